@@ -1,0 +1,20 @@
+// Whole-file reads and writes with a size bound, for readers of outside input.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace rpt {
+
+// Reads a whole file; nullopt when it cannot be opened or read, or is larger than maxBytes.
+std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path, std::size_t maxBytes);
+
+// Writes the bytes to path through a temporary file in the same folder and renames it over the
+// destination only when everything was written. False on any failure; the destination is then untouched.
+bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+
+}  // namespace rpt
