@@ -1,0 +1,80 @@
+// The operating-system services that the engine and the designer use, behind one replaceable
+// table. The defaults are the Qt implementations; tests swap single entries (a message recorder,
+// a clipboard in memory, a failing file write) and restore the table afterwards.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rpt::platform {
+
+// Message-box styles and answers, with the values the engine's callers compare against.
+enum MessageStyle : int { kMsgOk = 0, kMsgOkCancel = 1, kMsgYesNoCancel = 3, kMsgYesNo = 4 };
+enum MessageAnswer : int { kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7 };
+
+// One installed font family as a font enumeration reports it. The face is Shift-JIS.
+struct FontFamily {
+    std::string face;
+    bool trueType = false;      // scalable outline font
+    std::uint8_t pitchAndFamily = 0;
+    std::uint8_t charSet = 0;   // 128 for families that cover Japanese, else 0
+};
+
+struct Resolution {
+    int x = 96;
+    int y = 96;
+};
+
+struct Services {
+    // Shows a message (Shift-JIS text and caption) and returns the answer.
+    std::function<int(const std::string& text, const std::string& caption, int style)> message;
+    // The system clipboard as text, in Shift-JIS bytes.
+    std::function<bool(std::string_view bytes)> setClipboardText;
+    std::function<std::optional<std::string>()> clipboardText;
+    // Installed font families, in the order the system lists them.
+    std::function<std::vector<FontFamily>()> fontFamilies;
+    // Pixels per inch of the screen.
+    std::function<Resolution()> screenResolution;
+    // Displays a help topic named by a path; false when no help viewer is available.
+    std::function<bool(const std::string& topicPath)> showHelp;
+    // Writes bytes at an offset of a file, creating it when missing; false unless all were written
+    // and the file was closed without error.
+    std::function<bool(const std::string& path, std::uint64_t offset, std::span<const std::uint8_t> bytes)> writeAt;
+};
+
+// The process-wide table.
+Services& services();
+// Restores every entry to its default.
+void resetServices();
+Services defaultServices();
+
+// Shorthands over the table.
+inline int showMessage(const std::string& text, const std::string& caption, int style = kMsgOk) {
+    return services().message(text, caption, style);
+}
+
+// Records every message instead of showing it, for as long as it lives, and answers `answer`.
+class MessageRecorder {
+public:
+    struct Message {
+        std::string text;
+        std::string caption;
+        int style;
+    };
+    explicit MessageRecorder(int answer = kAnswerOk);
+    ~MessageRecorder();
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
+    const std::vector<Message>& messages() const { return messages_; }
+
+private:
+    std::vector<Message> messages_;
+    std::function<int(const std::string&, const std::string&, int)> previous_;
+};
+
+}  // namespace rpt::platform
