@@ -1,0 +1,70 @@
+// Version data of QR Code: error correction codewords per block and block counts per level,
+// total codewords and alignment pattern centres.
+#include "qr_tables.h"
+
+namespace rpt::barcode {
+namespace {
+
+// [level L M Q H][version 1..40]
+constexpr signed char kEccPerBlock[4][41] = {
+    {-1, 7,  10, 15, 20, 26, 18, 20, 24, 30, 18, 20, 24, 26, 30, 22, 24, 28, 30, 28, 28,
+     28, 28, 30, 30, 26, 28, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30},
+    {-1, 10, 16, 26, 18, 24, 16, 18, 22, 22, 26, 30, 22, 22, 24, 24, 28, 28, 26, 26, 26,
+     26, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28},
+    {-1, 13, 22, 18, 26, 18, 24, 18, 22, 20, 24, 28, 26, 24, 20, 30, 24, 28, 28, 26, 30,
+     28, 30, 30, 30, 30, 28, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30},
+    {-1, 17, 28, 22, 16, 22, 28, 26, 26, 24, 28, 24, 28, 22, 24, 24, 30, 28, 28, 26, 28,
+     30, 24, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30},
+};
+
+constexpr signed char kBlockCount[4][41] = {
+    {-1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 4, 4, 4, 4, 4, 6, 6, 6, 6, 7, 8,
+     8, 9, 9, 10, 12, 12, 12, 13, 14, 15, 16, 17, 18, 19, 19, 20, 21, 22, 24, 25},
+    {-1, 1, 1, 1, 2, 2, 4, 4, 4, 5, 5, 5, 8, 9, 9, 10, 10, 11, 13, 14, 16,
+     17, 17, 18, 20, 21, 23, 25, 26, 28, 29, 31, 33, 35, 37, 38, 40, 43, 45, 47, 49},
+    {-1, 1, 1, 2, 2, 4, 4, 6, 6, 8, 8, 8, 10, 12, 16, 12, 17, 16, 18, 21, 20,
+     23, 23, 25, 27, 29, 34, 34, 35, 38, 40, 43, 45, 48, 51, 53, 56, 59, 62, 65, 68},
+    {-1, 1, 1, 2, 4, 4, 4, 5, 6, 8, 8, 11, 11, 16, 16, 18, 16, 19, 21, 25, 25,
+     25, 34, 30, 32, 35, 37, 40, 42, 45, 48, 51, 54, 57, 60, 63, 66, 70, 74, 77, 81},
+};
+
+}  // namespace
+
+int QrTotalCodewords(int version) {
+    // Modules left for data after the function patterns, in whole codewords.
+    int modules = (16 * version + 128) * version + 64;
+    if (version >= 2) {
+        const int align = version / 7 + 2;
+        modules -= (25 * align - 10) * align - 55;
+        if (version >= 7) modules -= 36;
+    }
+    return modules / 8;
+}
+
+QrBlockLayout QrBlocks(int version, int level) {
+    QrBlockLayout b;
+    const int total = QrTotalCodewords(version);
+    b.blocks = kBlockCount[level][version];
+    b.eccPerBlock = kEccPerBlock[level][version];
+    b.longBlocks = total % b.blocks;
+    b.shortBlocks = b.blocks - b.longBlocks;
+    b.shortData = total / b.blocks - b.eccPerBlock;
+    return b;
+}
+
+int QrDataCodewords(int version, int level) {
+    const QrBlockLayout b = QrBlocks(version, level);
+    return QrTotalCodewords(version) - b.blocks * b.eccPerBlock;
+}
+
+int QrAlignmentCentres(int version, int* centres) {
+    if (version == 1) return 0;
+    const int count = version / 7 + 2;
+    const int side = 4 * version + 17;
+    const int step = version == 32 ? 26 : (version * 4 + count * 2 + 1) / (count * 2 - 2) * 2;
+    centres[0] = 6;
+    for (int i = count - 1, pos = side - 7; i >= 1; --i, pos -= step) centres[i] = pos;
+    return count;
+}
+
+}  // namespace rpt::barcode
