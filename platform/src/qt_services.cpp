@@ -101,6 +101,13 @@ Resolution qtScreenResolution() {
     return r;
 }
 
+std::string qtSystemDirectory() {
+    // Help files are installed next to the program that shows them.
+    if (!ensureApplication()) return {};
+    const QByteArray dir = QCoreApplication::applicationDirPath().toUtf8();
+    return std::string(dir.constData(), static_cast<std::size_t>(dir.size()));
+}
+
 bool qtShowHelp(const std::string&) {
     return false;  // compiled help files have no viewer on this platform
 }

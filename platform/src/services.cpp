@@ -11,6 +11,7 @@ std::optional<std::string> qtClipboardText();
 std::vector<FontFamily> qtFontFamilies();
 Resolution qtScreenResolution();
 bool qtShowHelp(const std::string& topicPath);
+std::string qtSystemDirectory();
 
 Services defaultServices() {
     Services s;
@@ -19,6 +20,7 @@ Services defaultServices() {
     s.clipboardText = qtClipboardText;
     s.fontFamilies = qtFontFamilies;
     s.screenResolution = qtScreenResolution;
+    s.systemDirectory = qtSystemDirectory;
     s.showHelp = qtShowHelp;
     s.writeAt = writeAtPosix;
     return s;

@@ -40,6 +40,8 @@ struct Services {
     std::function<std::vector<FontFamily>()> fontFamilies;
     // Pixels per inch of the screen.
     std::function<Resolution()> screenResolution;
+    // Folder that help files are looked up in (the system folder of the original platform).
+    std::function<std::string()> systemDirectory;
     // Displays a help topic named by a path; false when no help viewer is available.
     std::function<bool(const std::string& topicPath)> showHelp;
     // Writes bytes at an offset of a file, creating it when missing; false unless all were written

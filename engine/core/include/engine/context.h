@@ -1,0 +1,163 @@
+// The engine context: everything the engine knows about one open form, behind an integer handle.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/formfile.h"
+
+namespace rpt::engine {
+
+using model::FontEntry;
+using model::FormHeader;
+using model::PageData;
+using model::PageEntry;
+using rpt::i16;
+using rpt::i32;
+using rpt::u8;
+
+inline constexpr int kSlotCount = 2;
+inline constexpr i32 kUndoEntryBytes = 384;  // one SousaEntry: four i32 and two 184-byte record images
+inline constexpr i32 kDefaultUndoBytes = 1048576;
+inline constexpr int kPatternCount = 28;     // pattern fills 12 to 39
+inline constexpr int kFirstPatternFill = 12;
+inline constexpr std::size_t kMaxPathBytes = 260;
+inline constexpr i16 kNewFormVersion = model::kVersionPage;
+inline constexpr int kAngleTableSize = 361;
+inline constexpr int kPlatformIdNt = 2;  // the platform id the designer expects of a current system
+
+// One resident page.
+struct PageSlot {
+    PageData page;          // page block and the record array of every kind (empty when its count is 0)
+    i32 seqLength = 0;      // SeqEntry records in use; the block's count of kind 0 is the array's length
+    bool inUse = false;
+    std::int64_t stamp = 0; // last use, whole seconds since 1970
+};
+
+struct SelectionState {
+    i32 count = 0;
+    i32 kind = 0;   // kind of the last selected object
+    i32 index = 0;  // its index
+};
+
+// The undo log: counters and the ring of SousaEntry records.
+struct UndoBuffer {
+    i32 stepRecordCount = 0;   // records of the step being built
+    std::int64_t sizeBytes = 0;
+    i32 capacity = 0;          // entries the ring may grow to
+    i32 inUse = 0;
+    i32 writePos = 0;
+    i32 endPos = 0;            // end of redo
+    std::vector<u8> ring;      // entries × kUndoEntryBytes; empty until the first reset
+};
+
+// A monochrome 8 × 8 fill pattern: eight rows, each one byte of pixels (bit 7 leftmost) and one pad byte.
+struct PatternBitmap {
+    std::array<u8, 16> rows{};
+};
+
+// A cached rendering of one object's effect.
+struct RenderCacheEntry {
+    i16 renderKind = 0;  // 0 marks a free slot
+    i16 objectKind = 0;
+    i16 objectIndex = 0;
+    i16 subKey = 0;
+    std::vector<u8> pixels;
+    std::vector<u8> mask;
+    i32 width = 0, height = 0;
+    i32 offsetX = 0, offsetY = 0;
+    i32 destWidth = 0, destHeight = 0;
+    i32 transparency = 0;
+};
+
+struct PolygonWorkBuffer {
+    i32 pointCount = 0;
+    std::vector<i32> xs, ys;
+};
+
+struct EngineContext {
+    // Display state, pushed by the settings exports.
+    i32 window = 0;
+    i32 canvasDc = 0, targetDc = 0, backBufferDc = 0, referenceDc = 0;
+    i32 hRulerDc = 0, vRulerDc = 0;
+    i32 printing = 0;
+    i32 dcStateSwitch = 1;  // a page draw saves and restores the target's DC state
+    i32 dpi = 0, deviceDpi = 0, lineWidthDpi = 0;
+    i32 outputKind = 0;
+    i32 scale = 0, deviceScale = 0;
+    i32 zoom = 0;
+    i32 pictureWidth = 0, pictureHeight = 0;
+    i32 rulerThickness = 0;
+    i32 windowOriginX = 0, windowOriginY = 0;
+    std::array<i32, 4> frame{};
+    i32 viewOriginX = 0, viewOriginY = 0;
+    i32 viewDisplacementX = 0, viewDisplacementY = 0;
+    i32 gridAttachMode = 0;
+    std::array<i32, 4> clip{};
+    i32 gridColor = 0, backgroundColor = 0;
+    i32 fieldNameDisplay = 0, dataDisplay = 0, keyFieldDisplay = 0;
+    i32 imageSwitch = 1;
+    i32 drawModeFilter = 0;
+    i32 platformId = 0;
+    i32 renderCacheSwitch = 1;
+    i32 directDraw = 0;
+    i32 fastPrint = 0;
+
+    // The form.
+    i32 currentPage = 1;  // 1-based
+    i32 currentSlot = 0;
+    std::vector<PageEntry> pages;  // page table; its length is header.pageCount
+    std::array<PageSlot, kSlotCount> slots;
+    FormHeader header{};
+    std::vector<FontEntry> fonts;   // the font table
+    std::vector<i32> usedFonts;     // fonts a save writes, in the order first added
+    std::string formPath, workFilePath, tempFilePath, imageDir;  // at most kMaxPathBytes each
+    PolygonWorkBuffer polygon;
+
+    // Editing.
+    SelectionState selection;
+    UndoBuffer undo;
+    char gridDelimiter = ',';
+    char overflowFill = 0;
+    i32 overflowCut = 0;
+
+    // Rendering.
+    std::array<std::unique_ptr<PatternBitmap>, kPatternCount> patterns;
+    std::vector<RenderCacheEntry> renderCache;
+    std::array<double, kAngleTableSize> cosTable{}, sinTable{};
+    i32 printerDevMode = 0, printerDevNames = 0;  // handles of the chosen printer's settings blocks
+};
+
+// ---- Life cycle ------------------------------------------------------------------------------
+
+// A new context holding an empty one-page form; null when memory runs out.
+std::unique_ptr<EngineContext> createContext();
+
+// Empties the context for a new form; 0, or -1 when the first page entry cannot be allocated.
+int freeAllMemory(EngineContext& ctx);
+
+// Releases what the context owns ahead of its destruction.
+void releaseContext(EngineContext& ctx);
+
+// Selection and undo log back to empty, with a fresh one-entry ring.
+void resetSelectionAndUndo(EngineContext& ctx);
+
+// Both slots emptied, cached renderings dropped.
+void clearPageSlots(EngineContext& ctx);
+
+// Slots, selection, undo, page table and polygon buffer reset; page 1 in slot 0 current.
+void resetForm(EngineContext& ctx);
+
+// Sets a path field, cut to kMaxPathBytes.
+void setPath(std::string& field, const char* path);
+
+// The page table's length written back into the header image.
+inline void syncPageCount(EngineContext& ctx) { ctx.header.pageCount = static_cast<i32>(ctx.pages.size()); }
+
+// Seconds since 1970 from the injectable clock.
+std::int64_t nowSeconds();
+
+}  // namespace rpt::engine

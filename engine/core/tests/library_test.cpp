@@ -1,0 +1,56 @@
+// The shared library as the designer loads it: only its entry points are visible.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> exportedSymbols(const std::string& lib) {
+    std::vector<std::string> names;
+    FILE* p = ::popen(("nm -D --defined-only " + lib).c_str(), "r");
+    if (!p) return names;
+    char line[512];
+    while (std::fgets(line, sizeof line, p)) {
+        std::string s(line);
+        const auto last = s.find_last_of(' ');
+        names.push_back(s.substr(last + 1, s.find_last_not_of("\r\n") - last));
+    }
+    EXPECT_EQ(::pclose(p), 0) << "nm failed on " << lib;
+    return names;
+}
+
+}  // namespace
+
+TEST(SharedLibrary, ExportsOnlyEntryPoints) {
+    const auto names = exportedSymbols(RPT_EDCORE_PATH);
+    ASSERT_FALSE(names.empty());
+    bool sawInit = false;
+    for (const auto& n : names) {
+        EXPECT_TRUE(n.rfind("zev", 0) == 0 || n == "dllTest") << n;
+        sawInit = sawInit || n == "zevInitMemAlloc";
+    }
+    EXPECT_TRUE(sawInit);
+}
+
+TEST(SharedLibrary, LoadsAndRunsAContext) {
+    void* lib = ::dlopen(RPT_EDCORE_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr) << ::dlerror();
+    using I = int (*)();
+    using II = int (*)(int);
+    auto probe = reinterpret_cast<II>(::dlsym(lib, "dllTest"));
+    auto init = reinterpret_cast<I>(::dlsym(lib, "zevInitMemAlloc"));
+    auto version = reinterpret_cast<II>(::dlsym(lib, "zevGetVersion"));
+    auto term = reinterpret_cast<II>(::dlsym(lib, "zevTermMemFree"));
+    ASSERT_TRUE(probe && init && version && term);
+    EXPECT_EQ(probe(7), 7);
+    const int h = init();
+    ASSERT_GT(h, 0);
+    EXPECT_EQ(version(h), 801);
+    EXPECT_EQ(term(h), 0);
+    EXPECT_EQ(version(h), -1);  // released handles are refused
+    ::dlclose(lib);
+}
