@@ -1,0 +1,301 @@
+// The PDF writer: one object per report job that builds one PDF 1.4 document in memory.
+//
+// Coordinates arrive in device units of a 144-dpi virtual device (half points, origin top left,
+// y downwards) and are written as points on PDF's bottom-up axis. The document is a table of
+// indirect objects; GetPdfData serialises it with its cross-reference table at the end.
+//
+// The members are grouped by concern, each group defined in its own source file:
+//   tbpdflib.cpp   document structure, settings, serialisation
+//   tbprop.cpp     pen, colours and the other cached graphics state
+//   tbpattern.cpp  fill codes and hatch patterns
+//   tbdrawobj.cpp  content stream, paths, shapes, number formatting
+//   tbdrawarc.cpp  arcs, pies and chords
+//   flatedecode.cpp, ascii85.cpp  stream encoders
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pdf/tbobj.h"
+#include "pdf/tbpage.h"
+#include "pdf/tbpages.h"
+#include "pdf/tbpdfcom.h"
+
+namespace rpt::pdf {
+
+// A point of a polygon, polyline or Bezier path, in device units.
+struct tagPPoint {
+    std::int32_t x;
+    std::int32_t y;
+};
+
+// An RGB colour as the writer keeps it: components 0 to 255, -1 in red meaning "not set".
+struct PdfRgb {
+    int r = -1;
+    int g = -1;
+    int b = -1;
+    bool operator==(const PdfRgb&) const = default;
+};
+
+// Room for one number text of the writer ("-99999.999" and its terminator, with margin).
+inline constexpr int kNumTextSize = 16;
+
+// Number texts with at most three, two or one decimals and no trailing zeros; a value whose
+// magnitude does not fit the writer's field is written as the largest value, keeping its sign.
+void decimal3(double value, char* out);
+void decimal2(double value, char* out);
+void decimal1(double value, char* out);
+
+// Fill patterns the writer keeps (reduced from the designer's fill codes).
+enum PdfFill : int {
+    kFillNone = 0,
+    kFillSolid = 1,
+    kFillDarkGrey = 2,
+    kFillGrey = 3,
+    kFillLightGrey = 4,
+    kFillWhite = 5,
+    kHatchRising = 6,     // diagonal lines rising to the right
+    kHatchFalling = 7,    // diagonal lines falling to the right
+    kHatchHorizontal = 8,
+    kHatchVertical = 9,
+    kHatchCross = 10,
+    kHatchDiagonalCross = 11,
+};
+
+// Reduces a designer fill code to the pattern the writer paints (negative codes unchanged).
+int reduceFillCode(int code);
+
+// Result of operations that could not complete: memory ran out or a stream could not be written.
+inline constexpr int kPdfWriterFailed = -1;
+
+class CTbPdfLib {
+public:
+    CTbPdfLib();
+    ~CTbPdfLib();
+    CTbPdfLib(const CTbPdfLib&) = delete;
+    CTbPdfLib& operator=(const CTbPdfLib&) = delete;
+
+    // ---- Document structure ------------------------------------------------------------
+    // Stores a setting (information strings, passwords, permissions, folders); see the items in
+    // tbpdflib.cpp. 0, or -1 for a setting this writer cannot honour.
+    int set_Info(int item, const char* text);
+    // Starts a document: objects 1 to 4 reserved, pattern resources 5 and 6 written.
+    int StartDoc(const char* title);
+    int StartPage();
+    int SetFormSize(int width, int height, int v3, int v4, int v5, int v6);
+    // Closes the current page's object with its dictionary.
+    int EndPage();
+    // Writes catalog, information, outlines and page tree. Needs at least one page.
+    int EndDoc();
+    // Frees every per-document object, page and buffer.
+    void FreeMem();
+    // Appends an empty object; its number, or -1 when the table cannot grow.
+    int AddObj();
+    // With a null buffer counts, else writes the document and a zero byte into `buffer`.
+    // Returns the document's length + 1, or -1 when the writer failed or an object is unfinished.
+    int GetPdfData(unsigned char* buffer);
+    // Forgets the cached pen, colours and font so that the next setter writes again.
+    int creaProp();
+    int set_Dpi(int dpi);
+    int set_OutLine(int flag);
+    // Outline title of the current page; nothing without a page.
+    int set_PageTitle(const char16_t* title);
+
+    // ---- Graphics state (tbprop.cpp) ---------------------------------------------------
+    int set_LineWidth(int width);
+    int set_LineStyle(int style);
+    // Dash operator text for the stored style, width and cap; empty for the invisible style.
+    std::string pdfLinePattern() const;
+    int set_LineCap(int cap);
+    int set_LineJoin(int join);
+    int set_ForeColor(int colour);
+    int set_ForeColor(int red, int green, int blue);
+    int set_BackColor(int colour);
+    int set_BackColor(int red, int green, int blue);
+    int set_LineColor(int colour);
+    int set_TextColor(int colour);
+    int set_TextOutlineColor(int colour);
+    int set_FillColor(int colour);
+    int set_BackMode(int mode);
+    int set_NstColor(int red, int green, int blue, int remember);
+    int set_StColor(int red, int green, int blue);
+    int set_ArcDirection(int direction);
+
+    // ---- Fill patterns (tbpattern.cpp) -------------------------------------------------
+    int get_FillPattern() const { return fillPattern_; }
+    int set_FillPattern(int code);
+    void AddFillPattern(int pattern);
+    void AddPatternResource();
+    int AddPattern(int pattern);
+
+    // ---- Content stream and vector drawing (tbdrawobj.cpp, tbdrawarc.cpp) --------------
+    void AddObjText(const char* text);
+    void AddObjText(const char* bytes, int length);
+    int StartDrawObj();
+    // Closes, compresses and stores the page's content stream. 0, or kPdfWriterFailed when the
+    // stream could not be compressed (it is then stored uncompressed, so the object is whole).
+    int EndDrawObj();
+    int BeginPath();
+    void AddPath(const char* text);
+    int EndPath();
+    int Stroke();
+    int StrokeAndFillPath();
+    void MoveToEx(int x, int y);
+    void LineTo(int x, int y);
+    int Polygon(const tagPPoint* points, int count);
+    int Polyline(const tagPPoint* points, int count);
+    int PolyBezier(const tagPPoint* points, int count);
+    int PolyBezierTo(const tagPPoint* points, int count);
+    int DrawLine(int x1, int y1, int x2, int y2);
+    int DrawBox(int left, int top, int right, int bottom, int unused1, int unused2);
+    int DrawEllipse(int left, int top, int right, int bottom);
+    int DrawArc(int kind, int continueFlag, int left, int top, int right, int bottom, int xStart, int yStart,
+                int xEnd, int yEnd);
+    int Gsave();
+    int Grestore();
+    static double m_dblfunGetKakudo(double dx, double dy);
+    static double m_dblfunGetRadian(double degrees);
+
+    // Unit conversions into number texts (out: kNumTextSize bytes).
+    // Device coordinates are taken as 64-bit values so that sums and products of device
+    // coordinates never overflow on their way to the text.
+    void Pt10ToPtX(long long x, char* out) const;
+    void Pt10ToPtY(long long y, char* out) const;
+    static void Pt10ToPt(long long length, char* out);
+    static void Pt10ToPt1(int tenths, char* out);
+    static void mmToPt(int hundredthsMm, char* out);
+    static void mmToPtX(int hundredthsMm, char* out);
+    static void mmToPtY(int hundredthsMm, char* out);
+    static void colorConv(int component, char* out);
+
+    // ---- Stream encoders (flatedecode.cpp) ---------------------------------------------
+    int g_intfunBinToFlate(int length, const unsigned char* input, unsigned char* output);
+    int g_intfunBinToAscii85(int length, const unsigned char* input, unsigned char* output);
+
+    // ---- Access for the font, text, image and security code ----------------------------
+    int objectCount() const { return static_cast<int>(objects_.size()); }
+    // Object n (1-based), or null.
+    CTbObj* object(int number);
+    // The page being built, or null.
+    CTbPage* currentPage() { return pages_.empty() ? nullptr : pages_.back().get(); }
+    int pageCount() const { return static_cast<int>(pages_.size()); }
+    const CTbPage* page(int index) const { return pages_.at(static_cast<std::size_t>(index)).get(); }
+    const std::string& content() const { return content_; }
+    const std::string& path() const { return path_; }
+    int formHeight() const { return formSize_[1]; }
+    bool documentOpen() const { return documentOpen_ != 0; }
+    bool encryptionOn() const { return encryptOn_ != 0; }
+    // Records a failure that happened inside the writer; GetPdfData then refuses the document.
+    void markFailed() { failed_ = true; }
+    bool failed() const { return failed_; }
+
+    // The compressor of content streams; replaceable so that its failure path can be exercised.
+    using Compressor = long (*)(std::size_t length, const unsigned char* input, unsigned char* output,
+                                std::size_t capacity);
+    void setCompressor(Compressor c) { compress_ = c; }
+
+    // ---- Settings and state read by the other parts of the writer ----------------------
+    const std::string& info(int item) const;   // items 20 to 28
+    int encryptionLevel() const { return encryptLevel_; }
+    int permission(int item) const { return permissions_[item - 42]; }   // items 42 to 45
+    int outlineWidthMode() const { return outlineWidthMode_; }
+    int outlinedText() const { return outlinedText_; }
+    int dpi() const { return dpi_; }
+    const std::string& trueTypeFolder() const { return trueTypeFolder_; }
+    PdfRgb foreColor() const { return foreColor_; }
+    PdfRgb backColor() const { return backColor_; }
+    PdfRgb textColor() const { return textColor_; }
+    PdfRgb textOutlineColor() const { return textOutlineColor_; }
+    PdfRgb lineColor() const { return lineColor_; }
+    PdfRgb lastFillColor() const { return lastFillColor_; }
+    PdfRgb lastStrokeColor() const { return lastStrokeColor_; }
+    int backMode() const { return backMode_; }
+    int lineWidth() const { return lineWidth_; }
+    int lineStyle() const { return lineStyle_; }
+    int lineCap() const { return lineCap_; }
+    int lineJoin() const { return lineJoin_; }
+    int arcDirection() const { return arcDirection_; }
+
+    // Font request and selection state that the page start forgets; owned by the font code.
+    std::string currentFontName;
+    std::string lastFontName;
+    std::string fontFilePath;
+    int currentFontForm = -1;
+    int currentFontObject = -1;
+    int effectiveFontSize = 0;
+    int fontSize = 100;   // tenths of a point
+    int fontItalic = 0;
+    int fontBold = 0;
+    int fontPitch = 100;  // percent
+    int fontAngle = 0;    // degrees
+    int verticalFont = 0;
+    CTbPdfCom fontFile;
+
+private:
+    // Writes text made by a printf-style format into the content stream.
+    void addObjTextf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void addPathf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void appendObjf(CTbObj& obj, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    // Appends a complete object of the given text and closes it; its number.
+    int addClosedObj(const std::string& text);
+    // The text of an information string or a title, as a hexadecimal UTF-16BE string with its
+    // byte-order mark, for object `objectNumber`.
+    std::string textStringHex(const std::string& sjis, int objectNumber, bool upperCase) const;
+    // Security handler hooks: set-up at document start, and the encryption of one string or
+    // stream of object `objectNumber` in place.
+    int InitEncrypt();
+    void encryptBytes(int objectNumber, unsigned char* bytes, std::size_t length) const;
+    // Paints the current path by the fill pattern and line style (inside StrokeAndFillPath).
+    // Appends the path point (x, y) with the given operator text ("%s %s m " and the like).
+    void addPathPoint(const char* format, long long x, long long y);
+
+    // Document settings.
+    int formSize_[6] = {0, 0, 0, 0, 0, 0};
+    std::string ownerPassword_, userPassword_;
+    std::string author_, creator_, producer_, title_, subject_, keywords_, trapped_;
+    int encryptLevel_ = 3;
+    int permissions_[4] = {1, 1, 1, 1};   // print, modify, copy, annotate
+    int encryptOn_ = 0;
+    int encryptObj_ = 0;
+    int dpi_ = 0;
+    int outlinedText_ = 0;
+    int outlineWidthMode_ = 0;
+    std::string trueTypeFolder_;
+
+    // Cached graphics state.
+    int lineWidth_ = -1, lineStyle_ = -1, lineCap_ = -1, lineJoin_ = -1;
+    int fillPattern_ = 0;
+    PdfRgb foreColor_{-1, -1, -1};
+    PdfRgb backColor_{-1, 255, 255};
+    PdfRgb lastFillColor_{-1, -1, -1};
+    PdfRgb lastStrokeColor_{-1, -1, -1};
+    PdfRgb textColor_{0, 0, 0};
+    PdfRgb lineColor_{-1, -1, -1};
+    PdfRgb textOutlineColor_{0, 0, 0};
+    int backMode_ = 2;
+    int arcDirection_ = 1;
+
+    // Document objects and pages.
+    std::vector<std::unique_ptr<CTbObj>> objects_;
+    std::vector<std::unique_ptr<CTbPage>> pages_;
+    int currentPageObj_ = 0;
+    CTbPages pageTree_;
+    std::string documentTitle_;
+    bool hasDocumentTitle_ = false;
+    int documentOpen_ = 0;
+    // Hatch patterns written in this document: pattern number -> pattern object (0: none yet).
+    int patternObjects_[12] = {};
+
+    // The page's content stream and the path being built.
+    int contentObj_ = 0;
+    bool contentOpen_ = false;   // a content object is reserved and waits for its stream
+    std::string content_;
+    std::string path_;
+
+    Compressor compress_;
+    bool failed_ = false;
+};
+
+}  // namespace rpt::pdf

@@ -1,0 +1,322 @@
+// The page's content stream, the path buffer, the shapes built from straight lines and Bezier
+// curves, and the number texts that every operator of the writer uses.
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
+
+#include "pdf/tbpdflib.h"
+#include "pdf/tbzlibmain.h"
+
+namespace rpt::pdf {
+namespace {
+
+// Prints |value| with `decimals` decimals, drops trailing zeros and a trailing point; a text of
+// `limit` characters or more is replaced by `overflow`; the sign is put back in front.
+void decimalText(double value, int decimals, std::size_t limit, const char* overflow, char* out) {
+    if (!std::isfinite(value)) value = 0;
+    if (value == 0) {
+        std::strcpy(out, "0");
+        return;
+    }
+    if (value == 1) {
+        std::strcpy(out, "1");
+        return;
+    }
+    char text[400];
+    std::snprintf(text, sizeof text, "%2.*f", decimals, std::fabs(value));
+    std::size_t n = std::strlen(text);
+    if (std::strchr(text, '.')) {
+        while (n > 0 && text[n - 1] == '0') --n;
+        if (n > 0 && text[n - 1] == '.') --n;
+    }
+    text[n] = 0;
+    const char* digits = n >= limit ? overflow : text;   // at most 9 characters either way
+    if (value < 0) *out++ = '-';
+    std::memcpy(out, digits, std::strlen(digits) + 1);
+}
+
+}  // namespace
+
+void decimal3(double value, char* out) { decimalText(value, 3, 10, "99999.999", out); }
+void decimal2(double value, char* out) { decimalText(value, 2, 10, "99999.99", out); }
+void decimal1(double value, char* out) { decimalText(value, 1, 8, "99999.9", out); }
+
+void CTbPdfLib::Pt10ToPtX(long long x, char* out) const { decimal3(static_cast<double>(x) / 2, out); }
+
+void CTbPdfLib::Pt10ToPtY(long long y, char* out) const {
+    decimal3(formSize_[1] - static_cast<double>(y) / 2, out);
+}
+
+void CTbPdfLib::Pt10ToPt(long long length, char* out) { decimal3(static_cast<double>(length) / 2, out); }
+
+void CTbPdfLib::Pt10ToPt1(int tenths, char* out) { decimal1(tenths / 10.0, out); }
+
+void CTbPdfLib::mmToPt(int v, char* out) { decimal3(v * 72.0 / 2540.0, out); }
+void CTbPdfLib::mmToPtX(int v, char* out) { decimal3(v * 72.0 / 2540.0, out); }
+void CTbPdfLib::mmToPtY(int v, char* out) { decimal3(v * 72.0 / 2540.0, out); }
+
+void CTbPdfLib::colorConv(int component, char* out) {
+    switch (component) {
+        case 128: std::strcpy(out, "0.5"); return;
+        case 192: std::strcpy(out, "0.75"); return;
+        case 64: std::strcpy(out, "0.25"); return;
+        default: break;
+    }
+    if (component < 0) {
+        std::strcpy(out, "0");
+        return;
+    }
+    decimal3(component / 255.0, out);
+}
+
+void CTbPdfLib::AddObjText(const char* text) {
+    if (text) content_ += text;
+}
+
+void CTbPdfLib::AddObjText(const char* bytes, int length) {
+    if (length > 0) content_.append(bytes, static_cast<std::size_t>(length));
+}
+
+void CTbPdfLib::addObjTextf(const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    AddObjText(text, n < static_cast<int>(sizeof text) ? n : static_cast<int>(sizeof text) - 1);
+}
+
+void CTbPdfLib::addPathf(const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    path_.append(text, static_cast<std::size_t>(n < static_cast<int>(sizeof text) ? n : sizeof text - 1));
+}
+
+void CTbPdfLib::addPathPoint(const char* format, long long x, long long y) {
+    char xs[kNumTextSize], ys[kNumTextSize];
+    Pt10ToPtX(x, xs);
+    Pt10ToPtY(y, ys);
+    addPathf(format, xs, ys);
+}
+
+int CTbPdfLib::StartDrawObj() {
+    CTbPage* page = currentPage();
+    if (!page) return kPdfWriterFailed;
+    // A stream still open is finished first, so that no object is left without its body.
+    if (contentOpen_) EndDrawObj();
+    const int n = AddObj();
+    if (n < 0 || page->AddObjNo(n) != 0) {
+        failed_ = true;
+        return kPdfWriterFailed;
+    }
+    contentObj_ = n;
+    contentOpen_ = true;
+    AddObjText("q\r\n0 Tr\r\n");
+    set_StColor(foreColor_.r, foreColor_.g, foreColor_.b);
+    set_NstColor(foreColor_.r, foreColor_.g, foreColor_.b, 1);
+    AddObjText("0 Ts 0 j 2 J\r\n");
+    set_LineWidth(1);
+    set_LineStyle(0);
+    return 0;
+}
+
+int CTbPdfLib::EndDrawObj() {
+    // Without an open stream there is nothing to finish: text that setters wrote meanwhile
+    // waits for the next stream.
+    if (!contentOpen_ || content_.empty()) return 0;
+    CTbObj* obj = object(contentObj_);
+    contentOpen_ = false;
+    if (!obj || obj->closed()) {
+        content_.clear();
+        failed_ = true;
+        return kPdfWriterFailed;
+    }
+    AddObjText("Q\r\n");
+    const std::size_t capacity = flateCapacity(content_.size());
+    std::unique_ptr<unsigned char[]> packed(new (std::nothrow) unsigned char[capacity]);
+    const long packedLength =
+        packed ? compress_(content_.size(), reinterpret_cast<const unsigned char*>(content_.data()), packed.get(),
+                           capacity)
+               : kFlateDeflateFailed;
+    int result = 0;
+    char head[96];
+    if (packedLength >= 0) {
+        encryptBytes(contentObj_, packed.get(), static_cast<std::size_t>(packedLength));
+        obj->AddData(std::snprintf(head, sizeof head, "<<\r\n/Filter /FlateDecode\r\n/Length %ld\r\n>>\r\nstream\r\n",
+                                   packedLength),
+                     head);
+        obj->AddData(static_cast<int>(packedLength), packed.get());
+    } else {
+        // The stream could not be compressed: it is stored as it is, so that the object stays
+        // whole, and the failure is reported.
+        encryptBytes(contentObj_, reinterpret_cast<unsigned char*>(content_.data()), content_.size());
+        obj->AddData(std::snprintf(head, sizeof head, "<<\r\n/Length %zu\r\n>>\r\nstream\r\n", content_.size()), head);
+        obj->AddData(static_cast<int>(content_.size()), content_.data());
+        failed_ = true;
+        result = kPdfWriterFailed;
+    }
+    obj->AddData(13, "\r\nendstream\r\n");
+    obj->EndObj();
+    content_.clear();
+    return result;
+}
+
+int CTbPdfLib::BeginPath() {
+    path_.clear();
+    return 0;
+}
+
+void CTbPdfLib::AddPath(const char* text) {
+    if (text) path_ += text;
+}
+
+int CTbPdfLib::EndPath() { return 0; }
+
+int CTbPdfLib::Stroke() {
+    content_ += path_;
+    AddObjText(" S\r\n");
+    path_.clear();
+    return 0;
+}
+
+int CTbPdfLib::StrokeAndFillPath() {
+    const int p = fillPattern_;
+    const bool invisiblePen = lineStyle_ == 5;
+    AddObjText("q\r\n");
+    if (p >= kHatchRising && p <= kHatchDiagonalCross) {
+        if (backMode_ == 2) {
+            set_NstColor(backColor_.r, backColor_.g, backColor_.b, 0);
+            content_ += path_;
+            AddObjText("f\r\n");
+        }
+        char r[kNumTextSize], g[kNumTextSize], b[kNumTextSize];
+        colorConv(foreColor_.r, r);
+        colorConv(foreColor_.g, g);
+        colorConv(foreColor_.b, b);
+        addObjTextf("/Cs5 cs\r\n%s %s %s /P%d scn\r\n", r, g, b, p);
+        content_ += path_;
+        AddObjText(invisiblePen ? "f\r\n" : "B\r\n");
+    } else if (p == kFillNone) {
+        content_ += path_;
+        AddObjText(invisiblePen ? "n\r\n" : "S\r\n");
+    } else if (p >= kFillSolid && p <= kFillWhite) {
+        static const int kGrey[] = {0, 0, 64, 128, 192, 255};
+        if (p != kFillSolid) set_NstColor(kGrey[p], kGrey[p], kGrey[p], 0);
+        content_ += path_;
+        AddObjText(invisiblePen ? "f\r\n" : "B\r\n");
+    }
+    AddObjText("Q\r\n");
+    path_.clear();
+    return 0;
+}
+
+void CTbPdfLib::MoveToEx(int x, int y) { addPathPoint("%s %s m ", x, y); }
+
+void CTbPdfLib::LineTo(int x, int y) { addPathPoint("%s %s l ", x, y); }
+
+int CTbPdfLib::Polygon(const tagPPoint* points, int count) {
+    if (!points || count <= 0) return 0;
+    BeginPath();
+    addPathPoint(" %s %s m ", points[0].x, points[0].y);
+    for (int i = 1; i < count; ++i) addPathPoint(" %s %s l ", points[i].x, points[i].y);
+    addPathPoint(" %s %s l ", points[0].x, points[0].y);
+    StrokeAndFillPath();
+    return 1;
+}
+
+int CTbPdfLib::Polyline(const tagPPoint* points, int count) {
+    if (!points || count <= 0) return 0;
+    BeginPath();
+    addPathPoint(" %s %s m ", points[0].x, points[0].y);
+    for (int i = 1; i < count; ++i) addPathPoint(" %s %s l ", points[i].x, points[i].y);
+    Stroke();
+    return 1;
+}
+
+int CTbPdfLib::PolyBezier(const tagPPoint* points, int count) {
+    if (!points || count <= 0) return 0;
+    addPathPoint(" %s %s m ", points[0].x, points[0].y);
+    for (int i = 1; i < count; ++i) {
+        addPathPoint(" %s %s ", points[i].x, points[i].y);
+        if (i % 3 == 0) path_ += "c\r\n";
+    }
+    return 1;
+}
+
+int CTbPdfLib::PolyBezierTo(const tagPPoint* points, int count) {
+    if (!points || count <= 0) return 0;
+    for (int i = 0; i < count; ++i) addPathPoint(" %s %s ", points[i].x, points[i].y);
+    path_ += "c\r\n";
+    return 1;
+}
+
+int CTbPdfLib::DrawLine(int x1, int y1, int x2, int y2) {
+    char ax[kNumTextSize], ay[kNumTextSize], bx[kNumTextSize], by[kNumTextSize];
+    Pt10ToPtX(x1, ax);
+    Pt10ToPtY(y1, ay);
+    Pt10ToPtX(x2, bx);
+    Pt10ToPtY(y2, by);
+    addObjTextf("%s %s m\r\n%s %s l\r\nS\r\n", ax, ay, bx, by);
+    return 0;
+}
+
+int CTbPdfLib::DrawBox(int left, int top, int right, int bottom, int, int) {
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    char x[kNumTextSize], y[kNumTextSize], w[kNumTextSize], h[kNumTextSize];
+    Pt10ToPtX(left, x);
+    Pt10ToPtY(top, y);
+    Pt10ToPt(static_cast<long long>(right) - left, w);
+    Pt10ToPt(static_cast<long long>(top) - bottom, h);
+    BeginPath();
+    addPathf("%s %s %s %s re\r\n", x, y, w, h);
+    StrokeAndFillPath();
+    return 0;
+}
+
+int CTbPdfLib::DrawEllipse(int left, int top, int right, int bottom) {
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    const long long l = left, t = top, r = right, b = bottom;
+    const long long a = (r - l) / 2, cx = l + a;
+    const long long bh = (b - t) / 2, cy = t + bh;
+    const long long ka = a * 33 / 60, kb = bh * 33 / 60;   // Bezier control offset, about 0.55
+    BeginPath();
+    addPathPoint("%s %s m\r\n", cx, t);
+    const long long segments[4][6] = {
+        {cx + ka, t, r, cy - kb, r, cy},
+        {r, cy + kb, cx + ka, b, cx, b},
+        {cx - ka, b, l, cy + kb, l, cy},
+        {l, cy - kb, cx - ka, t, cx, t},
+    };
+    for (const auto& s : segments) {
+        char v[6][kNumTextSize];
+        for (int i = 0; i < 6; i += 2) {
+            Pt10ToPtX(s[i], v[i]);
+            Pt10ToPtY(s[i + 1], v[i + 1]);
+        }
+        addPathf("%s %s %s %s %s %s c\r\n", v[0], v[1], v[2], v[3], v[4], v[5]);
+    }
+    StrokeAndFillPath();
+    return 0;
+}
+
+int CTbPdfLib::Gsave() {
+    AddObjText("q\r\n");
+    return 0;
+}
+
+int CTbPdfLib::Grestore() {
+    AddObjText("Q\r\n");
+    creaProp();
+    return 0;
+}
+
+}  // namespace rpt::pdf
