@@ -220,14 +220,39 @@ int SJISToUTF8(const char* sjis, int byteCount, char* out, int outSize) {
     bool complete = sjisToUtf8(std::string_view(sjis, static_cast<std::size_t>(byteCount)), utf8);
     std::size_t room = static_cast<std::size_t>(outSize) - 1;
     if (utf8.size() > room) {
-        // Cut at a character boundary so no partial sequence is left at the end.
-        std::size_t cut = room;
-        while (cut > 0 && (static_cast<Byte>(utf8[cut]) & 0xC0) == 0x80) --cut;
-        utf8.resize(cut);
+        utf8.resize(utf8CutPoint(utf8, room));  // no partial sequence at the end
         complete = false;
     }
     std::memcpy(out, utf8.data(), utf8.size());
     return complete ? 0 : -1;
+}
+
+std::string utf8ToShiftJis(std::string_view input) {
+    std::string_view utf8 = untilZero(input);
+    // Shift-JIS never needs more bytes than the UTF-8 it came from.
+    std::string out(utf8.size() + 1, '\0');
+    UTF8ToSJIS(utf8.data(), static_cast<int>(utf8.size()), out.data(), static_cast<int>(out.size()));
+    out.resize(std::strlen(out.c_str()));
+    return out;
+}
+
+std::string shiftJisToUtf8(std::string_view sjis) {
+    std::string out;
+    sjisToUtf8(untilZero(sjis), out);
+    return out;
+}
+
+std::size_t utf8CutPoint(std::string_view utf8, std::size_t maxBytes) {
+    if (utf8.size() <= maxBytes) return utf8.size();
+    std::size_t cut = maxBytes;
+    while (cut > 0 && (static_cast<Byte>(utf8[cut]) & 0xC0) == 0x80) --cut;
+    return cut;
+}
+
+std::string fileNameToUtf8(std::string_view sjisName) {
+    std::string out;
+    if (!sjisToUtf8(untilZero(sjisName), out)) out.clear();
+    return out;
 }
 
 void SjistoJis(const char* pair, char* out) {

@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "text/sj2uni.h"
+#include "text/uni2sj.h"
+
 namespace rpt::text {
 
 // The text code of a job at its interface.
@@ -49,6 +52,20 @@ int SJISToUTF8(const char* sjis, int byteCount, char* out, int outSize);
 
 // The same conversion into a string; false when it stopped early (out holds the converted part).
 bool sjisToUtf8(std::string_view sjis, std::string& out);
+
+// String forms used across the runtime. Each stops at the first zero byte of its input.
+inline std::string eucToShiftJis(std::string_view euc) { return etos(euc); }
+inline std::string shiftJisToEuc(std::string_view sjis) { return stoe(sjis); }
+// UTF-8 to Shift-JIS by UTF8ToSJIS (trailing line ends dropped; what converted before an invalid
+// character is kept).
+std::string utf8ToShiftJis(std::string_view utf8);
+// Shift-JIS to UTF-8 by sjisToUtf8 (what converted before an invalid byte is kept).
+std::string shiftJisToUtf8(std::string_view sjis);
+// The largest length up to maxBytes at which a UTF-8 text can be cut without splitting a character.
+std::size_t utf8CutPoint(std::string_view utf8, std::size_t maxBytes);
+// A Shift-JIS file name in UTF-8 for the file system, every ASCII byte unchanged; empty when the
+// name does not convert completely (a part of a name would name another file).
+std::string fileNameToUtf8(std::string_view sjisName);
 
 // Shift-JIS to 7-bit JIS for PostScript strings, two bytes at a time: a pair whose first byte has
 // kClassEucLead becomes its JIS pair, any other pair is copied; a converted byte that is '(' ')' or
