@@ -1,6 +1,8 @@
 // Shift-JIS to UTF-16.
 #include "text/sj2uni.h"
 
+#include <climits>
+
 #include "sjis_tables.h"
 
 namespace rpt::text {
@@ -54,7 +56,7 @@ int g_intfunMultiByteToWideChar(unsigned int, unsigned long, const char* sjis, i
         ++produced;
     }
     if (produced < outUnits) out[produced] = 0;
-    return outUnits == 0 ? produced + 1 : produced;
+    return outUnits == 0 && produced < INT_MAX ? produced + 1 : produced;
 }
 
 }  // namespace rpt::text

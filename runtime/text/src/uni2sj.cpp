@@ -1,6 +1,9 @@
 // UTF-16 to Shift-JIS.
 #include "text/uni2sj.h"
 
+#include <climits>
+#include <cstdint>
+
 #include "sjis_tables.h"
 
 namespace rpt::text {
@@ -16,13 +19,13 @@ int g_intfunWideCharToMultiByte(unsigned int, unsigned long, const char16_t* uni
                                 int outBytes, const char*, int*, int byteOrderFlag) {
     if (!units || unitCount < 0) unitCount = 0;
     if (!out || outBytes < 0) outBytes = 0;
-    int needed = 0;
+    std::int64_t needed = 0;  // up to two bytes per unit: past int for huge counts
     int written = 0;
     bool full = false;
     for (int i = 0; i < unitCount; ++i) {
         unsigned code;
         int length = m_intfunUNI2SJ(units[i], &code);
-        if (!full && written + length <= outBytes) {
+        if (!full && length <= outBytes - written) {
             if (length == 1) {
                 out[written] = static_cast<char>(code);
             } else {
@@ -38,7 +41,8 @@ int g_intfunWideCharToMultiByte(unsigned int, unsigned long, const char16_t* uni
         needed += length;
     }
     if (written < outBytes) out[written] = 0;
-    return outBytes == 0 ? needed + 1 : needed;
+    if (outBytes == 0) ++needed;
+    return needed > INT_MAX ? INT_MAX : static_cast<int>(needed);
 }
 
 }  // namespace rpt::text
