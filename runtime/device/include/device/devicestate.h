@@ -1,0 +1,74 @@
+// The device part of a report job: the PDF writer and the drawing state that the device
+// operations cache, so that a pen, brush, colour or mode reaches the content stream only when it
+// changes.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "device/fontinfo.h"
+
+namespace rpt::pdf {
+class CTbPdfLib;
+}
+
+namespace rpt::device {
+
+enum DeviceKind : std::int32_t { kDevicePostScript = 1, kDevicePdf = 9 };
+
+struct DeviceState {
+    pdf::CTbPdfLib* writer = nullptr;
+    std::int32_t charCode = 0;
+    std::int32_t orientation = 1;
+    std::int32_t paperCode = 9;
+    std::int32_t paperLength = 0, paperWidth = 0;
+    std::int32_t deviceKind = kDevicePdf;
+    std::int32_t copies = 1;
+    std::int32_t docOpen = 0;  // mirrors the job's document-open flag
+
+    // current font metrics
+    std::int32_t verticalFace = 0;
+    FontInfoHeader metrics{};
+    std::FILE* metricsFile = nullptr;
+    std::FILE* errorFile = nullptr;  // none: messages go to standard error
+    std::int32_t styleIndex = 0;
+
+    std::string configPath;       // Shift-JIS, at most 260 bytes
+    std::string fontInfoFolder;
+    std::string familyName;
+    std::string trueTypeFile;
+    std::string faceName;
+
+    // caches
+    std::int32_t backMode = 0;
+    std::int32_t textColor = 0;
+    std::int32_t backColor = 0;
+    std::int32_t outlineColor = 0;
+    std::int32_t penStyle = 0, penWidth = 0;
+    std::int32_t foreColor = 0;  // pen colour, pattern fore colour and (PDF) text colour
+    std::int32_t lineJoin = 0, lineCap = 0;
+    std::int32_t fillCode = 0;
+    std::int32_t fontHeight = 0, fontWidth = 0, escapement = 0, weight = 0, italic = 0, size = 0, pitch = 0;
+    std::int32_t currentX = 0, currentY = 0;
+
+    // Whether the cached values are what the writer currently has; cleared when the writer starts
+    // a page, so that the first setter of each kind passes its value on.
+    struct {
+        bool backMode = false, textColor = false, backColor = false, outlineColor = false;
+        bool pen = false, fill = false, font = false;
+    } known;
+
+    std::u16string pageTitle;     // at most 100 units
+    std::string failingFont;      // at most 257 bytes
+    std::int32_t textFailure = 0; // -1 after a character without glyph
+    std::uint16_t failingChar = 0;
+    std::string trueTypeFolder;   // at most 257 bytes
+
+    // Makes a string setting of the job for a setting line of the configuration file; the value
+    // is Shift-JIS and is taken without conversion.
+    std::function<int(int item, const char* value)> applySetting;
+};
+
+}  // namespace rpt::device

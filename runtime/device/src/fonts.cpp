@@ -1,0 +1,376 @@
+// Configuration file, font lookup and selection, font-metrics files and text measurement.
+#include "device/fonts.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "device/words.h"
+#include "device/pdftext.h"
+#include "text/errorfile.h"
+#include "text/sj2uni.h"
+#include "text/textcodes.h"
+
+namespace rpt::device {
+namespace {
+
+constexpr std::size_t kLineRead = 499;  // bytes of a configuration line taken per read
+
+// Truncates a product toward zero, saturating where a garbage metrics value would leave int range.
+std::int32_t truncToInt(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(INT32_MAX)) return INT32_MAX;
+    if (v <= static_cast<double>(INT32_MIN)) return INT32_MIN;
+    return static_cast<std::int32_t>(v);
+}
+
+std::string lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// Reads the configuration file line by line, converted to Shift-JIS, comment lines left out.
+// `visit` returns true to stop.
+template <typename Visit>
+bool forEachConfigLine(std::FILE* f, int charCode, Visit&& visit) {
+    char raw[kLineRead + 1];
+    while (std::fgets(raw, sizeof raw, f)) {
+        std::string line = raw;
+        if (charCode == 1) {
+            line = text::eucToShiftJis(line);
+        } else if (charCode == 2) {
+            line = text::utf8ToShiftJis(line);
+        }
+        if (!line.empty() && line[0] == '#') continue;
+        for (int i = 0; i < 2 && !line.empty() && (line.back() == '\r' || line.back() == '\n'); ++i) line.pop_back();
+        if (visit(line)) return true;
+    }
+    return false;
+}
+
+std::string word(const std::string& line, int n) {
+    std::string out;
+    getWord(n, 0, static_cast<int>(line.size()), line, out);
+    return out;
+}
+
+void builtInMetrics(FontInfoHeader& h) {
+    std::memset(&h, 0, sizeof h);
+    h.cellHeight = 16000;
+    h.advance[0][0] = h.advance[1][0] = 8000;
+    h.advance[2][0] = h.advance[3][0] = 8002;
+    h.advance[0][1] = h.advance[1][1] = 16000;
+    h.advance[2][1] = h.advance[3][1] = 16002;
+    h.italicOwn = 0;
+    h.boldOwn = 1;
+    h.boldItalicOwn = 1;
+    h.singleByteCount = 254;
+    h.doubleByteCount = 8883;
+    h.proportional = 0;
+    h.doubleByte = 1;
+}
+
+std::string joinFolder(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+bool canOpen(const std::string& sjisPath) {
+    std::FILE* f = text::fopenutf8(sjisPath.c_str(), "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+bool isHalfWidth(char16_t u) { return (u >= 1 && u <= 127) || (u >= 0xFF61 && u <= 0xFF9F); }
+
+int styleColumn(int style) { return style < 0 || style > 3 ? 0 : style; }
+
+std::int32_t scaled(unsigned advance, int size) { return truncToInt(advance * (size / 50.0 / 10.0)); }
+
+}  // namespace
+
+void writeError(DeviceState& d, const std::string& message) { text::g_subWriteError(d.errorFile, d.charCode, message); }
+
+void m_subInitFontInfo(DeviceState& d) { builtInMetrics(d.metrics); }
+
+int g_intfunReadFontInfo(DeviceState& d) {
+    std::FILE* f = text::fopenutf8(d.configPath.c_str(), "r");
+    if (!f) {
+        writeError(d, "Error : config file is not found. " + d.configPath);
+        return -1002;
+    }
+    int result = 0;
+    forEachConfigLine(f, d.charCode, [&](const std::string& line) {
+        if (line.empty()) return false;
+        std::string key;
+        getLowWord(0, 0, static_cast<int>(line.size()), line, key);
+        std::string value = word(line, 1);
+        int item = 0;
+        if (key == "formpath") item = 1;
+        else if (key == "imagepath") item = 2;
+        else if (key == "fontinfopath") item = 17;
+        else if (key == "ttfontpath") item = 30;
+        else return false;  // font lines are read when a font is chosen
+        if ((item == 17 || item == 30) && (value.empty() || value.back() != '/')) value += '/';
+        result = d.applySetting ? d.applySetting(item, value.c_str()) : 0;
+        return result != 0;
+    });
+    std::fclose(f);
+    return result;
+}
+
+int g_intfunGetFontInfo(DeviceState& d, const std::string& face, std::string& metricsFile, std::string& family,
+                        std::string& trueTypeFile) {
+    std::FILE* f = text::fopenutf8(d.configPath.c_str(), "r");
+    if (!f) {
+        writeError(d, "Error : SubFontFile is not defined.");
+        return -2;
+    }
+    std::string found;
+    bool hit = forEachConfigLine(f, d.charCode, [&](const std::string& line) {
+        if (word(line, 0) != face) return false;
+        found = line;
+        return true;
+    });
+    if (hit) {
+        std::fclose(f);
+        metricsFile = word(found, 1);
+        family = word(found, 2);
+        trueTypeFile = word(found, 3);
+        const std::string embed = lower(word(found, 4));
+        if (family.empty() || metricsFile.empty()) {
+            writeError(d, "Error : Font " + face + " : SubFontName is not defined.");
+            return -3;
+        }
+        if (embed != "embed") return 0;
+        const std::string request = family + "," + trueTypeFile;
+        const int c = d.applySetting ? d.applySetting(29, request.c_str()) : 0;
+        if (c != 0) {
+            writeError(d, "Error : Font Embed Error FontFileName= " + d.trueTypeFolder + trueTypeFile +
+                              " FontFamily=" + family + " :" + std::to_string(c));
+            writeError(d, "Error : Font Embed Error FontFileName= " + trueTypeFile + " FontFamily=" + family + " :" +
+                              std::to_string(c));
+            return c;
+        }
+        return 0;
+    }
+    std::rewind(f);
+    hit = forEachConfigLine(f, d.charCode, [&](const std::string& line) {
+        const std::string w = word(line, 0);
+        if (w != "DEFAULT" && w != "default") return false;
+        found = line;
+        return true;
+    });
+    std::fclose(f);
+    if (!hit) {
+        writeError(d, "Error : Font " + face + " is not defined.");
+        return -4;
+    }
+    metricsFile = word(found, 1);
+    family = word(found, 2);
+    trueTypeFile.clear();  // a fallback never brings its TrueType file
+    if (family.empty() || metricsFile.empty()) return -3;
+    writeError(d, "Error : Font " + face + " : SubFontName is not defined.Use default font.");
+    return 0;
+}
+
+int g_intfunOpenFontInfo(DeviceState& d, const std::string& path, std::FILE** file, FontInfoHeader* header) {
+    *file = text::fopenutf8(path.c_str(), "rb");
+    if (!*file) return -1;
+    FontInfoHeader h{};
+    if (std::fread(&h, 1, sizeof h, *file) != sizeof h) {
+        // A file too short for its header is no metrics file.
+        std::fclose(*file);
+        *file = nullptr;
+        return -1;
+    }
+    *header = h;
+    return 0;
+}
+
+int g_intfunCloseFontInfo(std::FILE** file) {
+    if (file && *file) {
+        std::fclose(*file);
+        *file = nullptr;
+    }
+    return 0;
+}
+
+int searchFileSub(const std::string& folder, const std::string& name, std::string& out) {
+    // Depth-first over the folder; the depth bound keeps a link cycle from recursing forever.
+    struct Walker {
+        const std::string& name;
+        std::string& out;
+        bool walk(const std::string& dir, int depth) {
+            if (depth > 32) return false;
+            DIR* dp = opendir(text::fileNameToUtf8(dir).c_str());
+            if (!dp) return false;
+            bool found = false;
+            while (!found) {
+                dirent* e = readdir(dp);
+                if (!e) break;
+                if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
+                const std::string path = dir + "/" + e->d_name;
+                struct stat st {};
+                if (stat(text::fileNameToUtf8(path).c_str(), &st) != 0) continue;
+                if (S_ISDIR(st.st_mode)) {
+                    found = walk(path, depth + 1);
+                } else if (name == e->d_name) {
+                    out = path;
+                    found = true;
+                }
+            }
+            closedir(dp);
+            return found;
+        }
+    } walker{name, out};
+    if (folder.empty()) return 0;
+    return walker.walk(folder, 0) ? 1 : 0;
+}
+
+int g_intfunCreateFont(DeviceState& d, int height, int width, int escapement, int, int weight, int italic, int, int,
+                       int, int, int, int, int, const char* faceText, int pitch, int size) {
+    const std::string face = faceText ? faceText : "";
+    if (d.known.font && d.fontHeight == height && d.fontWidth == width && d.escapement == escapement &&
+        d.weight == weight && d.italic == italic && d.size == size && d.pitch == pitch && d.faceName == face)
+        return 0;
+    const bool bold = weight != 400;
+    d.styleIndex = italic ? (bold ? 3 : 1) : (bold ? 2 : 0);
+    g_intfunCloseFontInfo(&d.metricsFile);
+
+    std::string metricsName, family, trueType;
+    if (g_intfunGetFontInfo(d, face, metricsName, family, trueType) != 0) {
+        builtInMetrics(d.metrics);
+        return -1;  // the cache stays, so the request is tried again next time
+    }
+    d.familyName = family;
+    d.trueTypeFile = trueType;
+    d.verticalFace = !face.empty() && face[0] == '@';
+    d.fontHeight = height;
+    d.fontWidth = width;
+    d.escapement = escapement;
+    d.weight = weight;
+    d.italic = italic;
+    d.size = size;
+    d.pitch = pitch;
+    d.faceName = face;
+    d.known.font = true;
+
+    const std::string joined = joinFolder(d.fontInfoFolder, metricsName);
+    if (g_intfunOpenFontInfo(d, joined, &d.metricsFile, &d.metrics) != 0 &&
+        g_intfunOpenFontInfo(d, metricsName, &d.metricsFile, &d.metrics) != 0) {
+        builtInMetrics(d.metrics);
+        writeError(d, "Error : Font Info File " + joined + " Open Error.");
+        writeError(d, "Error : Font Info File " + metricsName + " Open Error.");
+        return -2;
+    }
+    if (!d.docOpen || d.deviceKind != kDevicePdf || !d.writer) return 0;
+
+    if ((escapement == 900 || escapement == 2700) && pitch > 0) {
+        pitch = 10000 / pitch;
+        if (pitch > 0) size = size * 100 / pitch;
+    }
+    static const char kMsP[] = "\x82\x6C\x82\x72\x20\x82\x6F";  // the proportional designer faces
+    if (d.metrics.proportional == 1 && face.compare(0, 7, kMsP) == 0) {
+        const int delta = pitch * 17 / 100;
+        pitch += (escapement == 900 || escapement == 2700) ? -delta : delta;
+    }
+    if (trueType.empty()) return -1;
+
+    std::string path;
+    if (!searchFileSub(d.trueTypeFolder, trueType, path)) path = d.trueTypeFolder + trueType;
+    std::string usable = path;
+    if (!canOpen(usable)) {
+        usable = trueType;
+        if (!canOpen(usable)) {
+            d.failingFont = family.substr(0, 257);
+            writeError(d, "Error : Font File " + path + " Open Error.");
+            writeError(d, "Error : Font File " + family + " Open Error.");
+            return -124;
+        }
+    }
+    if (selectPdfFont(d, family, usable, size, italic, bold ? 1 : 0, pitch, escapement / 10) != 0) {
+        d.failingFont = family.substr(0, 257);
+        return -124;
+    }
+    return 0;
+}
+
+unsigned g_intfunGetFontSizeW(const char16_t* unit, int style, std::FILE** file, const FontInfoHeader& h) {
+    const char16_t u = *unit;
+    const bool half = isHalfWidth(u);
+    const int s = styleColumn(style);
+    if (h.proportional != 1) return static_cast<unsigned>(h.advance[s][half ? 0 : 1]);
+    const unsigned fullRegular = static_cast<unsigned>(h.advance[0][1]);
+    const int italicOwn = h.italicOwn == 1, boldOwn = h.boldOwn == 1, boldItalicOwn = h.boldItalicOwn == 1;
+    int v = 0;
+    switch (s) {
+        case 1: v = italicOwn ? 1 : 0; break;
+        case 2: v = !boldOwn ? 0 : (italicOwn ? 2 : 1); break;
+        case 3: v = !boldItalicOwn ? 0 : boldOwn + italicOwn + 1; break;
+        default: v = 0;
+    }
+    const int f = 1 + italicOwn + boldOwn + boldItalicOwn;
+    long index = -1;
+    if (h.doubleByte == 1) {
+        index = static_cast<long>(u) - 1;
+    } else if (u >= 1 && u <= 127) {
+        index = u - 1;
+    } else if (u >= 0xFF61 && u <= 0xFF9F) {
+        index = 127 + (u - 0xFF61);
+    }
+    if (index < 0 || !file || !*file) return fullRegular;
+    const long offset = 96 + 2 * (f * index + v);
+    unsigned char bytes[2];
+    if (std::fseek(*file, offset, SEEK_SET) != 0 || std::fread(bytes, 1, 2, *file) != 2) return fullRegular;
+    return static_cast<unsigned>(bytes[0] | (bytes[1] << 8));
+}
+
+unsigned g_intfunGetFontSize(const char* sjis, int bytes, int style, std::FILE** file, const FontInfoHeader& h) {
+    char16_t unit[3] = {};
+    if (text::g_intfunMultiByteToWideChar(0, 0, sjis, bytes, unit, 2) < 1) unit[0] = 0x20;
+    return g_intfunGetFontSizeW(unit, style, file, h);
+}
+
+int g_intfunGetTextExtentPoint32(DeviceState& d, const char* sjis, int bytes, TextSize* size) {
+    int64_t sum = 0;
+    for (int i = 0; i < bytes && sjis[i];) {
+        const int n = (text::g_intfunIsDBCSLeadByte(static_cast<unsigned char>(sjis[i])) && i + 1 < bytes) ? 2 : 1;
+        sum += scaled(g_intfunGetFontSize(sjis + i, n, d.styleIndex, &d.metricsFile, d.metrics), d.size);
+        i += n;
+    }
+    size->cx = bytes > 0 ? static_cast<std::int32_t>(sum * d.pitch / 100) : 0;
+    size->cy = bytes > 0 ? truncToInt(d.metrics.cellHeight * (d.size / 50.0 / 10.0)) : 0;
+    return 0;
+}
+
+int g_intfunGetTextExtentPoint32W(DeviceState& d, const char16_t* units, int count, TextSize* size) {
+    int64_t sum = 0;
+    for (int i = 0; i < count; ++i)
+        sum += scaled(g_intfunGetFontSizeW(units + i, d.styleIndex, &d.metricsFile, d.metrics), d.size);
+    size->cx = count > 0 ? static_cast<std::int32_t>(sum * d.pitch / 100) : 0;
+    size->cy = count > 0 ? truncToInt(d.metrics.cellHeight * (d.size / 50.0 / 10.0)) : 0;
+    return 0;
+}
+
+int g_intfunGetTextExtentPoint32Dpi(DeviceState& d, int dpi, const char* sjis, int bytes, TextSize* size) {
+    TextSize s;
+    g_intfunGetTextExtentPoint32(d, sjis, bytes, &s);
+    size->cx = static_cast<std::int32_t>(int64_t{s.cx} * dpi / 23040);
+    size->cy = static_cast<std::int32_t>(int64_t{s.cy} * dpi / 23040);
+    return 0;
+}
+
+int g_intfunGetFontWidth(DeviceState& d, int dpi, const char* sjis) {
+    const int n = text::g_intfunIsDBCSLeadByte(static_cast<unsigned char>(sjis[0])) && sjis[1] ? 2 : 1;
+    const std::int32_t a = scaled(g_intfunGetFontSize(sjis, n, d.styleIndex, &d.metricsFile, d.metrics), d.size);
+    return static_cast<int>(int64_t{a} * dpi / 23040);
+}
+
+}  // namespace rpt::device

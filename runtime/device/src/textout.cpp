@@ -1,0 +1,49 @@
+// Text output through the PDF writer's font and text operations.
+#include <vector>
+
+#include "device/fonts.h"
+#include "device/pdftext.h"
+#include "pdf/pdffunc.h"
+#include "text/sj2uni.h"
+
+namespace rpt::device {
+
+#ifdef RPT_PDF_TEXT
+
+int selectPdfFont(DeviceState& d, const std::string& family, const std::string& path, int size, int italic, int bold,
+                  int pitch, int angle) {
+    return pdf::PdfLib_set_PdfFont(d.writer, family.c_str(), path.c_str(), size, italic, bold, pitch, angle);
+}
+
+int g_intfunTextOut(DeviceState& d, int, int x, int y, int a, int b, const char* sjis, int bytes) {
+    if (d.deviceKind != kDevicePdf || !d.writer || bytes <= 0) return 0;
+    if (bytes > 2) {
+        std::vector<std::int32_t> advances(static_cast<std::size_t>(bytes), 0);
+        for (int i = 0; i < bytes;) {
+            const int n = (text::g_intfunIsDBCSLeadByte(static_cast<unsigned char>(sjis[i])) && i + 1 < bytes) ? 2 : 1;
+            TextSize s;
+            g_intfunGetTextExtentPoint32(d, sjis + i, n, &s);
+            advances[static_cast<std::size_t>(i)] = s.cx;
+            i += n;
+        }
+        pdf::PdfLib_DrawString(d.writer, x, y, a, b, sjis, bytes, advances.data());
+        return 0;
+    }
+    std::uint16_t failing = 0;
+    const int r = pdf::PdfLib_DrawText(d.writer, x, y, a, b, sjis, bytes, &failing);
+    if (r == -1) {
+        d.textFailure = -1;
+        d.failingChar = failing;
+    }
+    return r;
+}
+
+#else
+
+// The writer of this build has no font objects yet: fonts are refused and no text is written.
+int selectPdfFont(DeviceState&, const std::string&, const std::string&, int, int, int, int, int) { return -1; }
+int g_intfunTextOut(DeviceState&, int, int, int, int, int, const char*, int) { return 0; }
+
+#endif
+
+}  // namespace rpt::device

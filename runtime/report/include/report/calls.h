@@ -1,0 +1,23 @@
+// Shared plumbing of the exported calls.
+#pragma once
+
+#include "base/export.h"
+#include "report/job.h"
+
+namespace rpt::report {
+
+// Runs body(job) for a live handle; an unknown handle gives -2, a fault inside gives -2 and an
+// allocation failure -4, so no exception leaves the library.
+template <typename F>
+int withJob(int handle, F&& body) {
+    return rpt::guarded<int>(kErrBadArgument, kErrMemory, [&]() -> int {
+        RuntimeJob* job = findJob(handle);
+        if (!job) return kErrBadArgument;
+        return body(*job);
+    });
+}
+
+// Selects the direct-text font as tbSetFont does, after its argument checks: 0 or -2.
+int applyFont(RuntimeJob& job, const char* face, int size, int italic, int bold, int widthPercent, int angle);
+
+}  // namespace rpt::report

@@ -1,0 +1,59 @@
+// The value records of a loaded page: one per object record of kinds 8 and 20 (data fields),
+// 9 (grids) and 10 (big objects), at the same index as the object record.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rpt::report {
+
+// A data field's value: Shift-JIS in 32-byte chunks spread over the value records of the field's
+// chain (only the first record's length is set), or the whole value as UTF-16.
+struct FieldDataRecord {
+    std::int16_t length = 0;  // bytes (Shift-JIS) or units (UTF-16); 0 = no value
+    char chunk[32] = {};
+    std::unique_ptr<std::u16string> utf16;  // set for the UTF-16 form only
+};
+
+inline constexpr int kGridRows = 100;
+
+// A grid's rows: the formatted cells joined by 0x07, in Shift-JIS and, when set so, UTF-16.
+struct GridFieldData {
+    std::array<std::unique_ptr<std::string>, kGridRows> rows;
+    std::array<std::unique_ptr<std::u16string>, kGridRows> rows16;
+};
+
+// A big object's value: a Shift-JIS text (file name or barcode data) when size is 0, else image bytes.
+struct BigFieldData {
+    std::int32_t size = 0;
+    std::unique_ptr<std::vector<std::uint8_t>> data;  // null = no value
+};
+
+struct FieldTables {
+    std::vector<FieldDataRecord> data1;  // kind 8
+    std::vector<GridFieldData> grids;    // kind 9
+    std::vector<BigFieldData> bigs;      // kind 10
+    std::vector<FieldDataRecord> data2;  // kind 20
+
+    void clear() {
+        data1.clear();
+        grids.clear();
+        bigs.clear();
+        data2.clear();
+    }
+};
+
+// One per-page override of a data field's or grid cell's drawing attribute.
+struct FieldLongEntry {
+    std::int32_t objectIndex = 0;
+    std::int16_t kind = 0;    // 20 data field, 9 grid
+    std::int16_t column = 0;  // 1-based; 0 every column
+    std::int16_t row = 0;     // 1-based; 0 every row
+    std::int16_t item = 0;
+    std::int32_t value = 0;
+};
+
+}  // namespace rpt::report
