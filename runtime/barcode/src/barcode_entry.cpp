@@ -2,6 +2,7 @@
 #include <barcode/barcode.h>
 #include <barcode/customer.h>
 #include <barcode/linear.h>
+#include <barcode/twod.h>
 
 #include "int_math.h"
 
@@ -83,8 +84,12 @@ int dispatch(BarcodeContext& ctx, BarcodeDrawParams& params, const char* data, s
     case kCheckOnly:
     case kNoSymbology:
         return 0;   // validated, never drawn
+    case kQr:
+        return DrawQR(ctx, params, data);
+    case kMicroQr:
+        return DrawMicroQR(ctx, params, data);
     default:
-        return kBarcodeBadArgument;   // the two-dimensional drawers are not linked in yet
+        return kBarcodeBadArgument;   // PDF417 and MicroPDF417 are not linked in yet
     }
 }
 
