@@ -88,8 +88,12 @@ int dispatch(BarcodeContext& ctx, BarcodeDrawParams& params, const char* data, s
         return DrawQR(ctx, params, data);
     case kMicroQr:
         return DrawMicroQR(ctx, params, data);
+    case kPdf417:
+        return DrawPDF417(ctx, params, data);
+    case kMicroPdf417:
+        return DrawMicroPDF417(ctx, params, data);
     default:
-        return kBarcodeBadArgument;   // PDF417 and MicroPDF417 are not linked in yet
+        return kBarcodeBadArgument;
     }
 }
 

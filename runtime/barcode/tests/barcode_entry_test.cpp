@@ -68,8 +68,17 @@ TEST(BarcodeEntry, NullJobAndAcceptedEdges) {
     // The customer barcode takes its height from the options: height 0 is fine.
     EXPECT_EQ(zevDrawBarcode(&job.ctx, 0, 0, 0, "360,120,60,60", 0, kCustomer, 0, 0, "1234567", &out, nullptr, 1),
               67 * 3 + 66 * 3);
-    // Two-dimensional types hand back no text and may go without an output.
-    EXPECT_GT(zevDrawBarcode(&job.ctx, 0, 0, 1000, "", 0, kQr, 0, 0, "abc", nullptr, nullptr, 1), 0);
+}
+
+TEST(BarcodeEntry, TwoDimensionalTypesReachTheirDrawers) {
+    // They hand back no text and may go without an output; each leaves rectangles or a picture.
+    for (int type : {kQr, kMicroQr, kPdf417, kMicroPdf417}) {
+        SCOPED_TRACE(type);
+        TestJob job;
+        EXPECT_GE(zevDrawBarcode(&job.ctx, 0, 0, 1000, "", 0, type, 0, 0, "abc", nullptr, nullptr, 1), 0);
+        EXPECT_TRUE(!job.canvas.rects.empty() || job.canvas.pictures > 0);
+        EXPECT_EQ(job.penRestores, 1);
+    }
 }
 
 TEST(BarcodeEntry, EmptyDataDoesNothing) {
