@@ -39,6 +39,22 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
     s->pos += length;
 }
 
+// libpng allocates an ancillary chunk (text, profiles) at its declared length before reading
+// it: such a chunk must lie inside the bytes. Image data are streamed, so a cut IDAT is left to
+// the decoder.
+bool ancillaryChunksInside(std::span<const std::uint8_t> data) {
+    std::size_t pos = kSignatureBytes;
+    while (data.size() - pos >= 8) {
+        const std::uint32_t length = png_get_uint_32(data.data() + pos);
+        const std::uint8_t* type = data.data() + pos + 4;
+        const bool imageData = std::memcmp(type, "IDAT", 4) == 0;
+        if (data.size() - pos - 8 < std::uint64_t{length} + 4) return imageData;
+        if (std::memcmp(type, "IEND", 4) == 0) break;
+        pos += std::size_t{length} + 12;
+    }
+    return true;
+}
+
 void destroyDecoder(PngReaderState& s) {
     if (s.png) png_destroy_read_struct(&s.png, s.info ? &s.info : nullptr, nullptr);
     s.png = nullptr;
@@ -67,6 +83,7 @@ int readpng_init(PngReader& reader, std::FILE* file, std::span<const std::uint8_
         std::memcpy(sig, data.data(), kSignatureBytes);
     }
     if (png_sig_cmp(sig, 0, kSignatureBytes) != 0) return 1;
+    if (!file && !ancillaryChunksInside(data)) return 2;
 
     s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s, failQuietly, ignoreWarning);
     if (!s.png) return 4;

@@ -188,10 +188,11 @@ bool readThroughRgba(TIFF* t, const Layout& l, std::size_t stride, std::vector<s
     char message[1024] = {};
     if (!TIFFRGBAImageOK(t, message)) return false;
     if (!dibImageBytes(l.width, l.height, 32)) return false;
-    std::vector<std::uint32_t> raster(std::size_t{l.width} * l.height);
-    if (!TIFFReadRGBAImageOriented(t, l.width, l.height, raster.data(), ORIENTATION_BOTLEFT, 1)) return false;
+    // Every pixel is written by the reader: no need to clear the raster first.
+    std::unique_ptr<std::uint32_t[]> raster(new std::uint32_t[std::size_t{l.width} * l.height]);
+    if (!TIFFReadRGBAImageOriented(t, l.width, l.height, raster.get(), ORIENTATION_BOTLEFT, 1)) return false;
     for (std::uint32_t y = 0; y < l.height; ++y) {
-        const std::uint32_t* src = raster.data() + std::size_t{y} * l.width;
+        const std::uint32_t* src = raster.get() + std::size_t{y} * l.width;
         std::uint8_t* dst = bits.data() + std::size_t{y} * stride;
         for (std::uint32_t x = 0; x < l.width; ++x, dst += 3) {
             dst[0] = static_cast<std::uint8_t>(TIFFGetB(src[x]));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <thread>
 
 #include "image/dispwin.h"
@@ -105,6 +106,30 @@ TEST_F(PngTest, DecodedChannelsByLayout) {
         EXPECT_EQ(channels, c.channels);
         EXPECT_EQ(rowBytes, 8u * c.channels);
     }
+}
+
+TEST_F(PngTest, ReadsFromAnOpenFileAsFromMemory) {
+    const std::string file = make("f.png", "-seed 3 -size 7x3 plasma:fractal PNG24:");
+    const Bytes png = readFile(file);
+    FILE* f = std::fopen(file.c_str(), "rb");
+    ASSERT_TRUE(f);
+    PngReader fromFile, fromMemory;
+    std::uint32_t w = 0, h = 0, mw = 0, mh = 0;
+    ASSERT_EQ(readpng_init(fromFile, f, {}, w, h), 0);
+    ASSERT_EQ(readpng_init(fromMemory, nullptr, png, mw, mh), 0);
+    EXPECT_EQ(w, 7u);
+    EXPECT_EQ(h, 3u);
+    int channels = 0, memoryChannels = 0;
+    std::size_t rowBytes = 0, memoryRowBytes = 0;
+    const std::uint8_t* rows = readpng_get_image(fromFile, 2.2, channels, rowBytes);
+    const std::uint8_t* memoryRows = readpng_get_image(fromMemory, 2.2, memoryChannels, memoryRowBytes);
+    ASSERT_NE(rows, nullptr);
+    ASSERT_NE(memoryRows, nullptr);
+    ASSERT_EQ(rowBytes, 21u);
+    EXPECT_EQ(Bytes(rows, rows + rowBytes * h), magickRgb(file));
+    EXPECT_EQ(Bytes(memoryRows, memoryRows + rowBytes * h), magickRgb(file));
+    readpng_cleanup(fromFile, true);
+    std::fclose(f);
 }
 
 TEST_F(PngTest, AlphaBlendsOverTheBackgroundWithRounding) {
