@@ -43,8 +43,10 @@ long m_intfunCompress(std::size_t length, const unsigned char* input, unsigned c
         deflateEnd(&zs);
         return kFlateDeflateFailed;
     }
+    // deflateEnd alone does not notice output that did not fit after the final flush began,
+    // so a stream that never reached its end is a failure too.
     const int endRc = deflateEnd(&zs);
-    if (endRc != Z_OK) {
+    if (endRc != Z_OK || rc != Z_STREAM_END) {
         std::fprintf(stderr, "deflateEnd: %s\n", zs.msg ? zs.msg : "???");
         return kFlateEndFailed;
     }
