@@ -11,6 +11,7 @@
 #include <new>
 
 #include "base/clock.h"
+#include "pdf/tbfont.h"
 #include "pdf/tbzlibmain.h"
 #include "text/sj2uni.h"
 
@@ -71,7 +72,10 @@ std::string hexOf(const std::string& bytes, bool upperCase) {
 
 }  // namespace
 
-CTbPdfLib::CTbPdfLib() : producer_(kDefaultProducer), compress_(&m_intfunCompress) { creaProp(); }
+CTbPdfLib::CTbPdfLib()
+    : producer_(kDefaultProducer), compress_(&m_intfunCompress), fonts_(std::make_unique<CTbPdfFonts>(*this)) {
+    creaProp();
+}
 
 CTbPdfLib::~CTbPdfLib() { FreeMem(); }
 
@@ -125,7 +129,7 @@ int CTbPdfLib::set_Info(int item, const char* text) {
         case 26: keywords_ = capped(text, kInfoMax); break;
         case 27: producer_ = capped(text, kInfoMax); break;
         case 28: trapped_ = capped(text, kInfoMax); break;
-        case 29: return -1;   // font embedding is registered by the font code
+        case 29: return fonts_->registerEmbedSetting(text) == 0 ? 0 : -1;
         case 30: trueTypeFolder_ = capped(text, kInfoMax); break;
         case 41: encryptLevel_ = parseInt(text); break;
         case 42: case 43: case 44: case 45: permissions_[item - 42] = parseInt(text); break;
@@ -160,6 +164,7 @@ int CTbPdfLib::StartDoc(const char* title) {
     for (int i = 0; i < 4; ++i)   // catalog, information, outlines, page tree: filled by EndDoc
         if (AddObj() < 0) return kPdfWriterFailed;
     AddPatternResource();
+    fonts_->startDocument();
     hasDocumentTitle_ = title && *title;
     documentTitle_ = hasDocumentTitle_ ? title : "";
     return failed_ ? kPdfWriterFailed : 0;
@@ -211,6 +216,7 @@ std::string CTbPdfLib::textStringHex(const std::string& sjis, int objectNumber, 
 
 int CTbPdfLib::EndDoc() {
     if (pages_.empty() || objectCount() < 6) return kPdfWriterFailed;
+    if (fonts_->writeFontEmbed() != 0) failed_ = true;
     documentOpen_ = 0;
     const int pageTotal = pageCount();
     const int firstPageObj = pageTree_.pages().front();

@@ -70,6 +70,8 @@ int reduceFillCode(int code);
 // Result of operations that could not complete: memory ran out or a stream could not be written.
 inline constexpr int kPdfWriterFailed = -1;
 
+class CTbPdfFonts;
+
 class CTbPdfLib {
 public:
     CTbPdfLib();
@@ -232,6 +234,8 @@ public:
     int fontAngle = 0;    // degrees
     int verticalFont = 0;
     CTbPdfCom fontFile;
+    // The font and text half of the writer (tbfont.cpp, tbtext.cpp).
+    CTbPdfFonts& fonts() { return *fonts_; }
 
 private:
     // Writes text made by a printf-style format into the content stream.
@@ -295,6 +299,7 @@ private:
     std::string path_;
 
     Compressor compress_;
+    std::unique_ptr<CTbPdfFonts> fonts_;
     bool failed_ = false;
 };
 

@@ -1,0 +1,460 @@
+// Character drawing: every character becomes its own text object (or, for whole strings, one
+// text object per pass) with a text matrix that places, scales, slants and turns it.
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+
+#include "pdf/tbfont.h"
+#include "pdf/tbpdflib.h"
+#include "text/sj2uni.h"
+
+namespace rpt::pdf {
+
+namespace {
+
+constexpr double kSlant = 0.33;
+
+bool isHatch(int fill) { return fill >= kHatchRising && fill <= kHatchDiagonalCross; }
+
+int normaliseAngle(int a) {
+    a %= 360;
+    return a < 0 ? a + 360 : a;
+}
+
+char16_t toUnit(const char* bytes, int count) {
+    char16_t units[4] = {};
+    text::g_intfunMultiByteToWideChar(932, 0, bytes, count, units, 4);
+    return units[0];
+}
+
+double numberOf(const char* text) { return std::strtod(text, nullptr); }
+
+// Matrix values as number texts; a value that rounds to zero (cos 270° with the writer's pi)
+// is written as 0 rather than "-0".
+void matrixText(double v, char* out, int decimals) {
+    if (std::fabs(v) * (decimals == 3 ? 1000 : 100) < 0.5) v = 0;
+    if (decimals == 3) decimal3(v, out);
+    else decimal2(v, out);
+}
+
+std::string hexOperand(const unsigned char* bytes, int count) {
+    char buf[16];
+    if (count == 2)
+        std::snprintf(buf, sizeof buf, "<%02x%02x>", bytes[0], bytes[1]);
+    else
+        std::snprintf(buf, sizeof buf, "<%02x>", bytes[0]);
+    return buf;
+}
+
+}  // namespace
+
+int CTbPdfFonts::IsTextUnicodeKanji(char16_t u) {
+    if (u >= 1 && u <= 0x7E) return 0;
+    if (u >= 0xFF61 && u <= 0xFF9F) return 0;
+    return 1;
+}
+
+int CTbPdfFonts::checkVerticalChar(char16_t u) {
+    return (u == 0xFF08 || u == 0xFF09 || u == 0xFF1A || u == 0xFF3B || u == 0xFF3D || u == 0xFF3F ||
+            (u >= 0xFF5B && u <= 0xFF60))
+               ? 1
+               : 0;
+}
+
+int CTbPdfFonts::checkVerticalChar2(char16_t u) { return (u == 0x3001 || u == 0xFF0E) ? 1 : 0; }
+
+void CTbPdfFonts::m_subVectCal3(const double* a, const double* b, double* out) {
+    double r[9];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) r[i * 3 + j] = a[i * 3] * b[j] + a[i * 3 + 1] * b[3 + j] + a[i * 3 + 2] * b[6 + j];
+    std::memcpy(out, r, sizeof r);
+}
+
+std::string CTbPdfFonts::embeddedOperand(char16_t unit) {
+    CTbFontEmbedCtl& face = *embedded_[std::size_t(embedIndex_)];
+    int object = 0, isNew = 0;
+    int code = face.get_CID(unit, object, w_.objectCount(), isNew);
+    if (code == 0) return {};
+    if (isNew)
+        for (int i = 0; i < 4; ++i) w_.AddObj();
+    if (object != w_.currentFontObject) {
+        w_.currentFontObject = object;
+        int effective = effectiveSize();
+        writeTf(object, effective);
+        w_.effectiveFontSize = effective;
+        if (CTbPage* page = w_.currentPage()) page->AddFontNo(object);
+    }
+    char buf[8];
+    if (code == 40 || code == 41 || code == 39 || code == 92)
+        std::snprintf(buf, sizeof buf, "(\\%c)", code);
+    else
+        std::snprintf(buf, sizeof buf, "(%c)", code);
+    return buf;
+}
+
+// X and the baseline Y of a character whose cell starts at device point (x, y).
+void CTbPdfFonts::baselinePosition(long long x, long long y, double& X, double& Y) const {
+    char xs[kNumTextSize], ys[kNumTextSize];
+    w_.Pt10ToPtX(x, xs);
+    long long s = (long long)tmAscent_ + tmDescent_;
+    long long yb = y;
+    if (s != 0) yb = (5 * y + (long long)w_.fontSize * tmAscent_ / s * fontAscent_ / 1000) / 5;
+    w_.Pt10ToPtY(yb, ys);
+    X = numberOf(xs);
+    Y = numberOf(ys);
+}
+
+int CTbPdfFonts::DrawTextSub(int x, int y, const std::string& operand, int widthClass, char16_t unit) {
+    int a = w_.fontAngle;
+    if (w_.verticalFont && widthClass == 2) {
+        a -= 270;
+        if (a < 0) a += 360;
+        else if (a > 359) a -= 360;
+    }
+    if (w_.verticalFont && fontEmbedded_ && checkVerticalChar(unit)) {
+        a += 270;
+        if (a > 359) a -= 360;
+    }
+    double X, Y;
+    baselinePosition(x, y, X, Y);
+    double m[9] = {w_.fontPitch / 100.0, 0, 0, 0, 1, 0, X, Y, 1};
+    if (w_.fontItalic) {
+        const double s[9] = {1, 0, 0, kSlant, 1, 0, 0, 0, 1};
+        m_subVectCal3(s, m, m);
+    }
+    if (a != 0) {
+        double t = CTbPdfLib::m_dblfunGetRadian(a);
+        const double r[9] = {std::cos(t), std::sin(t), 0, -std::sin(t), std::cos(t), 0, 0, 0, 1};
+        m_subVectCal3(r, m, m);
+    }
+    char v[6][kNumTextSize];
+    const double values[6] = {m[0], m[1], m[3], m[4], m[6], m[7]};
+    for (int i = 0; i < 6; ++i) matrixText(values[i], v[i], 3);
+    std::string op = std::string(v[0]) + " " + v[1] + " " + v[2] + " " + v[3] + " " + v[4] + " " + v[5] + " Tm\r\n" +
+                     operand + "Tj\r\n";
+
+    const int fill = w_.get_FillPattern();
+    if (w_.backMode() == 2 && isHatch(fill)) {
+        PdfRgb back = w_.backColor();
+        w_.AddObjText("BT\r\n");
+        w_.set_NstColor(back.r, back.g, back.b, 1);
+        w_.AddObjText(op.c_str());
+        w_.AddObjText("ET\r\n");
+    }
+    if (fill != kFillNone) {
+        w_.AddObjText("BT\r\n");
+        if (isHatch(fill)) {
+            PdfRgb fore = w_.foreColor();
+            char r[kNumTextSize], g[kNumTextSize], b[kNumTextSize], buf[96];
+            CTbPdfLib::colorConv(fore.r, r);
+            CTbPdfLib::colorConv(fore.g, g);
+            CTbPdfLib::colorConv(fore.b, b);
+            std::snprintf(buf, sizeof buf, "/Cs5 cs\r\n%s %s %s /P%d scn\r\n", r, g, b, fill);
+            w_.AddObjText(buf);
+        } else {
+            static const int kGrey[] = {0, 0, 64, 128, 192, 255};
+            PdfRgb c = w_.textColor();
+            if (fill >= kFillDarkGrey && fill <= kFillWhite) c = {kGrey[fill], kGrey[fill], kGrey[fill]};
+            w_.set_NstColor(c.r, c.g, c.b, 1);
+        }
+        w_.AddObjText(op.c_str());
+        w_.AddObjText("ET\r\n");
+    }
+    const bool outline = w_.outlinedText() != 0;
+    if (outline || w_.fontBold) {
+        int base = outline ? w_.lineWidth() : 0;
+        if (base < 0) base = 0;
+        PdfRgb c = outline ? w_.textOutlineColor() : w_.textColor();
+        char width[kNumTextSize];
+        if (outline && w_.fontBold)
+            CTbPdfLib::Pt10ToPt(base + w_.fontSize / 390, width);
+        else if (w_.fontBold)
+            decimal3((base + w_.fontSize / 150.0) / 5, width);
+        else
+            CTbPdfLib::Pt10ToPt(base, width);
+        w_.AddObjText("q\r\nBT\r\n");
+        if (!outline) w_.AddObjText("[] 0 d\r\n");
+        char r[kNumTextSize], g[kNumTextSize], b[kNumTextSize], buf[96];
+        CTbPdfLib::colorConv(c.r, r);
+        CTbPdfLib::colorConv(c.g, g);
+        CTbPdfLib::colorConv(c.b, b);
+        std::snprintf(buf, sizeof buf, "%s w\r\n1 Tr\r\n%s %s %s RG\r\n", width, r, g, b);
+        w_.AddObjText(buf);
+        w_.AddObjText(op.c_str());
+        w_.AddObjText("ET\r\nQ\r\n");
+    }
+    return 0;
+}
+
+int CTbPdfFonts::DrawPdfText(int x, int y, int, int, const char* bytes, int count, std::uint16_t* failing) {
+    if (!bytes || (count != 1 && count != 2)) return -1;
+    set_PdfShiftjisFont();
+    char16_t unit = 0;
+    std::string operand;
+    if (fontEmbedded_) {
+        unit = toUnit(bytes, count);
+        operand = embeddedOperand(unit);
+        if (operand.empty()) {
+            if (failing) *failing = unit;
+            return -1;
+        }
+    } else {
+        operand = hexOperand(reinterpret_cast<const unsigned char*>(bytes), count);
+    }
+    return DrawTextSub(x, y, operand, count, unit);
+}
+
+int CTbPdfFonts::DrawPdfTextW(int x, int y, char16_t* text, int count, std::uint16_t* failing) {
+    if (!text || count != 1) return -1;
+    if (set_PdfUnicodeFont() != 0) {
+        if (failing) *failing = text[0];
+        return -1;
+    }
+    if (text[0] == u'\\') text[0] = u'\u00A5';
+    const char16_t unit = text[0];
+    std::string operand;
+    if (fontEmbedded_) {
+        operand = embeddedOperand(unit);
+        if (operand.empty()) {
+            if (failing) *failing = unit;
+            return -1;
+        }
+    } else {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "<%04x>", unsigned(unit));
+        operand = buf;
+    }
+    return DrawTextSub(x, y, operand, IsTextUnicodeKanji(unit) ? 2 : 1, unit);
+}
+
+int CTbPdfFonts::DrawPdfString(int x, int y, int v1, int v2, const char* bytes, int count, const int* advances) {
+    w_.set_FillPattern(kFillSolid);
+    w_.set_OutLine(0);
+    w_.fontBold = 0;
+    w_.fontItalic = 0;
+    w_.fontAngle = 0;
+    w_.verticalFont = 0;
+    set_PdfShiftjisFont();
+    if (!bytes || count <= 0) return 0;
+    long long pos = x;
+    for (int i = 0; i < count;) {
+        int n = (text::g_intfunIsDBCSLeadByte(static_cast<unsigned char>(bytes[i])) && i + 1 < count) ? 2 : 1;
+        std::uint16_t failing = 0;
+        DrawPdfText(int(pos), y, v1, v2, bytes + i, n, &failing);
+        if (advances) pos += advances[i];
+        i += n;
+    }
+    return 0;
+}
+
+// ---- whole strings, one text object per pass ----
+
+void CTbPdfFonts::passSetup2(int pass) {
+    const int fill = w_.get_FillPattern();
+    char r[kNumTextSize], g[kNumTextSize], b[kNumTextSize], buf[128];
+    if (pass == 1) {
+        PdfRgb back = w_.backColor();
+        w_.AddObjText("BT ");
+        w_.set_NstColor(back.r, back.g, back.b, 1);
+    } else if (pass == 2) {
+        if (isHatch(fill)) w_.AddObjText("q ");
+        w_.AddObjText("BT ");
+        PdfRgb c = w_.textColor();
+        if (isHatch(fill)) {
+            CTbPdfLib::colorConv(c.r, r);
+            CTbPdfLib::colorConv(c.g, g);
+            CTbPdfLib::colorConv(c.b, b);
+            std::snprintf(buf, sizeof buf, "/Cs5 cs\r\n%s %s %s /P%d scn\r\n", r, g, b, fill);
+            w_.AddObjText(buf);
+        } else {
+            static const int kGrey[] = {0, 0, 64, 128, 192, 255};
+            if (fill >= kFillDarkGrey && fill <= kFillWhite) c = {kGrey[fill], kGrey[fill], kGrey[fill]};
+            else if (fill != kFillSolid) c = {0, 0, 0};
+            w_.set_NstColor(c.r, c.g, c.b, 1);
+        }
+    } else {
+        w_.AddObjText("q BT ");
+        const bool outline = w_.outlinedText() != 0;
+        const bool bold = w_.fontBold != 0;
+        int base = 0;
+        if (outline) base = w_.lineWidth() > 0 ? w_.lineWidth() : 1;
+        PdfRgb c = outline ? w_.textOutlineColor() : w_.textColor();
+        const double size = w_.fontSize;
+        char width[kNumTextSize];
+        if (w_.outlineWidthMode() != 0) {
+            if (outline && bold) decimal3((base + size / 150) / 4, width);
+            else if (bold) CTbPdfLib::Pt10ToPt(base + w_.fontSize / 100 + 1, width);
+            else decimal3(base / 3.0, width);
+        } else {
+            if (outline && bold) decimal3((base + size / 150) / 4 * 1.7, width);
+            else if (bold) decimal3((base + size / 150) / 5 * 1.7, width);
+            else decimal3(base / 3.0 * 1.7, width);
+        }
+        if (!outline) w_.AddObjText("[] 0 d\r\n");
+        CTbPdfLib::colorConv(c.r, r);
+        CTbPdfLib::colorConv(c.g, g);
+        CTbPdfLib::colorConv(c.b, b);
+        std::snprintf(buf, sizeof buf, "%s w\r\n1 Tr\r\n%s %s %s RG\r\n", width, r, g, b);
+        w_.AddObjText(buf);
+    }
+}
+
+void CTbPdfFonts::passClose2(int pass) {
+    w_.AddObjText("ET\r\n");
+    if ((pass == 2 && isHatch(w_.get_FillPattern())) || pass == 3) w_.AddObjText("Q\r\n");
+}
+
+// One pass over the string; the Shift-JIS form when bytes is given, else the UTF-16 form.
+int CTbPdfFonts::text2Pass(const int* xs, const int* ys, const char* bytes, int count, const char16_t* units,
+                           int pass, std::uint16_t* failing) {
+    passSetup2(pass);
+    const double p = w_.fontPitch / 100.0;
+    const int s = w_.fontSize;
+    const bool name2Byte = w_.currentFontName.rfind("\x82\x6c\x82\x72", 0) == 0;  // full-width "ＭＳ"
+    const bool vertical = w_.verticalFont != 0;
+    for (int i = 0; i < count;) {
+        int n = 1;
+        char16_t u;
+        std::string operand;
+        if (bytes) {
+            if (text::g_intfunIsDBCSLeadByte(static_cast<unsigned char>(bytes[i])) && i + 1 < count) n = 2;
+            u = toUnit(bytes + i, n);
+        } else {
+            u = units[i];
+        }
+        if (fontEmbedded_) {
+            operand = embeddedOperand(u);
+            if (operand.empty()) {
+                if (failing) *failing = u;
+                passClose2(pass);
+                return -1;
+            }
+        } else if (!bytes) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "<%04x>", unsigned(u));
+            operand = buf;
+        } else if (n == 2) {
+            operand = hexOperand(reinterpret_cast<const unsigned char*>(bytes + i), 2);
+        } else {
+            unsigned char c = static_cast<unsigned char>(bytes[i]);
+            if (std::isalnum(c) || std::strchr(",.-* ", c))
+                operand = std::string("(") + char(c) + ")";
+            else
+                operand = hexOperand(&c, 1);
+        }
+        long long x = xs[i], y = ys[i];
+        const bool full = bytes ? n == 2 : IsTextUnicodeKanji(u) == 1;
+        int a = w_.fontAngle;
+        if (vertical && full) a = normaliseAngle(a - 270);
+        if (bytes) {
+            if (vertical && checkVerticalChar(u)) {
+                a = w_.fontAngle;
+                if (!fontEmbedded_) {
+                    switch (w_.fontAngle) {
+                        case 0: x += s * 9 / 100, y -= s * 10 / 100; break;
+                        case 90: x -= s * 9 / 100, y -= s * 7 / 100; break;
+                        case 180: x -= s * 10 / 100, y += s * 8 / 100; break;
+                        case 270: x += s * 7 / 100, y += s * 8 / 100; break;
+                        default: break;
+                    }
+                }
+            }
+            if (vertical && checkVerticalChar2(u) && !fontEmbedded_ && w_.fontAngle == 180)
+                x -= s * 4 / 100, y -= s * 2 / 100;
+        } else if (vertical && fontEmbedded_ && checkVerticalChar(u)) {
+            a = normaliseAngle(a + 270);
+        }
+        double X, Y;
+        baselinePosition(x, y, X, Y);
+        double m[9] = {1, 0, 0, 0, 1, 0, X, Y, 1};
+        auto rotate = [&] {
+            if (a == 0) return;
+            double t = CTbPdfLib::m_dblfunGetRadian(a);
+            const double r[9] = {std::cos(t), std::sin(t), 0, -std::sin(t), std::cos(t), 0, 0, 0, 1};
+            m_subVectCal3(r, m, m);
+        };
+        auto slant = [&] {
+            if (!w_.fontItalic) return;
+            const double sl[9] = {1, 0, 0, kSlant, 1, 0, 0, 0, 1};
+            m_subVectCal3(sl, m, m);
+        };
+        if (bytes) {
+            rotate();
+            double h = p;
+            if (!w_.currentFontName.empty() && w_.currentFontName[0] == '@' && full) {
+                const double d[9] = {1, 0, 0, 0, p, 0, 0, 0, 1};
+                m_subVectCal3(d, m, m);
+            } else {
+                if (!fixedPitch_) {
+                    if (name2Byte) h = p + p * 0.2;
+                    else if (w_.currentFontName.rfind("Takao", 0) == 0) h = p + p * 0.07;
+                    else if (w_.currentFontName.rfind("IPA", 0) == 0) h = p + p * 0.05;
+                }
+                const double d[9] = {h, 0, 0, 0, 1, 0, 0, 0, 1};
+                m_subVectCal3(d, m, m);
+            }
+            slant();
+        } else {
+            m[0] = p;
+            slant();
+            rotate();
+        }
+        char v[6][kNumTextSize];
+        const double values[6] = {m[0], m[1], m[3], m[4], m[6], m[7]};
+        for (int k = 0; k < 6; ++k) matrixText(values[k], v[k], 2);
+        std::string out;
+        if (!bytes && i % 8 != 0 && !vertical) {
+            char dx[kNumTextSize], dy[kNumTextSize];
+            decimal2(w_.fontPitch ? (X - lastTextX_) * 100 / w_.fontPitch : 0, dx);
+            decimal2(Y - lastTextY_, dy);
+            out = std::string(dx) + " " + dy + " Td ";
+            if (operand != "( )") out += operand + " Tj ";
+        } else {
+            out = std::string(v[0]) + " " + v[1] + " " + v[2] + " " + v[3] + " " + v[4] + " " + v[5] + " Tm ";
+            if (operand != "( )") out += operand + "Tj ";
+        }
+        w_.AddObjText(out.c_str());
+        lastTextX_ = bytes ? m[6] : X;
+        lastTextY_ = bytes ? m[7] : Y;
+        i += n;
+    }
+    passClose2(pass);
+    return 0;
+}
+
+int CTbPdfFonts::DrawPdfText2(const int* xs, const int* ys, const int*, const int*, const char* bytes, int count,
+                              std::uint16_t* failing) {
+    if (!xs || !ys || !bytes || count <= 0) return -1;
+    set_PdfShiftjisFont();
+    int result = 0;
+    const int fill = w_.get_FillPattern();
+    if (w_.backMode() == 2 && isHatch(fill))
+        if (text2Pass(xs, ys, bytes, count, nullptr, 1, failing) != 0) return -1;
+    if (fill != kFillNone) result = text2Pass(xs, ys, bytes, count, nullptr, 2, failing);
+    if (result != 0) return result;
+    if (w_.outlinedText() || w_.fontBold) return text2Pass(xs, ys, bytes, count, nullptr, 3, failing);
+    return result;
+}
+
+int CTbPdfFonts::DrawPdfTextW2(const int* xs, const int* ys, char16_t* text, int count, std::uint16_t* failing) {
+    if (!xs || !ys || !text || count <= 0) return -1;
+    if (set_PdfUnicodeFont() != 0) {
+        if (failing) *failing = text[0];
+        return -1;
+    }
+    if (!fontEmbedded_)
+        for (int i = 0; i < count; ++i)
+            if (text[i] == u'\\') text[i] = u'\u00A5';
+    int result = 0;
+    const int fill = w_.get_FillPattern();
+    if (w_.backMode() == 2 && isHatch(fill))
+        if (text2Pass(xs, ys, nullptr, count, text, 1, failing) != 0) return -1;
+    if (fill != kFillNone) result = text2Pass(xs, ys, nullptr, count, text, 2, failing);
+    if (result != 0) return result;
+    if (w_.outlinedText() || w_.fontBold) return text2Pass(xs, ys, nullptr, count, text, 3, failing);
+    return result;
+}
+
+}  // namespace rpt::pdf
