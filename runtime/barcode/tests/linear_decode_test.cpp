@@ -6,6 +6,8 @@
 
 #include "support/page_render.h"
 
+#include <filesystem>
+
 namespace rpt::barcode {
 namespace {
 
@@ -67,6 +69,7 @@ TEST_P(LinearDecode, ReadersDecodeEveryRotation) {
         std::string png = page_testing::renderPage(canvas.rects, dir, "r" + std::to_string(rotation));
         EXPECT_EQ(page_testing::zbarRead(png), c.zbar);
         EXPECT_EQ(page_testing::zxingRead(png, c.zxingFormat), c.zxing);
+        if (!HasFailure()) std::filesystem::remove_all(dir);   // kept for inspection otherwise
     }
 }
 
