@@ -159,7 +159,7 @@ struct RuntimeJob {
     i32 imageCount = 0;
 
     // field overrides
-    std::vector<FieldLongEntry> fieldLongs;
+    FieldLongList fieldLongs;
 
     bool configReading = false;
     bool rawText = false;

@@ -1,0 +1,247 @@
+// Reading the loaded page's fields: definition texts, lookups by name, stored values, and the
+// per-page overrides of data fields and grid cells.
+#include <algorithm>
+#include <cstring>
+
+#include "model/records.h"
+#include "report/fieldvalues.h"
+
+namespace rpt::report {
+namespace {
+
+using namespace rpt::model;
+
+constexpr int kNameScan = 32;  // a field name ends at a TAB within the first 32 bytes
+
+int nameIndexSlot(int kind) {
+    switch (kind) {
+        case kKindData: return 0;
+        case kKindGrid: return 1;
+        case kKindBig: return 2;
+        case kKindData2: return 3;
+        default: return -1;
+    }
+}
+
+// Where a kind keeps its definition text: length field, text field and bytes per record.
+struct TextLayout {
+    std::size_t lengthOffset;
+    std::size_t textOffset;
+    int perRecord;
+};
+
+bool textLayoutOf(int kind, TextLayout& out) {
+    switch (kind) {
+        case kKindData:
+        case kKindData2:
+            out = {offsetof(Text2Record, textLength), offsetof(Text2Record, text), kTextBytesPerRecord};
+            return true;
+        case kKindGrid:
+            out = {offsetof(GridRecord, textLength), offsetof(GridRecord, text), kGridTextBytesPerRecord};
+            return true;
+        case kKindBig:
+            out = {offsetof(BigRecord, dataLength), offsetof(BigRecord, data), kBigDataBytesPerRecord};
+            return true;
+        default: return false;
+    }
+}
+
+const u8* recordBytes(const RuntimeJob& job, int kind, std::int32_t index) {
+    const PageData& page = job.slot().page;
+    if (kind < 0 || kind >= kKindCount || index < 0 || index >= page.count(kind)) return nullptr;
+    const std::size_t size = static_cast<std::size_t>(GetStructureSize(kind));
+    const std::size_t at = static_cast<std::size_t>(index) * size;
+    if (size == 0 || at + size > page.records[kind].size()) return nullptr;
+    return page.records[kind].data() + at;
+}
+
+i16 recordValid(const u8* rec) { return loadLE<i16>(rec + offsetof(RecordHead, valid)); }
+
+void buildNameIndex(const RuntimeJob& job, int kind, FieldNameIndex& index) {
+    index.byName.clear();
+    const i32 count = job.slot().count(kind);
+    TextLayout layout{};
+    textLayoutOf(kind, layout);
+    for (i32 i = 0; i < count; ++i) {
+        const u8* rec = recordBytes(job, kind, i);
+        if (!rec || recordValid(rec) != 1 || loadLE<i16>(rec + layout.lengthOffset) <= 0) continue;
+        // The name lies in the first 32 bytes, which may continue into the next record.
+        const std::string head = definitionText(job, kind, i).substr(0, kNameScan);
+        const int n = getTabPointer(head.data(), head.size());
+        if (n <= 0) continue;
+        index.byName[head.substr(0, static_cast<std::size_t>(n))].push_back(i);
+    }
+    index.built = true;
+}
+
+}  // namespace
+
+// ---- Definition texts --------------------------------------------------------------------------
+
+int getTabPointer(const char* text, std::size_t available) {
+    const std::size_t limit = std::min<std::size_t>(available, kNameScan);
+    for (std::size_t i = 0; i < limit; ++i) {
+        if (text[i] == '\0') return 0;
+        if (text[i] == '\t') return static_cast<int>(i);
+    }
+    return 0;
+}
+
+std::string definitionText(const RuntimeJob& job, int kind, std::int32_t index) {
+    TextLayout layout{};
+    if (!textLayoutOf(kind, layout)) return {};
+    const u8* rec = recordBytes(job, kind, index);
+    if (!rec) return {};
+    const i16 length = loadLE<i16>(rec + layout.lengthOffset);
+    if (length <= 0) return {};
+    std::string text;
+    text.reserve(static_cast<std::size_t>(length));
+    for (i32 r = 0; static_cast<i32>(text.size()) < length; ++r) {
+        const u8* part = recordBytes(job, kind, index + r);
+        if (!part) break;  // a chain cut short by the table: keep what the table holds
+        const std::size_t take = std::min<std::size_t>(static_cast<std::size_t>(layout.perRecord),
+                                                       static_cast<std::size_t>(length) - text.size());
+        text.append(reinterpret_cast<const char*>(part + layout.textOffset), take);
+    }
+    // The text is a C string in the record: it ends at its first NUL.
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string::npos) text.resize(nul);
+    return text;
+}
+
+std::int32_t findFieldByName(const RuntimeJob& job, int kind, const std::string& sjisName, int bigType) {
+    const int slotIndex = nameIndexSlot(kind);
+    if (slotIndex < 0 || sjisName.empty()) return -1;
+    // The index is a cache of the loaded records; building it does not change the page.
+    FieldNameIndex& index = const_cast<RuntimeJob&>(job).slot().fields.names[static_cast<std::size_t>(slotIndex)];
+    if (!index.built) buildNameIndex(job, kind, index);
+    auto it = index.byName.find(sjisName);
+    if (it == index.byName.end()) return -1;
+    for (std::int32_t i : it->second) {
+        if (kind != kKindBig || bigType == 0) return i;
+        const auto* big = reinterpret_cast<const BigRecord*>(recordBytes(job, kKindBig, i));
+        if (big && big->type == bigType) return i;
+    }
+    return -1;
+}
+
+// ---- Values ------------------------------------------------------------------------------------
+
+DataFieldValue readDataFieldValue(const RuntimeJob& job, int kind, std::int32_t index) {
+    DataFieldValue v;
+    const FieldTables& t = job.slot().fields;
+    const std::vector<FieldDataRecord>* table = kind == kKindData ? &t.data1 : kind == kKindData2 ? &t.data2 : nullptr;
+    if (!table || index < 0 || static_cast<std::size_t>(index) >= table->size()) return v;
+    const FieldDataRecord& first = (*table)[static_cast<std::size_t>(index)];
+    if (first.length != 0 && first.chunk[0] != '\0') {
+        v.present = true;
+        const std::size_t length = static_cast<std::size_t>(std::max<int>(0, first.length));
+        v.sjis.reserve(length);
+        for (std::size_t r = static_cast<std::size_t>(index); v.sjis.size() < length && r < table->size(); ++r) {
+            const std::size_t take = std::min<std::size_t>(sizeof first.chunk, length - v.sjis.size());
+            v.sjis.append((*table)[r].chunk, take);
+        }
+    } else if (first.utf16) {
+        v.present = true;
+        v.isUtf16 = true;
+        v.utf16 = *first.utf16;
+    }
+    return v;
+}
+
+GridRowValue readGridRow(const RuntimeJob& job, std::int32_t gridIndex, int row) {
+    GridRowValue v;
+    const auto& grids = job.slot().fields.grids;
+    if (gridIndex < 0 || static_cast<std::size_t>(gridIndex) >= grids.size() || row < 1 || row > kGridRows) return v;
+    const GridFieldData& g = grids[static_cast<std::size_t>(gridIndex)];
+    v.sjis = g.rows[static_cast<std::size_t>(row - 1)].get();
+    v.utf16 = g.rows16[static_cast<std::size_t>(row - 1)].get();
+    return v;
+}
+
+const BigFieldData* readBigValue(const RuntimeJob& job, std::int32_t index) {
+    const auto& bigs = job.slot().fields.bigs;
+    if (index < 0 || static_cast<std::size_t>(index) >= bigs.size()) return nullptr;
+    return &bigs[static_cast<std::size_t>(index)];
+}
+
+// ---- Overrides ---------------------------------------------------------------------------------
+
+int g_intfunGetFieldLongValue(const RuntimeJob& job, int kind, int item, std::int32_t objectIndex, int column,
+                              int row, std::int32_t* value) {
+    const std::vector<std::size_t>* positions = job.fieldLongs.positionsOf(kind, objectIndex);
+    if (!positions) return -1;
+    for (std::size_t p : *positions) {
+        const FieldLongEntry& e = job.fieldLongs[p];
+        if (e.item != item) continue;
+        if (kind == kKindGrid) {
+            if (e.column != 0 && e.column != column) continue;
+            if (e.row != 0 && e.row != row) continue;
+        }
+        if (value) *value = e.value;
+        return 0;
+    }
+    return -1;
+}
+
+int m_intfunInsertFieldLongData(RuntimeJob& job, int item, std::int32_t value, int kind, int column, int row,
+                                std::int32_t objectIndex) {
+    FieldLongEntry e;
+    e.objectIndex = objectIndex;
+    e.kind = static_cast<i16>(kind);
+    // Addresses beyond 16 bits name no cell of any grid; they are kept out of reach, not wrapped.
+    e.column = static_cast<i16>(std::clamp(column, 0, 32767));
+    e.row = static_cast<i16>(std::clamp(row, 0, 32767));
+    e.item = static_cast<i16>(item);
+    e.value = value;
+    try {
+        job.fieldLongs.push_back(e);
+    } catch (const std::bad_alloc&) {
+        job.fieldLongs.clear();
+        return -1;
+    }
+    return 0;
+}
+
+void g_subFreeFieldLongData(RuntimeJob& job) { job.fieldLongs.clear(); }
+
+int m_intfunPickupGridRowCol(const std::string& text, std::string& gridName, int& row, int& column) {
+    row = 0;
+    column = 0;
+    const std::size_t at = text.find('@');
+    if (at == std::string::npos) {
+        gridName = text;
+        return 0;
+    }
+    gridName = text.substr(0, at);
+    enum { kNone, kRow, kColumn } letter = kNone;
+    long long pending = 0;
+    int digits = 0;
+    for (std::size_t i = at + 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == 'R' || c == 'r' || c == 'C' || c == 'c') {
+            const bool isRow = c == 'R' || c == 'r';
+            // Digits before the first letter make the address bad once a letter follows.
+            if (letter == kNone && digits > 0) return -1;
+            // A number pending after the other letter belongs to that letter.
+            if (digits > 0) {
+                if (isRow && letter != kColumn) return -1;
+                if (!isRow && letter != kRow) return -1;
+            }
+            letter = isRow ? kRow : kColumn;
+            (isRow ? row : column) = 0;
+            pending = 0;
+            digits = 0;
+        } else if (c >= '0' && c <= '9') {
+            if (++digits > 9) return -1;
+            pending = pending * 10 + (c - '0');
+            if (letter == kRow) row = static_cast<int>(pending);
+            if (letter == kColumn) column = static_cast<int>(pending);
+        } else {
+            return -1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace rpt::report
