@@ -64,6 +64,27 @@ TEST(FlateTest, OutputEqualsPythonZlibAndFitsTheCallersBuffer) {
     EXPECT_LE(static_cast<std::size_t>(n), flateCapacity(1000));
 }
 
+TEST(FlateTest, AReusedStreamGivesTheSameBytesAsAFreshOne) {
+    FlateStream stream;
+    for (int round = 0; round < 2; ++round) {
+        for (const std::string& input : sampleInputs()) {
+            const auto* in = reinterpret_cast<const unsigned char*>(input.data());
+            std::vector<unsigned char> fresh(flateCapacity(input.size())), reused(fresh.size());
+            const long a = m_intfunCompress(input.size(), in, fresh.data(), fresh.size());
+            const long b = stream.compress(input.size(), in, reused.data(), reused.size());
+            ASSERT_EQ(a, b) << input.size();
+            EXPECT_EQ(fresh, reused) << input.size();
+        }
+    }
+    // A stream that did not fit leaves the compressor usable for the next one.
+    const std::string noise = sampleInputs()[9];
+    std::vector<unsigned char> small(100), out(flateCapacity(noise.size()));
+    const auto* in = reinterpret_cast<const unsigned char*>(noise.data());
+    EXPECT_LT(stream.compress(noise.size(), in, small.data(), small.size()), 0);
+    EXPECT_EQ(stream.compress(noise.size(), in, out.data(), out.size()),
+              m_intfunCompress(noise.size(), in, out.data(), out.size()));
+}
+
 TEST(FlateTest, TooSmallABufferIsAFailureNotATruncatedStream) {
     const std::string noise = sampleInputs()[9];
     std::vector<unsigned char> out(100);

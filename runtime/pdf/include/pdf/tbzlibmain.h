@@ -23,4 +23,21 @@ long m_intfunCompress(std::size_t length, const unsigned char* input, unsigned c
 // The same with the capacity every caller guarantees, flateCapacity(length).
 int m_intfunCompress(int length, const unsigned char* input, unsigned char* output);
 
+// A compressor that keeps its zlib state between streams, so that a document of many pages
+// does not build and free the deflate state (about 256 KiB) once per page. Each call compresses
+// one whole buffer into one complete zlib stream, with the results of m_intfunCompress.
+class FlateStream {
+public:
+    FlateStream();
+    ~FlateStream();
+    FlateStream(const FlateStream&) = delete;
+    FlateStream& operator=(const FlateStream&) = delete;
+
+    long compress(std::size_t length, const unsigned char* input, unsigned char* output, std::size_t capacity);
+
+private:
+    struct State;
+    State* state_ = nullptr;
+};
+
 }  // namespace rpt::pdf
