@@ -4,6 +4,9 @@
 #include "device/fonts.h"
 #include "device/pdftext.h"
 #include "pdf/pdffunc.h"
+#ifdef RPT_PDF_TEXT
+#include "pdf/tbfont.h"
+#endif
 #include "text/sj2uni.h"
 
 namespace rpt::device {

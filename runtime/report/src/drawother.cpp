@@ -1,11 +1,18 @@
 // Dispatch to the drawers of texts, data fields, grids and big objects.
 #include "report/drawers.h"
+#include "report/drawtext.h"
 
 namespace rpt::report {
 
-void drawOtherObject(RuntimeJob&, int, std::int32_t) {
-    // Texts, data fields, grids and big objects get their drawers with the text layout, grid and
-    // big-object modules; until then these kinds are passed over like kinds without records.
+void drawOtherObject(RuntimeJob& job, int kind, std::int32_t index) {
+    // Kinds whose drawers are not part of this build are passed over like kinds without records.
+    switch (kind) {
+        case model::kKindText: DrawStaticText(job, index); break;
+        case model::kKindData: DrawData(job, index); break;
+        case model::kKindText2: DrawStaticText2(job, index); break;
+        case model::kKindData2: DrawData2(job, index); break;
+        default: break;
+    }
 }
 
 void computeCalculatedFields(RuntimeJob&) {
