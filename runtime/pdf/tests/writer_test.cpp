@@ -93,8 +93,9 @@ TEST(WriterFailureTest, AContentStreamLeftOpenIsFinishedByTheNextOne) {
     EXPECT_NE(test::streamOf(path, 9).find("0 200 m\r\n10 190 l\r\nS\r\nQ\r\n"), std::string::npos);
 }
 
-// Writes a document of `pages` simple pages; returns the seconds it took and its size.
-std::pair<double, int> timeDocument(int pages) {
+// Writes a document of `pages` simple pages; returns the seconds it took and its size. The
+// document is kept in *bytes when asked for.
+std::pair<double, int> timeDocument(int pages, std::string* bytes = nullptr) {
     const auto start = std::chrono::steady_clock::now();
     CTbPdfLib w;
     w.SetFormSize(595, 842, 0, 0, 0, 0);
@@ -115,11 +116,17 @@ std::pair<double, int> timeDocument(int pages) {
     std::string doc(static_cast<std::size_t>(size), '\0');
     EXPECT_EQ(w.GetPdfData(reinterpret_cast<unsigned char*>(doc.data())), size);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (bytes) *bytes = doc.substr(0, doc.size() - 1);
     return {seconds, size};
 }
 
 TEST(WriterScaleTest, TenThousandPagesCostLinearTime) {
-    const auto [small, smallSize] = timeDocument(1000);
+    std::string doc;
+    const auto [small, smallSize] = timeDocument(1000, &doc);
+    const std::string path = test::scratchDir() + "/long.pdf";
+    test::writeFile(path, doc);
+    std::string log;
+    EXPECT_EQ(test::qpdfCheck(path, &log), 0) << log.substr(0, 2000);
     const auto [large, largeSize] = timeDocument(10000);
     std::printf("1,000 pages: %.3f s, %d bytes; 10,000 pages: %.3f s, %d bytes (%.0f pages/s)\n", small, smallSize,
                 large, largeSize, 10000 / large);
