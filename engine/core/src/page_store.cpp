@@ -15,18 +15,25 @@ using namespace rpt::model;
 
 // ---- Page bytes --------------------------------------------------------------------------------
 
-std::optional<PageData> readPageFromWorkFile(const EngineContext& ctx, const PageEntry& entry) {
-    if (ctx.workFilePath.empty() || entry.offset < 0 || entry.length <= 0 || ctx.header.dataStart < 0)
-        return std::nullopt;
-    const std::uint64_t start = static_cast<std::uint64_t>(ctx.header.dataStart) + static_cast<std::uint64_t>(entry.offset);
+int pageLayoutVersion(const FormHeader& header) {
+    return header.checkWord == kVersion100CheckWord ? static_cast<int>(kVersion100) : header.version;
+}
+
+std::optional<PageData> readPageFromFile(const std::string& path, i32 dataStart, const PageEntry& entry, int version) {
+    if (path.empty() || entry.offset < 0 || entry.length <= 0 || dataStart < 0) return std::nullopt;
+    const std::uint64_t start = static_cast<std::uint64_t>(dataStart) + static_cast<std::uint64_t>(entry.offset);
     // The page table may come from an outside file: never allocate beyond what the file holds.
-    const auto size = platform::fileSize(ctx.workFilePath);
+    const auto size = platform::fileSize(path);
     if (!size || start + static_cast<std::uint64_t>(entry.length) > *size) return std::nullopt;
-    const auto bytes = platform::readAt(ctx.workFilePath, start, static_cast<std::size_t>(entry.length));
+    const auto bytes = platform::readAt(path, start, static_cast<std::size_t>(entry.length));
     if (!bytes) return std::nullopt;
     PageData page;
-    if (parsePage(*bytes, ctx.header.version, page) != kReadOk) return std::nullopt;
+    if (parsePage(*bytes, version, page) != kReadOk) return std::nullopt;
     return page;
+}
+
+std::optional<PageData> readPageFromWorkFile(const EngineContext& ctx, const PageEntry& entry) {
+    return readPageFromFile(ctx.workFilePath, ctx.header.dataStart, entry, pageLayoutVersion(ctx.header));
 }
 
 std::vector<u8> pageBytesForVersion(const PageData& page, int version) {
@@ -141,9 +148,6 @@ void addUsedFont(EngineContext& ctx, i32 number) {
         ctx.usedFonts.push_back(number);
 }
 
-namespace {
-
-// The text of a grid's chain: textLength bytes from the 56-byte text fields of its records.
 std::string gridChainText(const PageData& page, i32 index) {
     const auto* first = page.record<GridRecord>(kKindGrid, index);
     const int records = gridRecordCount(first->textLength);
@@ -166,6 +170,8 @@ std::vector<std::string> splitTabs(const std::string& s) {
         start = tab + 1;
     }
 }
+
+namespace {
 
 i32 fieldNumber(const std::string& field) { return static_cast<i32>(std::strtol(field.c_str(), nullptr, 10)); }
 

@@ -2,14 +2,22 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/context.h"
 
 namespace rpt::engine {
 
-// Reads `entry`'s page from the work file (at data start + offset) as the context's version lays
-// it out; nullopt when the bytes cannot be read or do not form a page.
+// The version a form's pages are laid out in: 100 for a header whose check word marks a
+// version-100 file, else its version word.
+int pageLayoutVersion(const FormHeader& header);
+
+// Reads `entry`'s page from a form file at data start + offset as pages of `version` are laid
+// out; nullopt when the bytes cannot be read or do not form a page.
+std::optional<PageData> readPageFromFile(const std::string& path, i32 dataStart, const PageEntry& entry, int version);
+
+// Reads `entry`'s page from the work file as the context's version lays it out.
 std::optional<PageData> readPageFromWorkFile(const EngineContext& ctx, const PageEntry& entry);
 
 // The bytes of a slot's page as the work file and the form file of the context's version store
@@ -22,6 +30,13 @@ int compactArrays(EngineContext& ctx, int slot);
 
 // Adds the fonts of the page's texts, data fields and grids to the used-font list.
 void collectPageFonts(EngineContext& ctx, const PageData& page);
+
+// The text of a grid's chain: its text length in bytes from the 56-byte shares of its records.
+// The chain must lie inside the grid array (chainInside).
+std::string gridChainText(const PageData& page, i32 index);
+
+// The TAB-separated fields of a text (a TAB byte is never part of a double-byte character).
+std::vector<std::string> splitTabs(const std::string& text);
 
 // Adds a font number to the used-font list unless it is there.
 void addUsedFont(EngineContext& ctx, i32 number);
