@@ -105,6 +105,27 @@ int PdfLib_g_intfunBinToFlate(CTbPdfLib* writer, int length, const unsigned char
     RPT_FORWARD(w.g_intfunBinToFlate(length, input, output));
 }
 
+int PdfLib_g_intfunDibToPdf(CTbPdfLib* writer, const char* name, int x, int y, int width, int height,
+                            const BitmapInfoHeader* header, const tagRGBQUAD* palette, int imageSize,
+                            const unsigned char* bits, int rasterOp) {
+    RPT_FORWARD(w.g_intfunDibToPdf(name, x, y, width, height, header, palette, imageSize, bits, rasterOp));
+}
+int PdfLib_g_intfunDibToPdfData(CTbPdfLib* writer, const char* name, int reservedLength,
+                                const unsigned char* reservedData, int x, int y, int width, int height,
+                                const BitmapInfoHeader* header, const tagRGBQUAD* palette, int imageSize,
+                                const unsigned char* bits, int rasterOp) {
+    RPT_FORWARD(w.g_intfunDibToPdfData(name, reservedLength, reservedData, x, y, width, height, header, palette,
+                                       imageSize, bits, rasterOp));
+}
+int PdfLib_CheckImage(CTbPdfLib* writer, const char* name, int rasterOp) { RPT_FORWARD(w.CheckImage(name, rasterOp)); }
+int PdfLib_AddImage(CTbPdfLib* writer, const char* name, int width, int height, int bitsPerPixel, int length,
+                    const unsigned char* samples, int rasterOp) {
+    RPT_FORWARD(w.AddImage(name, width, height, bitsPerPixel, length, samples, rasterOp));
+}
+int PdfLib_DrawImage(CTbPdfLib* writer, int objectNumber, int x, int y, int width, int height) {
+    RPT_FORWARD(w.DrawImage(objectNumber, x, y, width, height));
+}
+
 #undef RPT_FORWARD
 #undef RPT_FORWARD_VOID
 

@@ -139,19 +139,6 @@ int CTbPdfLib::set_Info(int item, const char* text) {
     return 0;
 }
 
-int CTbPdfLib::InitEncrypt() {
-    encryptOn_ = 0;
-    if (ownerPassword_.empty() && userPassword_.empty()) return 0;
-    // A protected document was asked for, but this build has no security handler: refuse
-    // rather than write the document unprotected.
-    return kPdfWriterFailed;
-}
-
-void CTbPdfLib::encryptBytes(int, unsigned char*, std::size_t) const {
-    // Reached only while encryptOn_ is set, which InitEncrypt does once a security handler
-    // derives the document key.
-}
-
 int CTbPdfLib::StartDoc(const char* title) {
     documentOpen_ = 1;
     FreeMem();
@@ -304,6 +291,7 @@ int CTbPdfLib::EndDoc() {
         item.AddData(4, ">>\r\n");
         item.EndObj();
     }
+    if (addEncryptDictionary() != 0) return kPdfWriterFailed;
     return failed_ ? kPdfWriterFailed : 0;
 }
 
@@ -318,6 +306,9 @@ void CTbPdfLib::FreeMem() {
     pages_.clear();
     currentPageObj_ = 0;
     std::memset(patternObjects_, 0, sizeof patternObjects_);
+    images_.clear();
+    imageIndex_.clear();
+    currentImage_ = 0;
 }
 
 int CTbPdfLib::AddObj() {
@@ -355,6 +346,7 @@ int CTbPdfLib::GetPdfData(unsigned char* buffer) {
         objectOffset += obj->bytes().size();
     }
     tail += "trailer\r\n<<\r\n";
+    tail += encryptTrailerText();
     tail.append(line, static_cast<std::size_t>(std::snprintf(
                           line, sizeof line, "/Length 0\r\n/Root 1 0 R\r\n/Info 2 0 R\r\n/Size %d\r\n/Type /XRef\r\n>>\r\n",
                           size)));

@@ -224,12 +224,6 @@ TEST_F(DocumentTest, IncompleteOrUnsupportedDocumentsAreRefused) {
         EXPECT_EQ(w.StartDrawObj(), kPdfWriterFailed);
         EXPECT_EQ(w.set_PageTitle(u"x"), 0);
     }
-    {   // A protected document cannot be written unprotected.
-        CTbPdfLib w;
-        w.set_Info(21, "user");
-        EXPECT_EQ(w.StartDoc(nullptr), kPdfWriterFailed);
-        EXPECT_FALSE(w.documentOpen());
-    }
 }
 
 TEST_F(DocumentTest, SettingsAreCappedAndParsed) {

@@ -68,4 +68,17 @@ int PdfLib_EndDrawObj(CTbPdfLib* writer);
 int PdfLib_g_intfunBinToAscii85(CTbPdfLib* writer, int length, const unsigned char* input, unsigned char* output);
 int PdfLib_g_intfunBinToFlate(CTbPdfLib* writer, int length, const unsigned char* input, unsigned char* output);
 
+// Images.
+int PdfLib_g_intfunDibToPdf(CTbPdfLib* writer, const char* name, int x, int y, int width, int height,
+                            const BitmapInfoHeader* header, const tagRGBQUAD* palette, int imageSize,
+                            const unsigned char* bits, int rasterOp);
+int PdfLib_g_intfunDibToPdfData(CTbPdfLib* writer, const char* name, int reservedLength,
+                                const unsigned char* reservedData, int x, int y, int width, int height,
+                                const BitmapInfoHeader* header, const tagRGBQUAD* palette, int imageSize,
+                                const unsigned char* bits, int rasterOp);
+int PdfLib_CheckImage(CTbPdfLib* writer, const char* name, int rasterOp);
+int PdfLib_AddImage(CTbPdfLib* writer, const char* name, int width, int height, int bitsPerPixel, int length,
+                    const unsigned char* samples, int rasterOp);
+int PdfLib_DrawImage(CTbPdfLib* writer, int objectNumber, int x, int y, int width, int height);
+
 }  // namespace rpt::pdf

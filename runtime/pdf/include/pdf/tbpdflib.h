@@ -11,17 +11,24 @@
 //   tbdrawobj.cpp  content stream, paths, shapes, number formatting
 //   tbdrawarc.cpp  arcs, pies and chords
 //   flatedecode.cpp, ascii85.cpp  stream encoders
+//   tbimage.cpp    image XObjects
+//   tbpdfencrypt.cpp  the standard security handler
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include "pdf/tbimage.h"
+#include "pdf/tbimageobj.h"
 
 #include "pdf/tbobj.h"
 #include "pdf/tbpage.h"
 #include "pdf/tbpages.h"
 #include "pdf/tbpdfcom.h"
+#include "pdf/tbpdfencrypt.h"
 
 namespace rpt::pdf {
 
@@ -176,6 +183,30 @@ public:
     int g_intfunBinToFlate(int length, const unsigned char* input, unsigned char* output);
     int g_intfunBinToAscii85(int length, const unsigned char* input, unsigned char* output);
 
+    // ---- Images (tbimage.cpp) ----------------------------------------------------------
+    // Draws a bitmap in the box (x, y, width, height), writing its image once per document under
+    // its name and raster operation. `imageSize` is the byte count of `bits`, which bounds every
+    // read. 1 drawn, -1 memory or writer failure, kDibRefused for a bitmap not taken.
+    int g_intfunDibToPdf(const char* name, int x, int y, int width, int height, const BitmapInfoHeader* header,
+                         const tagRGBQUAD* palette, int imageSize, const unsigned char* bits, int rasterOp);
+    // The same, reading the bitmap before the reuse test. The two reserved arguments are not read.
+    int g_intfunDibToPdfData(const char* name, int reservedLength, const unsigned char* reservedData, int x, int y,
+                             int width, int height, const BitmapInfoHeader* header, const tagRGBQUAD* palette,
+                             int imageSize, const unsigned char* bits, int rasterOp);
+    // Object number of the image written under this name and raster operation, or 0.
+    int CheckImage(const char* name, int rasterOp);
+    // The image's object number, writing it when it is new (8-bit grey or 24-bit RGB samples,
+    // `length` bytes); 0 when it cannot be written.
+    int AddImage(const char* name, int width, int height, int bitsPerPixel, int length, const unsigned char* samples,
+                 int rasterOp);
+    // Places image object `objectNumber` in the box on the current page; 0, or -1 without a page.
+    int DrawImage(int objectNumber, int x, int y, int width, int height);
+    // Writes one image XObject; 0, or -1 when it cannot be encoded.
+    int getImageData(int width, int height, int bitsPerPixel, int length, const unsigned char* samples, int rasterOp);
+    int currentImage() const { return currentImage_; }
+    int imageCount() const { return static_cast<int>(images_.size()); }
+    static constexpr int kDibRefused = -2;
+
     // ---- Access for the font, text, image and security code ----------------------------
     int objectCount() const { return static_cast<int>(objects_.size()); }
     // Object n (1-based), or null.
@@ -251,6 +282,14 @@ private:
     // stream of object `objectNumber` in place.
     int InitEncrypt();
     void encryptBytes(int objectNumber, unsigned char* bytes, std::size_t length) const;
+    // The Encrypt dictionary as a new object (nothing without encryption), and the trailer's
+    // /Encrypt and /ID entries (empty without encryption).
+    int addEncryptDictionary();
+    std::string encryptTrailerText() const;
+    // Reads the bitmap, writes or reuses its image and draws it.
+    int dibToImage(const char* name, int x, int y, int width, int height, const BitmapInfoHeader* header,
+                   const tagRGBQUAD* palette, int imageSize, const unsigned char* bits, int rasterOp);
+    static std::string imageKey(const char* name, int rasterOp);
     // Paints the current path by the fill pattern and line style (inside StrokeAndFillPath).
     // Appends the path point (x, y) with the given operator text ("%s %s m " and the like).
     void addPathPoint(const char* format, long long x, long long y);
@@ -263,6 +302,7 @@ private:
     int permissions_[4] = {1, 1, 1, 1};   // print, modify, copy, annotate
     int encryptOn_ = 0;
     int encryptObj_ = 0;
+    _HPDF_Encrypt_Rec encrypt_{};
     int dpi_ = 0;
     int outlinedText_ = 0;
     int outlineWidthMode_ = 0;
@@ -297,6 +337,11 @@ private:
     bool contentOpen_ = false;   // a content object is reserved and waits for its stream
     std::string content_;
     std::string path_;
+
+    // Image XObjects of this document, oldest first, and their index by name and raster operation.
+    std::vector<std::unique_ptr<CTbImageObj>> images_;
+    std::unordered_map<std::string, std::size_t> imageIndex_;
+    int currentImage_ = 0;
 
     Compressor compress_;
     std::unique_ptr<CTbPdfFonts> fonts_;
