@@ -100,15 +100,36 @@ int tbDrawBarcode(int job, int x, int y, int height, const char* options, int ch
 
 /* ---- Field values ------------------------------------------------------------------------- */
 
+/* Values live until tbEndPage or tbAbortDoc; setting one opens the page when none is open (-32
+ * without a document). Field and grid names are 1 to 30 bytes. Results: 0; -2 bad argument;
+ * -70 no such field; -71 picture error or value not a number; -72 value longer than the picture
+ * (the cut flag, tbSetLong 9, stores the cut value; an overflow character, tbSetString 3, fills
+ * numbers that do not fit). */
+
+/* Formats value (NULL: empty) by the field's picture and stores it. */
 int tbSetFieldText(int job, const char* field, const char* value);
+/* Sets grid row 1 to 100 (at most the grid's rows) from cells split at the grid delimiter
+ * (tbSetString 4); each cell is formatted by its column's picture. -4 out of memory. */
 int tbSetFieldGrid(int job, const char* grid, int row, const char* rowText);
+/* An image field's file (1 to 256 bytes), looked for in the image folder, then as given: -90 when
+ * neither exists. -4 out of memory. */
 int tbSetFieldImage(int job, const char* field, const char* imageFile);
+/* An image field's bytes (BMP, JPEG, PNG or TIFF file contents); size 0 clears the field. */
 int tbSetFieldImageData(int job, const char* field, int size, const char* data);
-/* out: at least 200 bytes. */
+/* A barcode field's data (1 to 80 bytes), checked for its symbology (-65 bad character, -66 bad
+ * length). out: at least 200 bytes; receives the data completed with its check characters (empty
+ * for the two-dimensional kinds); in UTF-8 jobs at most 100 bytes. May be NULL. */
 int tbSetFieldBarcode(int job, const char* field, const char* data, char* out);
+/* Overrides a data field's look on this page, or a grid's cells with "GRID@R<row>C<column>" (either
+ * part may be left out: every row or column). item: 1 size (1 to 2000 tenths of a point), 2 bold
+ * and 3 italic (0, 1), 4 alignment (0 to 3), 5 underline and 6 strike-out (0 to 7), 7 colour,
+ * 8 spare, 9 underline distance (-50 to 50, 0.1 mm). The first override of an item wins. Names of
+ * 1 to 40 bytes; -70 also for a bad cell address; -1 out of memory (the page's overrides dropped). */
 int tbSetFieldLong(int job, const char* field, int item, int value);
+/* A grid's column count (item 11) or row count (item 12). -2, -70. */
 int tbGetFieldLong(int job, const char* grid, int item);
-/* buffer: at least 48 bytes ("x,y,width,height" in 0.01 mm). */
+/* buffer: at least 48 bytes; receives "left,top,right,bottom" of the field's box in 0.01 mm.
+ * 0, also when no field has the name (buffer unchanged). */
 int tbGetFieldPoint(int job, const char* field, char* buffer);
 
 #ifdef __cplusplus

@@ -5,6 +5,8 @@
 
 #include "model/records.h"
 #include "report/fieldvalues.h"
+#include "text/sj2uni.h"
+#include "text/uni2sj.h"
 
 namespace rpt::report {
 namespace {
@@ -123,6 +125,102 @@ std::int32_t findFieldByName(const RuntimeJob& job, int kind, const std::string&
         if (big && big->type == bigType) return i;
     }
     return -1;
+}
+
+const std::vector<std::int32_t>* fieldsNamed(const RuntimeJob& job, int kind, const std::string& sjisName) {
+    const int slotIndex = nameIndexSlot(kind);
+    if (slotIndex < 0 || sjisName.empty()) return nullptr;
+    FieldNameIndex& index = const_cast<RuntimeJob&>(job).slot().fields.names[static_cast<std::size_t>(slotIndex)];
+    if (!index.built) buildNameIndex(job, kind, index);
+    auto it = index.byName.find(sjisName);
+    return it == index.byName.end() ? nullptr : &it->second;
+}
+
+std::int32_t findBigField(const RuntimeJob& job, const std::string& sjisName, int type) {
+    FieldNameIndex& index = const_cast<RuntimeJob&>(job).slot().fields.names[2];
+    if (sjisName.empty()) return -1;
+    if (!index.built) buildNameIndex(job, kKindBig, index);
+    auto it = index.byName.find(sjisName);
+    if (it == index.byName.end()) return -1;
+    for (std::int32_t i : it->second) {
+        const auto* big = reinterpret_cast<const BigRecord*>(recordBytes(job, kKindBig, i));
+        if (!big || big->type != type) continue;
+        if (type == kBigBarcode ? big->fixed == 0 : big->fixed != 1) return i;
+    }
+    return -1;
+}
+
+// ---- Words -------------------------------------------------------------------------------------
+
+std::vector<std::string_view> splitWords(std::string_view text, char delimiter) {
+    std::vector<std::string_view> words;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text::g_intfunIsDBCSLeadByte(static_cast<unsigned char>(text[i]))) {
+            ++i;
+            continue;
+        }
+        if (text[i] == delimiter) {
+            words.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    words.push_back(text.substr(std::min(start, text.size())));
+    return words;
+}
+
+std::string wordAt(std::string_view text, std::size_t n, char delimiter) {
+    const auto words = splitWords(text, delimiter);
+    return n < words.size() ? std::string(words[n]) : std::string();
+}
+
+std::vector<std::u16string_view> splitWordsW(std::u16string_view text, char16_t delimiter) {
+    std::vector<std::u16string_view> words;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == delimiter) {
+            words.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    words.push_back(text.substr(start));
+    return words;
+}
+
+int getWordByCodeW(int n, int length, const char16_t* text, std::u16string& out, char16_t delimiter) {
+    out.clear();
+    if (n < 0) return -1;
+    if (length <= 0 || !text) return 1;
+    int boundaries = 0;
+    int i = 0;
+    for (; i < length; ++i) {
+        if (text[i] == delimiter) {
+            if (boundaries == n) break;
+            ++boundaries;
+            continue;
+        }
+        if (boundaries == n) out.push_back(text[i]);
+    }
+    return i + 1;
+}
+
+std::u16string sjisToUtf16(std::string_view sjis) {
+    if (sjis.empty()) return {};
+    const int bytes = static_cast<int>(sjis.size());
+    std::u16string out(sjis.size() + 1, u'\0');
+    const int needed = text::g_intfunMultiByteToWideChar(0, 0, sjis.data(), bytes, out.data(), static_cast<int>(out.size()));
+    out.resize(static_cast<std::size_t>(std::clamp(needed, 0, static_cast<int>(sjis.size()))));
+    return out;
+}
+
+std::string utf16ToSjis(std::u16string_view units) {
+    if (units.empty()) return {};
+    const int count = static_cast<int>(units.size());
+    std::string out(units.size() * 2 + 1, '\0');
+    const int needed = text::g_intfunWideCharToMultiByte(0, 0, units.data(), count, out.data(),
+                                                         static_cast<int>(out.size()), nullptr, nullptr, 0);
+    out.resize(static_cast<std::size_t>(std::clamp(needed, 0, static_cast<int>(units.size() * 2))));
+    return out;
 }
 
 // ---- Values ------------------------------------------------------------------------------------

@@ -4,10 +4,15 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "report/job.h"
 
 namespace rpt::report {
+
+// An image named for a field was found neither in the image folder nor as given.
+inline constexpr int kErrImageNotFound = -90;
 
 // Items of tbSetFieldLong: the attribute of a data field (or grid cell) that an override replaces.
 enum FieldLongItem : int {
@@ -79,5 +84,31 @@ std::string definitionText(const RuntimeJob& job, int kind, std::int32_t index);
 // whose name equals `sjisName`; -1 when none. `bigType` (11, 12, 13), when not 0, restricts kind 10
 // to that type.
 std::int32_t findFieldByName(const RuntimeJob& job, int kind, const std::string& sjisName, int bigType = 0);
+
+// Every valid record of `kind` (8, 9, 10, 20) with a definition text named `sjisName`, in table
+// order; null when none.
+const std::vector<std::int32_t>* fieldsNamed(const RuntimeJob& job, int kind, const std::string& sjisName);
+
+// The first valid variable big object (kind 10) of the type whose name equals `sjisName`: an image
+// field (type 12) needs a fixed flag other than 1, a barcode field (type 11) a fixed flag of 0.
+// -1 when none.
+std::int32_t findBigField(const RuntimeJob& job, const std::string& sjisName, int type);
+
+// ---- Words -------------------------------------------------------------------------------------
+
+// The words of a Shift-JIS text split at a delimiter byte; a delimiter that is the trail byte of a
+// double-byte character does not split.
+std::vector<std::string_view> splitWords(std::string_view text, char delimiter);
+// Word n of a Shift-JIS text; empty when absent.
+std::string wordAt(std::string_view text, std::size_t n, char delimiter = '\t');
+// The words of a UTF-16 text split at a delimiter unit.
+std::vector<std::u16string_view> splitWordsW(std::u16string_view text, char16_t delimiter);
+// Word n of the first `length` units of a UTF-16 text into out: the 1-based position after the
+// last unit read, -1 for a negative n, 1 for a length of 0 or less.
+int getWordByCodeW(int n, int length, const char16_t* text, std::u16string& out, char16_t delimiter);
+
+// Shift-JIS and UTF-16 conversions of whole texts.
+std::u16string sjisToUtf16(std::string_view sjis);
+std::string utf16ToSjis(std::u16string_view units);
 
 }  // namespace rpt::report
