@@ -71,8 +71,8 @@ std::span<const u8> bytesOf(const T* p, std::size_t count) {
 }
 
 // The bytes of page `entry` for the new file: a resident page from its slot, a stored page from
-// the work copy, unchanged when the work copy has the written layout.
-int pageBytes(const EngineContext& ctx, const PageEntry& entry, int version, std::vector<u8>& out) {
+// the work copy (whose pages have `layout`), unchanged when that is the written layout.
+int pageBytes(const EngineContext& ctx, const PageEntry& entry, int layout, int version, std::vector<u8>& out) {
     if (entry.length == 0) {
         if (entry.offset < 0 || entry.offset >= kSlotCount || !ctx.slots[entry.offset].inUse)
             return kResidentPageNotWritten;
@@ -85,7 +85,6 @@ int pageBytes(const EngineContext& ctx, const PageEntry& entry, int version, std
     if (at + static_cast<std::uint64_t>(entry.length) > *platform::fileSize(ctx.workFilePath)) return kPageNotRead;
     auto stored = platform::readAt(ctx.workFilePath, at, static_cast<std::size_t>(entry.length));
     if (!stored) return kPageNotRead;
-    const int layout = pageLayoutVersion(ctx.header);
     if (writtenLayout(layout) == version) {
         out = std::move(*stored);
         return 0;
@@ -115,6 +114,7 @@ bool replaceDestination(const std::string& temp, const std::string& destination)
 }
 
 int writeToTemp(EngineContext& ctx, int version, std::vector<PageEntry>& entries, i32& writtenDataStart) {
+    const int layout = pageLayoutVersion(ctx.header);  // of the work copy, before the header changes
     const std::string& temp = ctx.tempFilePath;
     if (temp.empty()) return kTempNotCreated;
     platform::removeFile(temp);
@@ -144,7 +144,7 @@ int writeToTemp(EngineContext& ctx, int version, std::vector<PageEntry>& entries
     std::int64_t offset = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         std::vector<u8> bytes;
-        if (const int err = pageBytes(ctx, ctx.pages[i], version, bytes); err != 0) return err;
+        if (const int err = pageBytes(ctx, ctx.pages[i], layout, version, bytes); err != 0) return err;
         if (offset + static_cast<std::int64_t>(bytes.size()) > std::numeric_limits<i32>::max())
             return kCopiedPageNotWritten;
         if (!platform::writeAt(temp, dataStart + static_cast<std::uint64_t>(offset), bytes))

@@ -324,3 +324,24 @@ TEST_F(FormFileTest, ConversionRefusals) {
     EXPECT_EQ(zevFileConvVer7(path("missing.tfm").c_str(), path("x").c_str()), -1);
     EXPECT_EQ(zevFileConvVer7(file("src.tfm", good).c_str(), path("no/such/dir/x").c_str()), -2);
 }
+
+// A form read straight from an old file saves as version 801 (result 4 below 501): its unvisited pages are
+// laid out anew, and the context goes on reading its pages from the saved layout.
+TEST_F(FormFileTest, OldFormReadDirectlySavesAsVersion801) {
+    OldPage first = everyKind();
+    OldPage second = everyKind();
+    second.settings[kSetPaperWidth] = 12345;
+    std::int32_t ro = 0;
+    ASSERT_EQ(zevFormFileRead(handle, file("old.tfm", oldForm(201, {first, second}, 1)).c_str(), &ro), 0);
+    ASSERT_EQ(zevFormFileWrite(handle, path("new.tfm").c_str()), 4);
+    const auto saved = readBytes(path("new.tfm"));
+    for (int i = 0; i < 2; ++i) {
+        const PageData p = convertedPage(saved, i);
+        EXPECT_EQ(p.count(kKindLine), 1);  // first-generation records kept as they stand
+        EXPECT_EQ(p.record<LineRecord>(kKindLine, 0)->lineWidth, -2);
+    }
+    EXPECT_EQ(convertedPage(saved, 1).block.info.settings[kSetPaperWidth], 12345);
+    ASSERT_EQ(zevPageChange(handle, 2), 0);
+    EXPECT_EQ(ctx->slots[ctx->currentSlot].page.block.info.settings[kSetPaperWidth], 12345);
+    EXPECT_EQ(ctx->slots[ctx->currentSlot].page.count(kKindGroup), 1);
+}
