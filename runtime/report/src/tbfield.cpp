@@ -258,6 +258,7 @@ void storeBig(RuntimeJob& job, std::int32_t index, std::string_view bytes, bool 
     big.size = 0;
     if (!isText && bytes.empty()) return;  // no bytes: the field has no image
     big.data = std::make_unique<std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+    if (isText) big.data->push_back(0);  // texts keep their terminator, so readers may take a C string
     big.size = isText ? 0 : static_cast<std::int32_t>(bytes.size());
 }
 

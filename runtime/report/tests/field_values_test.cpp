@@ -239,7 +239,7 @@ TEST_F(FieldValues, ImageFieldsFromFilesAndBytes) {
     const BigFieldData* big = readBigValue(*findJob(job), imageIndex_);
     EXPECT_EQ(big->size, 0);
     ASSERT_NE(big->data, nullptr);
-    EXPECT_EQ(std::string(big->data->begin(), big->data->end()), "C:\\pictures\\logo.png");  // stored as given
+    EXPECT_STREQ(reinterpret_cast<const char*>(big->data->data()), "C:\\pictures\\logo.png");  // stored as given
     EXPECT_EQ(tbSetFieldImageData(job, "IMG", 4, "\x89PNG"), 0);
     EXPECT_EQ(big->size, 4);
     EXPECT_EQ(std::string(big->data->begin(), big->data->end()), "\x89PNG");
@@ -268,13 +268,13 @@ TEST_F(FieldValues, BarcodeFieldsAreChecked) {
     EXPECT_STREQ(out, "4901234567894");
     const BigFieldData* big = readBigValue(*findJob(job), eanIndex_);
     ASSERT_NE(big->data, nullptr);
-    EXPECT_EQ(std::string(big->data->begin(), big->data->end()), "490123456789");
+    EXPECT_STREQ(reinterpret_cast<const char*>(big->data->data()), "490123456789");
 
     std::strcpy(out, "untouched");
     EXPECT_EQ(tbSetFieldBarcode(job, "EAN", "49012345678A", out), -65);
     EXPECT_EQ(tbSetFieldBarcode(job, "EAN", "49012", out), -66);
     EXPECT_STREQ(out, "untouched");
-    EXPECT_EQ(std::string(big->data->begin(), big->data->end()), "490123456789");
+    EXPECT_STREQ(reinterpret_cast<const char*>(big->data->data()), "490123456789");
     EXPECT_EQ(tbSetFieldBarcode(job, "EAN", std::string(81, '1').c_str(), out), -2);
     EXPECT_EQ(tbSetFieldBarcode(job, "EAN", "", out), -2);
     EXPECT_EQ(tbSetFieldBarcode(job, "FIXEDEAN", "4901234567894", out), -70);

@@ -67,7 +67,7 @@ struct GridRowValue {
 GridRowValue readGridRow(const RuntimeJob& job, std::int32_t gridIndex, int row);
 
 // A big object's value: null data when none was set; size 0 = a Shift-JIS text (file name or
-// barcode data, without the terminator), above 0 = image bytes.
+// barcode data) followed by its terminator, above 0 = that many image bytes.
 const BigFieldData* readBigValue(const RuntimeJob& job, std::int32_t index);
 
 // ---- Definition texts --------------------------------------------------------------------------
