@@ -1,33 +1,35 @@
 #include "report/pictures.h"
 
-#include "device/device.h"
+#include <vector>
+
+#include "image/dib.h"
+#include "pdf/pdffunc.h"
 
 namespace rpt::report {
 
-void drawMonoBitmap(RuntimeJob& job, const std::string&, std::span<const std::uint8_t> rows, std::int32_t columns,
+void drawMonoBitmap(RuntimeJob& job, const std::string& name, std::span<const std::uint8_t> rows, std::int32_t columns,
                     std::int32_t rowCount, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
-    if (columns <= 0 || rowCount <= 0) return;
+    if (columns <= 0 || rowCount <= 0 || job.deviceKind != kDevicePdf || !job.device.writer) return;
     const std::size_t stride = (static_cast<std::size_t>(columns) + 31) / 32 * 4;
-    if (rows.size() < stride * static_cast<std::size_t>(rowCount)) return;
-    // Each run of dark pixels of a row becomes one filled rectangle of the current black brush,
-    // placed on the same grid as the picture would be: pixel i spans x + i * w / columns.
-    auto edgeX = [&](std::int64_t i) { return static_cast<int>(x + i * w / columns); };
-    auto edgeY = [&](std::int64_t j) { return static_cast<int>(y + j * h / rowCount); };
-    for (std::int32_t j = 0; j < rowCount; ++j) {
-        const std::uint8_t* row = rows.data() + stride * static_cast<std::size_t>(j);
-        std::int32_t i = 0;
-        while (i < columns) {
-            auto dark = [&](std::int32_t k) { return (row[k / 8] >> (7 - k % 8)) & 1; };
-            if (!dark(i)) {
-                ++i;
-                continue;
-            }
-            std::int32_t end = i;
-            while (end < columns && dark(end)) ++end;
-            device::g_intfunRectangle(job.device, edgeX(i), edgeY(j), edgeX(end), edgeY(j + 1));
-            i = end;
-        }
-    }
+    const std::size_t bytes = stride * static_cast<std::size_t>(rowCount);
+    if (rows.size() < bytes) return;
+    // A bottom-up 1-bit DIB whose palette makes a set bit black and a clear bit white.
+    image::BitmapInfoHeader header{};
+    header.biSize = sizeof header;
+    header.biWidth = columns;
+    header.biHeight = rowCount;
+    header.biPlanes = 1;
+    header.biBitCount = 1;
+    header.biCompression = image::kBiRgb;
+    header.biSizeImage = static_cast<std::uint32_t>(bytes);
+    header.biClrUsed = 2;
+    const image::tagRGBQUAD palette[2] = {{255, 255, 255, 0}, {0, 0, 0, 0}};
+    std::vector<std::uint8_t> bits(bytes);
+    for (std::int32_t j = 0; j < rowCount; ++j)
+        std::copy_n(rows.data() + stride * static_cast<std::size_t>(rowCount - 1 - j), stride,
+                    bits.data() + stride * static_cast<std::size_t>(j));
+    pdf::PdfLib_g_intfunDibToPdfData(job.device.writer, name.c_str(), 0, nullptr, x, y, w, h, &header, palette,
+                                     static_cast<int>(bytes), bits.data(), static_cast<int>(image::SRCCOPY));
 }
 
 }  // namespace rpt::report

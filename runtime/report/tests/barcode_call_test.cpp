@@ -44,5 +44,9 @@ TEST(BarcodeCall, PrintedSymbolsDecode) {
     const std::string zbar = toolOutput("zbarimg --quiet " + png + ".png");
     EXPECT_NE(zbar.find("EAN-13:4901234567894"), std::string::npos) << zbar;
     EXPECT_NE(zbar.find("QR-Code:https://example.org/invoice/42"), std::string::npos) << zbar;
+    const std::string zxing = toolOutput("ZXingReader -fast " + png + ".png");
+    EXPECT_NE(zxing.find("PDF417 INVOICE 42"), std::string::npos) << zxing;
+    // The PDF417 symbol is a picture of the document, named after the job's picture counter.
+    EXPECT_NE(toolOutput("pdfimages -list " + pdf).find("image"), std::string::npos);
     fs::remove_all(dir);
 }
