@@ -349,8 +349,10 @@ int grpDrawHanrei(RuntimeJob& job, const GraphInfo& g, const GraphLayout& L) {
     const i64 mm20 = i64{g.zoom} * g.dpi * 20 / 2540;
     device::g_intfunSetBkMode(d, 2);
     device::g_intfunSetBkColor(d, 0xFFFFFF);
-    grpCreatePen(job, 0, 0);
+    // The brush shares the writer's colour with the pen: the black pen follows it, or the
+    // frame would be stroked in the brush's white.
     grpCreateBrs(job, 0, 0xFFFFFF);
+    grpCreatePen(job, 0, 0);
     grpRectangle(job, L.legendX, L.legendY, L.legendX + mm20, L.legendY + L.legendHeight);
     grpCreateFont(job, kGraphLegendFont, g, L);
     const i64 t = L.legendH;

@@ -3,11 +3,14 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "device/device.h"
 #include "device/fonts.h"
 #include "pdf/pdffunc.h"
+#include "pdf/tbfont.h"
 #include "report/tbgraph.h"
+#include "text/sj2uni.h"
 
 namespace rpt::report {
 
@@ -30,8 +33,23 @@ GraphTextSize grpMeasure(RuntimeJob& job, std::string_view text) {
 
 void grpTextOut(RuntimeJob& job, std::int64_t x, std::int64_t y, std::string_view text) {
     if (text.empty()) return;
-    device::g_intfunTextOut(job.device, job.resolutionX, grpClamp(x), grpClamp(y), 0, 0, text.data(),
-                            static_cast<int>(text.size()));
+    auto& d = job.device;
+    if (job.deviceKind != kDevicePdf || !d.writer) {
+        device::g_intfunTextOut(d, job.resolutionX, grpClamp(x), grpClamp(y), 0, 0, text.data(),
+                                static_cast<int>(text.size()));
+        return;
+    }
+    // Each character at its own measured width in device units, in one solid, unoutlined string.
+    std::vector<int> advances(text.size(), 0);
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n =
+            (text::g_intfunIsDBCSLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
+        advances[i] = static_cast<int>(grpMeasure(job, text.substr(i, n)).w);
+        i += n;
+    }
+    pdf::PdfLib_DrawString(d.writer, grpClamp(x), grpClamp(y), 0, 0, text.data(), static_cast<int>(text.size()),
+                           advances.data());
+    d.known.fill = false;  // the string is drawn with a solid fill behind the device's cache
 }
 
 int grpCreateFont(RuntimeJob& job, int which, const GraphInfo& info, const GraphLayout& layout) {

@@ -58,20 +58,6 @@ device::tagPPoint point(i64 x, i64 y) { return {grpClamp(x), grpClamp(y)}; }
 
 std::string percentText(i64 c) { return std::to_string(c) + "%"; }
 
-// Pie labels go out character by character when short, so that two single-byte characters are
-// never taken for one double-byte character.
-void drawLabel(RuntimeJob& job, i64 x, i64 y, const std::string& text) {
-    if (text.size() > 2) {
-        grpTextOut(job, x, y, text);
-        return;
-    }
-    for (char c : text) {
-        const std::string one(1, c);
-        grpTextOut(job, x, y, one);
-        x += grpMeasure(job, one).w;
-    }
-}
-
 }  // namespace
 
 // ---- Bars ----------------------------------------------------------------------------------------------
@@ -301,7 +287,7 @@ int Grp2DArc(RuntimeJob& job, const GraphInfo& g, const GraphLayout& L) {
         if (y < cy) y -= L.scaleMarkH;
         if (y == cy) y -= L.scaleMarkH / 2;
         device::g_intfunSetTextColor(d, g.axisColor);
-        drawLabel(job, x, y, label);
+        grpTextOut(job, x, y, label);
     }
     return 0;
 }
