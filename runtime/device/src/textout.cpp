@@ -18,14 +18,15 @@ int selectPdfFont(DeviceState& d, const std::string& family, const std::string& 
     return pdf::PdfLib_set_PdfFont(d.writer, family.c_str(), path.c_str(), size, italic, bold, pitch, angle);
 }
 
-int g_intfunTextOut(DeviceState& d, int, int x, int y, int a, int b, const char* sjis, int bytes) {
+int g_intfunTextOut(DeviceState& d, int dpi, int x, int y, int a, int b, const char* sjis, int bytes) {
     if (d.deviceKind != kDevicePdf || !d.writer || bytes <= 0) return 0;
     if (bytes > 2) {
+        // The writer moves from character to character by these advances in device units.
         std::vector<std::int32_t> advances(static_cast<std::size_t>(bytes), 0);
         for (int i = 0; i < bytes;) {
             const int n = (text::g_intfunIsDBCSLeadByte(static_cast<unsigned char>(sjis[i])) && i + 1 < bytes) ? 2 : 1;
             TextSize s;
-            g_intfunGetTextExtentPoint32(d, sjis + i, n, &s);
+            g_intfunGetTextExtentPoint32Dpi(d, dpi > 0 ? dpi : 144, sjis + i, n, &s);
             advances[static_cast<std::size_t>(i)] = s.cx;
             i += n;
         }

@@ -155,6 +155,19 @@ int CTbPdfFonts::getFontNo(const std::string& name, int form) {
     return 0;
 }
 
+std::string CTbPdfFonts::pdfString(int objectNumber, const std::string& text) const {
+    if (!w_.encryptionOn()) return "(" + text + ")";
+    std::vector<u8> bytes(text.begin(), text.end());
+    w_.encryptBytes(objectNumber, bytes.data(), bytes.size());
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out = "<";
+    for (u8 b : bytes) {
+        out += kHex[b >> 4];
+        out += kHex[b & 15];
+    }
+    return out + ">";
+}
+
 int CTbPdfFonts::addFontObject(const std::string& text) {
     int n = w_.AddObj();
     if (n < 0) return n;
@@ -232,8 +245,10 @@ void CTbPdfFonts::writeFontDescriptor1(std::string& out) const {
 }
 
 void CTbPdfFonts::writeFontDescriptor2(std::string& out, int descriptorObject) const {
-    out += "<<\r\n/BaseFont " + pdfName(psName_) +
-           "\r\n/CIDSystemInfo <<\r\n/Ordering (Japan1)\r\n/Registry (Adobe)\r\n/Supplement 4\r\n>>\r\n";
+    // The object this text becomes: its strings are encrypted with its number.
+    const int self = w_.objectCount() + 1;
+    out += "<<\r\n/BaseFont " + pdfName(psName_) + "\r\n/CIDSystemInfo <<\r\n/Ordering " +
+           pdfString(self, "Japan1") + "\r\n/Registry " + pdfString(self, "Adobe") + "\r\n/Supplement 4\r\n>>\r\n";
     char buf[160];
     std::snprintf(buf, sizeof buf,
                   "/DW 1000\r\n/FontDescriptor %d 0 R\r\n/Subtype /CIDFontType2\r\n/Type /Font\r\n/W[1 100 500]\r\n>>\r\n",
@@ -507,6 +522,13 @@ int CTbPdfFonts::writeFontEmbed() {
                     for (int piece : pieces[k]) {
                         if (piece == 0) continue;
                         auto data = s.get_FontDescData(piece);
+                        if (piece == CTbFontEmbed::kToUnicodeData || piece == CTbFontEmbed::kFontFileData) {
+                            // Stream bodies are encrypted with their object's key; the length stays.
+                            std::vector<u8> body(data.begin(), data.end());
+                            w_.encryptBytes(n + k, body.data(), body.size());
+                            obj->AddData(int(body.size()), body.data());
+                            continue;
+                        }
                         obj->AddData(int(data.size()), data.data());
                     }
                 } else {

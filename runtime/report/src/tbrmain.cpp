@@ -9,6 +9,7 @@
 #include "pdf/pdffunc.h"
 #include "report/job.h"
 #include "report/calls.h"
+#include "report/settings.h"
 #include "text/errorfile.h"
 #include "text/sj2uni.h"
 #include "text/textcodes.h"
@@ -61,6 +62,14 @@ int createJob(int deviceKind, int charCode, const char* outputFile, const char* 
 
     CTbPdfLib* writer = job->device.writer;
     std::FILE* errFile = job->device.errorFile;
+    // The configuration reader's folder lines are string settings of this job, taken as Shift-JIS.
+    RuntimeJob* self = job.get();
+    job->device.applySetting = [self](int item, const char* value) {
+        self->configReading = true;
+        const int r = setStringItem(*self, item, value);
+        self->configReading = false;
+        return r;
+    };
     const int handle = registerJob(std::move(job));
     if (handle <= 0) {
         // The table only fails when it is full; release what was opened for the job.

@@ -289,6 +289,19 @@ TEST_F(Lifecycle, SettingItems) {
     tbClose(job);
 }
 
+TEST_F(Lifecycle, ConfigurationFolderLinesBecomeSettings) {
+    const std::string form = writeForm("form.tfm");
+    const std::string config = path("rpt.conf");
+    // The form is found through the configuration's form folder, by its name alone.
+    std::ofstream(config) << "FormPath," << dir_.string() << "\n";
+    const int job = tbCreate(9, 0, nullptr, nullptr);
+    EXPECT_EQ(tbSetString(job, 16, config.c_str()), 0);
+    EXPECT_EQ(tbSetForm(job, "form.tfm", 1, nullptr, 100, 0, 0), 0);
+    std::ofstream(config) << "imagepath," << std::string(300, 'x') << "\n";
+    EXPECT_EQ(tbSetString(job, 16, config.c_str()), -1777);  // the refused line's code, less 1000
+    tbClose(job);
+}
+
 TEST_F(Lifecycle, MissingConfigurationFileIsReported) {
     const std::string err = path("errors.txt");
     const int job = tbCreate(9, 0, nullptr, err.c_str());

@@ -81,6 +81,8 @@ private:
     bool selectEmbedded(const std::string& name);
     int effectiveSize() const;
     void writeTf(int object, int size);
+    // A literal string of object `objectNumber`: plain, or encrypted and written in hex.
+    std::string pdfString(int objectNumber, const std::string& text) const;
     int addFontObject(const std::string& text);
     void writeFontDescriptor1(std::string& out) const;
     void writeFontDescriptor2(std::string& out, int descriptorObject) const;

@@ -80,6 +80,9 @@ inline constexpr int kPdfWriterFailed = -1;
 class CTbPdfFonts;
 
 class CTbPdfLib {
+    // The font resources write their own objects and encrypt their strings and streams.
+    friend class CTbPdfFonts;
+
 public:
     CTbPdfLib();
     ~CTbPdfLib();
