@@ -1,6 +1,7 @@
 // Dispatch to the drawers of texts, data fields, grids and big objects.
 #include "report/drawers.h"
 #include "report/drawtext.h"
+#include "report/grid.h"
 
 namespace rpt::report {
 
@@ -11,6 +12,7 @@ void drawOtherObject(RuntimeJob& job, int kind, std::int32_t index) {
         case model::kKindData: DrawData(job, index); break;
         case model::kKindText2: DrawStaticText2(job, index); break;
         case model::kKindData2: DrawData2(job, index); break;
+        case model::kKindGrid: drawGridObject(job, index); break;
         default: break;
     }
 }

@@ -19,6 +19,35 @@ namespace rpt::report {
 inline constexpr int kMaxLines16 = 1000;     // entries of a line table
 inline constexpr int kMaxLineUnits16 = 257;  // units of one line that are drawn
 
+// ---- Unit conversions of the layout (integer, in this order of operations) ----------------------
+
+namespace units16 {
+using i64 = std::int64_t;
+inline i64 div(i64 a, i64 b) { return b == 0 ? 0 : a / b; }
+// Twips to layout units.
+inline i64 twipsToLayout(const DrawState& s, i64 t) { return div(div(t * 100000, s.unitY), s.resolutionY) * 23040; }
+// Whole points to layout units.
+inline i64 pointsToLayout(const DrawState& s, i64 p) { return div(div(p * 2000000, s.unitY), s.resolutionY) * 23040; }
+// A size in 1/10 point to layout units, and half of it.
+inline i64 sizeToLayout(const DrawState& s, i64 v) { return div(div(v * 200000, s.unitY), s.resolutionY) * 23040; }
+inline i64 halfSizeToLayout(const DrawState& s, i64 v) { return div(div(v * 200000, s.unitY), s.resolutionY) * 11520; }
+// Layout units to 1/1000 device unit.
+inline i64 layoutToMilli(const DrawState& s, i64 l) { return l / 100 * s.resolutionX / 23040 * s.zoom; }
+// A size in 1/10 point, or whole points, to 1/1000 device unit.
+inline i64 sizeToMilli(const DrawState& s, i64 v) { return s.zoom * div(v * 200000, s.unitX) / 100; }
+inline i64 pointsToMilli(const DrawState& s, i64 p) { return s.zoom * div(p * 2000000, s.unitX) / 100; }
+// Record positions and extents (twips) to 1/1000 device unit.
+inline i64 posXToMilli(const DrawState& s, i64 t) {
+    return ((s.labelOffsetX + t) * s.zoom / 100 + s.offsetX - s.originX) * s.resolutionX / 1440 * 1000;
+}
+inline i64 posYToMilli(const DrawState& s, i64 t) {
+    return ((s.labelOffsetY + t) * s.zoom / 100 + s.offsetY - s.originY) * s.resolutionX / 1440 * 1000;
+}
+inline i64 extentToMilli(const DrawState& s, i64 w) { return (s.zoom * w / 100 * s.resolutionX / 1440) * 1000; }
+// A margin in 0.1 mm to device units, scaled by the zoom.
+i64 marginToDevice(const DrawState& s, i64 m);
+}  // namespace units16
+
 // ---- Output characters -----------------------------------------------------------------------
 
 // Units (1 or more) of the output character that begins at `index`: a surrogate pair, or a unit
@@ -69,8 +98,9 @@ int GetLineBytes2W(RuntimeJob& job, const DrawState& state, std::int64_t horizon
 int DrawMultiLine2W(RuntimeJob& job, DrawState& state, const model::Text2Record& record, int trueTypeFlag,
                     const char16_t* text, int align);
 
-// The device rectangle a drawn line covers.
+// The device rectangle a drawn line covers; `set` once a line with at least one unit was drawn.
 struct LineRect16 {
+    bool set = false;
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 

@@ -157,6 +157,8 @@ struct RuntimeJob {
 
     // images
     i32 imageCount = 0;
+    // colour of gaiji pictures while a grid draws its cells; -1: the current text colour
+    i32 gaijiColor = -1;
 
     // field overrides
     FieldLongList fieldLongs;
