@@ -4,7 +4,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <utility>
 
@@ -140,19 +139,24 @@ int CTbPdfLib::EndDrawObj() {
     }
     AddObjText("Q\r\n");
     const std::size_t capacity = flateCapacity(content_.size());
-    std::unique_ptr<unsigned char[]> packed(new (std::nothrow) unsigned char[capacity]);
-    const long packedLength =
-        packed ? compress_(content_.size(), reinterpret_cast<const unsigned char*>(content_.data()), packed.get(),
-                           capacity)
-               : kFlateDeflateFailed;
+    long packedLength = kFlateDeflateFailed;
+    try {
+        if (packed_.size() < capacity) packed_.resize(capacity);
+        const auto* in = reinterpret_cast<const unsigned char*>(content_.data());
+        packedLength = compress_ ? compress_(content_.size(), in, packed_.data(), capacity)
+                                 : flate_.compress(content_.size(), in, packed_.data(), capacity);
+    } catch (const std::bad_alloc&) {
+        packedLength = kFlateDeflateFailed;   // no memory for the compressed stream
+    }
+    unsigned char* packed = packed_.data();
     int result = 0;
     char head[96];
     if (packedLength >= 0) {
-        encryptBytes(contentObj_, packed.get(), static_cast<std::size_t>(packedLength));
+        encryptBytes(contentObj_, packed, static_cast<std::size_t>(packedLength));
         obj->AddData(std::snprintf(head, sizeof head, "<<\r\n/Filter /FlateDecode\r\n/Length %ld\r\n>>\r\nstream\r\n",
                                    packedLength),
                      head);
-        obj->AddData(static_cast<int>(packedLength), packed.get());
+        obj->AddData(static_cast<int>(packedLength), packed);
     } else {
         // The stream could not be compressed: it is stored as it is, so that the object stays
         // whole, and the failure is reported.

@@ -73,7 +73,7 @@ std::string hexOf(const std::string& bytes, bool upperCase) {
 }  // namespace
 
 CTbPdfLib::CTbPdfLib()
-    : producer_(kDefaultProducer), compress_(&m_intfunCompress), fonts_(std::make_unique<CTbPdfFonts>(*this)) {
+    : producer_(kDefaultProducer), fonts_(std::make_unique<CTbPdfFonts>(*this)) {
     creaProp();
 }
 
@@ -202,7 +202,8 @@ std::string CTbPdfLib::textStringHex(const std::string& sjis, int objectNumber, 
 }
 
 int CTbPdfLib::EndDoc() {
-    if (pages_.empty() || objectCount() < 6) return kPdfWriterFailed;
+    // Once per document, and only with a page for the catalog to open.
+    if (!documentOpen_ || pages_.empty() || objectCount() < 6) return kPdfWriterFailed;
     if (fonts_->writeFontEmbed() != 0) failed_ = true;
     documentOpen_ = 0;
     const int pageTotal = pageCount();

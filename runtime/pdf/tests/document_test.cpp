@@ -216,7 +216,10 @@ TEST_F(DocumentTest, IncompleteOrUnsupportedDocumentsAreRefused) {
         ASSERT_EQ(w.EndPage(), 0);
         EXPECT_EQ(w.EndPage(), kPdfWriterFailed) << "a page is ended once";
         ASSERT_EQ(w.EndDoc(), 0);
-        EXPECT_GT(w.GetPdfData(nullptr), 0);
+        const int size = w.GetPdfData(nullptr);
+        EXPECT_GT(size, 0);
+        EXPECT_EQ(w.EndDoc(), kPdfWriterFailed) << "a document ends once";
+        EXPECT_EQ(w.GetPdfData(nullptr), size) << "and stays as it was";
     }
     {   // A page needs a document.
         CTbPdfLib w;

@@ -28,6 +28,7 @@
 #include "pdf/tbpage.h"
 #include "pdf/tbpages.h"
 #include "pdf/tbpdfcom.h"
+#include "pdf/tbzlibmain.h"
 #include "pdf/tbpdfencrypt.h"
 
 namespace rpt::pdf {
@@ -346,7 +347,9 @@ private:
     std::unordered_map<std::string, std::size_t> imageIndex_;
     int currentImage_ = 0;
 
-    Compressor compress_;
+    Compressor compress_ = nullptr;       // null: the writer's own FlateStream
+    FlateStream flate_;
+    std::vector<unsigned char> packed_;   // compressed stream, reused from page to page
     std::unique_ptr<CTbPdfFonts> fonts_;
     bool failed_ = false;
 };
