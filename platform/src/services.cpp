@@ -1,6 +1,7 @@
 #include "platform/services.h"
 
 #include "platform/files.h"
+#include "platform/rtf.h"
 
 namespace rpt::platform {
 
@@ -23,6 +24,8 @@ Services defaultServices() {
     s.systemDirectory = qtSystemDirectory;
     s.showHelp = qtShowHelp;
     s.writeAt = writeAtPosix;
+    s.devicePixelsPerInch = [](std::int32_t) { return qtScreenResolution().x; };
+    s.convertRtf = convertRtfWithInstalledConverter;
     return s;
 }
 

@@ -47,6 +47,10 @@ struct Services {
     // Writes bytes at an offset of a file, creating it when missing; false unless all were written
     // and the file was closed without error.
     std::function<bool(const std::string& path, std::uint64_t offset, std::span<const std::uint8_t> bytes)> writeAt;
+    // Horizontal pixels per inch of a device context (the screen's until device contexts exist).
+    std::function<int(std::int32_t dc)> devicePixelsPerInch;
+    // Converts RTF text into UTF-16LE in `out` (see rtf.h); nullopt when no converter can be loaded.
+    std::function<std::optional<int>(const char* rtf, std::span<std::uint8_t> out)> convertRtf;
 };
 
 // The process-wide table.

@@ -73,9 +73,16 @@ struct RenderCacheEntry {
     i32 transparency = 0;
 };
 
+// The polygon being drawn or edited, in absolute twips.
+inline constexpr i32 kMaxPolygonPoints = 10000;
 struct PolygonWorkBuffer {
     i32 pointCount = 0;
-    std::vector<i32> xs, ys;
+    std::vector<i32> xs, ys;  // pointCount points
+    i32 changed = 0;          // set by point editing
+    i32 lineKind = 0;         // 1 straight, 0 Bezier
+    i32 closed = 0;
+    i32 offsetX = 0, offsetY = 0;  // added to every point when the polygon is placed
+    i32 currentVertex = 0;
 };
 
 struct EngineContext {
