@@ -11,6 +11,29 @@
 #include <sstream>
 
 namespace rpt::pdf::test {
+namespace {
+
+// Removes the scratch directories of a test that passed; a failed test keeps them to look at.
+class ScratchCleaner : public ::testing::EmptyTestEventListener {
+public:
+    std::vector<std::string> dirs;
+    void OnTestEnd(const ::testing::TestInfo& info) override {
+        if (info.result() && info.result()->Passed())
+            for (const auto& d : dirs) std::filesystem::remove_all(d);
+        dirs.clear();
+    }
+};
+
+ScratchCleaner& cleaner() {
+    static ScratchCleaner* c = [] {
+        auto* listener = new ScratchCleaner;
+        ::testing::UnitTest::GetInstance()->listeners().Append(listener);   // owned by gtest
+        return listener;
+    }();
+    return *c;
+}
+
+}  // namespace
 
 std::string scratchDir() {
     static std::atomic<int> counter{0};
@@ -21,6 +44,7 @@ std::string scratchDir() {
     const std::string dir =
         "/tmp/rpt_pdf_" + std::to_string(getpid()) + "_" + std::to_string(counter++) + "_" + name;
     std::filesystem::create_directories(dir);
+    cleaner().dirs.push_back(dir);
     return dir;
 }
 
