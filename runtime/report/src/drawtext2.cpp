@@ -8,6 +8,7 @@
 #include "device/fonts.h"
 #include "pdf/pdffunc.h"
 #include "report/draw.h"
+#include "report/drawtext2w.h"
 #include "report/fieldvalues.h"
 #include "report/units.h"
 #include "text/sj2uni.h"
@@ -232,22 +233,6 @@ int DrawMultiLine2(RuntimeJob& job, const DrawState& params, const Text2Record& 
                               kSecond);
 }
 
-int drawUtf16AsShiftJis(RuntimeJob& job, const DrawState& params, const Text2Record& record, int trueType,
-                        const char16_t* text, const TextCall& call) {
-    // Laid out through the Shift-JIS layout: units without a Shift-JIS form become blanks.
-    std::string sjis;
-    for (const char16_t* u = text; *u; ++u) {
-        unsigned int code = 0;
-        if (text::m_intfunUNI2SJ(*u, &code) == 2) {
-            sjis.push_back(static_cast<char>(code >> 8));
-            sjis.push_back(static_cast<char>(code & 0xFF));
-        } else {
-            sjis.push_back(static_cast<char>(code & 0xFF));
-        }
-    }
-    return DrawMultiLine2(job, params, record, trueType, sjis.c_str(), call);
-}
-
 namespace {
 
 // Lays out a second-generation text: UTF-16 or Shift-JIS as the record or value says.
@@ -260,7 +245,7 @@ void drawText2(RuntimeJob& job, const Text2Record& r, int kind, std::int32_t ind
     if (value) {
         if (value->utf16) {
             const std::u16string units = dropBreaks ? withoutBreaks(*value->utf16) : *value->utf16;
-            drawUtf16AsShiftJis(job, p, r, trueType, units.c_str(), call);
+            DrawMultiLine2W(job, job.draw, r, trueType, units.c_str(), alignment);
             return;
         }
         if (value->chunk[0] == 0) return;  // a UTF-16 value without its units
@@ -272,7 +257,7 @@ void drawText2(RuntimeJob& job, const Text2Record& r, int kind, std::int32_t ind
     }
     if (r.utf16 == 1) {
         const std::u16string units = chainTextW(job, kind, index, dropBreaks);
-        drawUtf16AsShiftJis(job, p, r, trueType, units.c_str(), call);
+        DrawMultiLine2W(job, job.draw, r, trueType, units.c_str(), alignment);
         return;
     }
     const std::string text = chainText(job, kind, index, dropBreaks);

@@ -7,6 +7,7 @@
 #include "pdf/pdffunc.h"
 #include "report/calls.h"
 #include "report/drawtext.h"
+#include "report/drawtext2w.h"
 #include "report/units.h"
 #include "text/utf.h"
 #include "text/uni2sj.h"
@@ -81,7 +82,7 @@ int drawTextW(RuntimeJob& job, const TextBoxArgs& a, const char16_t* units) {
     if (int r = PageStart(job); r != kOk) return r;
     const std::u16string text(units);
     const Text2Record record = directTextRecord(job, a, static_cast<int>(std::min<std::size_t>(text.size(), 32767)));
-    withPlainTextFill(job, [&] { drawUtf16AsShiftJis(job, job.draw, record, 1, text.c_str(), directCall(job, a.align)); });
+    withPlainTextFill(job, [&] { DrawMultiLine2W(job, job.draw, record, 1, text.c_str(), a.align); });
     return kOk;
 }
 

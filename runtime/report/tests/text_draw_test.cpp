@@ -19,6 +19,7 @@
 #include "form_builder.h"
 #include "rendered_page.h"
 #include "report/drawtext.h"
+#include "report/drawtext2w.h"
 #include "report/fieldvalues.h"
 #include "rptc.h"
 #include "tool_check.h"
@@ -56,9 +57,11 @@ protected:
             << "Mincho,fixed.fmi,IPAMincho,/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf\n"
             << "DEFAULT,fixed.fmi,IPAGothic,ipag.ttf\n";
         setPlacedCharObserver([this](const PlacedChar& c) { placed_.push_back(c); });
+        setDrawnUnitObserver16([this](const DrawnUnit16& u) { units_.push_back(u); });
     }
     void TearDown() override {
         setPlacedCharObserver(nullptr);
+        setDrawnUnitObserver16(nullptr);
         fs::remove_all(dir_);
     }
     std::string path(const std::string& n) const { return (dir_ / n).string(); }
@@ -135,6 +138,7 @@ protected:
     fs::path dir_;
     std::string pdf_;
     std::vector<PlacedChar> placed_;
+    std::vector<DrawnUnit16> units_;
 };
 
 // Box of 1 inch: 144 device units, room for 7 full-width or 14 half-width characters.
@@ -275,18 +279,19 @@ TEST_F(TextDraw, DirectTextUsesTheRememberedFontAndChecksItsArguments) {
     for (const Bad& c : bad)
         EXPECT_EQ(tbDrawText(job, 0, 0, 1000, 1000, 0, 0, c.align, c.direction, c.lines, c.kinsoku, c.wrap, "x"), -2);
     EXPECT_TRUE(placed_.empty());
-    // UTF-8 text: あ and "bc" in a 2.54 cm box (144 units).
+    // UTF-8 text goes through the UTF-16 layout: あ and "bc" in a 2.54 cm box (144 units).
+    EXPECT_TRUE(units_.empty());
     EXPECT_EQ(tbDrawText(job, 2540, 2540, 5080, 5080, 0, 0, 0, 0, 0, 0, 0, "\xe3\x81\x82" "bc"), 0);
-    ASSERT_EQ(placed_.size(), 3u);
-    EXPECT_EQ(placed_[0].bytes, A);
-    EXPECT_EQ(placed_[1].x - placed_[0].x, 20);
-    EXPECT_EQ(placed_[2].x - placed_[1].x, 10);
+    ASSERT_EQ(units_.size(), 3u);
+    EXPECT_EQ(units_[0].unit, u'\u3042');
+    EXPECT_EQ(units_[1].x - units_[0].x, 20);
+    EXPECT_EQ(units_[2].x - units_[1].x, 10);
     EXPECT_EQ(tbEndPage(job), 0);
     // The next page keeps the font without a new tbSetFont.
-    placed_.clear();
+    units_.clear();
     EXPECT_EQ(tbDrawText(job, 2540, 2540, 5080, 5080, 0, 0, 0, 0, 0, 0, 0, "bc"), 0);
-    ASSERT_EQ(placed_.size(), 2u);
-    EXPECT_EQ(placed_[1].x - placed_[0].x, 10);
+    ASSERT_EQ(units_.size(), 2u);
+    EXPECT_EQ(units_[1].x - units_[0].x, 10);
     EXPECT_EQ(tbEndPage(job), 0);
     EXPECT_EQ(tbEndDoc(job), 0);
     EXPECT_EQ(tbClose(job), 0);

@@ -118,9 +118,6 @@ int DrawMultiLine(RuntimeJob& job, const DrawState& params, const model::TextRec
 // Second-generation layout (any record generation's prefix, with the line feed mode byte).
 int DrawMultiLine2(RuntimeJob& job, const DrawState& params, const model::Text2Record& record, int trueType,
                    const char* text, const TextCall& call);
-// A UTF-16 text through the Shift-JIS layout (units without a Shift-JIS code become blanks).
-int drawUtf16AsShiftJis(RuntimeJob& job, const DrawState& params, const model::Text2Record& record, int trueType,
-                        const char16_t* text, const TextCall& call);
 
 // ---- Object drawers ------------------------------------------------------------------------------
 
