@@ -1,4 +1,6 @@
 // Dispatch to the drawers of texts, data fields, grids and big objects.
+#include "report/bigobj.h"
+#include "report/calcfield.h"
 #include "report/drawers.h"
 #include "report/drawtext.h"
 #include "report/grid.h"
@@ -13,12 +15,14 @@ void drawOtherObject(RuntimeJob& job, int kind, std::int32_t index) {
         case model::kKindText2: DrawStaticText2(job, index); break;
         case model::kKindData2: DrawData2(job, index); break;
         case model::kKindGrid: drawGridObject(job, index); break;
+        case model::kKindBig: DrawBig(job, index); break;
         default: break;
     }
 }
 
-void computeCalculatedFields(RuntimeJob&) {
-    // Calculated fields arrive with the field values and their expressions.
+void computeCalculatedFields(RuntimeJob& job) {
+    zevCalcDataField(job);
+    zevCalcDataField2(job);
 }
 
 }  // namespace rpt::report
