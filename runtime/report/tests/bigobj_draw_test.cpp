@@ -178,4 +178,24 @@ TEST(BigObjectWords, SplitsAtTabsButNotInsideDoubleByteCharacters) {
     }
 }
 
+TEST_F(BigObjects, LongDefinitionTextsAreReadWholeFromTheirChain) {
+    // 3,000 bytes over 43 records, followed by an object whose text must not run into it.
+    std::string text = "LONG\t11";
+    for (int i = 0; text.size() < 3000; ++i) text += "\t" + std::to_string(i % 10);
+    text.resize(3000);
+    FormBuilder b;
+    b.addPage("p");
+    const ObjectRef longRef = b.big(0, 0, 100, 100, kBigBarcode, text, 1, true);
+    const ObjectRef next = b.big(0, 0, 100, 100, kBigBarcode, "NEXT\t11", 2, true);
+    const std::string form = path("long.tfm");
+    ASSERT_TRUE(rpt::writeFileAtomically(form, b.bytes()));
+    const int job = tbCreate(9, 0, nullptr, nullptr);
+    ASSERT_EQ(tbSetForm(job, form.c_str(), 1, nullptr, 100, 0, 0), 0);
+    RuntimeJob& j = *findJob(job);
+    EXPECT_EQ(GetBigText(j, longRef.index), text);
+    EXPECT_EQ(GetBigText(j, next.index), "NEXT\t11");
+    EXPECT_EQ(GetBigText(j, next.index + 1), "");  // past the table
+    EXPECT_EQ(tbClose(job), 0);
+}
+
 }  // namespace
