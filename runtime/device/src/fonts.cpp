@@ -11,6 +11,7 @@
 
 #include "device/words.h"
 #include "device/pdftext.h"
+#include "device/printps.h"
 #include "text/errorfile.h"
 #include "text/sj2uni.h"
 #include "text/textcodes.h"
@@ -237,6 +238,11 @@ int searchFileSub(const std::string& folder, const std::string& name, std::strin
 int g_intfunCreateFont(DeviceState& d, int height, int width, int escapement, int, int weight, int italic, int, int,
                        int, int, int, int, int, const char* faceText, int pitch, int size) {
     const std::string face = faceText ? faceText : "";
+    // The PostScript device sets "@" faces upright and turns their escapement instead.
+    if (d.deviceKind == kDevicePostScript && !face.empty() && face[0] == '@') {
+        escapement -= 2700;
+        if (escapement < 0) escapement += 3600;
+    }
     if (d.known.font && d.fontHeight == height && d.fontWidth == width && d.escapement == escapement &&
         d.weight == weight && d.italic == italic && d.size == size && d.pitch == pitch && d.faceName == face)
         return 0;
@@ -270,7 +276,10 @@ int g_intfunCreateFont(DeviceState& d, int height, int width, int escapement, in
         writeError(d, "Error : Font Info File " + metricsName + " Open Error.");
         return -2;
     }
-    if (!d.docOpen || d.deviceKind != kDevicePdf || !d.writer) return 0;
+    if (!d.docOpen) return 0;
+    if (d.deviceKind == kDevicePostScript)
+        return g_intfunPsCreateFont(d, height, width, escapement, weight, italic, family, pitch);
+    if (d.deviceKind != kDevicePdf || !d.writer) return 0;
 
     if ((escapement == 900 || escapement == 2700) && pitch > 0) {
         pitch = 10000 / pitch;

@@ -1,8 +1,11 @@
-// Text output through the PDF writer's font and text operations.
+// Text output through the PDF writer's font and text operations, or as PostScript text.
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "device/fonts.h"
 #include "device/pdftext.h"
+#include "device/printps.h"
 #include "pdf/pdffunc.h"
 #ifdef RPT_PDF_TEXT
 #include "pdf/tbfont.h"
@@ -10,6 +13,15 @@
 #include "text/sj2uni.h"
 
 namespace rpt::device {
+namespace {
+
+// PostScript text goes a fifth of the font height above the position the caller gives.
+int postScriptTextOut(DeviceState& d, int x, int y, const char* sjis, int bytes) {
+    const std::int64_t top = std::int64_t{y} - d.fontHeight / 5;
+    return g_intfunPsTextOut(d, x, static_cast<int>(std::clamp<std::int64_t>(top, INT32_MIN, INT32_MAX)), sjis, bytes);
+}
+
+}  // namespace
 
 #ifdef RPT_PDF_TEXT
 
@@ -19,6 +31,7 @@ int selectPdfFont(DeviceState& d, const std::string& family, const std::string& 
 }
 
 int g_intfunTextOut(DeviceState& d, int dpi, int x, int y, int a, int b, const char* sjis, int bytes) {
+    if (d.deviceKind == kDevicePostScript) return postScriptTextOut(d, x, y, sjis, bytes);
     if (d.deviceKind != kDevicePdf || !d.writer || bytes <= 0) return 0;
     if (bytes > 2) {
         // The writer moves from character to character by these advances in device units.
@@ -46,7 +59,9 @@ int g_intfunTextOut(DeviceState& d, int dpi, int x, int y, int a, int b, const c
 
 // The writer of this build has no font objects yet: fonts are refused and no text is written.
 int selectPdfFont(DeviceState&, const std::string&, const std::string&, int, int, int, int, int) { return -1; }
-int g_intfunTextOut(DeviceState&, int, int, int, int, int, const char*, int) { return 0; }
+int g_intfunTextOut(DeviceState& d, int, int x, int y, int, int, const char* sjis, int bytes) {
+    return d.deviceKind == kDevicePostScript ? postScriptTextOut(d, x, y, sjis, bytes) : 0;
+}
 
 #endif
 

@@ -46,6 +46,11 @@ int g_intfunBeginPath(DeviceState& d);
 int g_intfunEndPath(DeviceState& d);
 int g_intfunStrokeAndFillPath(DeviceState& d);
 int g_intfunStroke(DeviceState& d);
+// A picture of bottom-up rows on the PostScript device: mode 1 one bit per pixel, else 24-bit
+// blue-green-red; the PostScript writer's result there, 0 on other devices (pictures reach the PDF
+// writer directly).
+int g_intfunDrawImage(DeviceState& d, int mode, int x, int y, int width, int height, int columns, int rows,
+                      int stride, const unsigned char* bits);
 
 // ---- Document and page ------------------------------------------------------------------------------
 int g_intfunStartDoc(DeviceState& d, const char* title);

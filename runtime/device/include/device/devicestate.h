@@ -27,6 +27,14 @@ struct DeviceState {
     std::int32_t deviceKind = kDevicePdf;
     std::int32_t copies = 1;
     std::int32_t docOpen = 0;  // mirrors the job's document-open flag
+    std::int32_t resolution = 144;  // dots per inch of the virtual device, as the job has it
+
+    // PostScript device
+    std::int32_t pageWidth = 0, pageHeight = 0;  // page size in points, from the document start
+    std::FILE* postScriptOutput = nullptr;       // none: the PostScript goes to standard output
+    std::int32_t psPageCounter = 1;              // 1 on the first page; advanced by each page end
+    std::int32_t psBoldScaleDefined = 0;         // the bold show's offset has been written once
+    std::int32_t psKanjiFontActive = 1;          // vertical text: kfont (not afont) is the current font
 
     // current font metrics
     std::int32_t verticalFace = 0;
