@@ -29,9 +29,15 @@ inline constexpr i16 kNewFormVersion = model::kVersionPage;
 inline constexpr int kAngleTableSize = 361;
 inline constexpr int kPlatformIdNt = 2;  // the platform id the designer expects of a current system
 
+// Field values set for the current page: one zeroed array per kind, a value record per record of
+// the kind's array (empty when the page has none). Only slot 0's table is used, for kinds 8, 9, 10
+// and 20, whichever slot holds the current page.
+using FieldValueTable = std::array<std::vector<u8>, model::kKindCount>;
+
 // One resident page.
 struct PageSlot {
     PageData page;          // page block and the record array of every kind (empty when its count is 0)
+    FieldValueTable fieldValues;
     i32 seqLength = 0;      // SeqEntry records in use; the block's count of kind 0 is the array's length
     bool inUse = false;
     std::int64_t stamp = 0; // last use, whole seconds since 1970
