@@ -546,3 +546,18 @@ TEST_F(PostScript, GreysAndHatchesFillWithTheirColours) {
         EXPECT_GT(green, 1000) << "code " << code;
     }
 }
+
+// Family names come from the configuration file and texts from the form: neither may end a string
+// or a name early, or put raw control bytes into the program.
+TEST_F(PostScript, NamesAndTextsCannotBreakTheProgram) {
+    configureFace("Odd", "\"Odd (Face)/x\"");
+    startDocument();
+    const std::string font = written([&] { ASSERT_EQ(chooseFont("Odd", 20), 0); });
+    EXPECT_NE(font.find("/kfont {(Odd \\(Face\\)/x) cvn findfont{"), std::string::npos) << font;
+    EXPECT_EQ(written([&] { g_intfunTextOut(d_, 144, 0, 4, 0, 0, "a\n\r\xb1)", 5); }),
+              "0 0 M (a)S (\\012)S (\\015)S (\\261)S (\\))S \n");
+    // A lead byte at the end of the text is shown as a byte of its own.
+    EXPECT_EQ(written([&] { g_intfunTextOut(d_, 144, 0, 4, 0, 0, "b\x82", 2); }), "0 0 M (b)S (\\202)S \n");
+    endDocument();
+    expectGhostscriptAccepts();
+}
