@@ -82,11 +82,6 @@ u8* recordAt(PageData& page, int kind, i32 index) {
     return const_cast<u8*>(recordAt(static_cast<const PageData&>(page), kind, index));
 }
 
-bool hasTextChain(int kind) {
-    ChainLayout l{};
-    return layoutOf(kind, l);
-}
-
 i32 chainLength(const PageData& page, int kind, i32 index) {
     ChainLayout l{};
     const u8* rec = recordAt(page, kind, index);
@@ -165,29 +160,6 @@ std::string fieldName(const PageData& page, int kind, i32 index) {
     const std::string_view share = firstShare(page, kind, index);
     const int n = getTabPointer(share.data(), share.size());
     return std::string(share.substr(0, static_cast<std::size_t>(n)));
-}
-
-int getWordByCode(int n, int length, const char* text, std::string& out, char delimiter) {
-    out.clear();
-    if (n < 0) return -1;
-    if (!text || length <= 0) return 1;
-    int word = 0;
-    for (int i = 0; i < length;) {
-        const char c = text[i];
-        if (isSjisLeadByte(static_cast<unsigned char>(c)) && i + 1 < length) {
-            if (word == n) out.append(text + i, 2);
-            i += 2;
-            continue;
-        }
-        if (c == delimiter) {
-            if (word == n) return i + 1;
-            ++word;
-        } else if (word == n) {
-            out.push_back(c);
-        }
-        ++i;
-    }
-    return length + 1;
 }
 
 Words::Words(std::string_view text, char delimiter) {

@@ -14,7 +14,6 @@ namespace rpt::engine {
 inline constexpr int kFieldNameMax = 30;      // listings and lookups cut or refuse longer names
 inline constexpr int kNameScanBytes = 32;     // the name's TAB is looked for in these bytes only
 inline constexpr i16 kFieldNumberMax = 3000;  // valid field numbers are 1 to 3000
-inline constexpr std::size_t kLongTextBytes = 2048;  // texts above this are read into memory taken per call
 
 // One field object: the first record of its chain.
 struct FieldObject {
@@ -31,8 +30,6 @@ i32 arrayRecords(const PageData& page, int kind);
 const u8* recordAt(const PageData& page, int kind, i32 index);
 u8* recordAt(PageData& page, int kind, i32 index);
 
-// True for kinds 8, 9, 10, 19 and 20: the kinds whose records carry a text chain.
-bool hasTextChain(int kind);
 // The chain length in the first record (0 for other kinds or an index outside the array).
 i32 chainLength(const PageData& page, int kind, i32 index);
 // A first record: valid flag 1 and a chain length above 0.
@@ -60,12 +57,8 @@ std::string fieldName(const PageData& page, int kind, i32 index);
 // Shift-JIS lead bytes: the byte after one belongs to the same character.
 constexpr bool isSjisLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
-// Word n (from 0) of the first `length` bytes of text split at the delimiter byte, which does not
-// split as the second byte of a double-byte character. Out is empty when the text has fewer
-// words; -1 for n below 0, else the 1-based position at which the scan stopped.
-int getWordByCode(int n, int length, const char* text, std::string& out, char delimiter);
-
-// All words of a text split by the rules of getWordByCode, in one pass.
+// The words of a text split at the delimiter byte, which does not split as the second byte of a
+// double-byte character; read in one pass.
 class Words {
 public:
     explicit Words(std::string_view text, char delimiter = '\t');
