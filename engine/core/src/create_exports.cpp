@@ -47,6 +47,10 @@ void normalise(i32& origin, i32& extent) {
 
 bool lengthUsable(i32 length) { return length > 0 && length <= kMaxChainText; }
 
+}  // namespace
+
+namespace rpt::engine {
+
 // Converts an RTF text into the UTF-16 bytes that are stored: 1 when no converter can be loaded,
 // -1 when the conversion fails or leaves nothing, else 0 with `out` filled. The last two code
 // units of the converter's text are not stored.
@@ -66,7 +70,7 @@ int convertRtf(const char* rtf, std::vector<u8>& out) {
     return 0;
 }
 
-}  // namespace
+}  // namespace rpt::engine
 
 RPT_EXPORT int32_t zevLinePutInfo(int32_t handle, const LineInfo* info, const ExtAttrBlock* ext) {
     return withContext(handle, [&](EngineContext& ctx) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/attr_records.h"
 #include "engine/context.h"
@@ -102,5 +103,11 @@ int pushPolygonPoint(EngineContext& ctx, i32 x, i32 y, i32 k, i32 lineKind, i32 
 // 0, or -1 (buffer unchanged) for more than kMaxPolygonPoints points or no memory.
 int m_intfunPolygonWorkLoad(EngineContext& ctx, i32 n, const char* text, i32 baseX, i32 baseY, i32 lineKind,
                             i32 closed);
+
+// ---- RTF texts ----------------------------------------------------------------------------------
+
+// Converts an RTF text into the UTF-16LE bytes that are stored: 1 when no converter can be loaded,
+// -1 when the conversion fails or leaves nothing, else 0 with `out` filled.
+int convertRtf(const char* rtf, std::vector<u8>& out);
 
 }  // namespace rpt::engine
