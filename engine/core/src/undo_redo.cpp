@@ -27,7 +27,7 @@ void unselectPage(EngineContext& ctx, PageData& page) {
         const i32 n = recordCount(page, kind);
         for (i32 i = 0; i < n; ++i) storeLE<i16>(recordBytes(page, kind, i) + offsetof(RecordHead, selected), 0);
     }
-    ctx.selection = SelectionState{};
+    ctx.selection.count = 0;  // kind and index keep their values, as the designer's unselect leaves them
 }
 
 // Slot arithmetic of the ring: a slot before 0 continues at the top, one at inUse at 0.
