@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Writes font-metrics files for the installed fonts that stand in for the designer's faces, and the
+# configuration file that maps the faces to them.
+#   examples/make_fonts.sh BUILD_DIR OUT_DIR [utf-8|shift-jis]
+set -euo pipefail
+build=$1
+out=$2
+code=${3:-utf-8}
+mkdir -p "$out/fonts"
+installed=$(fc-list --format '%{file}\n')
+find_font() { grep "/$1\$" <<< "$installed" | head -n 1; }
+gothic=$(find_font ipag.ttf)
+mincho=$(find_font ipam.ttf)
+sans=$(find_font LiberationSans-Regular.ttf)
+"$build/examples/rpt_fontmetrics" "$gothic" "$out/fonts/gothic.fmi" IPAGothic
+"$build/examples/rpt_fontmetrics" "$mincho" "$out/fonts/mincho.fmi" IPAMincho
+"$build/examples/rpt_fontmetrics" "$sans" "$out/fonts/sans.fmi" "Liberation Sans"
+# Faces are written in the job's text code; the TrueType files are named by their full paths.
+cat <<CFG | iconv -f UTF-8 -t "$code" > "$out/fonts.cfg"
+# face, metrics file, PDF family, TrueType file, embed
+fontinfopath,$out/fonts/
+ttfontpath,/usr/share/fonts/
+imagepath,$out/images
+ＭＳ ゴシック,gothic.fmi,IPAGothic,$gothic,embed
+ＭＳ 明朝,mincho.fmi,IPAMincho,$mincho,embed
+Arial,sans.fmi,Liberation Sans,$sans,embed
+DEFAULT,gothic.fmi,IPAGothic,$gothic
+CFG
