@@ -2,6 +2,7 @@
 // take whole snapshots of the page for undo and redo comparisons.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/change.h"
@@ -81,6 +82,11 @@ protected:
                 s.records[kind][at + mark + 3] = 0;
                 if (kind != kKindSeq) s.records[kind][at + 4] = s.records[kind][at + 5] = 0;
             }
+            // Arrays grow and never shrink: records added by a step and freed by its undo are zero.
+            auto& bytes = s.records[kind];
+            while (bytes.size() >= static_cast<std::size_t>(size) &&
+                   std::all_of(bytes.end() - size, bytes.end(), [](u8 b) { return b == 0; }))
+                bytes.resize(bytes.size() - size);
         }
         return s;
     }
