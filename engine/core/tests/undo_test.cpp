@@ -156,6 +156,53 @@ protected:
         return 0;
     }
 
+    // Grouping the selection as one logged step written in two parts: the new group records and
+    // its entry (code 6), then the members' entries leaving the list and their records joining
+    // the group (code 11). Both parts carry the step's total.
+    int groupSelection() {
+        if (m_intfunSelectionRecount(*ctx) != 0 || ctx->selection.count < 2) return -1;
+        const i32 selected = ctx->selection.count;
+        m_intfunSousaClearMarks(*ctx);
+        const i32 n = m_intfunSousaMarkSelected(*ctx, kSousaGroup, nullptr);
+        m_intfunSousaClearMarks(*ctx);
+        const i32 g = (selected + 9) / 10;
+        const i32 total = n + 1 + g;
+        if (m_intfunGroupReserve(*ctx, g, 0) != g + 1) return -1;
+        if (int r = m_intfunSousaSaveBefore(*ctx, total, g + 1); r != 0) return r;
+        i32 x, y, w, h;
+        if (m_intfunSelectionBox(*ctx, &x, &y, &w, &h) != 0) return -1;
+        i32 head = -1;
+        for (i32 i = 0; i < count(kKindGroup) && head < 0; ++i)
+            if (record<GroupRecord>(kKindGroup, i)->mark.stepFlag == 1) head = i;
+        i32 member = 0;
+        for (i32 p = 0; p < slot().seqLength; ++p) {
+            const auto* e = record<SeqEntry>(kKindSeq, p);
+            if (selectFlag(e->kind, e->index) != 1) continue;
+            auto* gr = record<GroupRecord>(kKindGroup, head + member / 10);
+            gr->head.valid = 1;
+            gr->memberKinds[member % 10] = e->kind;
+            gr->memberIndexes[member % 10] = e->index;
+            ++member;
+        }
+        auto* hr = record<GroupRecord>(kKindGroup, head);
+        hr->memberCount = member;
+        hr->x = x; hr->y = y; hr->width = w; hr->height = h;
+        auto* entry = record<SeqEntry>(kKindSeq, slot().seqLength++);
+        entry->valid = 1;
+        entry->kind = kKindGroup;
+        entry->index = head;
+        m_intfunSousaSaveAfter(*ctx, g + 1);
+
+        m_intfunSousaClearMarks(*ctx);
+        i32 records = 0;
+        const i32 c = m_intfunSousaMarkSelected(*ctx, kSousaGroup, &records);
+        if (int r = m_intfunSousaSaveBefore(*ctx, total, c); r != 0) return r;
+        m_intfunSousaApplyMarks(*ctx, 1);
+        m_intfunSousaSaveAfter(*ctx, records);
+        selectAt({slot().seqLength - 1});
+        return 0;
+    }
+
     // Makes the objects at these list positions members of a new group, without logging: group
     // records at the end of the group array, members flagged, their entries replaced by one
     // entry of the group at the end of the list. The group's head index.
@@ -514,6 +561,41 @@ TEST_F(UndoTest, DeletingAGroupOfTwelveAndUndoingIt) {
 
     EXPECT_EQ(undo(), 1) << "members are counted through their group";
     EXPECT_EQ(lastKind, kKindGroup);
+    EXPECT_EQ(image(), before);
+}
+
+// Grouping (codes 6 and 11 in one two-part step): undo takes the group away and puts the members
+// back at their old list positions, selected; redo makes the group again.
+TEST_F(UndoTest, GroupStepUndoAndRedo) {
+    ASSERT_EQ(putLineAt(0, 0, 400, 300), 0);       // 0
+    ASSERT_EQ(putBox(), 0);                        // 1
+    ASSERT_EQ(putText(std::string(40, 'm')), 0);   // 2: two records
+    ASSERT_EQ(putCircle(), 0);                     // 3
+    const auto listBefore = order();
+    selectAt({0, 2});
+    const PageImage before = image();
+    const i32 pos = ctx->undo.writePos;
+
+    ASSERT_EQ(groupSelection(), 0);
+    const PageImage grouped = image();
+    EXPECT_EQ(order(), (std::vector<std::pair<i32, i32>>{{kKindBox2, 0}, {kKindCircle2, 0}, {kKindGroup, 0}}));
+    EXPECT_EQ(loadLE<i16>(rec(kKindText2, 1) + 2), 1) << "continuation records join the group too";
+    const i32 total = entryNo(ctx->undo.writePos - 1);
+    EXPECT_EQ(total, 2 + 1 + 2 + 1 + 1);  // member entries, member records, group record, group entry
+    EXPECT_EQ(ctx->undo.writePos, pos + total);
+
+    EXPECT_EQ(undo(), 2);
+    EXPECT_EQ(lastKind, kKindText2);
+    EXPECT_EQ(order(), listBefore);
+    EXPECT_EQ(image(), before);
+    EXPECT_EQ(selectFlag(kKindLine2, 0), 1);
+    EXPECT_EQ(selectFlag(kKindText2, 0), 1);
+    EXPECT_EQ(selectFlag(kKindBox2, 0), 0);
+
+    EXPECT_EQ(redo(), 1);
+    EXPECT_EQ(lastKind, kKindGroup);
+    EXPECT_EQ(image(), grouped);
+    EXPECT_EQ(undo(), 2);
     EXPECT_EQ(image(), before);
 }
 
