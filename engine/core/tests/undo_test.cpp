@@ -203,6 +203,49 @@ protected:
         return 0;
     }
 
+    // Ungrouping the one selected group as one logged two-part step: new entries for the members
+    // at the end of the list (code 6) with the members' records (code 12), then the group's entry
+    // and records deleted (code 7).
+    int ungroupSelection(i32 position) {
+        const auto* ge = record<SeqEntry>(kKindSeq, position);
+        const i32 head = ge->index;
+        const i32 m = record<GroupRecord>(kKindGroup, head)->memberCount;
+        const i32 g = (m + 9) / 10;
+        m_intfunSousaClearMarks(*ctx);
+        if (count(kKindSeq) < slot().seqLength + m && !growRecords(page(), kKindSeq, m)) return -1;
+        for (i32 i = 0; i < m; ++i) markForStep(rec(kKindSeq, slot().seqLength + i), kKindSeq, kSousaNew);
+        i32 k = 0;
+        for (i32 i = 0; i < m; ++i) {
+            const auto* gr = record<GroupRecord>(kKindGroup, head + i / 10);
+            const int kind = gr->memberKinds[i % 10];
+            const i32 index = gr->memberIndexes[i % 10];
+            const i32 chain = chainRecordCount(kind, rec(kind, index));
+            for (i32 r = 0; r < chain; ++r, ++k) markForStep(rec(kind, index + r), kind, kSousaUngroup);
+        }
+        const i32 total = m + k + 1 + g;
+        if (int r = m_intfunSousaSaveBefore(*ctx, total, m + k); r != 0) return r;
+        for (i32 i = 0; i < m; ++i) {
+            const auto* gr = record<GroupRecord>(kKindGroup, head + i / 10);
+            const int kind = gr->memberKinds[i % 10];
+            const i32 index = gr->memberIndexes[i % 10];
+            const i32 chain = chainRecordCount(kind, rec(kind, index));
+            for (i32 r = 0; r < chain; ++r) storeLE<i16>(rec(kind, index + r) + 2, 0);
+            storeLE<i16>(rec(kind, index) + 4, 1);
+            auto* e = record<SeqEntry>(kKindSeq, slot().seqLength++);
+            e->valid = 1;
+            e->kind = static_cast<i16>(kind);
+            e->index = index;
+        }
+        m_intfunSousaSaveAfter(*ctx, m + k);
+        m_intfunSousaClearMarks(*ctx);
+        markForStep(rec(kKindSeq, position), kKindSeq, kSousaDelete);
+        for (i32 i = 0; i < g; ++i) markForStep(rec(kKindGroup, head + i), kKindGroup, kSousaDelete);
+        if (int r = m_intfunSousaSaveBefore(*ctx, total, g + 1); r != 0) return r;
+        m_intfunSousaApplyMarks(*ctx, 1);
+        m_intfunSousaSaveAfter(*ctx, g + 1);
+        return 0;
+    }
+
     // Makes the objects at these list positions members of a new group, without logging: group
     // records at the end of the group array, members flagged, their entries replaced by one
     // entry of the group at the end of the list. The group's head index.
@@ -596,6 +639,34 @@ TEST_F(UndoTest, GroupStepUndoAndRedo) {
     EXPECT_EQ(lastKind, kKindGroup);
     EXPECT_EQ(image(), grouped);
     EXPECT_EQ(undo(), 2);
+    EXPECT_EQ(image(), before);
+}
+
+// Ungrouping (codes 6, 12 and 7 in one two-part step): undo brings the group back, selected, with
+// its members inside; redo puts the members at the end of the list again.
+TEST_F(UndoTest, UngroupStepUndoAndRedo) {
+    ASSERT_EQ(putLineAt(0, 0, 400, 300), 0);
+    ASSERT_EQ(putText(std::string(40, 'm')), 0);
+    ASSERT_EQ(putCircle(), 0);
+    groupAt({0, 1});  // list: circle, group(line, text)
+    selectAt({1});
+    ASSERT_EQ(zevClearUndoBuffer(handle), 0);
+    const PageImage before = image();
+
+    ASSERT_EQ(ungroupSelection(1), 0);
+    const PageImage ungrouped = image();
+    EXPECT_EQ(order(), (std::vector<std::pair<i32, i32>>{{kKindCircle2, 0}, {kKindLine2, 0}, {kKindText2, 0}}));
+    EXPECT_EQ(validFlag(kKindGroup, 0), 0);
+    EXPECT_EQ(entryNo(0), 2 + 3 + 1 + 1);
+
+    EXPECT_EQ(undo(), 1);
+    EXPECT_EQ(lastKind, kKindGroup);
+    EXPECT_EQ(image(), before);
+    EXPECT_EQ(selectFlag(kKindGroup, 0), 1);
+
+    EXPECT_EQ(redo(), 2);
+    EXPECT_EQ(image(), ungrouped);
+    EXPECT_EQ(undo(), 1);
     EXPECT_EQ(image(), before);
 }
 
