@@ -7,9 +7,7 @@
 #include "device/pdftext.h"
 #include "device/printps.h"
 #include "pdf/pdffunc.h"
-#ifdef RPT_PDF_TEXT
 #include "pdf/tbfont.h"
-#endif
 #include "text/sj2uni.h"
 
 namespace rpt::device {
@@ -23,7 +21,6 @@ int postScriptTextOut(DeviceState& d, int x, int y, const char* sjis, int bytes)
 
 }  // namespace
 
-#ifdef RPT_PDF_TEXT
 
 int selectPdfFont(DeviceState& d, const std::string& family, const std::string& path, int size, int italic, int bold,
                   int pitch, int angle) {
@@ -55,14 +52,5 @@ int g_intfunTextOut(DeviceState& d, int dpi, int x, int y, int a, int b, const c
     return r;
 }
 
-#else
-
-// The writer of this build has no font objects yet: fonts are refused and no text is written.
-int selectPdfFont(DeviceState&, const std::string&, const std::string&, int, int, int, int, int) { return -1; }
-int g_intfunTextOut(DeviceState& d, int, int x, int y, int, int, const char* sjis, int bytes) {
-    return d.deviceKind == kDevicePostScript ? postScriptTextOut(d, x, y, sjis, bytes) : 0;
-}
-
-#endif
 
 }  // namespace rpt::device

@@ -15,10 +15,7 @@
 #include "text/uni2sj.h"
 #include "textlayout.h"
 
-#if __has_include("pdf/tbfont.h")
 #include "pdf/tbfont.h"
-#define RPT_LAYOUT_PDF_FONTS 1
-#endif
 
 namespace rpt::report {
 
@@ -44,15 +41,11 @@ int emitChar(RuntimeJob& job, int x, int y, int width, int height, const char* b
 
 PdfFontMetrics currentPdfFontMetrics(RuntimeJob& job) {
     PdfFontMetrics m;
-#ifdef RPT_LAYOUT_PDF_FONTS
     pdf::CTbPdfLib* w = job.device.writer;
     if (w && job.device.docOpen) {
         pdf::PdfLib_get_PdfFontParam(w, &m.ascent, &m.descent, &m.internalLeading, &m.fontAscent);
         m.embedded = pdf::PdfLib_GetFontEmbedFlag(w) == 1 ? 1 : 0;
     }
-#else
-    (void)job;
-#endif
     return m;
 }
 

@@ -9,10 +9,7 @@
 #include "report/files.h"
 #include "text/errorfile.h"
 
-#if __has_include("pdf/tbimage.h")
 #include "pdf/pdffunc.h"
-#define RPT_GAIJI_PDF_IMAGES 1
-#endif
 
 namespace rpt::report {
 
@@ -181,7 +178,6 @@ bool drawGaijiPicture(RuntimeJob& job, const std::vector<std::uint8_t>& bmp, int
     if (bmp.size() < static_cast<std::size_t>(kBmpHeadersBytes)) return false;
     ++job.imageCount;
     const std::string name = "@$" + std::to_string(job.imageCount);
-#ifdef RPT_GAIJI_PDF_IMAGES
     auto& d = job.device;
     if (d.deviceKind != device::kDevicePdf || !d.writer || !d.docOpen) return false;
     pdf::BitmapInfoHeader header{};
@@ -190,10 +186,6 @@ bool drawGaijiPicture(RuntimeJob& job, const std::vector<std::uint8_t>& bmp, int
     constexpr int kSourceAnd = 0x8800C6;  // white stays transparent
     return pdf::PdfLib_g_intfunDibToPdfData(d.writer, name.c_str(), 0, nullptr, x, y, w, h, &header, nullptr,
                                             imageSize, bmp.data() + kBmpHeadersBytes, kSourceAnd) == 1;
-#else
-    (void)x, (void)y, (void)w, (void)h;
-    return false;
-#endif
 }
 
 }  // namespace rpt::report
