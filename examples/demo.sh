@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Prints the sample report: makes the form, the fonts' metrics and the configuration, then fills
-# and prints three invoices through the C interface.
+# Prints the sample report: makes the form through the engine library, the fonts' metrics and the
+# configuration, then fills and prints three invoices through the C interface, and through the
+# Java binding when it is built.
 #   examples/demo.sh BUILD_DIR OUT_DIR
 set -euo pipefail
 build=$1
@@ -8,11 +9,31 @@ out=$2
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$out/fonts" "$out/images"
 
-"$build/examples/rpt_demo_form" "$out/invoice.tfm"
+if [ -x "$build/examples/rpt_engine_form" ]; then
+  QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$build/examples/rpt_engine_form" "$out/invoice.tfm"
+else
+  # A runtime-only build has no engine: the same form from the form builder.
+  "$build/examples/rpt_demo_form" "$out/invoice.tfm"
+fi
 "$here/make_fonts.sh" "$build" "$out"
 # The logo: white is transparent (the form draws it with the mask raster operation).
 convert -size 400x200 xc:white -fill '#1f4e79' -draw 'roundrectangle 10,10 390,190 30,30' \
   -fill white -font DejaVu-Sans-Bold -pointsize 64 -gravity center -annotate 0 'SAMPLE' "$out/images/logo.png"
 
+pages() { pdfinfo "$1" | awk '/^Pages:/{print $2}'; }
+
 "$build/examples/rpt_invoice" "$out/invoice.tfm" "$out/fonts.cfg" "$out/invoice.pdf"
-echo "The sample report is $out/invoice.pdf ($(pdfinfo "$out/invoice.pdf" | awk '/^Pages:/{print $2}') pages)."
+echo "The sample report is $out/invoice.pdf ($(pages "$out/invoice.pdf") pages)."
+
+if [ -f "$build/examples/java/Invoice.class" ]; then
+  # In a sanitizer build the JVM must load the sanitizers' runtime before the library.
+  preload=""
+  if ldd "$build/runtime/java/librptjni.so" | grep -q libasan; then
+    preload="$(gcc -print-file-name=libasan.so):$(gcc -print-file-name=libubsan.so)"
+  fi
+  ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1:verify_asan_link_order=0 \
+    LD_PRELOAD="$preload" java -Djava.library.path="$build/runtime/java" \
+    -cp "$build/runtime/java/classes:$build/examples/java" Invoice \
+    "$out/invoice.tfm" "$out/fonts.cfg" "$out/invoice_java.pdf"
+  echo "The Java example printed $out/invoice_java.pdf ($(pages "$out/invoice_java.pdf") pages)."
+fi

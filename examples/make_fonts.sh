@@ -24,5 +24,5 @@ imagepath,$out/images
 ＭＳ ゴシック,gothic.fmi,IPAGothic,$gothic,embed
 ＭＳ 明朝,mincho.fmi,IPAMincho,$mincho,embed
 Arial,sans.fmi,Liberation Sans,$sans,embed
-DEFAULT,gothic.fmi,IPAGothic,$gothic
+DEFAULT,gothic.fmi,IPAGothic,$gothic,embed
 CFG
