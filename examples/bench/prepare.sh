@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Prepares what the benchmark reads: the sample form, and for each text code its fonts' metrics,
+# configuration and the logo.
+#   examples/bench/prepare.sh BUILD_DIR BENCH_DIR
+set -euo pipefail
+build=$1
+dir=$2
+here=$(cd "$(dirname "$0")/.." && pwd)
+mkdir -p "$dir"
+"$build/examples/rpt_demo_form" "$dir/invoice.tfm"
+for code in utf-8 shift-jis; do
+  mkdir -p "$dir/$code/images"
+  "$here/make_fonts.sh" "$build" "$dir/$code" "$code"
+  # The same logo as the demo's: white is transparent.
+  convert -size 400x200 xc:white -fill '#1f4e79' -draw 'roundrectangle 10,10 390,190 30,30' \
+    -fill white -font DejaVu-Sans-Bold -pointsize 64 -gravity center -annotate 0 'SAMPLE' \
+    "$dir/$code/images/logo.png"
+done
