@@ -30,7 +30,9 @@ TEST(SharedLibrary, ExportsOnlyEntryPoints) {
     ASSERT_FALSE(names.empty());
     bool sawInit = false;
     for (const auto& n : names) {
-        EXPECT_TRUE(n.rfind("zev", 0) == 0 || n == "dllTest" || n == "GabageCollection") << n;
+        EXPECT_TRUE(n.rfind("zev", 0) == 0 || n == "dllTest" || n == "GabageCollection" || n == "bilSetHdc" ||
+                    n == "bilGetHdc")
+            << n;
         sawInit = sawInit || n == "zevInitMemAlloc";
     }
     EXPECT_TRUE(sawInit);
