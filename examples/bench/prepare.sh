@@ -4,9 +4,9 @@
 #   examples/bench/prepare.sh BUILD_DIR BENCH_DIR
 set -euo pipefail
 build=$1
-dir=$2
 here=$(cd "$(dirname "$0")/.." && pwd)
-mkdir -p "$dir"
+mkdir -p "$2"
+dir=$(cd "$2" && pwd)  # the configuration names folders by full path
 "$build/examples/rpt_demo_form" "$dir/invoice.tfm"
 for code in utf-8 shift-jis; do
   mkdir -p "$dir/$code/images"

@@ -1,8 +1,9 @@
 // Runtime benchmark: fills and prints the sample invoice form for 1, 100 and 10,000 pages, in a
 // Shift-JIS job and a UTF-8 job, and prints pages per second, peak memory and PDF size.
 //
-//   rpt_bench BENCH_DIR [MIN_PAGES_PER_SECOND]
+//   rpt_bench BENCH_DIR [MIN_PAGES_PER_SECOND [PAGES]]
 //
+// PAGES runs only that page count (for profiling one run).
 // BENCH_DIR holds invoice.tfm and, per text code, utf-8/fonts.cfg and shift-jis/fonts.cfg with
 // their fonts and images (examples/bench/prepare.sh writes them). Each run happens in a child
 // process so that its peak memory is its own. Exits 1 when the largest run is slower than the
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -202,19 +204,25 @@ bool runInChild(const std::string& dir, const TextCode& tc, int pages, const std
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: rpt_bench BENCH_DIR [MIN_PAGES_PER_SECOND]\n");
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: rpt_bench BENCH_DIR [MIN_PAGES_PER_SECOND [PAGES]]\n");
         return 2;
     }
     const std::string dir = argv[1];
-    const double target = argc == 3 ? std::atof(argv[2]) : kDefaultTarget;
+    const double target = argc >= 3 ? std::atof(argv[2]) : kDefaultTarget;
+    std::vector<int> pageCounts(std::begin(kPageCounts), std::end(kPageCounts));
+    if (argc == 4) pageCounts = {std::atoi(argv[3])};
+    if (pageCounts.front() < 1) {
+        std::fprintf(stderr, "rpt_bench: PAGES must be at least 1\n");
+        return 2;
+    }
     const int largest = kPageCounts[sizeof kPageCounts / sizeof kPageCounts[0] - 1];
 
     std::printf("%-10s %7s %9s %11s %11s %11s %11s\n", "text code", "pages", "seconds", "pages/s", "peak MB",
                 "PDF MB", "limit MB");
     bool ok = true;
     for (const TextCode& tc : kCodes) {
-        for (int pages : kPageCounts) {
+        for (int pages : pageCounts) {
             const std::string pdf = dir + "/" + tc.name + "/bench-" + std::to_string(pages) + ".pdf";
             RunResult r;
             if (!runInChild(dir, tc, pages, pdf, r)) {

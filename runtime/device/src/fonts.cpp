@@ -235,6 +235,23 @@ int searchFileSub(const std::string& folder, const std::string& name, std::strin
     return walker.walk(folder, 0) ? 1 : 0;
 }
 
+namespace {
+
+// The TrueType file's path under the job's TrueType folder, or the folder and name joined when
+// the folder does not hold it; looked up once per job.
+const std::string& findTrueTypeFile(DeviceState& d, const std::string& name) {
+    const std::string key = d.trueTypeFolder + '\n' + name;
+    auto it = d.trueTypePaths.find(key);
+    if (it == d.trueTypePaths.end()) {
+        std::string path;
+        if (!searchFileSub(d.trueTypeFolder, name, path)) path = d.trueTypeFolder + name;
+        it = d.trueTypePaths.emplace(key, std::move(path)).first;
+    }
+    return it->second;
+}
+
+}  // namespace
+
 int g_intfunCreateFont(DeviceState& d, int height, int width, int escapement, int, int weight, int italic, int, int,
                        int, int, int, int, int, const char* faceText, int pitch, int size) {
     const std::string face = faceText ? faceText : "";
@@ -292,8 +309,7 @@ int g_intfunCreateFont(DeviceState& d, int height, int width, int escapement, in
     }
     if (trueType.empty()) return -1;
 
-    std::string path;
-    if (!searchFileSub(d.trueTypeFolder, trueType, path)) path = d.trueTypeFolder + trueType;
+    const std::string path = findTrueTypeFile(d, trueType);
     std::string usable = path;
     if (!canOpen(usable)) {
         usable = trueType;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "device/fontinfo.h"
@@ -73,6 +74,10 @@ struct DeviceState {
     std::int32_t textFailure = 0; // -1 after a character without glyph
     std::uint16_t failingChar = 0;
     std::string trueTypeFolder;   // at most 257 bytes
+    // Where each TrueType file was found under the TrueType folder (key: folder, newline, file
+    // name): faces change many times a page, and walking the folder tree each time would cost
+    // more than drawing the page. The folder is not watched while the job runs.
+    std::map<std::string, std::string> trueTypePaths;
 
     // Makes a string setting of the job for a setting line of the configuration file; the value
     // is Shift-JIS and is taken without conversion.
