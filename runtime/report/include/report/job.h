@@ -108,6 +108,8 @@ struct DirectDrawing {
     i32 lineCap = 1, lineJoin = 1;
 };
 
+struct DecodedImages;
+
 struct RuntimeJob {
     // device
     device::DeviceState device;
@@ -157,6 +159,7 @@ struct RuntimeJob {
 
     // images
     i32 imageCount = 0;
+    std::shared_ptr<DecodedImages> decodedImages;  // pictures decoded for this job
     // colour of gaiji pictures while a grid draws its cells; -1: the current text colour
     i32 gaijiColor = -1;
 
