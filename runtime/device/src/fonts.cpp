@@ -20,6 +20,7 @@ namespace rpt::device {
 namespace {
 
 constexpr std::size_t kLineRead = 499;  // bytes of a configuration line taken per read
+constexpr long kMetricsInMemory = 8L << 20;  // a double-byte metrics file with four styles is 512 KiB
 
 // Truncates a product toward zero, saturating where a garbage metrics value would leave int range.
 std::int32_t truncToInt(double v) {
@@ -98,7 +99,10 @@ std::int32_t scaled(unsigned advance, int size) { return truncToInt(advance * (s
 
 void writeError(DeviceState& d, const std::string& message) { text::g_subWriteError(d.errorFile, d.charCode, message); }
 
-void m_subInitFontInfo(DeviceState& d) { builtInMetrics(d.metrics); }
+void m_subInitFontInfo(DeviceState& d) {
+    builtInMetrics(d.metrics);
+    d.metricsBytes = nullptr;
+}
 
 int g_intfunReadFontInfo(DeviceState& d) {
     std::FILE* f = text::fopenutf8(d.configPath.c_str(), "r");
@@ -182,6 +186,7 @@ int g_intfunGetFontInfo(DeviceState& d, const std::string& face, std::string& me
 }
 
 int g_intfunOpenFontInfo(DeviceState& d, const std::string& path, std::FILE** file, FontInfoHeader* header) {
+    d.metricsBytes = nullptr;
     *file = text::fopenutf8(path.c_str(), "rb");
     if (!*file) return -1;
     FontInfoHeader h{};
@@ -192,6 +197,21 @@ int g_intfunOpenFontInfo(DeviceState& d, const std::string& path, std::FILE** fi
         return -1;
     }
     *header = h;
+    // The widths of the file, read once per job; a file too large to keep is read from disk.
+    auto cached = d.metricsCache.find(path);
+    if (cached == d.metricsCache.end()) {
+        std::vector<unsigned char> bytes;
+        if (std::fseek(*file, 0, SEEK_END) == 0) {
+            const long size = std::ftell(*file);
+            if (size >= 0 && size <= kMetricsInMemory) {
+                bytes.resize(static_cast<std::size_t>(size));
+                std::rewind(*file);
+                if (!bytes.empty() && std::fread(bytes.data(), 1, bytes.size(), *file) != bytes.size()) bytes.clear();
+            }
+        }
+        if (!bytes.empty()) cached = d.metricsCache.emplace(path, std::move(bytes)).first;
+    }
+    if (cached != d.metricsCache.end()) d.metricsBytes = &cached->second;
     return 0;
 }
 
@@ -266,6 +286,7 @@ int g_intfunCreateFont(DeviceState& d, int height, int width, int escapement, in
     const bool bold = weight != 400;
     d.styleIndex = italic ? (bold ? 3 : 1) : (bold ? 2 : 0);
     g_intfunCloseFontInfo(&d.metricsFile);
+    d.metricsBytes = nullptr;
 
     std::string metricsName, family, trueType;
     if (g_intfunGetFontInfo(d, face, metricsName, family, trueType) != 0) {
@@ -327,8 +348,12 @@ int g_intfunCreateFont(DeviceState& d, int height, int width, int escapement, in
     return 0;
 }
 
-unsigned g_intfunGetFontSizeW(const char16_t* unit, int style, std::FILE** file, const FontInfoHeader& h) {
-    const char16_t u = *unit;
+namespace {
+
+// The advance of one unit from the header and, for a proportional font, the two bytes that
+// readAt(offset, out) fetches from the body; the full-width regular advance when they cannot be read.
+template <typename ReadAt>
+unsigned advanceFor(char16_t u, int style, const FontInfoHeader& h, ReadAt&& readAt) {
     const bool half = isHalfWidth(u);
     const int s = styleColumn(style);
     if (h.proportional != 1) return static_cast<unsigned>(h.advance[s][half ? 0 : 1]);
@@ -350,24 +375,50 @@ unsigned g_intfunGetFontSizeW(const char16_t* unit, int style, std::FILE** file,
     } else if (u >= 0xFF61 && u <= 0xFF9F) {
         index = 127 + (u - 0xFF61);
     }
-    if (index < 0 || !file || !*file) return fullRegular;
-    const long offset = 96 + 2 * (f * index + v);
+    if (index < 0) return fullRegular;
     unsigned char bytes[2];
-    if (std::fseek(*file, offset, SEEK_SET) != 0 || std::fread(bytes, 1, 2, *file) != 2) return fullRegular;
+    if (!readAt(96 + 2 * (f * index + v), bytes)) return fullRegular;
     return static_cast<unsigned>(bytes[0] | (bytes[1] << 8));
 }
 
-unsigned g_intfunGetFontSize(const char* sjis, int bytes, int style, std::FILE** file, const FontInfoHeader& h) {
+// The advance of one unit in the job's current font: from the metrics in memory when the job
+// holds them, else from the open file.
+unsigned metricsAdvance(DeviceState& d, char16_t u) {
+    if (const std::vector<unsigned char>* body = d.metricsBytes) {
+        return advanceFor(u, d.styleIndex, d.metrics, [body](long offset, unsigned char* out) {
+            if (offset < 0 || static_cast<std::size_t>(offset) + 2 > body->size()) return false;
+            out[0] = (*body)[static_cast<std::size_t>(offset)];
+            out[1] = (*body)[static_cast<std::size_t>(offset) + 1];
+            return true;
+        });
+    }
+    return g_intfunGetFontSizeW(&u, d.styleIndex, &d.metricsFile, d.metrics);
+}
+
+char16_t unitOf(const char* sjis, int bytes) {
     char16_t unit[3] = {};
     if (text::g_intfunMultiByteToWideChar(0, 0, sjis, bytes, unit, 2) < 1) unit[0] = 0x20;
-    return g_intfunGetFontSizeW(unit, style, file, h);
+    return unit[0];
+}
+
+}  // namespace
+
+unsigned g_intfunGetFontSizeW(const char16_t* unit, int style, std::FILE** file, const FontInfoHeader& h) {
+    return advanceFor(*unit, style, h, [file](long offset, unsigned char* out) {
+        return file && *file && std::fseek(*file, offset, SEEK_SET) == 0 && std::fread(out, 1, 2, *file) == 2;
+    });
+}
+
+unsigned g_intfunGetFontSize(const char* sjis, int bytes, int style, std::FILE** file, const FontInfoHeader& h) {
+    const char16_t unit = unitOf(sjis, bytes);
+    return g_intfunGetFontSizeW(&unit, style, file, h);
 }
 
 int g_intfunGetTextExtentPoint32(DeviceState& d, const char* sjis, int bytes, TextSize* size) {
     int64_t sum = 0;
     for (int i = 0; i < bytes && sjis[i];) {
         const int n = (text::g_intfunIsDBCSLeadByte(static_cast<unsigned char>(sjis[i])) && i + 1 < bytes) ? 2 : 1;
-        sum += scaled(g_intfunGetFontSize(sjis + i, n, d.styleIndex, &d.metricsFile, d.metrics), d.size);
+        sum += scaled(metricsAdvance(d, unitOf(sjis + i, n)), d.size);
         i += n;
     }
     size->cx = bytes > 0 ? static_cast<std::int32_t>(sum * d.pitch / 100) : 0;
@@ -378,7 +429,7 @@ int g_intfunGetTextExtentPoint32(DeviceState& d, const char* sjis, int bytes, Te
 int g_intfunGetTextExtentPoint32W(DeviceState& d, const char16_t* units, int count, TextSize* size) {
     int64_t sum = 0;
     for (int i = 0; i < count; ++i)
-        sum += scaled(g_intfunGetFontSizeW(units + i, d.styleIndex, &d.metricsFile, d.metrics), d.size);
+        sum += scaled(metricsAdvance(d, units[i]), d.size);
     size->cx = count > 0 ? static_cast<std::int32_t>(sum * d.pitch / 100) : 0;
     size->cy = count > 0 ? truncToInt(d.metrics.cellHeight * (d.size / 50.0 / 10.0)) : 0;
     return 0;
@@ -394,7 +445,7 @@ int g_intfunGetTextExtentPoint32Dpi(DeviceState& d, int dpi, const char* sjis, i
 
 int g_intfunGetFontWidth(DeviceState& d, int dpi, const char* sjis) {
     const int n = text::g_intfunIsDBCSLeadByte(static_cast<unsigned char>(sjis[0])) && sjis[1] ? 2 : 1;
-    const std::int32_t a = scaled(g_intfunGetFontSize(sjis, n, d.styleIndex, &d.metricsFile, d.metrics), d.size);
+    const std::int32_t a = scaled(metricsAdvance(d, unitOf(sjis, n)), d.size);
     return static_cast<int>(int64_t{a} * dpi / 23040);
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "device/fontinfo.h"
 
@@ -78,6 +79,10 @@ struct DeviceState {
     // name): faces change many times a page, and walking the folder tree each time would cost
     // more than drawing the page. The folder is not watched while the job runs.
     std::map<std::string, std::string> trueTypePaths;
+    // Metrics files read for the job, by path. Widths are looked up one character at a time, so
+    // the current file's bytes are kept in memory (metricsBytes) rather than sought on disk.
+    std::map<std::string, std::vector<unsigned char>> metricsCache;
+    const std::vector<unsigned char>* metricsBytes = nullptr;
 
     // Makes a string setting of the job for a setting line of the configuration file; the value
     // is Shift-JIS and is taken without conversion.
