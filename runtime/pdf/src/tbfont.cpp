@@ -441,6 +441,10 @@ int CTbPdfFonts::registerEmbedSetting(const char* text) {
 
 int CTbPdfFonts::put_EmbedFont(const char* family, const char* path, const char* secondPath) {
     if (!family || !path) return -1;
+    // Faces are asked for again at every font change; one registered already costs nothing more.
+    if (registered_.count(std::string(family) + "," + path) ||
+        (secondPath && registered_.count(std::string(family) + "," + secondPath)))
+        return 0;
     std::string chosen = path;
     std::FILE* f = text::fopenutf8(path, "rb");
     if (!f && secondPath) {
@@ -453,10 +457,10 @@ int CTbPdfFonts::put_EmbedFont(const char* family, const char* path, const char*
 }
 
 int CTbPdfFonts::registerFace(const std::string& family, const std::string& path, bool replay) {
-    int index = getAllFontFamilyName(path.c_str(), 0, nullptr, family.c_str());
-    if (index < 0) return -1;
     std::string key = family + "," + path;
     if (registered_.count(key) && !replay) return 0;
+    int index = getAllFontFamilyName(path.c_str(), 0, nullptr, family.c_str());
+    if (index < 0) return -1;
 
     // Reading the face borrows the writer's font request; the selection in force stays.
     std::string savedName = w_.currentFontName, savedPath = w_.fontFilePath;
