@@ -13,6 +13,33 @@
 namespace rpt::pdf {
 namespace {
 
+// Writes a ≥ 0 with `decimals` (0 to 3) decimals, rounded as printf rounds, in integer arithmetic:
+// drawing writes numbers by the million. False for values whose rounding is too close to call
+// that way (and for large values): printf then writes them.
+bool fixedDecimals(double a, int decimals, char* out) {
+    static constexpr double kScale[] = {1, 10, 100, 1000};
+    static constexpr long long kScaleInt[] = {1, 10, 100, 1000};
+    if (decimals < 0 || decimals > 3 || !(a < 1e12)) return false;
+    const double scaled = a * kScale[decimals];
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) < 1e-6) return false;
+    const long long n = static_cast<long long>(whole) + (fraction > 0.5 ? 1 : 0);
+    const int written = std::snprintf(out, 32, "%lld", n / kScaleInt[decimals]);
+    if (written < 0) return false;
+    if (decimals > 0) {
+        char* p = out + written;
+        *p++ = '.';
+        long long rest = n % kScaleInt[decimals];
+        for (int i = decimals - 1; i >= 0; --i) {
+            p[i] = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        }
+        p[decimals] = 0;
+    }
+    return true;
+}
+
 // Prints |value| with `decimals` decimals, drops trailing zeros and a trailing point; a text of
 // `limit` characters or more is replaced by `overflow`; the sign is put back in front.
 void decimalText(double value, int decimals, std::size_t limit, const char* overflow, char* out) {
@@ -26,7 +53,7 @@ void decimalText(double value, int decimals, std::size_t limit, const char* over
         return;
     }
     char text[400];
-    std::snprintf(text, sizeof text, "%2.*f", decimals, std::fabs(value));
+    if (!fixedDecimals(std::fabs(value), decimals, text)) std::snprintf(text, sizeof text, "%2.*f", decimals, std::fabs(value));
     std::size_t n = std::strlen(text);
     if (std::strchr(text, '.')) {
         while (n > 0 && text[n - 1] == '0') --n;

@@ -1,6 +1,8 @@
 // Operator text of the graphics state, fill patterns and vector drawing.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -278,6 +280,39 @@ TEST_F(GraphicsTest, ArcsRunWholeDegreesFromStartToEnd) {
     EXPECT_EQ(w.path().rfind("100 150 l ", 0), 0u);
     // A degenerate box stays at its centre without dividing by zero.
     EXPECT_EQ(count(written(w, [&] { w.DrawArc(1, 0, 10, 10, 10, 10, 20, 10, 10, 0); }), "5 195 l "), 91u);
+}
+
+}  // namespace
+}  // namespace rpt::pdf
+
+namespace rpt::pdf {
+namespace {
+
+// The writer's number texts against printf's rounding, over the values drawing produces: half
+// device units, colour fractions, millimetres in points, and values near rounding ties.
+TEST(NumberTextTest, AgreesWithPrintfRounding) {
+    auto reference = [](double v, int decimals) {
+        char text[400];
+        std::snprintf(text, sizeof text, "%.*f", decimals, std::fabs(v));
+        std::string s = text;
+        if (s.find('.') != std::string::npos) {
+            while (!s.empty() && s.back() == '0') s.pop_back();
+            if (!s.empty() && s.back() == '.') s.pop_back();
+        }
+        if (s.size() >= 10) s = "99999.999";
+        return (v < 0 ? "-" : "") + s;
+    };
+    std::vector<double> values;
+    for (int i = -200000; i <= 200000; i += 7) values.push_back(i / 2.0);
+    for (int c = 0; c <= 255; ++c) values.push_back(c / 255.0);
+    for (int v = -30000; v <= 30000; v += 3) values.push_back(v * 72.0 / 2540.0);
+    for (int k = 0; k < 20000; ++k) values.push_back(k / 2000.0 + 1e-13 * (k % 3 - 1));
+    for (double v : values) {
+        char ours[kNumTextSize];
+        decimal3(v, ours);
+        if (v == 0 || v == 1) continue;  // written as literals
+        EXPECT_EQ(std::string(ours), reference(v, 3)) << v;
+    }
 }
 
 }  // namespace
