@@ -55,6 +55,35 @@ bool forEachConfigLine(std::FILE* f, int charCode, Visit&& visit) {
     return false;
 }
 
+// The configuration file's lines, kept per job and read again only when the file changes (its
+// size, time or identity): fonts are chosen many times a page, and a change to the file is still
+// seen at the next font change. Null when the file cannot be read.
+const std::vector<std::string>* configurationLines(DeviceState& d) {
+    struct stat st {};
+    if (d.configPath.empty() || stat(text::fileNameToUtf8(d.configPath).c_str(), &st) != 0) return nullptr;
+    auto& cache = d.configCache;
+    const bool same = cache.valid && cache.path == d.configPath && cache.size == st.st_size &&
+                      cache.modified == st.st_mtim.tv_sec && cache.modifiedNs == st.st_mtim.tv_nsec &&
+                      cache.inode == st.st_ino && cache.charCode == d.charCode;
+    if (same) return &cache.lines;
+    std::FILE* f = text::fopenutf8(d.configPath.c_str(), "r");
+    if (!f) return nullptr;
+    cache = {};
+    forEachConfigLine(f, d.charCode, [&](const std::string& line) {
+        cache.lines.push_back(line);
+        return false;
+    });
+    std::fclose(f);
+    cache.valid = true;
+    cache.path = d.configPath;
+    cache.size = st.st_size;
+    cache.modified = st.st_mtim.tv_sec;
+    cache.modifiedNs = st.st_mtim.tv_nsec;
+    cache.inode = st.st_ino;
+    cache.charCode = d.charCode;
+    return &cache.lines;
+}
+
 std::string word(const std::string& line, int n) {
     std::string out;
     getWord(n, 0, static_cast<int>(line.size()), line, out);
@@ -132,19 +161,22 @@ int g_intfunReadFontInfo(DeviceState& d) {
 
 int g_intfunGetFontInfo(DeviceState& d, const std::string& face, std::string& metricsFile, std::string& family,
                         std::string& trueTypeFile) {
-    std::FILE* f = text::fopenutf8(d.configPath.c_str(), "r");
-    if (!f) {
+    const std::vector<std::string>* lines = configurationLines(d);
+    if (!lines) {
         writeError(d, "Error : SubFontFile is not defined.");
         return -2;
     }
+    auto firstLine = [lines](auto&& matches, std::string& found) {
+        for (const std::string& line : *lines)
+            if (matches(line)) {
+                found = line;
+                return true;
+            }
+        return false;
+    };
     std::string found;
-    bool hit = forEachConfigLine(f, d.charCode, [&](const std::string& line) {
-        if (word(line, 0) != face) return false;
-        found = line;
-        return true;
-    });
+    bool hit = firstLine([&](const std::string& line) { return word(line, 0) == face; }, found);
     if (hit) {
-        std::fclose(f);
         metricsFile = word(found, 1);
         family = word(found, 2);
         trueTypeFile = word(found, 3);
@@ -165,14 +197,12 @@ int g_intfunGetFontInfo(DeviceState& d, const std::string& face, std::string& me
         }
         return 0;
     }
-    std::rewind(f);
-    hit = forEachConfigLine(f, d.charCode, [&](const std::string& line) {
-        const std::string w = word(line, 0);
-        if (w != "DEFAULT" && w != "default") return false;
-        found = line;
-        return true;
-    });
-    std::fclose(f);
+    hit = firstLine(
+        [&](const std::string& line) {
+            const std::string w = word(line, 0);
+            return w == "DEFAULT" || w == "default";
+        },
+        found);
     if (!hit) {
         writeError(d, "Error : Font " + face + " is not defined.");
         return -4;

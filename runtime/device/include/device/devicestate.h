@@ -81,6 +81,15 @@ struct DeviceState {
     std::map<std::string, std::string> trueTypePaths;
     // Metrics files read for the job, by path. Widths are looked up one character at a time, so
     // the current file's bytes are kept in memory (metricsBytes) rather than sought on disk.
+    // The configuration file's lines as last read, with what identifies that version of the file.
+    struct {
+        bool valid = false;
+        std::string path;
+        long long size = 0, modified = 0, modifiedNs = 0;
+        unsigned long long inode = 0;
+        int charCode = 0;
+        std::vector<std::string> lines;
+    } configCache;
     std::map<std::string, std::vector<unsigned char>> metricsCache;
     const std::vector<unsigned char>* metricsBytes = nullptr;
 
