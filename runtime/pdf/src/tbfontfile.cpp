@@ -233,6 +233,13 @@ int CharMap::read(std::span<const u8> cmapTable) {
         encoding_ = encoding;
         language_ = language;
     }
+    sortedEnds_ = false;
+    if (best != 99 && format_ == 4) {
+        const std::size_t segCount = sub_.u16at(6) / 2;
+        sortedEnds_ = true;
+        for (std::size_t i = 1; i < segCount && sortedEnds_; ++i)
+            sortedEnds_ = sub_.u16at(14 + 2 * (i - 1)) <= sub_.u16at(14 + 2 * i);
+    }
     return best == 99 ? kFontUnreadable : kFontOk;
 }
 
@@ -241,7 +248,19 @@ int CharMap::glyphFormat4(u32 c) const {
     std::size_t segCount = sub_.u16at(6) / 2;
     std::size_t endCodes = 14, startCodes = 16 + 2 * segCount, deltas = 16 + 4 * segCount,
                 rangeOffsets = 16 + 6 * segCount;
-    for (std::size_t i = 0; i < segCount; ++i) {
+    // End codes ascend in a well-formed table: the first segment ending at or after c is found by
+    // halving, and the scan below starts there. A table out of order is still scanned whole.
+    std::size_t first = 0;
+    {
+        std::size_t lo = 0, hi = segCount;
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (sub_.u16at(endCodes + 2 * mid) < c) lo = mid + 1;
+            else hi = mid;
+        }
+        if (sortedEnds_) first = lo;
+    }
+    for (std::size_t i = first; i < segCount; ++i) {
         u16 end = sub_.u16at(endCodes + 2 * i);
         if (c > end) continue;
         u16 start = sub_.u16at(startCodes + 2 * i);

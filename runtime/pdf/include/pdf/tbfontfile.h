@@ -212,6 +212,7 @@ private:
     BeView sub_;
     u16 format_ = 0, platform_ = 0, encoding_ = 0, language_ = 0;
     bool symbolic_ = false;
+    bool sortedEnds_ = false;  // format 4: end codes in ascending order (a lookup may halve)
 };
 
 // Splits a composite glyph description into its components, giving the offset of each
