@@ -217,6 +217,13 @@ int g_intfunGetFontInfo(DeviceState& d, const std::string& face, std::string& me
 
 int g_intfunOpenFontInfo(DeviceState& d, const std::string& path, std::FILE** file, FontInfoHeader* header) {
     d.metricsBytes = nullptr;
+    // A metrics file the job has read already is taken from memory.
+    if (auto cached = d.metricsCache.find(path); cached != d.metricsCache.end() && cached->second.size() >= sizeof *header) {
+        std::memcpy(header, cached->second.data(), sizeof *header);
+        *file = nullptr;
+        d.metricsBytes = &cached->second;
+        return 0;
+    }
     *file = text::fopenutf8(path.c_str(), "rb");
     if (!*file) return -1;
     FontInfoHeader h{};
@@ -361,10 +368,17 @@ int g_intfunCreateFont(DeviceState& d, int height, int width, int escapement, in
     if (trueType.empty()) return -1;
 
     const std::string path = findTrueTypeFile(d, trueType);
+    // A file once found readable is taken again without opening it at every font change.
+    auto readable = [&d](const std::string& file) {
+        if (d.readableFonts.count(file)) return true;
+        if (!canOpen(file)) return false;
+        d.readableFonts.insert(file);
+        return true;
+    };
     std::string usable = path;
-    if (!canOpen(usable)) {
+    if (!readable(usable)) {
         usable = trueType;
-        if (!canOpen(usable)) {
+        if (!readable(usable)) {
             d.failingFont = family.substr(0, 257);
             writeError(d, "Error : Font File " + path + " Open Error.");
             writeError(d, "Error : Font File " + family + " Open Error.");
