@@ -368,12 +368,13 @@ int g_intfunCreateFont(DeviceState& d, int height, int width, int escapement, in
     if (trueType.empty()) return -1;
 
     const std::string path = findTrueTypeFile(d, trueType);
-    // A file once found readable is taken again without opening it at every font change.
+    // A file is tried once per job: what opened is taken again, and a path that did not open
+    // (the folder joined with a full path, for one) is not tried at every font change.
     auto readable = [&d](const std::string& file) {
-        if (d.readableFonts.count(file)) return true;
-        if (!canOpen(file)) return false;
-        d.readableFonts.insert(file);
-        return true;
+        if (auto known = d.fontFileReadable.find(file); known != d.fontFileReadable.end()) return known->second;
+        const bool ok = canOpen(file);
+        d.fontFileReadable.emplace(file, ok);
+        return ok;
     };
     std::string usable = path;
     if (!readable(usable)) {

@@ -1,5 +1,6 @@
 // The page's content stream, the path buffer, the shapes built from straight lines and Bezier
 // curves, and the number texts that every operator of the writer uses.
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -25,8 +26,14 @@ bool fixedDecimals(double a, int decimals, char* out) {
     const double fraction = scaled - whole;
     if (std::fabs(fraction - 0.5) < 1e-6) return false;
     const long long n = static_cast<long long>(whole) + (fraction > 0.5 ? 1 : 0);
-    const int written = std::snprintf(out, 32, "%lld", n / kScaleInt[decimals]);
-    if (written < 0) return false;
+    // The whole part's digits, written backwards and turned round.
+    long long integral = n / kScaleInt[decimals];
+    int written = 0;
+    do {
+        out[written++] = static_cast<char>('0' + integral % 10);
+        integral /= 10;
+    } while (integral > 0);
+    std::reverse(out, out + written);
     if (decimals > 0) {
         char* p = out + written;
         *p++ = '.';

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -92,8 +91,8 @@ struct DeviceState {
         std::vector<std::string> lines;
     } configCache;
     std::map<std::string, std::vector<unsigned char>> metricsCache;
-    // TrueType files found readable during the job.
-    std::set<std::string> readableFonts;
+    // TrueType paths tried during the job, and whether they opened.
+    std::map<std::string, bool> fontFileReadable;
     const std::vector<unsigned char>* metricsBytes = nullptr;
 
     // Makes a string setting of the job for a setting line of the configuration file; the value
