@@ -45,6 +45,10 @@ int PdfLib_EndDoc(CTbPdfLib* writer) { RPT_FORWARD(w.EndDoc()); }
 int PdfLib_StartPage(CTbPdfLib* writer) { RPT_FORWARD(w.StartPage()); }
 int PdfLib_EndPage(CTbPdfLib* writer) { RPT_FORWARD(w.EndPage()); }
 int PdfLib_GetPdfData(CTbPdfLib* writer, unsigned char* buffer) { RPT_FORWARD(w.GetPdfData(buffer)); }
+int PdfLib_WritePdfData(CTbPdfLib* writer, std::FILE* out) {
+    if (!out) return -1;
+    RPT_FORWARD(w.WritePdfData([out](const void* bytes, std::size_t n) { return std::fwrite(bytes, 1, n, out) == n; }));
+}
 int PdfLib_set_OutLine(CTbPdfLib* writer, int flag) { RPT_FORWARD(w.set_OutLine(flag)); }
 int PdfLib_set_Dpi(CTbPdfLib* writer, int dpi) { RPT_FORWARD(w.set_Dpi(dpi)); }
 int PdfLib_set_PageTitle(CTbPdfLib* writer, const char16_t* title) { RPT_FORWARD(w.set_PageTitle(title)); }

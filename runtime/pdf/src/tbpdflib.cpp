@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <ctime>
 #include <new>
 
@@ -323,24 +324,24 @@ int CTbPdfLib::AddObj() {
     }
 }
 
-int CTbPdfLib::GetPdfData(unsigned char* buffer) {
-    if (failed_ || objects_.empty()) return kPdfWriterFailed;
+bool CTbPdfLib::documentTail(std::string& tail, std::size_t& xrefOffset) const {
+    if (failed_ || objects_.empty()) return false;
     const std::size_t headerLength = sizeof kHeader - 1;
     std::size_t offset = headerLength;
     for (const auto& obj : objects_) {
-        if (!obj->closed()) return kPdfWriterFailed;   // a reserved object was never written
+        if (!obj->closed()) return false;   // a reserved object was never written
         offset += obj->bytes().size();
     }
-    const std::size_t xrefOffset = offset;
+    xrefOffset = offset;
     const int size = objectCount() + 1;
     char line[160];
-    std::string tail;
+    tail.clear();
     tail.reserve(static_cast<std::size_t>(size) * 20 + 256);
     tail.append(line, static_cast<std::size_t>(
                           std::snprintf(line, sizeof line, "xref\r\n0 %d\r\n0000000000 65535 f\r\n", size)));
     std::size_t objectOffset = headerLength;
     for (const auto& obj : objects_) {
-        if (objectOffset > 9999999999ull) return kPdfWriterFailed;
+        if (objectOffset > 9999999999ull) return false;
         tail.append(line, static_cast<std::size_t>(
                               std::snprintf(line, sizeof line, "%010llu 00000 n\r\n",
                                             static_cast<unsigned long long>(objectOffset))));
@@ -353,8 +354,15 @@ int CTbPdfLib::GetPdfData(unsigned char* buffer) {
                           size)));
     tail.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "startxref\r\n%llu\r\n%%%%EOF\r\n",
                                                              static_cast<unsigned long long>(xrefOffset))));
+    return xrefOffset + tail.size() + 1 <= static_cast<std::size_t>(INT_MAX);
+}
+
+int CTbPdfLib::GetPdfData(unsigned char* buffer) {
+    std::string tail;
+    std::size_t xrefOffset = 0;
+    if (!documentTail(tail, xrefOffset)) return kPdfWriterFailed;
     const std::size_t total = xrefOffset + tail.size() + 1;
-    if (total > static_cast<std::size_t>(INT_MAX)) return kPdfWriterFailed;
+    const std::size_t headerLength = sizeof kHeader - 1;
     if (buffer) {
         unsigned char* out = buffer;
         std::memcpy(out, kHeader, headerLength);
@@ -367,6 +375,19 @@ int CTbPdfLib::GetPdfData(unsigned char* buffer) {
         out[tail.size()] = 0;
     }
     return static_cast<int>(total);
+}
+
+int CTbPdfLib::WritePdfData(const std::function<bool(const void*, std::size_t)>& sink) {
+    std::string tail;
+    std::size_t xrefOffset = 0;
+    if (!documentTail(tail, xrefOffset)) return kPdfWriterFailed;
+    // The same bytes as GetPdfData, handed over piece by piece instead of copied into one buffer.
+    static const unsigned char kZero = 0;
+    if (!sink(kHeader, sizeof kHeader - 1)) return kPdfWriterFailed;
+    for (const auto& obj : objects_)
+        if (!obj->bytes().empty() && !sink(obj->bytes().data(), obj->bytes().size())) return kPdfWriterFailed;
+    if (!sink(tail.data(), tail.size()) || !sink(&kZero, 1)) return kPdfWriterFailed;
+    return static_cast<int>(xrefOffset + tail.size() + 1);
 }
 
 int CTbPdfLib::creaProp() {

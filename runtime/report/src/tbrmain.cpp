@@ -141,30 +141,22 @@ int getDocument(RuntimeJob& job, char* buffer) {
     return kOk;
 }
 
-// Writes the finished document where the job says; 0, -44 or -105.
+// Writes the finished document where the job says; 0 or -44. The writer hands its objects over
+// one by one, so the document is never held twice in memory.
 int writeDocument(RuntimeJob& job) {
     if (job.aborted || job.deviceKind != kDevicePdf) return kOk;
     if (job.outputFile.empty() && job.taken) return kOk;
-    const int size = PdfLib_GetPdfData(job.device.writer, nullptr);
-    if (size <= 0) return kOk;
-    std::vector<char> bytes;
-    try {
-        bytes.resize(static_cast<std::size_t>(size));
-    } catch (const std::bad_alloc&) {
-        return kOpenMemory;
-    }
-    PdfLib_GetPdfData(job.device.writer, reinterpret_cast<unsigned char*>(bytes.data()));
+    if (PdfLib_GetPdfData(job.device.writer, nullptr) <= 0) return kOk;
     // The bytes include the writer's closing zero byte: PDF readers accept it after "%%EOF", and
     // programs that read these files may rely on it.
-    const std::size_t length = static_cast<std::size_t>(size);
     if (!job.outputFile.empty()) {
         std::FILE* f = text::fopenutf8(job.outputFile.c_str(), "w+b");
         if (!f) return kErrWrite;
-        const bool ok = std::fwrite(bytes.data(), 1, length, f) == length;
+        const bool ok = PdfLib_WritePdfData(job.device.writer, f) > 0;
         const bool closed = std::fclose(f) == 0;
         return ok && closed ? kOk : kErrWrite;
     }
-    const bool ok = std::fwrite(bytes.data(), 1, length, stdout) == length && std::fflush(stdout) == 0;
+    const bool ok = PdfLib_WritePdfData(job.device.writer, stdout) > 0 && std::fflush(stdout) == 0;
     return ok ? kOk : kErrWrite;
 }
 

@@ -125,6 +125,15 @@ TEST_F(Lifecycle, CallOrderTable) {
     EXPECT_EQ(readAll(path("out.pdf")).substr(0, 5), "%PDF-");
 }
 
+TEST_F(Lifecycle, FailedWriteIsReported) {
+    // A full device takes the file but not its bytes.
+    const int job = tbCreate(9, 0, "/dev/full", nullptr);
+    ASSERT_EQ(tbStartDoc(job, "doc"), 0);
+    ASSERT_EQ(tbEndPage(job), 0);
+    ASSERT_EQ(tbEndDoc(job), 0);
+    EXPECT_EQ(tbClose(job), -44);
+}
+
 TEST_F(Lifecycle, AbortedDocumentIsNotWritten) {
     const std::string out = path("aborted.pdf");
     const int job = tbCreate(9, 0, out.c_str(), nullptr);

@@ -6,6 +6,8 @@
 // comes back as -1 and makes the writer refuse to hand out its document.
 #pragma once
 
+#include <cstdio>
+
 #include "pdf/tbpdflib.h"
 
 namespace rpt::pdf {
@@ -21,6 +23,8 @@ int PdfLib_EndDoc(CTbPdfLib* writer);
 int PdfLib_StartPage(CTbPdfLib* writer);
 int PdfLib_EndPage(CTbPdfLib* writer);
 int PdfLib_GetPdfData(CTbPdfLib* writer, unsigned char* buffer);
+// Writes the document (closing zero byte included) to the stream; its size, or -1 on failure.
+int PdfLib_WritePdfData(CTbPdfLib* writer, std::FILE* out);
 int PdfLib_set_OutLine(CTbPdfLib* writer, int flag);
 int PdfLib_set_Dpi(CTbPdfLib* writer, int dpi);
 int PdfLib_set_PageTitle(CTbPdfLib* writer, const char16_t* title);

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -108,6 +109,9 @@ public:
     int AddObj();
     // With a null buffer counts, else writes the document and a zero byte into `buffer`.
     // Returns the document's length + 1, or -1 when the writer failed or an object is unfinished.
+    // Hands the document over piece by piece (the same bytes as GetPdfData, closing zero byte
+    // included) to `sink`, which returns false when it cannot take them. The size, or -1.
+    int WritePdfData(const std::function<bool(const void*, std::size_t)>& sink);
     int GetPdfData(unsigned char* buffer);
     // Forgets the cached pen, colours and font so that the next setter writes again.
     int creaProp();
@@ -273,6 +277,8 @@ public:
     CTbPdfFonts& fonts() { return *fonts_; }
 
 private:
+    // The cross-reference table and trailer of the finished document, and where the table starts.
+    bool documentTail(std::string& tail, std::size_t& xrefOffset) const;
     // Writes text made by a printf-style format into the content stream.
     void addObjTextf(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void addPathf(const char* format, ...) __attribute__((format(printf, 2, 3)));
