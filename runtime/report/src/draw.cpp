@@ -68,10 +68,24 @@ void setFill(RuntimeJob& job, i16 fill, i32 fore, i32 back) {
     device::g_intfunPatternSet(job.device, fill, penColor(job, fore), backColor(job, back));
 }
 
-// Common head of boxes, circles, arcs and polygons (the back mode and fill share their offsets).
-struct ShapeHead {
-    i16 backMode, fill;
-};
+// Background, pen and fill of a box, circle, arc or polygon. Second-generation records add their
+// pen style, cap and join bytes (a circle has no join byte: round joins).
+template <typename First, typename Second>
+const First& prepareClosedShape(RuntimeJob& job, int secondKind, int kind, i32 index) {
+    const auto& r = rec<First>(job, kind, index);
+    const bool second = kind == secondKind;
+    setBackground(job, r.backMode, r.backColor);
+    PenBytes pen;
+    if (second) {
+        const auto& r2 = rec<Second>(job, kind, index);
+        int join = 0;
+        if constexpr (requires { r2.lineJoin; }) join = r2.lineJoin;
+        pen = {r2.penStyle, r2.lineCap, join};
+    }
+    setPen(job, false, second, r.lineWidth, pen, r.foreColor);
+    setFill(job, r.fill, r.foreColor, r.backColor);
+    return r;
+}
 
 }  // namespace
 
@@ -145,16 +159,7 @@ int drawRoundedBox(RuntimeJob& job, int l, int t, int r, int b, int c, int bits)
 }
 
 int DrawBox(RuntimeJob& job, int kind, i32 index) {
-    const auto& r = rec<BoxRecord>(job, kind, index);
-    const bool second = kind == kKindBox2;
-    setBackground(job, r.backMode, r.backColor);
-    PenBytes pen;
-    if (second) {
-        const auto& r2 = rec<Box2Record>(job, kind, index);
-        pen = {r2.penStyle, r2.lineCap, r2.lineJoin};
-    }
-    setPen(job, false, second, r.lineWidth, pen, r.foreColor);
-    setFill(job, r.fill, r.foreColor, r.backColor);
+    const auto& r = prepareClosedShape<BoxRecord, Box2Record>(job, kKindBox2, kind, index);
     const int l = transformX(job, r.x), t = transformY(job, r.y);
     const int rr = transformX(job, int64_t{r.x} + r.width), b = transformY(job, int64_t{r.y} + r.height);
     if (r.cornerRadius == 0 || r.roundCorners == 0) {
@@ -168,32 +173,14 @@ int DrawBox(RuntimeJob& job, int kind, i32 index) {
 }
 
 int DrawCircle(RuntimeJob& job, int kind, i32 index) {
-    const auto& r = rec<CircleRecord>(job, kind, index);
-    const bool second = kind == kKindCircle2;
-    setBackground(job, r.backMode, r.backColor);
-    PenBytes pen;
-    if (second) {
-        const auto& r2 = rec<Circle2Record>(job, kind, index);
-        pen = {r2.penStyle, r2.lineCap, 0};
-    }
-    setPen(job, false, second, r.lineWidth, pen, r.foreColor);
-    setFill(job, r.fill, r.foreColor, r.backColor);
+    const auto& r = prepareClosedShape<CircleRecord, Circle2Record>(job, kKindCircle2, kind, index);
     device::g_intfunEllipse(job.device, transformX(job, r.x), transformY(job, r.y),
                             transformX(job, int64_t{r.x} + r.width), transformY(job, int64_t{r.y} + r.height));
     return 0;
 }
 
 int DrawArc(RuntimeJob& job, int kind, i32 index) {
-    const auto& r = rec<ArcRecord>(job, kind, index);
-    const bool second = kind == kKindArc2;
-    setBackground(job, r.backMode, r.backColor);
-    PenBytes pen;
-    if (second) {
-        const auto& r2 = rec<Arc2Record>(job, kind, index);
-        pen = {r2.penStyle, r2.lineCap, r2.lineJoin};
-    }
-    setPen(job, false, second, r.lineWidth, pen, r.foreColor);
-    setFill(job, r.fill, r.foreColor, r.backColor);
+    const auto& r = prepareClosedShape<ArcRecord, Arc2Record>(job, kKindArc2, kind, index);
     const int l = transformX(job, r.x), t = transformY(job, r.y);
     const int rr = transformX(job, int64_t{r.x} + r.width), b = transformY(job, int64_t{r.y} + r.height);
     const int xs = transformX(job, int64_t{r.x} + r.startX), ys = transformY(job, int64_t{r.y} + r.startY);
@@ -252,18 +239,9 @@ std::vector<Pt> openCurvePoints(const std::vector<Pt>& p, bool relative) {
 }
 
 int DrawPolygon(RuntimeJob& job, int kind, i32 index) {
-    const auto& r = rec<PolygonRecord>(job, kind, index);
-    const bool second = kind == kKindPolygon2;
+    if (rec<PolygonRecord>(job, kind, index).pointCount <= 0) return -1;
+    const auto& r = prepareClosedShape<PolygonRecord, Polygon2Record>(job, kKindPolygon2, kind, index);
     const i32 n = r.pointCount;
-    if (n <= 0) return -1;
-    setBackground(job, r.backMode, r.backColor);
-    PenBytes pen;
-    if (second) {
-        const auto& r2 = rec<Polygon2Record>(job, kind, index);
-        pen = {r2.penStyle, r2.lineCap, r2.lineJoin};
-    }
-    setPen(job, false, second, r.lineWidth, pen, r.foreColor);
-    setFill(job, r.fill, r.foreColor, r.backColor);
 
     // Points in twips: the first absolute, the others stored relative to it.
     std::vector<Pt> pts(static_cast<std::size_t>(n));
