@@ -112,43 +112,57 @@ void ApplyMaskAndFormat(QrModuleMatrix& m, int level, int mask) {
     PlaceFormat(m, level, mask);
 }
 
-int RunPenalty(const QrModuleMatrix& m, bool alongRows) {
-    int score = 0;
-    for (int a = 0; a < m.side; ++a) {
-        int run = 0;
-        bool previous = false;
-        for (int b = 0; b < m.side; ++b) {
-            const bool d = alongRows ? m.dark(b, a) : m.dark(a, b);
-            if (b > 0 && d == previous) {
-                ++run;
-            } else {
-                if (run >= 5) score += run - 2;
-                run = 1;
+// The matrix as 0/1 bytes, once along rows and once along columns, so that every rule scans
+// contiguous lines: the penalty is taken eight times per symbol.
+struct PenaltyLines {
+    int side = 0;
+    std::uint8_t rows[kQrMaxSide * kQrMaxSide];     // rows[row * side + column]
+    std::uint8_t columns[kQrMaxSide * kQrMaxSide];  // columns[column * side + row]
+
+    explicit PenaltyLines(const QrModuleMatrix& m) : side(m.side) {
+        for (int column = 0; column < side; ++column)
+            for (int row = 0; row < side; ++row) {
+                const std::uint8_t d = m.dark(column, row) ? 1 : 0;
+                rows[row * side + column] = d;
+                columns[column * side + row] = d;
             }
-            previous = d;
-        }
-        if (run >= 5) score += run - 2;
     }
+};
+
+// Runs of five or more modules of one colour: 3 for five, one more for each further module.
+int RunPenalty(const std::uint8_t* line, int side) {
+    int score = 0;
+    int run = 1;
+    for (int b = 1; b < side; ++b) {
+        if (line[b] == line[b - 1]) {
+            ++run;
+        } else {
+            if (run >= 5) score += run - 2;
+            run = 1;
+        }
+    }
+    if (run >= 5) score += run - 2;
     return score;
 }
 
-int FinderLikePenalty(const QrModuleMatrix& m, bool alongRows) {
-    static constexpr bool kPattern[7] = {true, false, true, true, true, false, true};
-    const int side = m.side;
+// 1:1:3:1:1 dark-light pattern with a light module on each side and three more light modules
+// (or the symbol's edge) before or after it: 40 each. A window of fifteen modules slides along
+// the line with four light modules of margin at each end.
+int FinderLikePenalty(const std::uint8_t* line, int side) {
+    constexpr unsigned kWindow = 0x7FFF;
+    constexpr unsigned kCoreMask = 0x0FF8, kCore = 0x05D0;  // light, dark, light, 3 dark, light, dark, light
+    constexpr unsigned kBeforeMask = 0x7000, kAfterMask = 0x0007;
     int score = 0;
-    for (int a = 0; a < side; ++a) {
-        auto dark = [&](int b) {
-            if (b < 0 || b >= side) return false;
-            return alongRows ? m.dark(b, a) : m.dark(a, b);
-        };
-        for (int b = 0; b + 7 <= side; ++b) {
-            bool match = true;
-            for (int k = 0; k < 7 && match; ++k) match = dark(b + k) == kPattern[k];
-            if (!match || dark(b - 1) || dark(b + 7)) continue;
-            const bool lightBefore = !dark(b - 2) && !dark(b - 3) && !dark(b - 4);
-            const bool lightAfter = !dark(b + 8) && !dark(b + 9) && !dark(b + 10);
-            if (lightBefore || lightAfter) score += 40;
-        }
+    unsigned window = 0;
+    // Index i of the padded line is module i - 4; the window ending at module b + 10 tests the
+    // pattern starting at module b.
+    for (int i = 0; i < side + 8; ++i) {
+        const int module = i - 4;
+        const unsigned bit = module >= 0 && module < side ? line[module] : 0;
+        window = ((window << 1) | bit) & kWindow;
+        const int b = module - 10;
+        if (b < 0 || b + 7 > side) continue;
+        if ((window & kCoreMask) == kCore && ((window & kBeforeMask) == 0 || (window & kAfterMask) == 0)) score += 40;
     }
     return score;
 }
@@ -156,19 +170,25 @@ int FinderLikePenalty(const QrModuleMatrix& m, bool alongRows) {
 }  // namespace
 
 int QrPenalty(const QrModuleMatrix& m) {
-    const int side = m.side;
-    int score = RunPenalty(m, true) + RunPenalty(m, false);
-    for (int x = 0; x + 1 < side; ++x) {
-        for (int y = 0; y + 1 < side; ++y) {
-            const bool d = m.dark(x, y);
-            if (m.dark(x + 1, y) == d && m.dark(x, y + 1) == d && m.dark(x + 1, y + 1) == d) score += 3;
+    const PenaltyLines lines(m);
+    const int side = lines.side;
+    int score = 0;
+    for (int a = 0; a < side; ++a) {
+        score += RunPenalty(lines.rows + a * side, side) + RunPenalty(lines.columns + a * side, side);
+        score += FinderLikePenalty(lines.rows + a * side, side) + FinderLikePenalty(lines.columns + a * side, side);
+    }
+    for (int row = 0; row + 1 < side; ++row) {
+        const std::uint8_t* top = lines.rows + row * side;
+        const std::uint8_t* bottom = top + side;
+        for (int column = 0; column + 1 < side; ++column) {
+            const std::uint8_t d = top[column];
+            if (top[column + 1] == d && bottom[column] == d && bottom[column + 1] == d) score += 3;
         }
     }
-    score += FinderLikePenalty(m, true) + FinderLikePenalty(m, false);
-    int light = 0;
-    for (int x = 0; x < side; ++x)
-        for (int y = 0; y < side; ++y) light += m.dark(x, y) ? 0 : 1;
+    int dark = 0;
+    for (int k = 0; k < side * side; ++k) dark += lines.rows[k];
     const int total = side * side;
+    const int light = total - dark;
     score += 10 * (std::abs(50 - 100 * light / total) / 5);
     return score;
 }

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -166,17 +167,21 @@ int g_intfunGetFontInfo(DeviceState& d, const std::string& face, std::string& me
         writeError(d, "Error : SubFontFile is not defined.");
         return -2;
     }
-    auto firstLine = [lines](auto&& matches, std::string& found) {
-        for (const std::string& line : *lines)
-            if (matches(line)) {
-                found = line;
-                return true;
-            }
-        return false;
+    // The first line whose first word is `key` (-1: none), looked up once per version of the file.
+    auto lineOf = [&d, lines](const std::string& key) {
+        auto& known = d.configCache.faceLines;
+        auto it = known.find(key);
+        if (it == known.end()) {
+            long index = -1;
+            for (std::size_t i = 0; i < lines->size() && index < 0; ++i)
+                if (word((*lines)[i], 0) == key) index = static_cast<long>(i);
+            it = known.emplace(key, index).first;
+        }
+        return it->second;
     };
-    std::string found;
-    bool hit = firstLine([&](const std::string& line) { return word(line, 0) == face; }, found);
-    if (hit) {
+    long line = lineOf(face);
+    if (line >= 0) {
+        const std::string& found = (*lines)[static_cast<std::size_t>(line)];
         metricsFile = word(found, 1);
         family = word(found, 2);
         trueTypeFile = word(found, 3);
@@ -197,16 +202,14 @@ int g_intfunGetFontInfo(DeviceState& d, const std::string& face, std::string& me
         }
         return 0;
     }
-    hit = firstLine(
-        [&](const std::string& line) {
-            const std::string w = word(line, 0);
-            return w == "DEFAULT" || w == "default";
-        },
-        found);
-    if (!hit) {
+    // Either spelling of the fallback counts; the line that comes first wins.
+    const long upper = lineOf("DEFAULT"), lowerCase = lineOf("default");
+    line = upper < 0 ? lowerCase : lowerCase < 0 ? upper : std::min(upper, lowerCase);
+    if (line < 0) {
         writeError(d, "Error : Font " + face + " is not defined.");
         return -4;
     }
+    const std::string& found = (*lines)[static_cast<std::size_t>(line)];
     metricsFile = word(found, 1);
     family = word(found, 2);
     trueTypeFile.clear();  // a fallback never brings its TrueType file

@@ -155,8 +155,18 @@ TEST_F(Device, FontLookupAndFallbacks) {
     EXPECT_EQ(ttf, "");  // a fallback never brings its TrueType file
     EXPECT_EQ(errors(), "Error : Font Broken : SubFontName is not defined.\r\n"
                         "Error : Font Unknown : SubFontName is not defined.Use default font.\r\n");
+    // A rewritten file is read again, with the faces it names now.
     writeConfig("Gothic,goth.fif,GothicFamily\n");
     EXPECT_EQ(g_intfunGetFontInfo(d_, "Mincho", metrics, family, ttf), -4);
+    EXPECT_EQ(g_intfunGetFontInfo(d_, "Gothic", metrics, family, ttf), 0);
+    EXPECT_EQ(ttf, "");
+    // Of the two spellings of the fallback, the earlier line wins.
+    writeConfig("default,low.fif,Low\nDEFAULT,up.fif,Up\n");
+    EXPECT_EQ(g_intfunGetFontInfo(d_, "Unknown", metrics, family, ttf), 0);
+    EXPECT_EQ(metrics, "low.fif");
+    writeConfig("# upper case first\nDEFAULT,up.fif,Up\ndefault,low.fif,Low\n");
+    EXPECT_EQ(g_intfunGetFontInfo(d_, "Unknown", metrics, family, ttf), 0);
+    EXPECT_EQ(metrics, "up.fif");
 }
 
 TEST_F(Device, FontSelectionIsCachedEvenAfterAFailure) {

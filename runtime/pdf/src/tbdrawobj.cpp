@@ -14,37 +14,43 @@
 namespace rpt::pdf {
 namespace {
 
-// Writes a ≥ 0 with `decimals` (0 to 3) decimals, rounded as printf rounds, in integer arithmetic:
-// drawing writes numbers by the million. False for values whose rounding is too close to call
-// that way (and for large values): printf then writes them.
-bool fixedDecimals(double a, int decimals, char* out) {
+// Writes a ≥ 0 with `decimals` (0 to 3) decimals, rounded as printf rounds, trailing zeros and a
+// trailing point left out, in integer arithmetic: drawing writes numbers by the million. Returns
+// the length, or 0 for values whose rounding is too close to call that way (and for large
+// values): printf then writes them.
+std::size_t fixedDecimals(double a, int decimals, char* out) {
     static constexpr double kScale[] = {1, 10, 100, 1000};
     static constexpr long long kScaleInt[] = {1, 10, 100, 1000};
-    if (decimals < 0 || decimals > 3 || !(a < 1e12)) return false;
+    if (decimals < 0 || decimals > 3 || !(a < 1e12)) return 0;
     const double scaled = a * kScale[decimals];
     const double whole = std::floor(scaled);
     const double fraction = scaled - whole;
-    if (std::fabs(fraction - 0.5) < 1e-6) return false;
+    if (std::fabs(fraction - 0.5) < 1e-6) return 0;
     const long long n = static_cast<long long>(whole) + (fraction > 0.5 ? 1 : 0);
     // The whole part's digits, written backwards and turned round.
     long long integral = n / kScaleInt[decimals];
-    int written = 0;
+    std::size_t written = 0;
     do {
         out[written++] = static_cast<char>('0' + integral % 10);
         integral /= 10;
     } while (integral > 0);
     std::reverse(out, out + written);
-    if (decimals > 0) {
-        char* p = out + written;
-        *p++ = '.';
-        long long rest = n % kScaleInt[decimals];
-        for (int i = decimals - 1; i >= 0; --i) {
-            p[i] = static_cast<char>('0' + rest % 10);
+    long long rest = n % kScaleInt[decimals];
+    int kept = decimals;
+    while (kept > 0 && rest % 10 == 0) {
+        rest /= 10;
+        --kept;
+    }
+    if (kept > 0) {
+        out[written++] = '.';
+        for (int i = kept - 1; i >= 0; --i) {
+            out[written + static_cast<std::size_t>(i)] = static_cast<char>('0' + rest % 10);
             rest /= 10;
         }
-        p[decimals] = 0;
+        written += static_cast<std::size_t>(kept);
     }
-    return true;
+    out[written] = 0;
+    return written;
 }
 
 // Prints |value| with `decimals` decimals, drops trailing zeros and a trailing point; a text of
@@ -60,16 +66,66 @@ void decimalText(double value, int decimals, std::size_t limit, const char* over
         return;
     }
     char text[400];
-    if (!fixedDecimals(std::fabs(value), decimals, text)) std::snprintf(text, sizeof text, "%2.*f", decimals, std::fabs(value));
-    std::size_t n = std::strlen(text);
-    if (std::strchr(text, '.')) {
-        while (n > 0 && text[n - 1] == '0') --n;
-        if (n > 0 && text[n - 1] == '.') --n;
+    std::size_t n = fixedDecimals(std::fabs(value), decimals, text);
+    if (n == 0) {
+        std::snprintf(text, sizeof text, "%2.*f", decimals, std::fabs(value));
+        n = std::strlen(text);
+        if (std::memchr(text, '.', n)) {
+            while (n > 0 && text[n - 1] == '0') --n;
+            if (n > 0 && text[n - 1] == '.') --n;
+        }
+        text[n] = 0;
     }
-    text[n] = 0;
-    const char* digits = n >= limit ? overflow : text;   // at most 9 characters either way
+    const char* digits = text;   // at most 9 characters either way
+    if (n >= limit) {
+        digits = overflow;
+        n = std::strlen(overflow);
+    }
     if (value < 0) *out++ = '-';
-    std::memcpy(out, digits, std::strlen(digits) + 1);
+    std::memcpy(out, digits, n + 1);
+}
+
+// Appends format with its arguments. Only %s and %d come up in the writer's operators: those are
+// copied straight; any other format is left to vsnprintf.
+void appendFormatted(std::string& out, const char* format, va_list args) {
+    bool simple = true;
+    for (const char* p = format; *p && simple; ++p)
+        if (*p == '%') {
+            ++p;
+            simple = *p == 's' || *p == 'd' || *p == '%';
+        }
+    if (!simple) {
+        char text[512];
+        const int n = std::vsnprintf(text, sizeof text, format, args);
+        if (n > 0) out.append(text, static_cast<std::size_t>(n < static_cast<int>(sizeof text) ? n : sizeof text - 1));
+        return;
+    }
+    for (const char* p = format; *p; ++p) {
+        if (*p != '%') {
+            const char* run = p;
+            while (p[1] && p[1] != '%') ++p;
+            out.append(run, static_cast<std::size_t>(p - run + 1));
+            continue;
+        }
+        ++p;
+        if (*p == 's') {
+            const char* text = va_arg(args, const char*);
+            out += text ? text : "(null)";
+        } else if (*p == 'd') {
+            char digits[16];
+            const int value = va_arg(args, int);
+            unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+            int k = 0;
+            do {
+                digits[k++] = static_cast<char>('0' + magnitude % 10);
+                magnitude /= 10;
+            } while (magnitude > 0);
+            if (value < 0) out += '-';
+            while (k > 0) out += digits[--k];
+        } else {
+            out += '%';
+        }
+    }
 }
 
 }  // namespace
@@ -115,21 +171,17 @@ void CTbPdfLib::AddObjText(const char* bytes, int length) {
 }
 
 void CTbPdfLib::addObjTextf(const char* format, ...) {
-    char text[512];
     va_list args;
     va_start(args, format);
-    const int n = std::vsnprintf(text, sizeof text, format, args);
+    appendFormatted(content_, format, args);
     va_end(args);
-    AddObjText(text, n < static_cast<int>(sizeof text) ? n : static_cast<int>(sizeof text) - 1);
 }
 
 void CTbPdfLib::addPathf(const char* format, ...) {
-    char text[512];
     va_list args;
     va_start(args, format);
-    const int n = std::vsnprintf(text, sizeof text, format, args);
+    appendFormatted(path_, format, args);
     va_end(args);
-    path_.append(text, static_cast<std::size_t>(n < static_cast<int>(sizeof text) ? n : sizeof text - 1));
 }
 
 void CTbPdfLib::addPathPoint(const char* format, long long x, long long y) {

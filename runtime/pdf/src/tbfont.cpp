@@ -284,20 +284,31 @@ void CTbPdfFonts::writeTf(int object, int size) {
     w_.AddObjText(buf);
 }
 
+CTbPdfFonts::FaceFacts CTbPdfFonts::faceFacts(const std::string& path, const std::string& face) {
+    std::string key = path + '\n' + face;
+    if (auto it = faceFacts_.find(key); it != faceFacts_.end()) return it->second;
+    FaceFacts facts;
+    facts.index = std::max(getAllFontFamilyName(path.c_str(), 0, nullptr, face.c_str()), 0);
+    auto bytes = fileBytes(path);
+    if (!bytes) return facts;  // an unreadable file is tried again at the next selection
+    FontFile f;
+    PostTable post;
+    if (f.open(bytes, facts.index) == kFontOk && parsePost(f.table(fontTag("post")), post) == kFontOk) {
+        facts.postRead = true;
+        facts.fixedPitch = post.fixedPitch();
+    }
+    faceFacts_.emplace(std::move(key), facts);
+    return facts;
+}
+
 int CTbPdfFonts::set_PdfFont(const char* face, const char* file, int size, int italic, int bold, int pitch,
                              int angle) {
     std::string path = file ? file : "";
     std::string requested = face ? face : "";
     w_.fontFilePath = path;
-    int index = getAllFontFamilyName(path.c_str(), 0, nullptr, requested.c_str());
-    if (index < 0) index = 0;
-    w_.fontFile.g_subPutFontFamilyFileName(path.c_str(), index);
-    if (auto bytes = fileBytes(path)) {
-        FontFile f;
-        PostTable post;
-        if (f.open(bytes, index) == kFontOk && parsePost(f.table(fontTag("post")), post) == kFontOk)
-            fixedPitch_ = post.fixedPitch();
-    }
+    const FaceFacts facts = faceFacts(path, requested);
+    w_.fontFile.g_subPutFontFamilyFileName(path.c_str(), facts.index);
+    if (facts.postRead) fixedPitch_ = facts.fixedPitch;
 
     std::string name = m_subGetOrgFontName(requested);
     if (name == w_.lastFontName && size == w_.fontSize && italic == w_.fontItalic && bold == w_.fontBold &&

@@ -29,7 +29,28 @@ char16_t toUnit(const char* bytes, int count) {
     return units[0];
 }
 
-double numberOf(const char* text) { return std::strtod(text, nullptr); }
+// The value of a number text the writer made ("-12.345"): digits n with k decimals are n / 10^k,
+// which division rounds exactly as strtod would. Anything else goes to strtod.
+double numberOf(const char* text) {
+    static constexpr double kPowers[] = {1, 10, 100, 1000};
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    long long n = 0;
+    int digits = 0, decimals = -1;
+    for (; *p; ++p) {
+        if (*p == '.' && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        if (*p < '0' || *p > '9' || ++digits > 15) return std::strtod(text, nullptr);
+        n = n * 10 + (*p - '0');
+        if (decimals >= 0) ++decimals;
+    }
+    if (digits == 0 || decimals > 3) return std::strtod(text, nullptr);
+    const double v = static_cast<double>(n) / kPowers[decimals < 0 ? 0 : decimals];
+    return negative ? -v : v;
+}
 
 // Matrix values as number texts; a value that rounds to zero (cos 270° with the writer's pi)
 // is written as 0 rather than "-0".
@@ -132,8 +153,15 @@ int CTbPdfFonts::DrawTextSub(int x, int y, const std::string& operand, int width
     char v[6][kNumTextSize];
     const double values[6] = {m[0], m[1], m[3], m[4], m[6], m[7]};
     for (int i = 0; i < 6; ++i) matrixText(values[i], v[i], 3);
-    std::string op = std::string(v[0]) + " " + v[1] + " " + v[2] + " " + v[3] + " " + v[4] + " " + v[5] + " Tm\r\n" +
-                     operand + "Tj\r\n";
+    std::string op;
+    op.reserve(6 * kNumTextSize + operand.size() + 12);
+    for (const char* value : v) {
+        op += value;
+        op += ' ';
+    }
+    op += "Tm\r\n";
+    op += operand;
+    op += "Tj\r\n";
 
     const int fill = w_.get_FillPattern();
     if (w_.backMode() == 2 && isHatch(fill)) {

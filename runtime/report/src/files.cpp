@@ -1,5 +1,7 @@
 #include "report/files.h"
 
+#include <sys/stat.h>
+
 #include "base/fileio.h"
 #include "text/textcodes.h"
 
@@ -25,6 +27,12 @@ int getNewFileName(const RuntimeJob& job, int which, const std::string& name, st
 std::optional<std::vector<std::uint8_t>> readFileUtf8(const std::string& sjisName, std::size_t maxBytes) {
     if (sjisName.empty()) return std::nullopt;
     return readWholeFile(text::fileNameToUtf8(sjisName), maxBytes);
+}
+
+std::optional<FileIdentity> fileIdentity(const std::string& sjisName) {
+    struct stat st {};
+    if (sjisName.empty() || stat(text::fileNameToUtf8(sjisName).c_str(), &st) != 0) return std::nullopt;
+    return FileIdentity{st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_ino};
 }
 
 }  // namespace rpt::report

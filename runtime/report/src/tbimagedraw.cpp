@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "image/dispwin.h"
@@ -22,6 +24,13 @@ struct DecodedImages {
         image::ImageDraw draw;
     };
     std::deque<Entry> entries;
+    // Picture files read for the job, by name, with what identifies the version read: a file is
+    // read again only when it changed.
+    struct FileBytes {
+        FileIdentity identity;
+        std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+    };
+    std::map<std::string, FileBytes> files;
 };
 
 namespace {
@@ -75,8 +84,23 @@ int drawImageOnJob(RuntimeJob& job, const std::string& name, std::span<const std
 }
 
 int drawImageFileOnJob(RuntimeJob& job, const std::string& sjisPath, const ImagePlacement& placement) {
-    const auto bytes = readFileUtf8(sjisPath, image::kMaxImageFileBytes);
-    if (!bytes || bytes->empty()) return -1;
+    if (!job.decodedImages) job.decodedImages = std::make_shared<DecodedImages>();
+    auto& files = job.decodedImages->files;
+    const std::optional<FileIdentity> identity = fileIdentity(sjisPath);
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+    if (auto it = files.find(sjisPath); it != files.end()) {
+        if (identity && it->second.identity == *identity) bytes = it->second.bytes;
+        else files.erase(it);
+    }
+    if (!bytes) {
+        auto read = readFileUtf8(sjisPath, image::kMaxImageFileBytes);
+        if (!read || read->empty()) return -1;
+        bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(*read));
+        if (identity && bytes->size() <= kMaxKeptImageBytes) {
+            if (files.size() >= kDecodedImagesKept) files.erase(files.begin());
+            files[sjisPath] = {*identity, bytes};
+        }
+    }
     return drawImageOnJob(job, sjisPath, *bytes, placement);
 }
 

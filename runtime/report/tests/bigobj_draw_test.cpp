@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -151,6 +152,51 @@ TEST_F(BigObjects, BarcodeImageAndChartOnThePrintedPage) {
     log << in.rdbuf();
     EXPECT_NE(log.str().find("Error : " + dir_.string() + "/nothere.png : Image File is not fined."), std::string::npos)
         << log.str();
+}
+
+// A picture file is kept for the job only while it stays as it is: the document holds one picture
+// per name (the first drawn), and a file removed between pages is reported instead of being drawn
+// from what was read before.
+TEST_F(BigObjects, PictureFileRemovedBetweenPagesIsReported) {
+    const std::string picture = path("logo.png");
+    EXPECT_TOOL_OK("convert -size 16x16 xc:red " + picture);
+    FormBuilder b;
+    b.addFont("Gothic");
+    b.addPage("p");
+    b.header().colorFlag = 1;
+    b.big(kImgX, kImgY, kImgSide, kImgSide, kBigImage, tabs({"IMG", "0", "0", "logo.png"}), 1, true);
+    const std::string form = path("logo.tfm"), pdf = path("logo.pdf"), errors = path("errors.txt");
+    ASSERT_TRUE(rpt::writeFileAtomically(form, b.bytes()));
+
+    const int job = tbCreate(9, 0, pdf.c_str(), errors.c_str());
+    ASSERT_GT(job, 0);
+    configureFonts(job);
+    ASSERT_EQ(tbSetString(job, 2, dir_.string().c_str()), 0);
+    ASSERT_EQ(tbSetForm(job, form.c_str(), 1, nullptr, 100, 0, 0), 0);
+    ASSERT_EQ(tbStartDoc(job, "logo"), 0);
+    auto printPage = [job] {
+        tbDrawForm(job, 1);
+        ASSERT_EQ(tbEndPage(job), 0);
+    };
+    printPage();  // red
+    printPage();  // red again, from the file read before
+    EXPECT_TOOL_OK("convert -size 16x16 xc:blue " + picture);
+    printPage();  // the document's picture of that name
+    std::filesystem::remove(picture);
+    printPage();
+    ASSERT_EQ(tbEndDoc(job), 0);
+    ASSERT_EQ(tbClose(job), 0);
+    EXPECT_TOOL_OK("qpdf --check " + pdf);
+
+    const int cx = kImgX / 10 + kImgSide / 20, cy = kImgY / 10 + kImgSide / 20;
+    EXPECT_TRUE(isRed(renderPage(pdf, 1).at(cx, cy)));
+    EXPECT_TRUE(isRed(renderPage(pdf, 2).at(cx, cy)));
+    EXPECT_TRUE(isRed(renderPage(pdf, 3).at(cx, cy)));
+    EXPECT_TRUE(renderPage(pdf, 4).white(cx, cy));
+    std::ifstream in(errors);
+    std::stringstream log;
+    log << in.rdbuf();
+    EXPECT_NE(log.str().find("logo.png : Image File is not fined."), std::string::npos) << log.str();
 }
 
 struct WordCase {

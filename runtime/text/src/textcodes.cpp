@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <iconv.h>
 
@@ -188,9 +189,10 @@ int UTF8ToSJIS(const char* utf8, int byteCount, char* out, int outSize) {
 bool sjisToUtf8(std::string_view sjis, std::string& out) {
     out.clear();
     out.reserve(sjis.size() * 3);
-    Converter converter("UTF-8", kSjisCodeSet);
     // ASCII bytes are copied: the code set's own reading of 0x5C and 0x7E (yen sign, overline) would
-    // change file names. Everything else goes through iconv in runs.
+    // change file names. Everything else goes through iconv in runs; a text of ASCII alone (most file
+    // names) never opens a converter.
+    std::optional<Converter> converter;
     std::size_t i = 0;
     while (i < sjis.size()) {
         if (static_cast<Byte>(sjis[i]) < 0x80) {
@@ -200,12 +202,13 @@ bool sjisToUtf8(std::string_view sjis, std::string& out) {
         std::size_t start = i;
         while (i < sjis.size() && static_cast<Byte>(sjis[i]) >= 0x80)
             i += g_intfunIsDBCSLeadByte(static_cast<Byte>(sjis[i])) && i + 1 < sjis.size() ? 2 : 1;
-        if (!converter.ok()) return false;
+        if (!converter) converter.emplace("UTF-8", kSjisCodeSet);
+        if (!converter->ok()) return false;
         std::size_t runSize = i - start;
         std::size_t base = out.size();
         out.resize(base + runSize * 3 + 8);
         std::size_t written;
-        std::size_t result = converter.run(sjis.data() + start, runSize, out.data() + base, runSize * 3 + 8, written);
+        std::size_t result = converter->run(sjis.data() + start, runSize, out.data() + base, runSize * 3 + 8, written);
         out.resize(base + written);
         if (result == static_cast<std::size_t>(-1)) return false;
     }

@@ -79,9 +79,8 @@ struct DeviceState {
     // name): faces change many times a page, and walking the folder tree each time would cost
     // more than drawing the page. The folder is not watched while the job runs.
     std::map<std::string, std::string> trueTypePaths;
-    // Metrics files read for the job, by path. Widths are looked up one character at a time, so
-    // the current file's bytes are kept in memory (metricsBytes) rather than sought on disk.
-    // The configuration file's lines as last read, with what identifies that version of the file.
+    // The configuration file's lines as last read, with what identifies that version of the file,
+    // and the line each face name was found on in that version (-1: none).
     struct {
         bool valid = false;
         std::string path;
@@ -89,7 +88,10 @@ struct DeviceState {
         unsigned long long inode = 0;
         int charCode = 0;
         std::vector<std::string> lines;
+        std::map<std::string, long, std::less<>> faceLines;
     } configCache;
+    // Metrics files read for the job, by path. Widths are looked up one character at a time, so
+    // the current file's bytes are kept in memory (metricsBytes) rather than sought on disk.
     std::map<std::string, std::vector<unsigned char>> metricsCache;
     // TrueType paths tried during the job, and whether they opened.
     std::map<std::string, bool> fontFileReadable;

@@ -112,6 +112,14 @@ private:
     std::vector<std::pair<std::string, std::string>> deferred_;  // (path, family)
     // Font files read in this writer's life, by path; a few faces are selected again and again.
     std::map<std::string, std::shared_ptr<const std::vector<u8>>> files_;
+    // What a font file says of a requested face (key: path, newline, face), read once.
+    struct FaceFacts {
+        int index = 0;            // the face within the file
+        bool postRead = false;    // the face's post table was read ...
+        bool fixedPitch = false;  // ... and says this
+    };
+    std::map<std::string, FaceFacts, std::less<>> faceFacts_;
+    FaceFacts faceFacts(const std::string& path, const std::string& face);
     double lastTextX_ = 0, lastTextY_ = 0;
 };
 
