@@ -234,6 +234,7 @@ int g_intfunStartDoc(DeviceState& d, const char* title) {
 }
 
 int g_intfunStartPage(DeviceState& d) {
+    d.configCache.checkedThisPage = false;
     if (isPs(d)) {
         // Each page restores the PostScript state at its end: pen, colours and font are set anew.
         forgetCachedState(d);

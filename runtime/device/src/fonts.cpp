@@ -57,16 +57,20 @@ bool forEachConfigLine(std::FILE* f, int charCode, Visit&& visit) {
 }
 
 // The configuration file's lines, kept per job and read again only when the file changes (its
-// size, time or identity): fonts are chosen many times a page, and a change to the file is still
-// seen at the next font change. Null when the file cannot be read.
+// size, time or identity). Fonts are chosen many times a page: the file is looked at once a page,
+// so a change to it is seen from the next page on. Null when the file cannot be read.
 const std::vector<std::string>* configurationLines(DeviceState& d) {
+    auto& cache = d.configCache;
+    const bool sameSetting = cache.valid && cache.path == d.configPath && cache.charCode == d.charCode;
+    if (sameSetting && cache.checkedThisPage) return &cache.lines;
     struct stat st {};
     if (d.configPath.empty() || stat(text::fileNameToUtf8(d.configPath).c_str(), &st) != 0) return nullptr;
-    auto& cache = d.configCache;
-    const bool same = cache.valid && cache.path == d.configPath && cache.size == st.st_size &&
-                      cache.modified == st.st_mtim.tv_sec && cache.modifiedNs == st.st_mtim.tv_nsec &&
-                      cache.inode == st.st_ino && cache.charCode == d.charCode;
-    if (same) return &cache.lines;
+    const bool same = sameSetting && cache.size == st.st_size && cache.modified == st.st_mtim.tv_sec &&
+                      cache.modifiedNs == st.st_mtim.tv_nsec && cache.inode == st.st_ino;
+    if (same) {
+        cache.checkedThisPage = true;
+        return &cache.lines;
+    }
     std::FILE* f = text::fopenutf8(d.configPath.c_str(), "r");
     if (!f) return nullptr;
     cache = {};
@@ -82,6 +86,7 @@ const std::vector<std::string>* configurationLines(DeviceState& d) {
     cache.modifiedNs = st.st_mtim.tv_nsec;
     cache.inode = st.st_ino;
     cache.charCode = d.charCode;
+    cache.checkedThisPage = true;
     return &cache.lines;
 }
 

@@ -66,6 +66,7 @@ protected:
     void writeConfig(const std::string& text) {
         std::ofstream(path("rpt.conf"), std::ios::binary) << text;
         d_.configPath = path("rpt.conf");
+        g_intfunStartPage(d_);  // the file is looked at again on a new page
     }
 
     fs::path dir_;

@@ -115,6 +115,7 @@ protected:
         std::ofstream(path("rpt.conf"), std::ios::binary) << face << ",font.fnt," << family << "\n";
         d_.configPath = path("rpt.conf");
         d_.fontInfoFolder = dir_.string() + "/";
+        d_.configCache.checkedThisPage = false;  // as at a page start: the file is looked at again
     }
 
     int chooseFont(const char* face, int height, int weight = 400, int italic = 0, int escapement = 0,

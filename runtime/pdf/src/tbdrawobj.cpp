@@ -14,43 +14,55 @@
 namespace rpt::pdf {
 namespace {
 
-// Writes a ≥ 0 with `decimals` (0 to 3) decimals, rounded as printf rounds, trailing zeros and a
+// Writes a ≥ 0 with `Decimals` (0 to 3) decimals, rounded as printf rounds, trailing zeros and a
 // trailing point left out, in integer arithmetic: drawing writes numbers by the million. Returns
 // the length, or 0 for values whose rounding is too close to call that way (and for large
 // values): printf then writes them.
-std::size_t fixedDecimals(double a, int decimals, char* out) {
-    static constexpr double kScale[] = {1, 10, 100, 1000};
-    static constexpr long long kScaleInt[] = {1, 10, 100, 1000};
-    if (decimals < 0 || decimals > 3 || !(a < 1e12)) return 0;
-    const double scaled = a * kScale[decimals];
-    const double whole = std::floor(scaled);
-    const double fraction = scaled - whole;
+template <int Decimals>
+std::size_t fixedDecimals(double a, char* out) {
+    static_assert(Decimals >= 0 && Decimals <= 3);
+    constexpr long long kScale = Decimals == 0 ? 1 : Decimals == 1 ? 10 : Decimals == 2 ? 100 : 1000;
+    if (!(a < 1e12)) return 0;
+    const double scaled = a * static_cast<double>(kScale);
+    const long long whole = static_cast<long long>(scaled);  // a ≥ 0: truncation is the floor
+    const double fraction = scaled - static_cast<double>(whole);
     if (std::fabs(fraction - 0.5) < 1e-6) return 0;
-    const long long n = static_cast<long long>(whole) + (fraction > 0.5 ? 1 : 0);
-    // The whole part's digits, written backwards and turned round.
-    long long integral = n / kScaleInt[decimals];
-    std::size_t written = 0;
-    do {
-        out[written++] = static_cast<char>('0' + integral % 10);
-        integral /= 10;
-    } while (integral > 0);
-    std::reverse(out, out + written);
-    long long rest = n % kScaleInt[decimals];
-    int kept = decimals;
+    const long long n = whole + (fraction > 0.5 ? 1 : 0);
+    // Digits are written backwards from the end of a scratch buffer, then moved to the front.
+    char scratch[32];
+    char* p = scratch + sizeof scratch;
+    long long rest = n % kScale;
+    int kept = Decimals;
     while (kept > 0 && rest % 10 == 0) {
         rest /= 10;
         --kept;
     }
     if (kept > 0) {
-        out[written++] = '.';
-        for (int i = kept - 1; i >= 0; --i) {
-            out[written + static_cast<std::size_t>(i)] = static_cast<char>('0' + rest % 10);
+        for (int i = 0; i < kept; ++i) {
+            *--p = static_cast<char>('0' + rest % 10);
             rest /= 10;
         }
-        written += static_cast<std::size_t>(kept);
+        *--p = '.';
     }
-    out[written] = 0;
-    return written;
+    long long integral = n / kScale;
+    do {
+        *--p = static_cast<char>('0' + integral % 10);
+        integral /= 10;
+    } while (integral > 0);
+    const std::size_t length = static_cast<std::size_t>(scratch + sizeof scratch - p);
+    std::memcpy(out, p, length);
+    out[length] = 0;
+    return length;
+}
+
+std::size_t fixedDecimals(double a, int decimals, char* out) {
+    switch (decimals) {
+        case 0: return fixedDecimals<0>(a, out);
+        case 1: return fixedDecimals<1>(a, out);
+        case 2: return fixedDecimals<2>(a, out);
+        case 3: return fixedDecimals<3>(a, out);
+        default: return 0;
+    }
 }
 
 // Prints |value| with `decimals` decimals, drops trailing zeros and a trailing point; a text of
@@ -85,47 +97,65 @@ void decimalText(double value, int decimals, std::size_t limit, const char* over
     std::memcpy(out, digits, n + 1);
 }
 
-// Appends format with its arguments. Only %s and %d come up in the writer's operators: those are
-// copied straight; any other format is left to vsnprintf.
+// Appends format with its arguments. Only %s and %d come up in the writer's operators: they are
+// put together in a local buffer and appended at once. Any other format is left to vsnprintf.
 void appendFormatted(std::string& out, const char* format, va_list args) {
-    bool simple = true;
-    for (const char* p = format; *p && simple; ++p)
-        if (*p == '%') {
-            ++p;
-            simple = *p == 's' || *p == 'd' || *p == '%';
+    char buffer[256];
+    std::size_t used = 0;
+    auto put = [&](const char* text, std::size_t length) {
+        if (used + length > sizeof buffer) {
+            out.append(buffer, used);
+            used = 0;
+            if (length > sizeof buffer) {
+                out.append(text, length);
+                return;
+            }
         }
-    if (!simple) {
-        char text[512];
-        const int n = std::vsnprintf(text, sizeof text, format, args);
-        if (n > 0) out.append(text, static_cast<std::size_t>(n < static_cast<int>(sizeof text) ? n : sizeof text - 1));
-        return;
-    }
-    for (const char* p = format; *p; ++p) {
+        std::memcpy(buffer + used, text, length);
+        used += length;
+    };
+    const std::size_t start = out.size();
+    va_list unused;
+    va_copy(unused, args);
+    for (const char* p = format; *p;) {
         if (*p != '%') {
-            const char* run = p;
-            while (p[1] && p[1] != '%') ++p;
-            out.append(run, static_cast<std::size_t>(p - run + 1));
+            const char* next = std::strchr(p, '%');
+            const std::size_t length = next ? static_cast<std::size_t>(next - p) : std::strlen(p);
+            put(p, length);
+            p += length;
             continue;
         }
-        ++p;
-        if (*p == 's') {
+        const char conversion = p[1];
+        p += conversion ? 2 : 1;
+        if (conversion == 's') {
             const char* text = va_arg(args, const char*);
-            out += text ? text : "(null)";
-        } else if (*p == 'd') {
+            if (!text) text = "(null)";
+            put(text, std::strlen(text));
+        } else if (conversion == 'd') {
             char digits[16];
             const int value = va_arg(args, int);
             unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-            int k = 0;
+            char* d = digits + sizeof digits;
             do {
-                digits[k++] = static_cast<char>('0' + magnitude % 10);
+                *--d = static_cast<char>('0' + magnitude % 10);
                 magnitude /= 10;
             } while (magnitude > 0);
-            if (value < 0) out += '-';
-            while (k > 0) out += digits[--k];
+            if (value < 0) *--d = '-';
+            put(d, static_cast<std::size_t>(digits + sizeof digits - d));
+        } else if (conversion == '%') {
+            put("%", 1);
         } else {
-            out += '%';
+            // Not one of ours: start again with printf over the whole format.
+            out.resize(start);
+            char text[512];
+            const int n = std::vsnprintf(text, sizeof text, format, unused);
+            if (n > 0) out.append(text, static_cast<std::size_t>(n < static_cast<int>(sizeof text) ? n : sizeof text - 1));
+            va_end(unused);
+            return;
         }
     }
+    out.append(buffer, used);
+    va_end(unused);
 }
 
 }  // namespace

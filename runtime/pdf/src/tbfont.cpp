@@ -279,9 +279,7 @@ int CTbPdfFonts::effectiveSize() const {
 void CTbPdfFonts::writeTf(int object, int size) {
     char pt[kNumTextSize];
     CTbPdfLib::Pt10ToPt1(size, pt);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "/F%d %s Tf ", object, pt);
-    w_.AddObjText(buf);
+    w_.addObjTextf("/F%d %s Tf ", object, pt);
 }
 
 CTbPdfFonts::FaceFacts CTbPdfFonts::faceFacts(const std::string& path, const std::string& face) {

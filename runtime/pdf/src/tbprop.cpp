@@ -147,12 +147,19 @@ int CTbPdfLib::set_BackMode(int mode) {
 }
 
 int CTbPdfLib::set_NstColor(int red, int green, int blue, int remember) {
-    if (remember == 1) lastFillColor_ = {red, green, blue};
-    char r[kNumTextSize], g[kNumTextSize], b[kNumTextSize];
-    colorConv(red, r);
-    colorConv(green, g);
-    colorConv(blue, b);
-    addObjTextf("%s %s %s rg\r\n", r, g, b);
+    const PdfRgb c{red, green, blue};
+    if (remember == 1) lastFillColor_ = c;
+    if (fillOperator_.empty() || !(c == fillOperatorColor_)) {
+        char r[kNumTextSize], g[kNumTextSize], b[kNumTextSize];
+        colorConv(red, r);
+        colorConv(green, g);
+        colorConv(blue, b);
+        fillOperator_.clear();
+        ((fillOperator_ += r) += ' ') += g;
+        ((fillOperator_ += ' ') += b) += " rg\r\n";
+        fillOperatorColor_ = c;
+    }
+    content_ += fillOperator_;
     return 0;
 }
 

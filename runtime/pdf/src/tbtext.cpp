@@ -107,22 +107,25 @@ std::string CTbPdfFonts::embeddedOperand(char16_t unit) {
         w_.effectiveFontSize = effective;
         if (CTbPage* page = w_.currentPage()) page->AddFontNo(object);
     }
-    char buf[8];
-    if (code == 40 || code == 41 || code == 39 || code == 92)
-        std::snprintf(buf, sizeof buf, "(\\%c)", code);
-    else
-        std::snprintf(buf, sizeof buf, "(%c)", code);
-    return buf;
+    // Parentheses, the quote and the backslash are escaped in a literal string.
+    const char c = static_cast<char>(code);
+    if (c == '(' || c == ')' || c == '\'' || c == '\\') return {'(', '\\', c, ')'};
+    return {'(', c, ')'};
 }
 
 // X and the baseline Y of a character whose cell starts at device point (x, y).
-void CTbPdfFonts::baselinePosition(long long x, long long y, double& X, double& Y) const {
-    char xs[kNumTextSize], ys[kNumTextSize];
+// The same as number texts, as the page has them.
+void CTbPdfFonts::baselineText(long long x, long long y, char* xs, char* ys) const {
     w_.Pt10ToPtX(x, xs);
     long long s = (long long)tmAscent_ + tmDescent_;
     long long yb = y;
     if (s != 0) yb = (5 * y + (long long)w_.fontSize * tmAscent_ / s * fontAscent_ / 1000) / 5;
     w_.Pt10ToPtY(yb, ys);
+}
+
+void CTbPdfFonts::baselinePosition(long long x, long long y, double& X, double& Y) const {
+    char xs[kNumTextSize], ys[kNumTextSize];
+    baselineText(x, y, xs, ys);
     X = numberOf(xs);
     Y = numberOf(ys);
 }
@@ -138,21 +141,33 @@ int CTbPdfFonts::DrawTextSub(int x, int y, const std::string& operand, int width
         a += 270;
         if (a > 359) a -= 360;
     }
-    double X, Y;
-    baselinePosition(x, y, X, Y);
-    double m[9] = {w_.fontPitch / 100.0, 0, 0, 0, 1, 0, X, Y, 1};
-    if (w_.fontItalic) {
-        const double s[9] = {1, 0, 0, kSlant, 1, 0, 0, 0, 1};
-        m_subVectCal3(s, m, m);
-    }
-    if (a != 0) {
-        double t = CTbPdfLib::m_dblfunGetRadian(a);
-        const double r[9] = {std::cos(t), std::sin(t), 0, -std::sin(t), std::cos(t), 0, 0, 0, 1};
-        m_subVectCal3(r, m, m);
-    }
     char v[6][kNumTextSize];
-    const double values[6] = {m[0], m[1], m[3], m[4], m[6], m[7]};
-    for (int i = 0; i < 6; ++i) matrixText(values[i], v[i], 3);
+    char* const xs = v[4];
+    char* const ys = v[5];
+    baselineText(x, y, xs, ys);
+    if (!w_.fontItalic && a == 0) {
+        // The matrix only scales: the position is written as it came (a number text read and
+        // written again with three decimals is the same text, but for a negative zero).
+        for (char* p : {xs, ys})
+            if (std::strcmp(p, "-0") == 0) std::strcpy(p, "0");
+        matrixText(w_.fontPitch / 100.0, v[0], 3);
+        std::strcpy(v[1], "0");
+        std::strcpy(v[2], "0");
+        std::strcpy(v[3], "1");
+    } else {
+        double m[9] = {w_.fontPitch / 100.0, 0, 0, 0, 1, 0, numberOf(xs), numberOf(ys), 1};
+        if (w_.fontItalic) {
+            const double s[9] = {1, 0, 0, kSlant, 1, 0, 0, 0, 1};
+            m_subVectCal3(s, m, m);
+        }
+        if (a != 0) {
+            double t = CTbPdfLib::m_dblfunGetRadian(a);
+            const double r[9] = {std::cos(t), std::sin(t), 0, -std::sin(t), std::cos(t), 0, 0, 0, 1};
+            m_subVectCal3(r, m, m);
+        }
+        const double values[6] = {m[0], m[1], m[3], m[4], m[6], m[7]};
+        for (int i = 0; i < 6; ++i) matrixText(values[i], v[i], 3);
+    }
     std::string op;
     op.reserve(6 * kNumTextSize + operand.size() + 12);
     for (const char* value : v) {

@@ -80,9 +80,11 @@ struct DeviceState {
     // more than drawing the page. The folder is not watched while the job runs.
     std::map<std::string, std::string> trueTypePaths;
     // The configuration file's lines as last read, with what identifies that version of the file,
-    // and the line each face name was found on in that version (-1: none).
+    // and the line each face name was found on in that version (-1: none). A page start clears
+    // checkedThisPage, so that the file is looked at again.
     struct {
         bool valid = false;
+        bool checkedThisPage = false;
         std::string path;
         long long size = 0, modified = 0, modifiedNs = 0;
         unsigned long long inode = 0;

@@ -95,6 +95,7 @@ private:
     void passSetup2(int pass);
     void passClose2(int pass);
     void baselinePosition(long long x, long long y, double& X, double& Y) const;
+    void baselineText(long long x, long long y, char* xs, char* ys) const;
     int text2Pass(const int* xs, const int* ys, const char* bytes, int count, const char16_t* units, int pass,
                   std::uint16_t* failing);
 

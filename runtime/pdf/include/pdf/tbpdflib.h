@@ -325,6 +325,9 @@ private:
     PdfRgb backColor_{-1, 255, 255};
     PdfRgb lastFillColor_{-1, -1, -1};
     PdfRgb lastStrokeColor_{-1, -1, -1};
+    // The fill colour operator last written and its colour: text sets its colour per character.
+    PdfRgb fillOperatorColor_{-1, -1, -1};
+    std::string fillOperator_;
     PdfRgb textColor_{0, 0, 0};
     PdfRgb lineColor_{-1, -1, -1};
     PdfRgb textOutlineColor_{0, 0, 0};
