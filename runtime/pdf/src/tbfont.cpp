@@ -113,9 +113,12 @@ int CTbPdfFonts::getAllFontFamilyName(const char* file, int bufferSize, char* bu
 }
 
 std::string CTbPdfFonts::m_subGetOrgFontName(const std::string& face) {
-    for (const char* base : {"Times New Roman", "Arial", "Courier New"})
-        for (const char* script : {" CE", " CYR", " Greek", " TUR"})
-            if (face == std::string(base) + script) return base;
+    const std::string_view f = face;
+    for (std::string_view base : {"Times New Roman", "Arial", "Courier New"}) {
+        if (!f.starts_with(base)) continue;
+        for (std::string_view script : {" CE", " CYR", " Greek", " TUR"})
+            if (f.substr(base.size()) == script) return std::string(base);
+    }
     return face;
 }
 

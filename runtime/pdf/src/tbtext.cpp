@@ -168,8 +168,8 @@ int CTbPdfFonts::DrawTextSub(int x, int y, const std::string& operand, int width
         const double values[6] = {m[0], m[1], m[3], m[4], m[6], m[7]};
         for (int i = 0; i < 6; ++i) matrixText(values[i], v[i], 3);
     }
-    std::string op;
-    op.reserve(6 * kNumTextSize + operand.size() + 12);
+    std::string& op = textOperator_;  // reused: one per character drawn
+    op.clear();
     for (const char* value : v) {
         op += value;
         op += ' ';

@@ -170,8 +170,19 @@ std::vector<std::string_view> splitWords(std::string_view text, char delimiter) 
 }
 
 std::string wordAt(std::string_view text, std::size_t n, char delimiter) {
-    const auto words = splitWords(text, delimiter);
-    return n < words.size() ? std::string(words[n]) : std::string();
+    // Walks only as far as the word asked for: callers take the words of long definitions one by one.
+    std::size_t start = 0, index = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text::g_intfunIsDBCSLeadByte(static_cast<unsigned char>(text[i]))) {
+            ++i;
+            continue;
+        }
+        if (text[i] != delimiter) continue;
+        if (index == n) return std::string(text.substr(start, i - start));
+        ++index;
+        start = i + 1;
+    }
+    return index == n ? std::string(text.substr(std::min(start, text.size()))) : std::string();
 }
 
 std::vector<std::u16string_view> splitWordsW(std::u16string_view text, char16_t delimiter) {

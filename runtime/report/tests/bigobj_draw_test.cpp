@@ -14,6 +14,7 @@
 #include "form_builder.h"
 #include "rendered_page.h"
 #include "report/bigobj.h"
+#include "report/fieldvalues.h"
 #include "rptc.h"
 #include "tool_check.h"
 
@@ -221,6 +222,7 @@ TEST(BigObjectWords, SplitsAtTabsButNotInsideDoubleByteCharacters) {
         std::string out = "junk";
         EXPECT_EQ(getWordByCode(c.n, static_cast<int>(c.text.size()), c.text.c_str(), out, '\t'), c.result) << c.n;
         EXPECT_EQ(out, c.word) << c.n;
+        if (c.n >= 0) EXPECT_EQ(wordAt(c.text, static_cast<std::size_t>(c.n), '\t'), c.word) << c.n;
     }
 }
 

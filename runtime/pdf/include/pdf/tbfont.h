@@ -122,6 +122,7 @@ private:
     std::map<std::string, FaceFacts, std::less<>> faceFacts_;
     FaceFacts faceFacts(const std::string& path, const std::string& face);
     double lastTextX_ = 0, lastTextY_ = 0;
+    std::string textOperator_;
 };
 
 // Facade entries, each forwarding to the writer's fonts; -1 for a null writer.
