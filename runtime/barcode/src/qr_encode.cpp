@@ -1,5 +1,7 @@
 // QR Code: version choice, codewords, matrix, masks.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -107,86 +109,136 @@ void PlaceFormat(QrModuleMatrix& m, int level, int mask) {
     m.setFunction(8, side - 8, true);
 }
 
+// One instance per mask, so that the condition is fixed inside the loop over the modules.
+template <int Mask>
+void ApplyMaskNumber(QrModuleMatrix& m) {
+    QrApplyMask(m, [](int i, int j) { return QrMask(Mask, i, j); });
+}
+
 void ApplyMaskAndFormat(QrModuleMatrix& m, int level, int mask) {
-    QrApplyMask(m, [mask](int i, int j) { return QrMask(mask, i, j); });
+    static constexpr void (*kApply[8])(QrModuleMatrix&) = {
+        ApplyMaskNumber<0>, ApplyMaskNumber<1>, ApplyMaskNumber<2>, ApplyMaskNumber<3>,
+        ApplyMaskNumber<4>, ApplyMaskNumber<5>, ApplyMaskNumber<6>, ApplyMaskNumber<7>,
+    };
+    kApply[mask & 7](m);
     PlaceFormat(m, level, mask);
 }
 
-// The matrix as 0/1 bytes, once along rows and once along columns, so that every rule scans
-// contiguous lines: the penalty is taken eight times per symbol.
-struct PenaltyLines {
-    int side = 0;
-    std::uint8_t rows[kQrMaxSide * kQrMaxSide];     // rows[row * side + column]
-    std::uint8_t columns[kQrMaxSide * kQrMaxSide];  // columns[column * side + row]
+// A row or column of the matrix as bits (bit k: module k is dark), wide enough for the largest
+// symbol with four light modules of margin on either side. The penalty is taken eight times
+// per symbol, so its rules work on whole words.
+struct Line {
+    static constexpr int kWords = 3;
+    std::uint64_t w[kWords] = {};
 
-    explicit PenaltyLines(const QrModuleMatrix& m) : side(m.side) {
-        for (int column = 0; column < side; ++column)
-            for (int row = 0; row < side; ++row) {
-                const std::uint8_t d = m.dark(column, row) ? 1 : 0;
-                rows[row * side + column] = d;
-                columns[column * side + row] = d;
-            }
+    void set(int k) { w[k / 64] |= std::uint64_t{1} << (k % 64); }
+    // Bit k of the result is bit k + n of this line (0 ≤ n < 64).
+    Line shiftedDown(int n) const {
+        if (n == 0) return *this;
+        Line out;
+        for (int i = 0; i < kWords; ++i)
+            out.w[i] = (w[i] >> n) | (i + 1 < kWords ? w[i + 1] << (64 - n) : 0);
+        return out;
+    }
+    // Bit k + n of the result is bit k of this line (0 ≤ n < 64).
+    Line shiftedUp(int n) const {
+        if (n == 0) return *this;
+        Line out;
+        for (int i = 0; i < kWords; ++i) out.w[i] = (w[i] << n) | (i > 0 ? w[i - 1] >> (64 - n) : 0);
+        return out;
+    }
+    Line operator&(const Line& o) const { return combine(o, [](auto a, auto b) { return a & b; }); }
+    Line operator|(const Line& o) const { return combine(o, [](auto a, auto b) { return a | b; }); }
+    Line operator^(const Line& o) const { return combine(o, [](auto a, auto b) { return a ^ b; }); }
+    Line operator~() const {
+        Line out;
+        for (int i = 0; i < kWords; ++i) out.w[i] = ~w[i];
+        return out;
+    }
+    // Set bits among the first n.
+    int countBelow(int n) const {
+        int count = 0;
+        for (int i = 0; i < kWords && n > 0; ++i, n -= 64) {
+            const std::uint64_t mask = n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+            count += std::popcount(w[i] & mask);
+        }
+        return count;
+    }
+
+private:
+    template <typename Op>
+    Line combine(const Line& o, Op op) const {
+        Line out;
+        for (int i = 0; i < kWords; ++i) out.w[i] = op(w[i], o.w[i]);
+        return out;
     }
 };
+static_assert(Line::kWords * 64 >= kQrMaxSide + 8);
 
 // Runs of five or more modules of one colour: 3 for five, one more for each further module.
-int RunPenalty(const std::uint8_t* line, int side) {
+// A run ends where a module differs from the next one.
+int RunPenalty(const Line& line, int side) {
+    const Line changes = line ^ line.shiftedDown(1);
     int score = 0;
-    int run = 1;
-    for (int b = 1; b < side; ++b) {
-        if (line[b] == line[b - 1]) {
-            ++run;
-        } else {
+    int runStart = 0;
+    for (int i = 0; i < Line::kWords; ++i) {
+        std::uint64_t bits = changes.w[i];
+        while (bits) {
+            const int k = 64 * i + std::countr_zero(bits);
+            bits &= bits - 1;
+            if (k >= side - 1) break;
+            const int run = k + 1 - runStart;
             if (run >= 5) score += run - 2;
-            run = 1;
+            runStart = k + 1;
         }
     }
-    if (run >= 5) score += run - 2;
+    const int last = side - runStart;
+    if (last >= 5) score += last - 2;
     return score;
 }
 
 // 1:1:3:1:1 dark-light pattern with a light module on each side and three more light modules
-// (or the symbol's edge) before or after it: 40 each. A window of fifteen modules slides along
-// the line with four light modules of margin at each end.
-int FinderLikePenalty(const std::uint8_t* line, int side) {
-    constexpr unsigned kWindow = 0x7FFF;
-    constexpr unsigned kCoreMask = 0x0FF8, kCore = 0x05D0;  // light, dark, light, 3 dark, light, dark, light
-    constexpr unsigned kBeforeMask = 0x7000, kAfterMask = 0x0007;
-    int score = 0;
-    unsigned window = 0;
-    // Index i of the padded line is module i - 4; the window ending at module b + 10 tests the
-    // pattern starting at module b.
-    for (int i = 0; i < side + 8; ++i) {
-        const int module = i - 4;
-        const unsigned bit = module >= 0 && module < side ? line[module] : 0;
-        window = ((window << 1) | bit) & kWindow;
-        const int b = module - 10;
-        if (b < 0 || b + 7 > side) continue;
-        if ((window & kCoreMask) == kCore && ((window & kBeforeMask) == 0 || (window & kAfterMask) == 0)) score += 40;
-    }
-    return score;
+// (or the symbol's edge) before or after it: 40 each. The line is taken with four light
+// modules of margin at its start; bit b of `at[k]` is the module at margin position b + k.
+int FinderLikePenalty(const Line& line, int side) {
+    static constexpr bool kCore[9] = {false, true, false, true, true, true, false, true, false};
+    const Line padded = line.shiftedUp(4);
+    Line at[15];
+    for (int k = 0; k < 15; ++k) at[k] = padded.shiftedDown(k);
+    Line match = ~Line{};
+    for (int k = 0; k < 9; ++k) match = match & (kCore[k] ? at[3 + k] : ~at[3 + k]);
+    const Line lightBefore = ~(at[0] | at[1] | at[2]);
+    const Line lightAfter = ~(at[12] | at[13] | at[14]);
+    // The pattern starts at module b = margin position b; it must end inside the line.
+    return 40 * (match & (lightBefore | lightAfter)).countBelow(side - 6);
 }
 
 }  // namespace
 
 int QrPenalty(const QrModuleMatrix& m) {
-    const PenaltyLines lines(m);
-    const int side = lines.side;
+    const int side = m.side;
+    Line rows[kQrMaxSide], columns[kQrMaxSide];
+    for (int column = 0; column < side; ++column)
+        for (int row = 0; row < side; ++row)
+            if (m.dark(column, row)) {
+                rows[row].set(column);
+                columns[column].set(row);
+            }
     int score = 0;
-    for (int a = 0; a < side; ++a) {
-        score += RunPenalty(lines.rows + a * side, side) + RunPenalty(lines.columns + a * side, side);
-        score += FinderLikePenalty(lines.rows + a * side, side) + FinderLikePenalty(lines.columns + a * side, side);
-    }
-    for (int row = 0; row + 1 < side; ++row) {
-        const std::uint8_t* top = lines.rows + row * side;
-        const std::uint8_t* bottom = top + side;
-        for (int column = 0; column + 1 < side; ++column) {
-            const std::uint8_t d = top[column];
-            if (top[column + 1] == d && bottom[column] == d && bottom[column + 1] == d) score += 3;
-        }
-    }
     int dark = 0;
-    for (int k = 0; k < side * side; ++k) dark += lines.rows[k];
+    for (int a = 0; a < side; ++a) {
+        score += RunPenalty(rows[a], side) + RunPenalty(columns[a], side);
+        score += FinderLikePenalty(rows[a], side) + FinderLikePenalty(columns[a], side);
+        dark += rows[a].countBelow(side);
+    }
+    // 2 x 2 blocks of one colour: a module equal to its right neighbour and to the two below.
+    for (int row = 0; row + 1 < side; ++row) {
+        const Line& top = rows[row];
+        const Line& bottom = rows[row + 1];
+        const Line sameBelow = ~(top ^ bottom);
+        const Line sameRight = ~(top ^ top.shiftedDown(1));
+        score += 3 * (sameBelow & sameBelow.shiftedDown(1) & sameRight).countBelow(side - 1);
+    }
     const int total = side * side;
     const int light = total - dark;
     score += 10 * (std::abs(50 - 100 * light / total) / 5);

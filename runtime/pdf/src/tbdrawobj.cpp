@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -15,23 +16,22 @@ namespace rpt::pdf {
 namespace {
 
 // Writes a ≥ 0 with `Decimals` (0 to 3) decimals, rounded as printf rounds, trailing zeros and a
-// trailing point left out, in integer arithmetic: drawing writes numbers by the million. Returns
-// the length, or 0 for values whose rounding is too close to call that way (and for large
-// values): printf then writes them.
+// trailing point left out, in integer arithmetic: drawing writes numbers by the million. The
+// digits end just before `end` (at least 32 bytes after the buffer's start); returns where they
+// begin, or null for values whose rounding is too close to call that way (and for large values):
+// printf then writes them.
 template <int Decimals>
-std::size_t fixedDecimals(double a, char* out) {
+const char* fixedDecimals(double a, char* end) {
     static_assert(Decimals >= 0 && Decimals <= 3);
-    constexpr long long kScale = Decimals == 0 ? 1 : Decimals == 1 ? 10 : Decimals == 2 ? 100 : 1000;
-    if (!(a < 1e12)) return 0;
+    constexpr std::uint32_t kScale = Decimals == 0 ? 1 : Decimals == 1 ? 10 : Decimals == 2 ? 100 : 1000;
+    if (!(a < 1e12)) return nullptr;
     const double scaled = a * static_cast<double>(kScale);
-    const long long whole = static_cast<long long>(scaled);  // a ≥ 0: truncation is the floor
+    const auto whole = static_cast<std::uint64_t>(scaled);  // a ≥ 0: truncation is the floor
     const double fraction = scaled - static_cast<double>(whole);
-    if (std::fabs(fraction - 0.5) < 1e-6) return 0;
-    const long long n = whole + (fraction > 0.5 ? 1 : 0);
-    // Digits are written backwards from the end of a scratch buffer, then moved to the front.
-    char scratch[32];
-    char* p = scratch + sizeof scratch;
-    long long rest = n % kScale;
+    if (std::fabs(fraction - 0.5) < 1e-6) return nullptr;
+    const std::uint64_t n = whole + (fraction > 0.5 ? 1 : 0);
+    char* p = end;
+    auto rest = static_cast<std::uint32_t>(n % kScale);
     int kept = Decimals;
     while (kept > 0 && rest % 10 == 0) {
         rest /= 10;
@@ -44,24 +44,29 @@ std::size_t fixedDecimals(double a, char* out) {
         }
         *--p = '.';
     }
-    long long integral = n / kScale;
-    do {
-        *--p = static_cast<char>('0' + integral % 10);
-        integral /= 10;
-    } while (integral > 0);
-    const std::size_t length = static_cast<std::size_t>(scratch + sizeof scratch - p);
-    std::memcpy(out, p, length);
-    out[length] = 0;
-    return length;
+    std::uint64_t integral = n / kScale;
+    if (integral <= UINT32_MAX) {
+        auto small = static_cast<std::uint32_t>(integral);  // 32-bit division is the cheaper one
+        do {
+            *--p = static_cast<char>('0' + small % 10);
+            small /= 10;
+        } while (small > 0);
+    } else {
+        do {
+            *--p = static_cast<char>('0' + integral % 10);
+            integral /= 10;
+        } while (integral > 0);
+    }
+    return p;
 }
 
-std::size_t fixedDecimals(double a, int decimals, char* out) {
+const char* fixedDecimals(double a, int decimals, char* end) {
     switch (decimals) {
-        case 0: return fixedDecimals<0>(a, out);
-        case 1: return fixedDecimals<1>(a, out);
-        case 2: return fixedDecimals<2>(a, out);
-        case 3: return fixedDecimals<3>(a, out);
-        default: return 0;
+        case 0: return fixedDecimals<0>(a, end);
+        case 1: return fixedDecimals<1>(a, end);
+        case 2: return fixedDecimals<2>(a, end);
+        case 3: return fixedDecimals<3>(a, end);
+        default: return nullptr;
     }
 }
 
@@ -78,23 +83,25 @@ void decimalText(double value, int decimals, std::size_t limit, const char* over
         return;
     }
     char text[400];
-    std::size_t n = fixedDecimals(std::fabs(value), decimals, text);
-    if (n == 0) {
+    char* const end = text + 32;
+    const char* digits = fixedDecimals(std::fabs(value), decimals, end);
+    std::size_t n = digits ? static_cast<std::size_t>(end - digits) : 0;
+    if (!digits) {
         std::snprintf(text, sizeof text, "%2.*f", decimals, std::fabs(value));
         n = std::strlen(text);
         if (std::memchr(text, '.', n)) {
             while (n > 0 && text[n - 1] == '0') --n;
             if (n > 0 && text[n - 1] == '.') --n;
         }
-        text[n] = 0;
+        digits = text;
     }
-    const char* digits = text;   // at most 9 characters either way
-    if (n >= limit) {
+    if (n >= limit) {   // at most 9 characters either way
         digits = overflow;
         n = std::strlen(overflow);
     }
     if (value < 0) *out++ = '-';
-    std::memcpy(out, digits, n + 1);
+    std::memcpy(out, digits, n);
+    out[n] = 0;
 }
 
 // Appends format with its arguments. Only %s and %d come up in the writer's operators: they are
