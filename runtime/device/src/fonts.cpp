@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/fileio.h"
 #include "device/words.h"
 #include "device/pdftext.h"
 #include "device/printps.h"
@@ -63,11 +64,10 @@ const std::vector<std::string>* configurationLines(DeviceState& d) {
     auto& cache = d.configCache;
     const bool sameSetting = cache.valid && cache.path == d.configPath && cache.charCode == d.charCode;
     if (sameSetting && cache.checkedThisPage) return &cache.lines;
-    struct stat st {};
-    if (d.configPath.empty() || stat(text::fileNameToUtf8(d.configPath).c_str(), &st) != 0) return nullptr;
-    const bool same = sameSetting && cache.size == st.st_size && cache.modified == st.st_mtim.tv_sec &&
-                      cache.modifiedNs == st.st_mtim.tv_nsec && cache.inode == st.st_ino;
-    if (same) {
+    const std::optional<FileIdentity> identity =
+        d.configPath.empty() ? std::nullopt : fileIdentity(text::fileNameToUtf8(d.configPath));
+    if (!identity) return nullptr;
+    if (sameSetting && cache.identity == *identity) {
         cache.checkedThisPage = true;
         return &cache.lines;
     }
@@ -81,10 +81,7 @@ const std::vector<std::string>* configurationLines(DeviceState& d) {
     std::fclose(f);
     cache.valid = true;
     cache.path = d.configPath;
-    cache.size = st.st_size;
-    cache.modified = st.st_mtim.tv_sec;
-    cache.modifiedNs = st.st_mtim.tv_nsec;
-    cache.inode = st.st_ino;
+    cache.identity = *identity;
     cache.charCode = d.charCode;
     cache.checkedThisPage = true;
     return &cache.lines;

@@ -1,7 +1,5 @@
 #include "report/files.h"
 
-#include <sys/stat.h>
-
 #include "base/fileio.h"
 #include "text/textcodes.h"
 
@@ -29,10 +27,9 @@ std::optional<std::vector<std::uint8_t>> readFileUtf8(const std::string& sjisNam
     return readWholeFile(text::fileNameToUtf8(sjisName), maxBytes);
 }
 
-std::optional<FileIdentity> fileIdentity(const std::string& sjisName) {
-    struct stat st {};
-    if (sjisName.empty() || stat(text::fileNameToUtf8(sjisName).c_str(), &st) != 0) return std::nullopt;
-    return FileIdentity{st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_ino};
+std::optional<FileIdentity> fileIdentityOf(const std::string& sjisName) {
+    if (sjisName.empty()) return std::nullopt;
+    return fileIdentity(text::fileNameToUtf8(sjisName));
 }
 
 }  // namespace rpt::report

@@ -86,7 +86,7 @@ int drawImageOnJob(RuntimeJob& job, const std::string& name, std::span<const std
 int drawImageFileOnJob(RuntimeJob& job, const std::string& sjisPath, const ImagePlacement& placement) {
     if (!job.decodedImages) job.decodedImages = std::make_shared<DecodedImages>();
     auto& files = job.decodedImages->files;
-    const std::optional<FileIdentity> identity = fileIdentity(sjisPath);
+    const std::optional<FileIdentity> identity = fileIdentityOf(sjisPath);
     std::shared_ptr<const std::vector<std::uint8_t>> bytes;
     if (auto it = files.find(sjisPath); it != files.end()) {
         if (identity && it->second.identity == *identity) bytes = it->second.bytes;

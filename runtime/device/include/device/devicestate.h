@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/fileio.h"
 #include "device/fontinfo.h"
 
 namespace rpt::pdf {
@@ -86,8 +87,7 @@ struct DeviceState {
         bool valid = false;
         bool checkedThisPage = false;
         std::string path;
-        long long size = 0, modified = 0, modifiedNs = 0;
-        unsigned long long inode = 0;
+        FileIdentity identity;
         int charCode = 0;
         std::vector<std::string> lines;
         std::map<std::string, long, std::less<>> faceLines;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/fileio.h"
 #include "report/job.h"
 
 namespace rpt::report {
@@ -19,15 +20,8 @@ int getNewFileName(const RuntimeJob& job, int which, const std::string& sjisName
 // Reads a whole file named in Shift-JIS; nullopt when it cannot be read or is larger than maxBytes.
 std::optional<std::vector<std::uint8_t>> readFileUtf8(const std::string& sjisName, std::size_t maxBytes);
 
-// What tells one version of a file from the next: size, modification time and identity.
-struct FileIdentity {
-    long long size = 0, modified = 0, modifiedNs = 0;
-    unsigned long long inode = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-
 // The identity of a file named in Shift-JIS; nullopt when it cannot be looked at.
-std::optional<FileIdentity> fileIdentity(const std::string& sjisName);
+std::optional<FileIdentity> fileIdentityOf(const std::string& sjisName);
 
 // Declared here, defined with the form loader.
 int loadForm(RuntimeJob& job, const char* fileName, int pageNumber, const char* pageKey, int zoom, int shiftX,
