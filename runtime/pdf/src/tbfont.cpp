@@ -280,9 +280,14 @@ int CTbPdfFonts::effectiveSize() const {
 }
 
 void CTbPdfFonts::writeTf(int object, int size) {
-    char pt[kNumTextSize];
-    CTbPdfLib::Pt10ToPt1(size, pt);
-    w_.addObjTextf("/F%d %s Tf ", object, pt);
+    // Embedded text changes its subset font every few characters, at one size.
+    if (tfSizeText_.empty() || size != tfSize_) {
+        char pt[kNumTextSize];
+        CTbPdfLib::Pt10ToPt1(size, pt);
+        tfSizeText_ = pt;
+        tfSize_ = size;
+    }
+    w_.addObjTextf("/F%d %s Tf ", object, tfSizeText_.c_str());
 }
 
 CTbPdfFonts::FaceFacts CTbPdfFonts::faceFacts(const std::string& path, const std::string& face) {

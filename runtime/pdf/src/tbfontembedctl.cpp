@@ -38,10 +38,16 @@ int CTbFontEmbedCtl::readFontFile() {
 int CTbFontEmbedCtl::get_CID(char16_t c, int& objNo, int objectCount, int& isNew) {
     objNo = 0;
     isNew = 0;
-    if (!face_ || face_->glyphFor(c) < 0) return 0;
-    for (auto& s : subsets_) {
-        if (int code = s->get_CID(c)) {
-            objNo = s->get_ObjNo();
+    if (!face_) return 0;
+    if (auto known = placed_.find(c); known != placed_.end()) {
+        objNo = subsets_[std::size_t(known->second.subset)]->get_ObjNo();
+        return known->second.code;
+    }
+    if (face_->glyphFor(c) < 0) return 0;
+    for (std::size_t i = 0; i < subsets_.size(); ++i) {
+        if (int code = subsets_[i]->get_CID(c)) {
+            objNo = subsets_[i]->get_ObjNo();
+            placed_[c] = {int(i), code};
             return code;
         }
     }
@@ -56,6 +62,7 @@ int CTbFontEmbedCtl::get_CID(char16_t c, int& objNo, int objectCount, int& isNew
     objNo = s->get_ObjNo();
     isNew = 1;
     subsets_.push_back(std::move(s));
+    placed_[c] = {int(subsets_.size()) - 1, code};
     return code;
 }
 

@@ -123,6 +123,8 @@ private:
     FaceFacts faceFacts(const std::string& path, const std::string& face);
     double lastTextX_ = 0, lastTextY_ = 0;
     std::string textOperator_;
+    int tfSize_ = 0;
+    std::string tfSizeText_;  // the size last written with Tf, as text
 };
 
 // Facade entries, each forwarding to the writer's fonts; -1 for a null writer.

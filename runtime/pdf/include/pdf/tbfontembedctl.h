@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "pdf/tbfontembed.h"
@@ -59,6 +60,13 @@ private:
     int faceIndex_ = 0;
     std::shared_ptr<const TrueTypeFace> face_;
     std::vector<std::unique_ptr<CTbFontEmbed>> subsets_;
+    // Where each character asked for went: subsets only grow, so a character keeps its subset and
+    // code, and text asks for the same characters again and again.
+    struct Placement {
+        int subset = 0;
+        int code = 0;
+    };
+    std::unordered_map<char16_t, Placement> placed_;
     int fontAscent_ = 0, tmAscent_ = 0, tmDescent_ = 0, tmInternalLeading_ = 0, fontSize_ = 0;
 };
 
