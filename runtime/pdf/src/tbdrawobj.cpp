@@ -171,13 +171,56 @@ void decimal3(double value, char* out) { decimalText(value, 3, 10, "99999.999", 
 void decimal2(double value, char* out) { decimalText(value, 2, 10, "99999.99", out); }
 void decimal1(double value, char* out) { decimalText(value, 1, 8, "99999.9", out); }
 
-void CTbPdfLib::Pt10ToPtX(long long x, char* out) const { decimal3(static_cast<double>(x) / 2, out); }
-
-void CTbPdfLib::Pt10ToPtY(long long y, char* out) const {
-    decimal3(formSize_[1] - static_cast<double>(y) / 2, out);
+void decimalHalves(long long halves, char* out) {
+    // Half units are whole or end in .5: integer digits suffice. Beyond 2^52 the double route
+    // (which then rounds) decides.
+    constexpr long long kExact = 1LL << 52;
+    if (halves <= -kExact || halves >= kExact) {
+        decimal3(static_cast<double>(halves) / 2, out);
+        return;
+    }
+    if (halves == 0 || halves == 2) {
+        std::strcpy(out, halves == 0 ? "0" : "1");
+        return;
+    }
+    char scratch[32];
+    char* const end = scratch + sizeof scratch;
+    char* p = end;
+    const unsigned long long magnitude = halves < 0 ? 0ULL - static_cast<unsigned long long>(halves)
+                                                    : static_cast<unsigned long long>(halves);
+    if (magnitude & 1) {
+        *--p = '5';
+        *--p = '.';
+    }
+    unsigned long long whole = magnitude / 2;
+    do {
+        *--p = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    std::size_t n = static_cast<std::size_t>(end - p);
+    const char* digits = p;
+    if (n >= 10) {  // as decimal3: a text of ten characters or more is replaced
+        digits = "99999.999";
+        n = 9;
+    }
+    if (halves < 0) *out++ = '-';
+    std::memcpy(out, digits, n);
+    out[n] = 0;
 }
 
-void CTbPdfLib::Pt10ToPt(long long length, char* out) { decimal3(static_cast<double>(length) / 2, out); }
+void CTbPdfLib::Pt10ToPtX(long long x, char* out) const { decimalHalves(x, out); }
+
+void CTbPdfLib::Pt10ToPtY(long long y, char* out) const {
+    // formSize_[1] - y / 2 in half units; a y too large for that goes the double route.
+    constexpr long long kLimit = 1LL << 60;
+    if (y <= -kLimit || y >= kLimit) {
+        decimal3(formSize_[1] - static_cast<double>(y) / 2, out);
+        return;
+    }
+    decimalHalves(2LL * formSize_[1] - y, out);
+}
+
+void CTbPdfLib::Pt10ToPt(long long length, char* out) { decimalHalves(length, out); }
 
 void CTbPdfLib::Pt10ToPt1(int tenths, char* out) { decimal1(tenths / 10.0, out); }
 

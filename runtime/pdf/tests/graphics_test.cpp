@@ -313,6 +313,16 @@ TEST(NumberTextTest, AgreesWithPrintfRounding) {
         if (v == 0 || v == 1) continue;  // written as literals
         EXPECT_EQ(std::string(ours), reference(v, 3)) << v;
     }
+    // Device coordinates in half points take an integer route that must write the same texts.
+    std::vector<long long> halves = {0, 1, 2, 3, -1, -2, -3, 19999999, 20000000, -19999999, -20000000,
+                                     199999999, 200000000, (1LL << 52) - 1, 1LL << 52, -(1LL << 52), 1LL << 62};
+    for (long long h = -3000001; h <= 3000001; h += 997) halves.push_back(h);
+    for (long long h : halves) {
+        char viaHalves[kNumTextSize], viaDouble[kNumTextSize];
+        decimalHalves(h, viaHalves);
+        decimal3(static_cast<double>(h) / 2, viaDouble);
+        EXPECT_STREQ(viaHalves, viaDouble) << h;
+    }
 }
 
 }  // namespace

@@ -56,6 +56,8 @@ inline constexpr int kNumTextSize = 16;
 void decimal3(double value, char* out);
 void decimal2(double value, char* out);
 void decimal1(double value, char* out);
+// halves / 2 as decimal3 writes it, in integer arithmetic (device coordinates are half points).
+void decimalHalves(long long halves, char* out);
 
 // Fill patterns the writer keeps (reduced from the designer's fill codes).
 enum PdfFill : int {
