@@ -105,52 +105,48 @@ void decimalText(double value, int decimals, std::size_t limit, const char* over
 }
 
 // Appends format with its arguments. Only %s and %d come up in the writer's operators: they are
-// put together in a local buffer and appended at once. Any other format is left to vsnprintf.
+// put together byte by byte in a local buffer (the pieces are a few bytes each) and appended at
+// once. Any other format is left to vsnprintf.
 void appendFormatted(std::string& out, const char* format, va_list args) {
     char buffer[256];
     std::size_t used = 0;
-    auto put = [&](const char* text, std::size_t length) {
-        if (used + length > sizeof buffer) {
+    auto put = [&](char c) {
+        if (used == sizeof buffer) {
             out.append(buffer, used);
             used = 0;
-            if (length > sizeof buffer) {
-                out.append(text, length);
-                return;
-            }
         }
-        std::memcpy(buffer + used, text, length);
-        used += length;
+        buffer[used++] = c;
+    };
+    auto putText = [&](const char* text) {
+        while (*text) put(*text++);
     };
     const std::size_t start = out.size();
     va_list unused;
     va_copy(unused, args);
     for (const char* p = format; *p;) {
         if (*p != '%') {
-            const char* next = std::strchr(p, '%');
-            const std::size_t length = next ? static_cast<std::size_t>(next - p) : std::strlen(p);
-            put(p, length);
-            p += length;
+            put(*p++);
             continue;
         }
         const char conversion = p[1];
         p += conversion ? 2 : 1;
         if (conversion == 's') {
             const char* text = va_arg(args, const char*);
-            if (!text) text = "(null)";
-            put(text, std::strlen(text));
+            putText(text ? text : "(null)");
         } else if (conversion == 'd') {
             char digits[16];
             const int value = va_arg(args, int);
             unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
             char* d = digits + sizeof digits;
+            *--d = 0;
             do {
                 *--d = static_cast<char>('0' + magnitude % 10);
                 magnitude /= 10;
             } while (magnitude > 0);
             if (value < 0) *--d = '-';
-            put(d, static_cast<std::size_t>(digits + sizeof digits - d));
+            putText(d);
         } else if (conversion == '%') {
-            put("%", 1);
+            put('%');
         } else {
             // Not one of ours: start again with printf over the whole format.
             out.resize(start);
