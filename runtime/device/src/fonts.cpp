@@ -57,10 +57,17 @@ bool forEachConfigLine(std::FILE* f, int charCode, Visit&& visit) {
     return false;
 }
 
-// The configuration file's lines, kept per job and read again only when the file changes (its
-// size, time or identity). Fonts are chosen many times a page: the file is looked at once a page,
-// so a change to it is seen from the next page on. Null when the file cannot be read.
-const std::vector<std::string>* configurationLines(DeviceState& d) {
+std::string word(const std::string& line, int n) {
+    std::string out;
+    getWord(n, 0, static_cast<int>(line.size()), line, out);
+    return out;
+}
+
+// The first words of the configuration file's lines, kept per job and read again only when the
+// file changes (its size, time or identity). Fonts are chosen many times a page: the file is
+// looked at once a page, so a change to it is seen from the next page on. Null when the file
+// cannot be read.
+const std::vector<ConfigLineWords>* configurationLines(DeviceState& d) {
     auto& cache = d.configCache;
     const bool sameSetting = cache.valid && cache.path == d.configPath && cache.charCode == d.charCode;
     if (sameSetting && cache.checkedThisPage) return &cache.lines;
@@ -75,7 +82,8 @@ const std::vector<std::string>* configurationLines(DeviceState& d) {
     if (!f) return nullptr;
     cache = {};
     forEachConfigLine(f, d.charCode, [&](const std::string& line) {
-        cache.lines.push_back(line);
+        ConfigLineWords& words = cache.lines.emplace_back();
+        for (std::size_t n = 0; n < words.size(); ++n) words[n] = word(line, static_cast<int>(n));
         return false;
     });
     std::fclose(f);
@@ -87,11 +95,6 @@ const std::vector<std::string>* configurationLines(DeviceState& d) {
     return &cache.lines;
 }
 
-std::string word(const std::string& line, int n) {
-    std::string out;
-    getWord(n, 0, static_cast<int>(line.size()), line, out);
-    return out;
-}
 
 void builtInMetrics(FontInfoHeader& h) {
     std::memset(&h, 0, sizeof h);
@@ -164,7 +167,7 @@ int g_intfunReadFontInfo(DeviceState& d) {
 
 int g_intfunGetFontInfo(DeviceState& d, const std::string& face, std::string& metricsFile, std::string& family,
                         std::string& trueTypeFile) {
-    const std::vector<std::string>* lines = configurationLines(d);
+    const std::vector<ConfigLineWords>* lines = configurationLines(d);
     if (!lines) {
         writeError(d, "Error : SubFontFile is not defined.");
         return -2;
@@ -176,18 +179,18 @@ int g_intfunGetFontInfo(DeviceState& d, const std::string& face, std::string& me
         if (it == known.end()) {
             long index = -1;
             for (std::size_t i = 0; i < lines->size() && index < 0; ++i)
-                if (word((*lines)[i], 0) == key) index = static_cast<long>(i);
+                if ((*lines)[i][0] == key) index = static_cast<long>(i);
             it = known.emplace(key, index).first;
         }
         return it->second;
     };
     long line = lineOf(face);
     if (line >= 0) {
-        const std::string& found = (*lines)[static_cast<std::size_t>(line)];
-        metricsFile = word(found, 1);
-        family = word(found, 2);
-        trueTypeFile = word(found, 3);
-        const std::string embed = lower(word(found, 4));
+        const ConfigLineWords& found = (*lines)[static_cast<std::size_t>(line)];
+        metricsFile = found[1];
+        family = found[2];
+        trueTypeFile = found[3];
+        const std::string embed = lower(found[4]);
         if (family.empty() || metricsFile.empty()) {
             writeError(d, "Error : Font " + face + " : SubFontName is not defined.");
             return -3;
@@ -211,9 +214,9 @@ int g_intfunGetFontInfo(DeviceState& d, const std::string& face, std::string& me
         writeError(d, "Error : Font " + face + " is not defined.");
         return -4;
     }
-    const std::string& found = (*lines)[static_cast<std::size_t>(line)];
-    metricsFile = word(found, 1);
-    family = word(found, 2);
+    const ConfigLineWords& found = (*lines)[static_cast<std::size_t>(line)];
+    metricsFile = found[1];
+    family = found[2];
     trueTypeFile.clear();  // a fallback never brings its TrueType file
     if (family.empty() || metricsFile.empty()) return -3;
     writeError(d, "Error : Font " + face + " : SubFontName is not defined.Use default font.");

@@ -3,6 +3,7 @@
 // changes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -20,6 +21,10 @@ class CTbPdfLib;
 namespace rpt::device {
 
 enum DeviceKind : std::int32_t { kDevicePostScript = 1, kDevicePdf = 9 };
+
+// The first five words of a configuration line: face, metrics file, family, TrueType file and
+// the embedding flag.
+using ConfigLineWords = std::array<std::string, 5>;
 
 struct DeviceState {
     pdf::CTbPdfLib* writer = nullptr;
@@ -80,16 +85,16 @@ struct DeviceState {
     // name): faces change many times a page, and walking the folder tree each time would cost
     // more than drawing the page. The folder is not watched while the job runs.
     std::map<std::string, std::string> trueTypePaths;
-    // The configuration file's lines as last read, with what identifies that version of the file,
-    // and the line each face name was found on in that version (-1: none). A page start clears
-    // checkedThisPage, so that the file is looked at again.
+    // The configuration file's lines (their first words) as last read, with what identifies that
+    // version of the file, and the line each face name was found on in that version (-1: none).
+    // A page start clears checkedThisPage, so that the file is looked at again.
     struct {
         bool valid = false;
         bool checkedThisPage = false;
         std::string path;
         FileIdentity identity;
         int charCode = 0;
-        std::vector<std::string> lines;
+        std::vector<ConfigLineWords> lines;
         std::map<std::string, long, std::less<>> faceLines;
     } configCache;
     // Metrics files read for the job, by path. Widths are looked up one character at a time, so
