@@ -39,7 +39,29 @@ std::vector<std::uint8_t> readBytes(const std::string& file) {
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-class BigObjects : public PrintFixture {};
+class BigObjects : public PrintFixture {
+protected:
+    // Saves the form and opens a job on it with the fixture's fonts and folder as the image
+    // folder, its document started; 0 when any step fails.
+    int startJob(const FormBuilder& b, const std::string& name) {
+        const std::string form = path(name + ".tfm");
+        if (!rpt::writeFileAtomically(form, b.bytes())) return 0;
+        const int job = tbCreate(9, 0, path(name + ".pdf").c_str(), path("errors.txt").c_str());
+        if (job <= 0) return 0;
+        configureFonts(job);
+        const bool ready = tbSetString(job, 2, dir_.string().c_str()) == 0 &&
+                           tbSetForm(job, form.c_str(), 1, nullptr, 100, 0, 0) == 0 &&
+                           tbStartDoc(job, name.c_str()) == 0;
+        return ready ? job : 0;
+    }
+
+    std::string errorLog() const {
+        std::ifstream in(path("errors.txt"));
+        std::stringstream log;
+        log << in.rdbuf();
+        return log.str();
+    }
+};
 
 // Twips of the boxes; at 144 dpi one pixel is ten twips.
 constexpr i32 kQrX = 1440, kQrY = 1440;
@@ -73,15 +95,9 @@ TEST_F(BigObjects, BarcodeImageAndChartOnThePrintedPage) {
     // Not drawn: a data-driven chart and barcode without values, a missing file.
     b.big(kChartX, 11000, 1440, 1440, kBigChart, tabs({"CHART2", "2"}), 7, false);
     b.big(8640, 5760, 1440, 1440, kBigImage, tabs({"MISSING", "0", "0", "nothere.png"}), 8, true);
-    const std::string form = path("big.tfm"), pdf = path("big.pdf"), errors = path("errors.txt");
-    ASSERT_TRUE(rpt::writeFileAtomically(form, b.bytes()));
-
-    const int job = tbCreate(9, 0, pdf.c_str(), errors.c_str());
+    const std::string pdf = path("big.pdf");
+    const int job = startJob(b, "big");
     ASSERT_GT(job, 0);
-    configureFonts(job);
-    ASSERT_EQ(tbSetString(job, 2, dir_.string().c_str()), 0);
-    ASSERT_EQ(tbSetForm(job, form.c_str(), 1, nullptr, 100, 0, 0), 0);
-    ASSERT_EQ(tbStartDoc(job, "big"), 0);
     const auto green = readBytes(path("green.png")), yellow = readBytes(path("yellow.bmp"));
     ASSERT_EQ(tbSetFieldImageData(job, "IMGD1", static_cast<int>(green.size()), reinterpret_cast<const char*>(green.data())), 0);
     ASSERT_EQ(tbSetFieldImageData(job, "IMGD2", static_cast<int>(yellow.size()), reinterpret_cast<const char*>(yellow.data())), 0);
@@ -148,11 +164,8 @@ TEST_F(BigObjects, BarcodeImageAndChartOnThePrintedPage) {
     for (int y = 1100; y < 1244; y += 8)
         for (int x = cx; x < cx + 144; x += 8) EXPECT_TRUE(page.white(x, y)) << x << "," << y;
 
-    std::ifstream in(errors);
-    std::stringstream log;
-    log << in.rdbuf();
-    EXPECT_NE(log.str().find("Error : " + dir_.string() + "/nothere.png : Image File is not fined."), std::string::npos)
-        << log.str();
+    EXPECT_NE(errorLog().find("Error : " + dir_.string() + "/nothere.png : Image File is not fined."), std::string::npos)
+        << errorLog();
 }
 
 // A picture file is kept for the job only while it stays as it is: the document holds one picture
@@ -166,15 +179,9 @@ TEST_F(BigObjects, PictureFileRemovedBetweenPagesIsReported) {
     b.addPage("p");
     b.header().colorFlag = 1;
     b.big(kImgX, kImgY, kImgSide, kImgSide, kBigImage, tabs({"IMG", "0", "0", "logo.png"}), 1, true);
-    const std::string form = path("logo.tfm"), pdf = path("logo.pdf"), errors = path("errors.txt");
-    ASSERT_TRUE(rpt::writeFileAtomically(form, b.bytes()));
-
-    const int job = tbCreate(9, 0, pdf.c_str(), errors.c_str());
+    const std::string pdf = path("logo.pdf");
+    const int job = startJob(b, "logo");
     ASSERT_GT(job, 0);
-    configureFonts(job);
-    ASSERT_EQ(tbSetString(job, 2, dir_.string().c_str()), 0);
-    ASSERT_EQ(tbSetForm(job, form.c_str(), 1, nullptr, 100, 0, 0), 0);
-    ASSERT_EQ(tbStartDoc(job, "logo"), 0);
     auto printPage = [job] {
         tbDrawForm(job, 1);
         ASSERT_EQ(tbEndPage(job), 0);
@@ -194,10 +201,7 @@ TEST_F(BigObjects, PictureFileRemovedBetweenPagesIsReported) {
     EXPECT_TRUE(isRed(renderPage(pdf, 2).at(cx, cy)));
     EXPECT_TRUE(isRed(renderPage(pdf, 3).at(cx, cy)));
     EXPECT_TRUE(renderPage(pdf, 4).white(cx, cy));
-    std::ifstream in(errors);
-    std::stringstream log;
-    log << in.rdbuf();
-    EXPECT_NE(log.str().find("logo.png : Image File is not fined."), std::string::npos) << log.str();
+    EXPECT_NE(errorLog().find("logo.png : Image File is not fined."), std::string::npos) << errorLog();
 }
 
 struct WordCase {
