@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/context_table.h"
+#include "engine/export_guard.h"
 #include "engine/zev_core.h"
 #include "platform/services.h"
 
@@ -12,15 +13,6 @@ using namespace rpt::engine;
 using std::int32_t;
 
 namespace {
-
-// Runs body on the context of `handle`; unknown handles are refused with -1, faults give -2.
-template <typename F>
-int32_t withContext(int32_t handle, F&& body) {
-    return rpt::guarded<int32_t>(-2, [&]() -> int32_t {
-        EngineContext* ctx = findContext(handle);
-        return ctx ? static_cast<int32_t>(body(*ctx)) : -1;
-    });
-}
 
 constexpr std::size_t kMaxSystemDirBytes = 400;
 

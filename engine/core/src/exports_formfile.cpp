@@ -1,5 +1,6 @@
 // Exported functions for form files, fonts and old versions.
 #include "engine/context_table.h"
+#include "engine/export_guard.h"
 #include "engine/formfile_io.h"
 #include "engine/page_store.h"
 #include "engine/zev_formfile.h"
@@ -7,18 +8,6 @@
 
 using namespace rpt::engine;
 using std::int32_t;
-
-namespace {
-
-template <typename F>
-int32_t withContext(int32_t handle, F&& body) {
-    return rpt::guarded<int32_t>(-2, [&]() -> int32_t {
-        EngineContext* ctx = findContext(handle);
-        return ctx ? static_cast<int32_t>(body(*ctx)) : -1;
-    });
-}
-
-}  // namespace
 
 RPT_EXPORT int32_t zevFormFileRead(int32_t handle, const char* path, int32_t* readOnly) {
     return withContext(handle, [&](EngineContext& ctx) { return readFormFile(ctx, path, readOnly); });

@@ -1,22 +1,11 @@
 // Exported page functions.
 #include "engine/context_table.h"
+#include "engine/export_guard.h"
 #include "engine/pages.h"
 #include "engine/zev_core.h"
 
 using namespace rpt::engine;
 using std::int32_t;
-
-namespace {
-
-template <typename F>
-int32_t withContext(int32_t handle, F&& body) {
-    return rpt::guarded<int32_t>(-2, [&]() -> int32_t {
-        EngineContext* ctx = findContext(handle);
-        return ctx ? static_cast<int32_t>(body(*ctx)) : -1;
-    });
-}
-
-}  // namespace
 
 RPT_EXPORT int32_t zevPageChange(int32_t handle, int32_t n) {
     return withContext(handle, [&](EngineContext& ctx) { return pageChange(ctx, n); });

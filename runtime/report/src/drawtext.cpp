@@ -376,7 +376,7 @@ int SetFont(RuntimeJob& job, const TextRecord& r, int unit, int zoom, int* verti
 
 // ---- Text of records and values ------------------------------------------------------------------------
 
-std::string chainText(const RuntimeJob& job, int kind, std::int32_t index, bool dropBreaks) {
+std::string chainBytes(const RuntimeJob& job, int kind, std::int32_t index) {
     const std::size_t records = layout::chainCapacity(job, kind, index);
     if (records == 0) return {};
     const std::size_t size = static_cast<std::size_t>(GetStructureSize(kind));
@@ -386,12 +386,15 @@ std::string chainText(const RuntimeJob& job, int kind, std::int32_t index, bool 
     length = std::min(length, records * kTextBytesPerRecord);
     std::string out;
     out.reserve(length);
-    for (std::size_t i = 0; i < length; ++i) {
-        const char c = reinterpret_cast<const TextRecord*>(first + (i / kTextBytesPerRecord) * size)
-                           ->text[i % kTextBytesPerRecord];
-        if (dropBreaks && (c == '\r' || c == '\n')) continue;
-        out.push_back(c);
-    }
+    for (std::size_t i = 0; i < length; ++i)
+        out.push_back(reinterpret_cast<const TextRecord*>(first + (i / kTextBytesPerRecord) * size)
+                          ->text[i % kTextBytesPerRecord]);
+    return out;
+}
+
+std::string chainText(const RuntimeJob& job, int kind, std::int32_t index, bool dropBreaks) {
+    std::string out = chainBytes(job, kind, index);
+    if (dropBreaks) std::erase_if(out, [](char c) { return c == '\r' || c == '\n'; });
     terminateText(out);
     return out;
 }

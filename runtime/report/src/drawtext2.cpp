@@ -188,20 +188,11 @@ void rememberFont2(RuntimeJob& job, const Text2Record& font, const Text2Record& 
 
 // UTF-16 text of a record chain (little-endian units), CR and LF dropped when asked.
 std::u16string chainTextW(const RuntimeJob& job, int kind, std::int32_t index, bool dropBreaks) {
-    const std::size_t records = layout::chainCapacity(job, kind, index);
-    if (records == 0) return {};
-    const std::size_t size = static_cast<std::size_t>(GetStructureSize(kind));
-    const u8* first = layout::recordBytes(job, kind, index);
-    const auto& head = *reinterpret_cast<const TextRecord*>(first);
-    std::size_t length = head.textLength > 0 ? static_cast<std::size_t>(head.textLength) : 0;
-    length = std::min(length, records * kTextBytesPerRecord) & ~std::size_t{1};
-    auto byteAt = [&](std::size_t i) {
-        return static_cast<unsigned char>(
-            reinterpret_cast<const TextRecord*>(first + (i / kTextBytesPerRecord) * size)->text[i % kTextBytesPerRecord]);
-    };
+    const std::string bytes = chainBytes(job, kind, index);
     std::u16string out;
-    for (std::size_t i = 0; i < length; i += 2) {
-        const char16_t u = static_cast<char16_t>(byteAt(i) | (byteAt(i + 1) << 8));
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const char16_t u = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                                 (static_cast<unsigned char>(bytes[i + 1]) << 8));
         if (u == 0) break;
         if (dropBreaks && (u == u'\r' || u == u'\n')) continue;
         out.push_back(u);

@@ -107,16 +107,26 @@ int setFieldTextW(RuntimeJob& job, const std::u16string& name, const std::u16str
     return setDataFieldData2W(job, index, value);
 }
 
-int setFieldText(RuntimeJob& job, const char* name, const char* value) {
-    if (!name) return kErrBadArgument;
-    if (job.charCode == kUtf8) return setFieldTextW(job, utf8ToUnits(name), utf8ToUnits(value));
-    const std::string sjisValue = valueToSjis(job, value);
+// The index of the field called `name` (in the job's text code) that `find` looks up by its
+// Shift-JIS name once the page is started; a negative result code when the name is unusable, the
+// page cannot start or no field has the name.
+template <typename Find>
+std::int32_t fieldOnPage(RuntimeJob& job, const char* name, Find&& find) {
     if (!nameLengthOk(name, kFieldNameMax)) return kErrBadArgument;
     const std::string sjisName = toShiftJis(job.charCode, name);
     if (sjisName.empty()) return kErrBadArgument;
     if (int r = PageStart(job); r != 0) return r;
-    const std::int32_t index = findDataField(job, sjisName);
-    if (index < 0) return kErrFieldNotFound;
+    const std::int32_t index = find(sjisName);
+    return index < 0 ? kErrFieldNotFound : index;
+}
+
+int setFieldText(RuntimeJob& job, const char* name, const char* value) {
+    if (!name) return kErrBadArgument;
+    if (job.charCode == kUtf8) return setFieldTextW(job, utf8ToUnits(name), utf8ToUnits(value));
+    const std::string sjisValue = valueToSjis(job, value);
+    const std::int32_t index =
+        fieldOnPage(job, name, [&](const std::string& sjisName) { return findDataField(job, sjisName); });
+    if (index < 0) return index;
     return setDataFieldData2(job, index, sjisValue);
 }
 
@@ -228,12 +238,9 @@ int setFieldGrid(RuntimeJob& job, const char* name, int row, const char* rowText
     if (row < 1 || row > kGridRows || !name) return kErrBadArgument;
     if (job.charCode == kUtf8) return setFieldGridW(job, utf8ToUnits(name), row, utf8ToUnits(rowText));
     const std::string sjisText = valueToSjis(job, rowText);
-    if (!nameLengthOk(name, kFieldNameMax)) return kErrBadArgument;
-    const std::string sjisName = toShiftJis(job.charCode, name);
-    if (sjisName.empty()) return kErrBadArgument;
-    if (int r = PageStart(job); r != 0) return r;
-    const std::int32_t index = findGrid(job, sjisName);
-    if (index < 0) return kErrFieldNotFound;
+    const std::int32_t index =
+        fieldOnPage(job, name, [&](const std::string& sjisName) { return findGrid(job, sjisName); });
+    if (index < 0) return index;
     return setGridFieldData(job, index, row, sjisText);
 }
 
@@ -266,12 +273,9 @@ int setFieldImage(RuntimeJob& job, const char* name, const char* file) {
     if (!name || !file || !*file || std::strlen(file) > kImageNameMax) return kErrBadArgument;
     const std::string sjisFile = toShiftJis(job.charCode, file);
     if (sjisFile.empty() || sjisFile.size() > kImageNameMax) return kErrBadArgument;
-    if (!nameLengthOk(name, kFieldNameMax)) return kErrBadArgument;
-    const std::string sjisName = toShiftJis(job.charCode, name);
-    if (sjisName.empty()) return kErrBadArgument;
-    if (int r = PageStart(job); r != 0) return r;
-    const std::int32_t index = findBigField(job, sjisName, kBigImage);
-    if (index < 0) return kErrFieldNotFound;
+    const std::int32_t index =
+        fieldOnPage(job, name, [&](const std::string& sjisName) { return findBigField(job, sjisName, kBigImage); });
+    if (index < 0) return index;
     if (int r = checkImage(job, sjisFile); r != 0) return r;
     storeBig(job, index, sjisFile, true);
     return kOk;
@@ -279,12 +283,9 @@ int setFieldImage(RuntimeJob& job, const char* name, const char* file) {
 
 int setFieldImageData(RuntimeJob& job, const char* name, int size, const char* data) {
     if (size < 0 || (size > 0 && !data) || !name) return kErrBadArgument;
-    if (!nameLengthOk(name, kFieldNameMax)) return kErrBadArgument;
-    const std::string sjisName = toShiftJis(job.charCode, name);
-    if (sjisName.empty()) return kErrBadArgument;
-    if (int r = PageStart(job); r != 0) return r;
-    const std::int32_t index = findBigField(job, sjisName, kBigImage);
-    if (index < 0) return kErrFieldNotFound;
+    const std::int32_t index =
+        fieldOnPage(job, name, [&](const std::string& sjisName) { return findBigField(job, sjisName, kBigImage); });
+    if (index < 0) return index;
     storeBig(job, index, std::string_view(data ? data : "", static_cast<std::size_t>(size)), false);
     return kOk;
 }
@@ -292,12 +293,9 @@ int setFieldImageData(RuntimeJob& job, const char* name, int size, const char* d
 int setFieldBarcode(RuntimeJob& job, const char* name, const char* data, char* out) {
     if (!name || !data || !*data || std::strlen(data) > kBarcodeDataMax) return kErrBadArgument;
     const std::string sjisData = toShiftJis(job.charCode, data);
-    if (!nameLengthOk(name, kFieldNameMax)) return kErrBadArgument;
-    const std::string sjisName = toShiftJis(job.charCode, name);
-    if (sjisName.empty()) return kErrBadArgument;
-    if (int r = PageStart(job); r != 0) return r;
-    const std::int32_t index = findBigField(job, sjisName, kBigBarcode);
-    if (index < 0) return kErrFieldNotFound;
+    const std::int32_t index =
+        fieldOnPage(job, name, [&](const std::string& sjisName) { return findBigField(job, sjisName, kBigBarcode); });
+    if (index < 0) return index;
 
     // The field's definition names the symbology (word 1) and the check-character switch (word 13).
     const std::string def = definitionText(job, kKindBig, index);

@@ -96,6 +96,9 @@ bool fontIsTrueType(const RuntimeJob& job, int fontNumber);
 
 // ---- Layout ----------------------------------------------------------------------------------------
 
+// The text bytes of a record chain of `kind` starting at `index` of the current slot, as many as
+// its first record's length says and its records hold.
+std::string chainBytes(const RuntimeJob& job, int kind, std::int32_t index);
 // Text of a record chain of `kind` starting at `index` of the current slot, NUL-free and cut by
 // terminateText; CR and LF dropped when `dropBreaks`.
 std::string chainText(const RuntimeJob& job, int kind, std::int32_t index, bool dropBreaks);
