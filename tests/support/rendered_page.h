@@ -26,12 +26,13 @@ struct RenderedPage {
     bool white(int x, int y) const { return at(x, y) == 0xFFFFFF; }
 };
 
-// Renders page `page` of the PDF at `dpi` (144: one pixel per device unit of the runtime).
-inline RenderedPage renderPage(const std::string& pdf, int page = 1, int dpi = 144) {
+// Renders page `page` of the PDF at `dpi` (144: one pixel per device unit of the runtime);
+// `options` go to pdftoppm as they stand ("-aa no -aaVector no" for pixels either inked or not).
+inline RenderedPage renderPage(const std::string& pdf, int page = 1, int dpi = 144, const std::string& options = "") {
     RenderedPage out;
     const std::string base = pdf + ".render";
-    const std::string cmd = "pdftoppm -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
-                            std::to_string(page) + " -singlefile " + pdf + " " + base;
+    const std::string cmd = "pdftoppm -r " + std::to_string(dpi) + " " + options + " -f " + std::to_string(page) +
+                            " -l " + std::to_string(page) + " -singlefile " + pdf + " " + base;
     EXPECT_TOOL_OK(cmd);
     std::ifstream in(base + ".ppm", std::ios::binary);
     std::string magic;

@@ -145,22 +145,7 @@ void drawShapes(DeviceState& d) {
 }
 
 // The first page without anti-aliasing, so that edge pixels are either inked or not.
-RenderedPage renderCrisp(const std::string& pdf) {
-    RenderedPage out;
-    EXPECT_TOOL_OK("pdftoppm -r 144 -aa no -aaVector no -f 1 -l 1 -singlefile " + pdf + " " + pdf + ".crisp");
-    std::ifstream in(pdf + ".crisp.ppm", std::ios::binary);
-    std::string magic;
-    int maxval = 0;
-    in >> magic >> out.width >> out.height >> maxval;
-    in.get();
-    if (magic != "P6" || maxval != 255 || out.width <= 0 || out.height <= 0) {
-        ADD_FAILURE() << "cannot read the rendered page of " << pdf;
-        return RenderedPage{};
-    }
-    out.rgb.resize(static_cast<std::size_t>(out.width) * out.height * 3);
-    in.read(reinterpret_cast<char*>(out.rgb.data()), static_cast<std::streamsize>(out.rgb.size()));
-    return out;
-}
+RenderedPage renderCrisp(const std::string& pdf) { return renderPage(pdf, 1, 144, "-aa no -aaVector no"); }
 
 bool near(std::uint32_t a, std::uint32_t b) {
     for (int shift = 0; shift < 24; shift += 8) {
