@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "device/fontinfo.h"
+#include "fixed_metrics.h"
 #include "rptc.h"
 
 class PrintFixture : public ::testing::Test {
@@ -20,15 +20,7 @@ protected:
                ("rpt_bigcalc_" + std::to_string(::getpid()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
-        rpt::device::FontInfoHeader h{};
-        h.cellHeight = 16000;
-        for (auto& style : h.advance) {
-            style[0] = 8000;
-            style[1] = 16000;
-        }
-        h.doubleByte = 1;
-        std::ofstream metrics(path("fixed.fmi"), std::ios::binary);
-        metrics.write(reinterpret_cast<const char*>(&h), sizeof h);
+        writeFixedMetrics(path("fixed.fmi"));
         std::ofstream cfg(path("fonts.cfg"));
         cfg << "Gothic,fixed.fmi,IPAGothic,ipag.ttf,embed\n"
             << "DEFAULT,fixed.fmi,IPAGothic,ipag.ttf\n";

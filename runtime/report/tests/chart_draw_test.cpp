@@ -9,14 +9,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "base/fileio.h"
 #include "device/device.h"
 #include "device/fontinfo.h"
+#include "fixed_metrics.h"
 #include "form_builder.h"
+#include "pdf_words.h"
 #include "rendered_page.h"
 #include "report/tbgraph.h"
 #include "rptc.h"
@@ -30,25 +31,13 @@ namespace {
 constexpr int kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;
 const char* const kFonts = "Gothic,10,Gothic,10,Gothic,10";
 
-struct Word {
-    double xMin, yMin, xMax, yMax;
-    std::string text;
-};
-
 class ChartDraw : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("rptchart_" + std::to_string(::getpid()) + "_" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
-        rpt::device::FontInfoHeader h{};
-        h.cellHeight = 16000;
-        for (auto& style : h.advance) {
-            style[0] = 8000;
-            style[1] = 16000;
-        }
-        h.doubleByte = 1;
-        std::ofstream(path("fixed.fmi"), std::ios::binary).write(reinterpret_cast<const char*>(&h), sizeof h);
+        writeFixedMetrics(path("fixed.fmi"));
         std::ofstream(path("fonts.cfg")) << "fontinfopath," << dir_.string() << "/\n"
                                          << "ttfontpath,/usr/share/fonts/opentype/\n"
                                          << "Gothic,fixed.fmi,IPAGothic,ipag.ttf\n"
@@ -88,16 +77,7 @@ protected:
         return renderPage(pdf_);
     }
 
-    std::vector<Word> words() const {
-        const std::string out = toolOutput("pdftotext -bbox " + pdf_ + " -");
-        std::vector<Word> result;
-        const std::regex re(
-            "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
-        for (auto it = std::sregex_iterator(out.begin(), out.end(), re); it != std::sregex_iterator(); ++it)
-            result.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]),
-                              (*it)[5]});
-        return result;
-    }
+    std::vector<Word> words() const { return pdfWords(pdf_); }
 
     // The word's top-left corner is within a few points of the device point (x, y).
     void expectWordAt(const std::vector<Word>& found, const std::string& text, int x, int y) const {

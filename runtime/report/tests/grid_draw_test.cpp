@@ -8,13 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "base/bytes.h"
 #include "base/fileio.h"
+#include "fixed_metrics.h"
 #include "form_builder.h"
+#include "pdf_words.h"
 #include "rendered_page.h"
 #include "report/drawtext.h"
 #include "report/drawtext2w.h"
@@ -54,22 +55,13 @@ std::string definition(const GridOptions& o) {
     return text;
 }
 
-struct Word {
-    double xMin, yMin, xMax, yMax;
-    std::string text;
-};
-
 class GridDraw : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("rptgrid_" + std::to_string(::getpid()) + "_" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
-        rpt::device::FontInfoHeader h{};
-        h.cellHeight = 16000;
-        for (auto& style : h.advance) style[0] = 8000, style[1] = 16000;
-        h.doubleByte = 1;
-        std::ofstream(path("fixed.fmi"), std::ios::binary).write(reinterpret_cast<const char*>(&h), sizeof h);
+        writeFixedMetrics(path("fixed.fmi"));
         std::ofstream cfg(path("fonts.cfg"));
         cfg << "fontinfopath," << dir_.string() << "/\n"
             << "ttfontpath,/usr/share/fonts/opentype/\n"
@@ -135,16 +127,7 @@ protected:
         return false;
     }
 
-    std::vector<Word> words() const {
-        const std::string out = toolOutput("pdftotext -bbox " + pdf_ + " -");
-        std::vector<Word> result;
-        const std::regex re(
-            "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
-        for (auto it = std::sregex_iterator(out.begin(), out.end(), re); it != std::sregex_iterator(); ++it)
-            result.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]),
-                              (*it)[5]});
-        return result;
-    }
+    std::vector<Word> words() const { return pdfWords(pdf_); }
 
     fs::path dir_;
     std::string pdf_;

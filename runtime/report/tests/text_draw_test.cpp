@@ -10,13 +10,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "base/fileio.h"
 #include "device/fontinfo.h"
+#include "fixed_metrics.h"
 #include "form_builder.h"
+#include "pdf_words.h"
 #include "rendered_page.h"
 #include "report/drawtext.h"
 #include "report/drawtext2w.h"
@@ -39,19 +40,13 @@ std::string repeat(const std::string& s, int n) {
     return out;
 }
 
-// A word of pdftotext -bbox output, in points.
-struct Word {
-    double xMin, yMin, xMax, yMax;
-    std::string text;
-};
-
 class TextDraw : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("rpttext_" + std::to_string(::getpid()) + "_" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
-        writeMetrics();
+        writeFixedMetrics(path("fixed.fmi"));
         std::ofstream cfg(path("fonts.cfg"));
         cfg << "Gothic,fixed.fmi,IPAGothic,ipag.ttf,embed\n"
             << "Mincho,fixed.fmi,IPAMincho,/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf\n"
@@ -66,17 +61,6 @@ protected:
     }
     std::string path(const std::string& n) const { return (dir_ / n).string(); }
 
-    void writeMetrics() {
-        rpt::device::FontInfoHeader h{};
-        h.cellHeight = 16000;
-        for (auto& style : h.advance) {
-            style[0] = 8000;
-            style[1] = 16000;
-        }
-        h.doubleByte = 1;
-        std::ofstream f(path("fixed.fmi"), std::ios::binary);
-        f.write(reinterpret_cast<const char*>(&h), sizeof h);
-    }
 
     FormBuilder form() {
         FormBuilder b;
@@ -122,16 +106,7 @@ protected:
         return out;
     }
 
-    std::vector<Word> words() const {
-        const std::string out = toolOutput("pdftotext -bbox " + pdf_ + " -");
-        std::vector<Word> result;
-        const std::regex re(
-            "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
-        for (auto it = std::sregex_iterator(out.begin(), out.end(), re); it != std::sregex_iterator(); ++it)
-            result.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]),
-                              (*it)[5]});
-        return result;
-    }
+    std::vector<Word> words() const { return pdfWords(pdf_); }
 
     Text2Record& text2(FormBuilder& b, const ObjectRef& r) { return *b.page().record<Text2Record>(r.kind, r.index); }
 
