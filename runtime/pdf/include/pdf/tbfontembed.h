@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pdf/fontmetricsfields.h"
 #include "pdf/tbfontfile.h"
 
 namespace rpt::pdf {
@@ -39,7 +40,7 @@ void appendPdfLiteral(std::string& out, std::string_view text);
 // Flate-compresses data; false when the compressor fails.
 bool flateCompress(std::span<const u8> data, std::vector<u8>& out);
 
-class CTbFontEmbed {
+class CTbFontEmbed : public FontMetricsFields {
 public:
     static constexpr u8 kFirstCode = 40;
     static constexpr int kMaxChars = 10;
@@ -78,16 +79,6 @@ public:
 
     void put_ObjNo(int n) { objNo_ = n; }
     int get_ObjNo() const { return objNo_; }
-    void put_FontSize(int v) { fontSize_ = v; }
-    int get_FontSize() const { return fontSize_; }
-    void put_FontAscent(int v) { fontAscent_ = v; }
-    int get_FontAscent() const { return fontAscent_; }
-    void put_TmAscent(int v) { tmAscent_ = v; }
-    int get_TmAscent() const { return tmAscent_; }
-    void put_TmDescent(int v) { tmDescent_ = v; }
-    int get_TmDescent() const { return tmDescent_; }
-    void put_TmInternalLeading(int v) { tmInternalLeading_ = v; }
-    int get_TmInternalLeading() const { return tmInternalLeading_; }
 
     // The name written as BaseFont: the face's PostScript name, or a stand-in when it has none.
     std::string baseFontName() const;
@@ -106,7 +97,7 @@ private:
     bool subsetMade_ = false;
     std::vector<u8> fontDict_, fontDescriptor_, toUnicodeHead_, toUnicodeData_, toUnicodeTail_, fontFileHead_,
         fontFileData_, fontFileTail_;
-    int objNo_ = 0, fontSize_ = 0, fontAscent_ = 0, tmAscent_ = 0, tmDescent_ = 0, tmInternalLeading_ = 0;
+    int objNo_ = 0;
 };
 
 }  // namespace rpt::pdf

@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "pdf/fontmetricsfields.h"
+
 namespace rpt::pdf {
 
-class CTbFontObj {
+class CTbFontObj : public FontMetricsFields {
 public:
     CTbFontObj(std::string name, std::string postScriptName) : name_(std::move(name)), psName_(std::move(postScriptName)) {}
 
@@ -18,20 +20,10 @@ public:
 
     void put_FontObjNo(int v) { objNo_ = v; }
     int get_FontObjNo() const { return objNo_; }
-    void put_FontSize(int v) { size_ = v; }
-    int get_FontSize() const { return size_; }
-    void put_FontAscent(int v) { fontAscent_ = v; }
-    int get_FontAscent() const { return fontAscent_; }
-    void put_TmAscent(int v) { tmAscent_ = v; }
-    int get_TmAscent() const { return tmAscent_; }
-    void put_TmDescent(int v) { tmDescent_ = v; }
-    int get_TmDescent() const { return tmDescent_; }
-    void put_TmInternalLeading(int v) { tmInternalLeading_ = v; }
-    int get_TmInternalLeading() const { return tmInternalLeading_; }
 
 private:
     std::string name_, psName_;
-    int size_ = 0, objNo_ = 0, fontAscent_ = 0, tmAscent_ = 0, tmDescent_ = 0, tmInternalLeading_ = 0;
+    int objNo_ = 0;
 };
 
 }  // namespace rpt::pdf
