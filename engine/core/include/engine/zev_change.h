@@ -8,17 +8,7 @@
 #include <cstdint>
 
 #include "base/export.h"
-#include "engine/attr_records.h"
-#include "model/records.h"
-
-using rpt::engine::ArcInfo;
-using rpt::engine::BoxInfo;
-using rpt::engine::CircleInfo;
-using rpt::engine::DataInfo;
-using rpt::engine::LineInfo;
-using rpt::engine::PolygonInfo;
-using rpt::engine::TextInfo;
-using rpt::model::ExtAttrBlock;
+#include "engine/zev_types.h"
 
 // ---- The one selected object: 0 changed (one undo step); -1 when not exactly one object of the
 // kind is selected, a length differs where it must match, or nothing differs. Box, circle and arc

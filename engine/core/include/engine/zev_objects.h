@@ -5,17 +5,7 @@
 #include <cstdint>
 
 #include "base/export.h"
-#include "engine/attr_records.h"
-#include "model/records.h"
-
-using rpt::engine::ArcInfo;
-using rpt::engine::BoxInfo;
-using rpt::engine::CircleInfo;
-using rpt::engine::DataInfo;
-using rpt::engine::LineInfo;
-using rpt::engine::PolygonInfo;
-using rpt::engine::TextInfo;
-using rpt::model::ExtAttrBlock;
+#include "engine/zev_types.h"
 
 // ---- Creation: 0 created (and selected), -1 failed; the text creator returns 1 when an RTF text
 // cannot be converted because no converter is installed. Box, circle and arc records with a
