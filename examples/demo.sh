@@ -28,13 +28,7 @@ pages() { pdfinfo "$1" | awk '/^Pages:/{print $2}'; }
 echo "The sample report is $out/invoice.pdf ($(pages "$out/invoice.pdf") pages)."
 
 if [ -f "$build/examples/java/Invoice.class" ]; then
-  # In a sanitizer build the JVM must load the sanitizers' runtime before the library.
-  preload=""
-  if ldd "$build/runtime/java/librptjni.so" | grep -q libasan; then
-    preload="$(gcc -print-file-name=libasan.so):$(gcc -print-file-name=libubsan.so)"
-  fi
-  ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1:verify_asan_link_order=0 \
-    run_jvm "$preload" java -Djava.library.path="$build/runtime/java" \
+  run_jvm "$build/runtime/java/librptjni.so" java -Djava.library.path="$build/runtime/java" \
     -cp "$build/runtime/java/classes:$build/examples/java" Invoice \
     "$out/invoice.tfm" "$out/fonts.cfg" "$out/invoice_java.pdf"
   echo "The Java example printed $out/invoice_java.pdf ($(pages "$out/invoice_java.pdf") pages)."

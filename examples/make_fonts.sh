@@ -8,7 +8,7 @@ out=$2
 code=${3:-utf-8}
 mkdir -p "$out/fonts"
 installed=$(fc-list --format '%{file}\n')
-find_font() { grep "/$1\$" <<< "$installed" | head -n 1; }
+find_font() { grep -m 1 "/$1\$" <<< "$installed"; }
 gothic=$(find_font ipag.ttf)
 mincho=$(find_font ipam.ttf)
 sans=$(find_font LiberationSans-Regular.ttf)

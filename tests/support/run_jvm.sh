@@ -1,17 +1,20 @@
 # Sourced by the scripts that start the Java examples and tests.
-# A JVM under the sanitizers' runtime now and then finds its address space taken before the
-# runtime could reserve its shadow (the runtime then aborts at start with "Shadow memory range
-# interleaves"); only that start is tried again.
-#   run_jvm PRELOAD COMMAND...
+# A library built with the sanitizers needs their runtime loaded before anything else in the JVM:
+# loaded late (by the library itself), the runtime finds the JVM's heap where its shadow must go
+# and aborts with "Shadow memory range interleaves".
+#   run_jvm LIBRARY COMMAND...    runs COMMAND, preloading the sanitizers' runtime when LIBRARY uses it
 run_jvm() {
-  local preload=$1 log attempt
+  local library=$1 deps preload=""
   shift
-  log=$(mktemp)
-  for attempt in 1 2 3; do
-    if LD_PRELOAD="$preload" "$@" 2> "$log"; then cat "$log" >&2; rm -f "$log"; return 0; fi
-    grep -q "Shadow memory range interleaves" "$log" || break
-  done
-  cat "$log" >&2
-  rm -f "$log"
-  return 1
+  # The whole of ldd's output is read before matching: a matcher that stops early would end ldd
+  # with SIGPIPE, which under pipefail reads as "no runtime".
+  deps=$(ldd "$library")
+  if [[ $deps == *libasan* ]]; then
+    preload="$(gcc -print-file-name=libasan.so):$(gcc -print-file-name=libubsan.so)"
+    [ -f "${preload%%:*}" ] || { echo "run_jvm: the sanitizers' runtime is not installed" >&2; return 1; }
+    # The JVM handles its own faults and keeps memory until it exits.
+    LD_PRELOAD="$preload" ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1 "$@"
+  else
+    "$@"
+  fi
 }

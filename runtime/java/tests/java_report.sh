@@ -18,20 +18,16 @@ Gothic,fixed.fmi,IPAGothic,/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf,emb
 DEFAULT,fixed.fmi,IPAGothic,/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf,embed
 CFG
 "$javac" -encoding UTF-8 -cp "$classes" -d "$work" "$src/JavaReport.java"
-# The library is built with the sanitizers in the test build; the JVM must load their runtime first.
-preload=""
-if ldd "$libdir/librptjni.so" | grep -q libasan; then
-  preload="$(gcc -print-file-name=libasan.so):$(gcc -print-file-name=libubsan.so)"
-fi
 source "$(dirname "$0")/../../../tests/support/run_jvm.sh"
 for code in 0 1 2; do
-  run_jvm "$preload" "$java" -Djava.library.path="$libdir" -cp "$classes:$work" JavaReport "$code" \
+  run_jvm "$libdir/librptjni.so" "$java" -Djava.library.path="$libdir" -cp "$classes:$work" JavaReport "$code" \
     "$work/form.tfm" "$work/fonts.cfg" "$work/out$code.pdf"
   qpdf --check "$work/out$code.pdf" > /dev/null
   text=$(pdftotext "$work/out$code.pdf" -)
   for want in "請求書" "INVOICE" "株式会社テスト様"; do
     grep -q "$want" <<< "$text" || { echo "code $code: '$want' missing from: $text"; exit 1; }
   done
-  pdfinfo "$work/out$code.pdf" | grep -q "帳票 $code" || { echo "code $code: title missing"; exit 1; }
+  info=$(pdfinfo "$work/out$code.pdf")
+  grep -q "帳票 $code" <<< "$info" || { echo "code $code: title missing"; exit 1; }
 done
 echo "java report ok"
