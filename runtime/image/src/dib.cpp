@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "image/dib.h"
+#include "image/dib_rle.h"
 
 namespace rpt::image {
 
@@ -60,41 +61,6 @@ private:
     const tagRGBQUAD* palette_;
 };
 
-// Windows RLE8 / RLE4 streams: runs, end of line, end of bitmap, delta and absolute runs.
-void decodeRle(const std::vector<std::uint8_t>& in, bool rle4, std::int64_t rows, Bgr24Writer& w) {
-    const std::size_t n = in.size();
-    std::size_t i = 0;
-    std::int64_t col = 0, row = 0;
-    auto nibble = [](std::uint8_t byte, std::size_t k) -> unsigned { return k % 2 == 0 ? byte >> 4 : byte & 0x0F; };
-    while (i + 1 < n && row < rows) {
-        const std::uint8_t count = in[i], value = in[i + 1];
-        i += 2;
-        if (count > 0) {
-            for (std::size_t k = 0; k < count; ++k, ++col) w.putIndex(col, row, rle4 ? nibble(value, k) : value);
-            continue;
-        }
-        if (value == 0) {  // end of line
-            col = 0;
-            ++row;
-        } else if (value == 1) {  // end of bitmap
-            break;
-        } else if (value == 2) {  // delta: move right and up
-            if (i + 1 >= n) break;
-            col += in[i];
-            row += in[i + 1];
-            i += 2;
-        } else {  // absolute run of `value` pixels, padded to 16 bits
-            const std::size_t bytes = rle4 ? (value + 1u) / 2 : value;
-            for (std::size_t k = 0; k < value; ++k, ++col) {
-                const std::size_t at = i + (rle4 ? k / 2 : k);
-                if (at >= n) return;
-                w.putIndex(col, row, rle4 ? nibble(in[at], k) : in[at]);
-            }
-            i += bytes + (bytes % 2);
-        }
-    }
-}
-
 }  // namespace
 
 std::optional<Dib> expandDibTo24(const Dib& src) {
@@ -114,7 +80,8 @@ std::optional<Dib> expandDibTo24(const Dib& src) {
     Bgr24Writer writer(out, *outStride, width, rows, src.palette());
 
     if (h.biCompression != kBiRgb) {
-        decodeRle(src.bits, h.biCompression == kBiRle4, rows, writer);
+        walkDibRle(src.bits.data(), src.bits.size(), h.biCompression == kBiRle4, rows,
+                   [&](std::int64_t col, std::int64_t row, unsigned index) { writer.putIndex(col, row, index); });
         return out;
     }
     const int bpp = h.biBitCount;

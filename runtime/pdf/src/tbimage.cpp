@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "image/dib_rle.h"
 #include "pdf/ascii85.h"
 #include "pdf/tbpdflib.h"
 #include "pdf/tbzlibmain.h"
@@ -45,53 +46,20 @@ struct SampleTarget {
     }
 };
 
-// Windows RLE8 and RLE4 streams. Pixels land where the stream puts them: end of line moves to
-// the next row, a delta moves right and up, and pixels outside the picture are dropped. Every
-// read is checked against the stream's length.
+// Windows RLE8 and RLE4 streams. Pixels land where the stream puts them; those right of the
+// picture are dropped. Nothing drawn reads as nothing read.
 std::size_t readRle(const std::uint8_t* bits, std::size_t n, std::uint8_t* samples, std::size_t capacity,
                     const tagRGBQUAD* palette, const BitmapInfoHeader& h, bool rle4) {
     const std::size_t need = dibSampleCapacity(h);
     const int entries = dibPaletteEntries(h);
     if (need == 0 || capacity < need || !bits || !palette || entries <= 0) return 0;
     const SampleTarget target{samples, h.biWidth, m_intfunAbs(h.biHeight), h.biHeight < 0, palette, entries};
-    std::int64_t col = 0, row = 0;
     bool wrote = false;
-    auto put = [&](unsigned index) {
-        if (col < target.width && row < target.rows) {
-            target.putIndex(row, col, index);
-            wrote = true;
-        }
-        ++col;
-    };
-    auto nibble = [](std::uint8_t byte, std::size_t k) -> unsigned { return k % 2 == 0 ? byte >> 4 : byte & 0x0F; };
-    std::size_t i = 0;
-    while (i + 2 <= n && row < target.rows) {
-        const std::uint8_t count = bits[i], value = bits[i + 1];
-        i += 2;
-        if (count > 0) {   // encoded run: one index (RLE8) or two alternating nibbles (RLE4)
-            for (std::size_t k = 0; k < count; ++k) put(rle4 ? nibble(value, k) : value);
-            continue;
-        }
-        if (value == 0) {   // end of line
-            col = 0;
-            ++row;
-        } else if (value == 1) {   // end of bitmap
-            break;
-        } else if (value == 2) {   // delta: right and up by the next two bytes
-            if (i + 2 > n) break;
-            col += bits[i];
-            row += bits[i + 1];
-            i += 2;
-        } else {   // absolute run of `value` indexes, its bytes padded to 16 bits
-            const std::size_t bytes = rle4 ? (value + 1u) / 2 : value;
-            for (std::size_t k = 0; k < value; ++k) {
-                const std::size_t at = i + (rle4 ? k / 2 : k);
-                if (at >= n) return wrote ? need : 0;
-                put(rle4 ? nibble(bits[at], k) : bits[at]);
-            }
-            i += bytes + (bytes % 2);
-        }
-    }
+    image::walkDibRle(bits, n, rle4, target.rows, [&](std::int64_t col, std::int64_t row, unsigned index) {
+        if (col >= target.width) return;
+        target.putIndex(row, col, index);
+        wrote = true;
+    });
     return wrote ? need : 0;
 }
 
