@@ -62,45 +62,48 @@ std::string percentText(i64 c) { return std::to_string(c) + "%"; }
 
 // ---- Bars ----------------------------------------------------------------------------------------------
 
-int Grp2DVBar(RuntimeJob& job, const GraphInfo& g, const GraphLayout& L) {
+namespace {
+
+// Bars side by side in each item's slot of `unit` along the category axis: `place(series, i, s,
+// b, offset)` draws series s of item i, b wide and `offset` further than series s - 1.
+template <typename Place>
+void forEachBar(RuntimeJob& job, const GraphInfo& g, i64 unit, Place&& place) {
     const i64 S = g.seriesCount();
     const bool items = g.itemCount() > 0;
-    const i64 b = items ? L.xUnit / (S + 2) : L.xUnit / 3;
+    const i64 b = items ? unit / (S + 2) : unit / 3;
     const i64 groups = items ? g.itemCount() : 1;
-    const i64 offset = items ? b : L.xUnit;
+    const i64 offset = items ? b : unit;
     device::g_intfunSetBkMode(job.device, 2);
     for (i64 i = 0; i < groups; ++i) {
         for (i64 s = 0; s < S; ++s) {
             const GraphSeries& gs = g.series[static_cast<std::size_t>(s)];
             device::g_intfunSetBkColor(job.device, gs.backColor);
-            const i64 h = barLength(gs.values[static_cast<std::size_t>(i)], g.min, g.max, L.bottom - L.top,
-                                    L.zeroY - L.top);
-            const i64 xl = L.left + b + (L.xUnit + 1) * i + s * offset;
-            grpFilledShape(job, gs.fillCode, gs.lineStyle, gs.foreColor,
-                           [&] { grpRectangle(job, xl, L.zeroY, xl + b, L.zeroY - h); });
+            place(gs, i, s, b, offset);
         }
     }
+}
+
+}  // namespace
+
+int Grp2DVBar(RuntimeJob& job, const GraphInfo& g, const GraphLayout& L) {
+    forEachBar(job, g, L.xUnit, [&](const GraphSeries& gs, i64 i, i64 s, i64 b, i64 offset) {
+        const i64 h = barLength(gs.values[static_cast<std::size_t>(i)], g.min, g.max, L.bottom - L.top,
+                                L.zeroY - L.top);
+        const i64 xl = L.left + b + (L.xUnit + 1) * i + s * offset;
+        grpFilledShape(job, gs.fillCode, gs.lineStyle, gs.foreColor,
+                       [&] { grpRectangle(job, xl, L.zeroY, xl + b, L.zeroY - h); });
+    });
     return 0;
 }
 
 int Grp2DHBar(RuntimeJob& job, const GraphInfo& g, const GraphLayout& L) {
-    const i64 S = g.seriesCount();
-    const bool items = g.itemCount() > 0;
-    const i64 b = items ? L.yUnit / (S + 2) : L.yUnit / 3;
-    const i64 groups = items ? g.itemCount() : 1;
-    const i64 offset = items ? b : L.yUnit;
-    device::g_intfunSetBkMode(job.device, 2);
-    for (i64 i = 0; i < groups; ++i) {
-        for (i64 s = 0; s < S; ++s) {
-            const GraphSeries& gs = g.series[static_cast<std::size_t>(s)];
-            device::g_intfunSetBkColor(job.device, gs.backColor);
-            const i64 w = barLength(gs.values[static_cast<std::size_t>(i)], g.min, g.max, L.right - L.left,
-                                    L.right - L.zeroX);
-            const i64 yt = L.bottom - 2 * b - (L.yUnit + 1) * i - s * offset;
-            grpFilledShape(job, gs.fillCode, gs.lineStyle, gs.foreColor,
-                           [&] { grpRectangle(job, L.zeroX, yt, L.zeroX + w, yt + b); });
-        }
-    }
+    forEachBar(job, g, L.yUnit, [&](const GraphSeries& gs, i64 i, i64 s, i64 b, i64 offset) {
+        const i64 w = barLength(gs.values[static_cast<std::size_t>(i)], g.min, g.max, L.right - L.left,
+                                L.right - L.zeroX);
+        const i64 yt = L.bottom - 2 * b - (L.yUnit + 1) * i - s * offset;
+        grpFilledShape(job, gs.fillCode, gs.lineStyle, gs.foreColor,
+                       [&] { grpRectangle(job, L.zeroX, yt, L.zeroX + w, yt + b); });
+    });
     return 0;
 }
 
