@@ -54,13 +54,15 @@ void rebuildResidentPages(EngineContext& ctx) {
         if (slot.inUse) collectPageFonts(ctx, slot.page);
 }
 
-// The font table of the used fonts in list order; a number without an entry gets a zero entry.
+// The font table of the used fonts in list order. Only fonts the context holds are written: an
+// object naming a number without an entry (a damaged grid definition) must not add an empty
+// face, which a later read would merge with the real font of the same number.
 std::vector<FontEntry> usedFontTable(const EngineContext& ctx) {
     std::vector<FontEntry> table;
     table.reserve(ctx.usedFonts.size());
     for (const i32 n : ctx.usedFonts) {
         const auto it = std::find_if(ctx.fonts.begin(), ctx.fonts.end(), [&](const FontEntry& e) { return e.number == n; });
-        table.push_back(it != ctx.fonts.end() ? *it : FontEntry{});
+        if (it != ctx.fonts.end()) table.push_back(*it);
     }
     return table;
 }

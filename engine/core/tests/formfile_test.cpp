@@ -288,25 +288,55 @@ TEST_F(FormFileTest, SaveWritesVersion801For701AndKeeps901) {
     EXPECT_EQ(loadLE<i32>(s901.data() + 612), 672 + 2 * 44);
 }
 
-TEST_F(FormFileTest, SavedFontTableFollowsTheUsedListAndZeroesOnlyUnknownNumbers) {
+TEST_F(FormFileTest, SavedFontTableFollowsTheUsedListAndLeavesOutUnknownNumbers) {
     FormBuilder b;
     b.addPage("P");
     b.text(0, 0, 1000, 300, "t", 1);
     std::int32_t ro = 0;
     ctx->fonts = {font(0, "Alpha"), font(1, "Beta"), font(2, "Gamma")};
     ASSERT_EQ(zevFormFileRead(handle, file("f.tfm", b.bytes()).c_str(), &ro), 0);
-    // Fonts of objects deleted since the read stay listed; 9 has no entry.
+    // Fonts of objects deleted since the read stay listed; 9 has no entry and is not written.
     ctx->usedFonts = {2, 9, 0};
     ASSERT_EQ(zevFormFileWrite(handle, path("out.tfm").c_str()), 0);
     FormFileInfo info;
     ASSERT_EQ(readFormInfo(readBytes(path("out.tfm")), info, Version100Policy::kRefuse), kReadOk);
-    ASSERT_EQ(info.fonts.size(), 4u);  // 2, 9, 0 and the page's own font 1
+    ASSERT_EQ(info.fonts.size(), 3u);  // 2, 0 and the page's own font 1
     EXPECT_STREQ(info.fonts[0].faceName, "Gamma");
-    const FontEntry zero{};
-    EXPECT_EQ(std::memcmp(&info.fonts[1], &zero, sizeof zero), 0);
-    EXPECT_STREQ(info.fonts[2].faceName, "Alpha");
-    EXPECT_STREQ(info.fonts[3].faceName, "Beta");
-    EXPECT_EQ(ctx->header.fontCount, 4);
+    EXPECT_STREQ(info.fonts[1].faceName, "Alpha");
+    EXPECT_STREQ(info.fonts[2].faceName, "Beta");
+    EXPECT_EQ(ctx->header.fontCount, 3);
+}
+
+// A grid naming a font the table does not hold (one damaged word of its definition) must not
+// make a save invent an empty entry: read back, the texts of font 0 would land on that face.
+TEST_F(FormFileTest, GridWithAnUnknownFontKeepsEveryFaceAcrossSaves) {
+    for (const bool cellFont : {false, true}) {
+        SCOPED_TRACE(cellFont ? "per-cell font" : "grid font");
+        FormBuilder b;
+        b.addFont("Alpha");
+        b.addPage("P");
+        b.text(100, 100, 2000, 300, "text", 0);
+        if (cellFont) b.grid(100, 500, 3000, 1000, gridInfo("7"), 1);
+        else b.grid(100, 500, 3000, 1000, gridInfo("0"), 1, 7);
+        b.text(100, 2000, 2000, 300, "after", 0);
+        std::string src = file("f.tfm", b.bytes());
+        ctx->fonts.clear();
+        std::int32_t ro = 0;
+        for (int save = 0; save < 3; ++save) {
+            ASSERT_EQ(zevFormFileRead(handle, src.c_str(), &ro), save == 0 ? 1 : 0) << "save " << save;
+            ASSERT_EQ(zevFormFileWrite(handle, path("out.tfm").c_str()), 0);
+            FormFileInfo info;
+            ASSERT_EQ(readFormInfo(readBytes(path("out.tfm")), info, Version100Policy::kRefuse), kReadOk);
+            ASSERT_EQ(info.fonts.size(), 1u) << "save " << save;
+            EXPECT_STREQ(info.fonts[0].faceName, "Alpha");
+            const PageData page = parsedPage(readBytes(path("out.tfm")), 0);
+            for (i32 i = 0; i < page.count(kKindText2); ++i) {
+                const auto* t = page.record<Text2Record>(kKindText2, i);
+                if (t->head.valid == 1 && t->textLength > 0) EXPECT_EQ(t->fontNumber, info.fonts[0].number);
+            }
+            src = file("again.tfm", readBytes(path("out.tfm")));
+        }
+    }
 }
 
 TEST_F(FormFileTest, SaveKeepsEveryObjectAttributeAndLeavesTheClipboardAlone) {
