@@ -155,16 +155,25 @@ public:
             if (stored < 0 && !more(head + 3, true)) return std::nullopt;
             return withPayload(std::move(o), std::llabs(stored), false);
         }
+        // The count is read into a local first: a call's arguments are evaluated in no fixed
+        // order, so reading o beside std::move(o) could read a moved-from object.
         case kKindText2:
-        case kKindData2:
+        case kKindData2: {
             if (!more(69, true)) return std::nullopt;
-            return withPayload(std::move(o), o.values[28], kind == kKindText2 && o.values[68] == 1);
-        case kKindGrid:
+            const std::int64_t count = o.values[28];
+            const bool nibbles = kind == kKindText2 && o.values[68] == 1;
+            return withPayload(std::move(o), count, nibbles);
+        }
+        case kKindGrid: {
             if (!more(15, true)) return std::nullopt;
-            return withPayload(std::move(o), o.values[6], false);
-        case kKindBig:
+            const std::int64_t count = o.values[6];
+            return withPayload(std::move(o), count, false);
+        }
+        case kKindBig: {
             if (!more(9, true)) return std::nullopt;
-            return withPayload(std::move(o), o.values[5], false);
+            const std::int64_t count = o.values[5];
+            return withPayload(std::move(o), count, false);
+        }
         default: return std::nullopt;
         }
     }
