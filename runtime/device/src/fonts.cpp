@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "base/fileio.h"
@@ -269,12 +272,25 @@ int g_intfunCloseFontInfo(std::FILE** file) {
 }
 
 int searchFileSub(const std::string& folder, const std::string& name, std::string& out) {
-    // Depth-first over the folder; the depth bound keeps a link cycle from recursing forever.
+    // Depth-first over the folder. Each folder is entered once (by device and inode), so links
+    // back into the tree cost nothing; a linked folder is followed only when it lies inside the
+    // tree, and no other file system (/proc under "/", say) is entered.
     struct Walker {
         const std::string& name;
         std::string& out;
-        bool walk(const std::string& dir, int depth) {
-            if (depth > 32) return false;
+        std::string root;  // the tree's real path, ending in '/'
+        dev_t device = 0;
+        std::set<std::pair<dev_t, ino_t>> entered;
+
+        bool inside(const std::string& path) const {
+            char* real = ::realpath(text::fileNameToUtf8(path).c_str(), nullptr);
+            if (!real) return false;
+            const bool ok = (std::string(real) + '/').compare(0, root.size(), root) == 0;
+            std::free(real);
+            return ok;
+        }
+        bool walk(const std::string& dir, const struct stat& self, int depth) {
+            if (depth > 64 || self.st_dev != device || !entered.emplace(self.st_dev, self.st_ino).second) return false;
             DIR* dp = opendir(text::fileNameToUtf8(dir).c_str());
             if (!dp) return false;
             bool found = false;
@@ -283,10 +299,11 @@ int searchFileSub(const std::string& folder, const std::string& name, std::strin
                 if (!e) break;
                 if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
                 const std::string path = dir + "/" + e->d_name;
-                struct stat st {};
+                struct stat link {}, st {};
+                if (lstat(text::fileNameToUtf8(path).c_str(), &link) != 0) continue;
                 if (stat(text::fileNameToUtf8(path).c_str(), &st) != 0) continue;
                 if (S_ISDIR(st.st_mode)) {
-                    found = walk(path, depth + 1);
+                    if (!S_ISLNK(link.st_mode) || inside(path)) found = walk(path, st, depth + 1);
                 } else if (name == e->d_name) {
                     out = path;
                     found = true;
@@ -295,9 +312,17 @@ int searchFileSub(const std::string& folder, const std::string& name, std::strin
             closedir(dp);
             return found;
         }
-    } walker{name, out};
+    } walker{name, out, {}, 0, {}};
     if (folder.empty()) return 0;
-    return walker.walk(folder, 0) ? 1 : 0;
+    struct stat top {};
+    if (stat(text::fileNameToUtf8(folder).c_str(), &top) != 0 || !S_ISDIR(top.st_mode)) return 0;
+    char* real = ::realpath(text::fileNameToUtf8(folder).c_str(), nullptr);
+    if (!real) return 0;
+    walker.root = real;
+    std::free(real);
+    if (walker.root.empty() || walker.root.back() != '/') walker.root += '/';
+    walker.device = top.st_dev;
+    return walker.walk(folder, top, 0) ? 1 : 0;
 }
 
 namespace {

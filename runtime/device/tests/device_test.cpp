@@ -243,6 +243,24 @@ TEST_F(Device, TrueTypeSearchSurvivesLinkLoops) {
     EXPECT_EQ(searchFileSub(path("nofolder"), "x.ttf", found), 0);
 }
 
+// Two links to the folder itself made the walk branch at every level: 2^33 folders.
+TEST_F(Device, TrueTypeSearchEntersEachFolderOnceAndStaysInTheTree) {
+    fs::create_directories(path("fonts/sub"));
+    fs::create_directory_symlink(".", path("fonts/a"));
+    fs::create_directory_symlink(".", path("fonts/b"));
+    fs::create_directory_symlink("..", path("fonts/sub/up"));
+    fs::create_directories(path("outside"));
+    std::ofstream(path("outside/y.ttf")) << "y";
+    fs::create_directory_symlink(path("outside"), path("fonts/sub/out"));
+    std::ofstream(path("fonts/sub/x.ttf")) << "x";
+    std::string found;
+    EXPECT_EQ(searchFileSub(path("fonts"), "missing.ttf", found), 0);
+    EXPECT_EQ(searchFileSub(path("fonts"), "y.ttf", found), 0);  // only through a link leaving the tree
+    ASSERT_EQ(searchFileSub(path("fonts"), "x.ttf", found), 1);
+    EXPECT_TRUE(fs::equivalent(found, path("fonts/sub/x.ttf"))) << found;
+    EXPECT_EQ(searchFileSub(path("fonts/sub/x.ttf"), "x.ttf", found), 0);  // not a folder
+}
+
 TEST(Words, QuotedCommasAndLowering) {
     std::string out;
     EXPECT_EQ(getWord(1, 0, 9, "a,\"b,c\",d", out), 3);
