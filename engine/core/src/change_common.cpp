@@ -23,14 +23,14 @@ i32 clampToI32(std::int64_t v) {
 
 i32 gridPitch(const EngineContext& ctx, int setting) {
     if (ctx.header.version == kVersionSection) return ctx.header.pageSettings[setting];
-    const PageSlot* slot = currentPageSlot(ctx);
+    const PageSlot* slot = currentSlot(ctx);
     return slot ? slot->page.block.info.settings[setting] : 0;
 }
 
 }  // namespace
 
 PageData* editablePage(EngineContext& ctx) {
-    PageSlot* slot = currentPageSlot(ctx);
+    PageSlot* slot = currentSlot(ctx);
     return slot ? &slot->page : nullptr;
 }
 

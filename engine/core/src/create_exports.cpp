@@ -24,7 +24,7 @@ constexpr std::size_t kRtfOutputBytes = 10000;
 // marked, `fill` the index of the new object's first record.
 template <typename Reserve, typename Fill>
 int createObject(EngineContext& ctx, int kind, Reserve&& reserve, Fill&& fill) {
-    if (!currentPageSlot(ctx)) return -1;
+    if (!currentSlot(ctx)) return -1;
     m_intfunSousaClearMarks(ctx);
     const int n = reserve();
     if (n <= 0) return -1;

@@ -20,7 +20,7 @@ u8 low8(i32 v) { return static_cast<u8>(v); }
 // step flag and operation code, which the reserve set; fill(record, r) writes record r of the chain.
 template <typename F>
 i32 placeChain(EngineContext& ctx, int kind, i32 n, int mode, i32 entry, F&& fill) {
-    PageSlot* slot = currentPageSlot(ctx);
+    PageSlot* slot = currentSlot(ctx);
     if (!slot || n < 1) return -1;
     PageData& page = slot->page;
     const i32 at = findFreeRun(page, kind, n, false);

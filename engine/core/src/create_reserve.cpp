@@ -24,7 +24,7 @@ bool reserveRecords(PageData& page, int kind, i32 n, int mode) {
 }
 
 int reserveChain(EngineContext& ctx, int kind, i32 n, int mode, bool withEntry) {
-    PageSlot* slot = currentPageSlot(ctx);
+    PageSlot* slot = currentSlot(ctx);
     if (!slot || n < 1 || !reserveRecords(slot->page, kind, n, mode)) return -1;
     if (mode == kModePasteMember || !withEntry) return n;
     return m_intfunSeqReserve(ctx) < 0 ? -1 : n + 1;
@@ -33,7 +33,7 @@ int reserveChain(EngineContext& ctx, int kind, i32 n, int mode, bool withEntry) 
 }  // namespace
 
 int m_intfunSeqReserve(EngineContext& ctx) {
-    PageSlot* slot = currentPageSlot(ctx);
+    PageSlot* slot = currentSlot(ctx);
     if (!slot) return -1;
     PageData& page = slot->page;
     i32 at = findFreeRun(page, kKindSeq, 1, true);

@@ -105,7 +105,7 @@ void listUndo(Listing& out, const EngineContext& ctx) {
 RPT_EXPORT int32_t zevDbgPrintObj(int32_t handle) {
     return withContext(handle, [&](EngineContext& ctx) {
         auto out = std::make_unique<Listing>();
-        if (const PageSlot* slot = currentPageSlot(ctx)) listPage(*out, *slot);
+        if (const PageSlot* slot = currentSlot(ctx)) listPage(*out, *slot);
         return out->toClipboard();
     });
 }

@@ -23,7 +23,7 @@ constexpr std::int64_t kScatterChart = 6;
 // The first first record of the kind whose name is `name`, or -1. When the text of the match
 // cannot be read the search of the kind ends without a result.
 i32 findNamed(const PageData& page, int kind, const std::string& name) {
-    const i32 n = arrayRecords(page, kind);
+    const i32 n = recordCount(page, kind);
     for (i32 i = 0; i < n; ++i)
         if (isFirstRecord(page, kind, i) && fieldName(page, kind, i) == name) return i;
     return -1;

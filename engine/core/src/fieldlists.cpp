@@ -530,11 +530,11 @@ std::int64_t fieldInfoLength(const EngineContext& ctx) {
     std::int64_t total = kBase;
     if (!page) return total;
     for (int kind : {model::kKindData, model::kKindData2, model::kKindGrid}) {
-        const i32 n = arrayRecords(*page, kind);
+        const i32 n = recordCount(*page, kind);
         for (i32 i = 0; i < n; ++i)
             if (isFirstRecord(*page, kind, i)) total += chainLength(*page, kind, i) + kPerObject;
     }
-    const i32 bigs = arrayRecords(*page, model::kKindBig);
+    const i32 bigs = recordCount(*page, model::kKindBig);
     for (i32 i = 0; i < bigs; ++i)
         for (i16 type : kListedBigTypes)
             if (listedBig(*page, i, type)) total += chainLength(*page, model::kKindBig, i) + kPerObject;
@@ -548,7 +548,7 @@ int fieldInfoGetString(const EngineContext& ctx, char* buffer) {
     try {
         if (page) {
             for (int kind : {model::kKindData, model::kKindData2}) {
-                const i32 n = arrayRecords(*page, kind);
+                const i32 n = recordCount(*page, kind);
                 for (i32 i = 0; i < n; ++i) {
                     if (!isFirstRecord(*page, kind, i)) continue;
                     infoLine(out, "TEXT", fieldName(*page, kind, i));
@@ -556,7 +556,7 @@ int fieldInfoGetString(const EngineContext& ctx, char* buffer) {
                     out.put("\r\n");
                 }
             }
-            const i32 grids = arrayRecords(*page, model::kKindGrid);
+            const i32 grids = recordCount(*page, model::kKindGrid);
             for (i32 i = 0; i < grids; ++i) {
                 if (!isFirstRecord(*page, model::kKindGrid, i)) continue;
                 const std::string text = chainText(*page, model::kKindGrid, i);
@@ -574,7 +574,7 @@ int fieldInfoGetString(const EngineContext& ctx, char* buffer) {
                 }
                 out.put("\r\n");
             }
-            const i32 bigs = arrayRecords(*page, model::kKindBig);
+            const i32 bigs = recordCount(*page, model::kKindBig);
             for (i16 type : kListedBigTypes) {
                 for (i32 i = 0; i < bigs; ++i) {
                     if (!listedBig(*page, i, type)) continue;

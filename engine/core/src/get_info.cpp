@@ -18,7 +18,7 @@ using std::int32_t;
 namespace rpt::engine {
 
 const u8* selectedRecord(const EngineContext& ctx, int kind) {
-    const PageSlot* slot = currentPageSlot(ctx);
+    const PageSlot* slot = currentSlot(ctx);
     if (!slot || ctx.selection.count != 1 || ctx.selection.kind != kind) return nullptr;
     if (!chainInside(slot->page, kind, ctx.selection.index)) return nullptr;
     return recordBytes(slot->page, kind, ctx.selection.index);

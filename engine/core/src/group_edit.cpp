@@ -23,7 +23,6 @@ bool groupable(int kind) {
     return kind == kKindGroup || kind == kKindGrid || kind == kKindBig || (kind >= kKindLine2 && kind <= kKindData2);
 }
 
-i32 entriesInUse(const PageSlot& slot) { return std::clamp(slot.seqLength, 0, recordCount(slot.page, kKindSeq)); }
 
 // Room in the log for a whole two-part step, checked and made before anything changes.
 int reserveLog(EngineContext& ctx, i32 total) {
@@ -81,7 +80,7 @@ i32 buildGroup(EngineContext& ctx, PageSlot& slot, i32 g) {
 }
 
 int group(EngineContext& ctx, i32 log) {
-    PageSlot* slot = currentPageSlot(ctx);
+    PageSlot* slot = currentSlot(ctx);
     if (!slot || m_intfunSelectionRecount(ctx) != 0 || ctx.selection.count < 2) return -1;
     const i32 selected = ctx.selection.count;
     m_intfunSousaClearMarks(ctx);
@@ -160,7 +159,7 @@ i32 selectedGroupEntry(const PageSlot& slot) {
 }
 
 int ungroup(EngineContext& ctx, i32 log) {
-    PageSlot* slot = currentPageSlot(ctx);
+    PageSlot* slot = currentSlot(ctx);
     if (!slot || m_intfunSelectionRecount(ctx) != 0 || ctx.selection.count != 1) return -1;
     PageData& page = slot->page;
     const i32 s = selectedGroupEntry(*slot);

@@ -258,7 +258,7 @@ bool resizable(int kind) {
 // for the x edge the topmost (then leftmost) object, for the others the leftmost (then topmost).
 ResizeSet markForResize(EngineContext& ctx, PageData& page, int kind, i32 code) {
     ResizeSet set;
-    const PageSlot& slot = *currentPageSlot(ctx);
+    const PageSlot& slot = *currentSlot(ctx);
     const int at = boxOffset(kind);
     const i32 entries = std::min(slot.seqLength, recordCount(page, kKindSeq));
     for (i32 e = 0; e < entries; ++e) {

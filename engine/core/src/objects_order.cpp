@@ -50,7 +50,7 @@ void unmarkRecords(PageData& page) {
 // Moves the selected objects' entries to the end (front) or the start (back) of the entries in
 // use, keeping their order and that of the others.
 int restack(EngineContext& ctx, i16 code) {
-    PageSlot* slot = currentPageSlot(ctx);
+    PageSlot* slot = currentSlot(ctx);
     if (!slot) return -1;
     PageData& page = slot->page;
     m_intfunSousaClearMarks(ctx);

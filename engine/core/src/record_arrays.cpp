@@ -13,20 +13,6 @@ int stepFlagOffset(int kind) { return kind == kKindSeq ? static_cast<int>(offset
 
 }  // namespace
 
-PageSlot* currentPageSlot(EngineContext& ctx) {
-    if (ctx.currentSlot < 0 || ctx.currentSlot >= kSlotCount || !ctx.slots[ctx.currentSlot].inUse) return nullptr;
-    return &ctx.slots[ctx.currentSlot];
-}
-
-const PageSlot* currentPageSlot(const EngineContext& ctx) {
-    return currentPageSlot(const_cast<EngineContext&>(ctx));
-}
-
-i32 recordCount(const PageData& page, int kind) {
-    const i32 size = GetStructureSize(kind);
-    return size > 0 ? static_cast<i32>(page.records[kind].size() / static_cast<std::size_t>(size)) : 0;
-}
-
 u8* recordBytes(PageData& page, int kind, i32 index) {
     return page.records[kind].data() + static_cast<std::size_t>(index) * GetStructureSize(kind);
 }

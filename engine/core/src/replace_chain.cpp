@@ -42,7 +42,7 @@ i32 markedEntry(const PageSlot& slot) {
 
 template <typename Reserve, typename Fill>
 int replaceSelected(EngineContext& ctx, const NewChain<Reserve, Fill>& chain) {
-    PageSlot* slot = currentPageSlot(ctx);
+    PageSlot* slot = currentSlot(ctx);
     if (!slot || ctx.selection.count != 1 || ctx.selection.kind != chain.kind || chain.records < 1) return -1;
 
     // Both steps must fit the log before anything is deleted, so a refusal leaves the object whole.

@@ -102,7 +102,7 @@ RPT_EXPORT int32_t zevPutVbInfo(int32_t handle, int32_t outputKind, int32_t wind
         ctx.header.printMode = static_cast<i16>(printMode);
         ctx.fastPrint = printMode;
 
-        if (const PageSlot* slot = currentPageSlot(ctx)) {
+        if (const PageSlot* slot = currentSlot(ctx)) {
             recomputeViewOrigin(ctx, slot->page);
         } else {
             recomputeViewOrigin(ctx, PageData{});

@@ -119,7 +119,7 @@ int sousaMarkOffset(int kind) {
 
 int m_intfunSousaClearMarks(EngineContext& ctx) {
     ctx.undo.stepRecordCount = 0;
-    PageSlot* slot = currentPageSlot(ctx);
+    PageSlot* slot = currentSlot(ctx);
     if (!slot) return 0;
     auto clear = [&](int kind) {
         const int at = sousaMarkOffset(kind);
@@ -136,7 +136,7 @@ int m_intfunSousaClearMarks(EngineContext& ctx) {
 }
 
 int m_intfunSousaMarkGroup(EngineContext& ctx, i32 groupIndex, i32 code) {
-    PageSlot* slot = currentPageSlot(ctx);
+    PageSlot* slot = currentSlot(ctx);
     if (!slot) return -1;
     PageData& page = slot->page;
     const i32 groups = recordCount(page, kKindGroup);
@@ -173,7 +173,7 @@ int m_intfunSousaMarkGroup(EngineContext& ctx, i32 groupIndex, i32 code) {
 }
 
 i32 m_intfunSousaMarkSelected(EngineContext& ctx, i32 code, i32* recordCountOut) {
-    PageSlot* slot = currentPageSlot(ctx);
+    PageSlot* slot = currentSlot(ctx);
     if (recordCountOut) *recordCountOut = 0;
     if (!slot) return -1;
     PageData& page = slot->page;
@@ -205,7 +205,7 @@ i32 m_intfunSousaMarkSelected(EngineContext& ctx, i32 code, i32* recordCountOut)
 }
 
 int m_intfunSousaApplyMarks(EngineContext& ctx, int mode) {
-    PageSlot* slot = currentPageSlot(ctx);
+    PageSlot* slot = currentSlot(ctx);
     if (!slot) return 0;
     PageData& page = slot->page;
     if (mode == 1) {
@@ -245,7 +245,7 @@ int m_intfunSousaApplyMarks(EngineContext& ctx, int mode) {
 }
 
 int m_intfunGroupReserve(EngineContext& ctx, i32 n, int mode) {
-    PageSlot* slot = currentPageSlot(ctx);
+    PageSlot* slot = currentSlot(ctx);
     if (!slot || n < 1) return -1;
     PageData& page = slot->page;
     const bool skipMarked = mode == 1 || mode == 2;
@@ -290,7 +290,7 @@ int m_intfunGrowUndoBuffer(EngineContext& ctx, i32 n) {
 
 int m_intfunSousaSaveBefore(EngineContext& ctx, i32 no, i32 n) {
     UndoBuffer& u = ctx.undo;
-    PageSlot* slot = currentPageSlot(ctx);
+    PageSlot* slot = currentSlot(ctx);
     if (!slot) return -1;
     // The ring must hold the whole step and the end marker after it: a step of capacity entries
     // would put the marker over its own first entry and could never be undone, so it is refused
@@ -316,7 +316,7 @@ int m_intfunSousaSaveBefore(EngineContext& ctx, i32 no, i32 n) {
 
 int m_intfunSousaSaveAfter(EngineContext& ctx, i32 n) {
     UndoBuffer& u = ctx.undo;
-    PageSlot* slot = currentPageSlot(ctx);
+    PageSlot* slot = currentSlot(ctx);
     if (!slot || n < 1 || u.inUse < 1) return 0;
     ensureRingSlots(u);
     i32 at = u.writePos - std::min(n, u.inUse);
@@ -345,7 +345,7 @@ void m_intfunUndoStepBack(EngineContext& ctx, i32 n) {
 // ---- Selection helpers --------------------------------------------------------------------------
 
 int m_intfunSelectionBox(EngineContext& ctx, i32* x, i32* y, i32* width, i32* height) {
-    PageSlot* slot = currentPageSlot(ctx);
+    PageSlot* slot = currentSlot(ctx);
     if (!slot) return -1;
     const PageData& page = slot->page;
     std::int64_t left = std::numeric_limits<i32>::max(), top = left;
@@ -381,7 +381,7 @@ int m_intfunSelectionBox(EngineContext& ctx, i32* x, i32* y, i32* width, i32* he
 }
 
 int m_intfunSelectionRecount(EngineContext& ctx) {
-    PageSlot* slot = currentPageSlot(ctx);
+    PageSlot* slot = currentSlot(ctx);
     if (!slot || slot->page.records[kKindSeq].empty()) return -1;
     const PageData& page = slot->page;
     SelectionState s{};

@@ -176,7 +176,7 @@ i32 finish(EngineContext& ctx, i32* kind) {
 
 i32 sousaUndo(EngineContext& ctx, i32* kind) {
     UndoBuffer& u = ctx.undo;
-    PageSlot* slot = currentPageSlot(ctx);
+    PageSlot* slot = currentSlot(ctx);
     if (!slot || u.inUse < 1 || u.writePos > u.inUse) return -1;
     const bool wrapped = u.inUse == u.capacity;
     const i32 last = u.writePos - 1;
@@ -204,7 +204,7 @@ i32 sousaUndo(EngineContext& ctx, i32* kind) {
 
 i32 sousaRedo(EngineContext& ctx, i32* kind) {
     UndoBuffer& u = ctx.undo;
-    PageSlot* slot = currentPageSlot(ctx);
+    PageSlot* slot = currentSlot(ctx);
     if (!slot || u.inUse < 1 || u.writePos == u.endPos || u.writePos >= u.inUse) return -1;
     const i32 n = undoEntryHead(u, u.writePos).no;
     if (n < 1 || n > u.inUse) return -1;

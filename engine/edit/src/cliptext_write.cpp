@@ -261,7 +261,7 @@ std::optional<std::string> writeClipText(const EngineContext& ctx) {
            << clamp32(box.right - box.left) << clamp32(box.bottom - box.top);
     header.end();
     ClipWriter writer(page, text);
-    const i32 n = recordsOf(page, kKindSeq);
+    const i32 n = recordCount(page, kKindSeq);
     for (i32 p = 0; p < n; ++p) {
         const SeqEntry* e = entryAt(page, p);
         if (e->valid != 1) break;

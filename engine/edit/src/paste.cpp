@@ -20,7 +20,7 @@ FieldNames::FieldNames(const EngineContext& ctx) {
     const PageSlot* slot = currentSlot(ctx);
     if (!slot) return;
     for (int kind : {kKindData2, kKindGrid, kKindBig}) {
-        const i32 n = recordsOf(slot->page, kind);
+        const i32 n = recordCount(slot->page, kind);
         for (i32 i = 0; i < n; ++i) {
             const u8* r = recordAt(slot->page, kind, i);
             if (!isValid(r) || contentLength(kind, r) < 1) continue;
@@ -97,7 +97,7 @@ i32 fillGroupRecords(EngineContext& ctx, int mode, i32 m, i32 x, i32 y, i32 widt
     const i32 at = findFreeRun(page, kKindGroup, n, false);
     if (at < 0) return -1;
     const bool member = mode == kModePasteMember;
-    if (!member && (slot->seqLength < 0 || slot->seqLength >= recordsOf(page, kKindSeq))) return -1;
+    if (!member && (slot->seqLength < 0 || slot->seqLength >= recordCount(page, kKindSeq))) return -1;
     for (i32 i = 0; i < n; ++i) {
         auto* g = reinterpret_cast<GroupRecord*>(recordBytes(page, kKindGroup, at + i));
         const EditMark mark = g->mark;

@@ -119,7 +119,7 @@ bool namedField(const PageData& page, int kind, i32 index, std::string_view name
 void unselectAll(EngineContext& ctx) {
     if (PageSlot* slot = currentSlot(ctx)) {
         for (int kind : kEditableKinds) {
-            const i32 n = recordsOf(slot->page, kind);
+            const i32 n = recordCount(slot->page, kind);
             for (i32 i = 0; i < n; ++i) setSelected(recordAt(slot->page, kind, i), false);
         }
     }
@@ -131,7 +131,7 @@ std::optional<Rect> selectedExtent(const EngineContext& ctx) {
     if (!slot) return std::nullopt;
     std::int64_t left = INT32_MAX, top = INT32_MAX, right = -1000000, bottom = -1000000;
     bool found = false;
-    const i32 n = recordsOf(slot->page, kKindSeq);
+    const i32 n = recordCount(slot->page, kKindSeq);
     for (i32 p = 0; p < n; ++p) {
         const SeqEntry* e = entryAt(slot->page, p);
         if (e->valid != 1) break;
@@ -159,7 +159,7 @@ i32 selectObjects(EngineContext& ctx, const Rect* area) {
     PageSlot* slot = currentSlot(ctx);
     if (!slot) return 0;
     PageData& page = slot->page;
-    const i32 n = recordsOf(page, kKindSeq);
+    const i32 n = recordCount(page, kKindSeq);
     for (i32 p = 0; p < n; ++p) {
         const SeqEntry* e = entryAt(page, p);
         if (e->valid != 1) break;
@@ -181,7 +181,7 @@ i32 countSelected(const EngineContext& ctx) {
     const PageSlot* slot = currentSlot(ctx);
     if (!slot) return 0;
     i32 count = 0;
-    const i32 n = recordsOf(slot->page, kKindSeq);
+    const i32 n = recordCount(slot->page, kKindSeq);
     for (i32 p = 0; p < n; ++p) {
         const SeqEntry* e = entryAt(slot->page, p);
         if (e->valid != 1) break;
@@ -195,7 +195,7 @@ void setLocks(EngineContext& ctx, u8 value, bool selectedOnly) {
     PageSlot* slot = currentSlot(ctx);
     if (!slot) return;
     for (int kind : kEditableKinds) {
-        const i32 n = recordsOf(slot->page, kind);
+        const i32 n = recordCount(slot->page, kind);
         for (i32 i = 0; i < n; ++i) {
             u8* r = recordAt(slot->page, kind, i);
             if (!selectedOnly || isSelected(r)) r[lockOffset(kind)] = value;
@@ -285,7 +285,7 @@ i32 fieldGetObject(EngineContext& ctx, const char* name, i32* kindOut, i32* inde
     if (!slot || !name) return -1;
     const std::string_view wanted(name, strnlen(name, kMaxChainText + 1));
     for (int kind : {kKindData2, kKindGrid, kKindBig}) {
-        const i32 n = recordsOf(slot->page, kind);
+        const i32 n = recordCount(slot->page, kind);
         for (i32 i = 0; i < n; ++i) {
             if (!namedField(slot->page, kind, i, wanted)) continue;
             u8* r = recordAt(slot->page, kind, i);
@@ -304,7 +304,7 @@ i32 libCursorGetObject(EngineContext& ctx, i32 px, i32 py, i32* kindInOut, i32* 
     if (!slot || !kindInOut || !indexInOut) return -1;
     bool searching = *kindInOut < 1;
     for (int kind : {kKindData2, kKindGrid, kKindBig}) {
-        const i32 n = recordsOf(slot->page, kind);
+        const i32 n = recordCount(slot->page, kind);
         for (i32 i = 0; i < n; ++i) {
             u8* r = recordAt(slot->page, kind, i);
             if (!searching) {

@@ -344,7 +344,7 @@ TEST_F(Paste, GroupKeepsOnlyTheMembersRead) {
     EXPECT_EQ(g.memberKinds[1], kKindCircle2);
     EXPECT_EQ(g.memberKinds[2], 0);
     EXPECT_EQ(validObjects(kKindGroup), 1);
-    EXPECT_EQ(recordsOf(page(), kKindGroup), 1);
+    EXPECT_EQ(recordCount(page(), kKindGroup), 1);
     const auto& member = rec<Line2Record>(kKindLine2, g.memberIndexes[0]);
     EXPECT_EQ(member.head.groupMember, 1);
     EXPECT_EQ(member.head.selected, 0);

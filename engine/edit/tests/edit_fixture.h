@@ -50,7 +50,7 @@ protected:
     // Valid first records of the page, by kind (continuation records have length 0 but are valid).
     int validObjects(int kind, std::int32_t h = 0) {
         int n = 0;
-        for (i32 i = 0; i < recordsOf(page(h), kind); ++i) {
+        for (i32 i = 0; i < recordCount(page(h), kind); ++i) {
             const u8* r = recordAt(page(h), kind, i);
             if (!isValid(r)) continue;
             if ((kind == kKindText2 || kind == kKindData2 || kind == kKindGrid || kind == kKindBig || kind == kKindPolygon2) &&

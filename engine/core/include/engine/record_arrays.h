@@ -2,15 +2,11 @@
 #pragma once
 
 #include "engine/context.h"
+#include "engine/page_reader.h"
 
 namespace rpt::engine {
 
-// The slot of the current page, or null when the current slot is not a resident page.
-PageSlot* currentPageSlot(EngineContext& ctx);
-const PageSlot* currentPageSlot(const EngineContext& ctx);
-
-// Records held in the kind's array (its allocated length).
-i32 recordCount(const PageData& page, int kind);
+// A record whose index the caller has checked against recordCount (page_reader.h).
 u8* recordBytes(PageData& page, int kind, i32 index);
 const u8* recordBytes(const PageData& page, int kind, i32 index);
 

@@ -1,12 +1,11 @@
-// Bounds-checked reading of the current page's records for the editing routines: heads, flags,
-// boxes and the payloads that record chains carry.
+// What the editing routines read of a record: heads, flags, boxes and content lengths. Records
+// themselves are reached through the bounded page reader.
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
 
 #include "engine/context.h"
+#include "engine/page_reader.h"
 #include "engine/edit/hit_test.h"
 #include "model/records.h"
 
@@ -15,18 +14,6 @@ namespace rpt::engine::edit {
 using rpt::i16;
 using rpt::i32;
 using rpt::u8;
-
-// The current page, or null when the current slot holds none.
-PageSlot* currentSlot(EngineContext& ctx);
-const PageSlot* currentSlot(const EngineContext& ctx);
-
-// Records held in the kind's array.
-i32 recordsOf(const PageData& page, int kind);
-// The record, or null outside the array.
-u8* recordAt(PageData& page, int kind, i32 index);
-const u8* recordAt(const PageData& page, int kind, i32 index);
-// The first record of a chain, or null unless the whole chain lies inside the array.
-const u8* chainAt(const PageData& page, int kind, i32 index);
 
 // Kinds that carry selection, lock and edit marks: 1, 9, 10, 14 to 20.
 bool isEditableKind(int kind);
@@ -49,13 +36,5 @@ Rect objectBox(int kind, const u8* r);
 // Payload length of grids, big objects, texts and data fields; polygons their point count;
 // 1 for kinds without content.
 i32 contentLength(int kind, const u8* r);
-
-// The payload of a grid, big object, text or data-field chain: its stored length, cut to the
-// records the array holds (and to `limit` bytes when given).
-std::string chainPayload(const PageData& page, int kind, i32 index, std::optional<i32> limit = std::nullopt);
-
-// The sequence entries in use, bounded by the list's length.
-i32 entriesInUse(const PageSlot& slot);
-const model::SeqEntry* entryAt(const PageData& page, i32 position);
 
 }  // namespace rpt::engine::edit
