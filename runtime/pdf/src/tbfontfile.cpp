@@ -233,12 +233,17 @@ int CharMap::read(std::span<const u8> cmapTable) {
         encoding_ = encoding;
         language_ = language;
     }
-    sortedEnds_ = false;
+    sortedEnds_ = disjointSegments_ = false;
     if (best != 99 && format_ == 4) {
         const std::size_t segCount = sub_.u16at(6) / 2;
-        sortedEnds_ = true;
-        for (std::size_t i = 1; i < segCount && sortedEnds_; ++i)
-            sortedEnds_ = sub_.u16at(14 + 2 * (i - 1)) <= sub_.u16at(14 + 2 * i);
+        const std::size_t startCodes = 16 + 2 * segCount;
+        sortedEnds_ = disjointSegments_ = true;
+        for (std::size_t i = 1; i < segCount && sortedEnds_; ++i) {
+            const u16 previousEnd = sub_.u16at(14 + 2 * (i - 1));
+            sortedEnds_ = previousEnd <= sub_.u16at(14 + 2 * i);
+            disjointSegments_ = disjointSegments_ && sub_.u16at(startCodes + 2 * i) > previousEnd;
+        }
+        disjointSegments_ = disjointSegments_ && sortedEnds_;
     }
     return best == 99 ? kFontUnreadable : kFontOk;
 }
@@ -249,8 +254,9 @@ int CharMap::glyphFormat4(u32 c) const {
     std::size_t endCodes = 14, startCodes = 16 + 2 * segCount, deltas = 16 + 4 * segCount,
                 rangeOffsets = 16 + 6 * segCount;
     // End codes ascend in a well-formed table: the first segment ending at or after c is found by
-    // halving, and the scan below starts there. A table out of order is still scanned whole.
-    std::size_t first = 0;
+    // halving, and the scan below starts there; when the segments are disjoint too, no later one
+    // can hold c. A table out of order is still scanned whole.
+    std::size_t first = 0, last = segCount;
     {
         std::size_t lo = 0, hi = segCount;
         while (lo < hi) {
@@ -259,8 +265,9 @@ int CharMap::glyphFormat4(u32 c) const {
             else hi = mid;
         }
         if (sortedEnds_) first = lo;
+        if (disjointSegments_) last = std::min(first + 1, segCount);
     }
-    for (std::size_t i = first; i < segCount; ++i) {
+    for (std::size_t i = first; i < last; ++i) {
         u16 end = sub_.u16at(endCodes + 2 * i);
         if (c > end) continue;
         u16 start = sub_.u16at(startCodes + 2 * i);

@@ -120,6 +120,40 @@ TEST(TrueTypeRead, MetricsNamesAndCharMapMatchFontTools) {
     }
 }
 
+// Every BMP unit through the Windows Unicode (format 4) table, gaps between segments included.
+const char* kBmpMapScript = R"PY(
+import sys
+from fontTools.ttLib import TTFont
+font = TTFont(sys.argv[1])
+table = font['cmap'].getcmap(3, 1)
+print(' '.join('%x:%d' % (c, font.getGlyphID(n)) for c, n in sorted(table.cmap.items()) if c <= 0xFFFF))
+)PY";
+
+TEST(TrueTypeRead, EveryBmpUnitMapsAsFontToolsSays) {
+    for (const char* path : {kIpaGothic, kLiberationSans}) {
+        SCOPED_TRACE(path);
+        auto face = readFace(load(path));
+        int rc = 0;
+        std::istringstream out(runPython(kBmpMapScript, {path}, rc));
+        ASSERT_EQ(rc, 0);
+        std::map<unsigned, int> expected;
+        for (std::string pair; out >> pair;) {
+            const auto colon = pair.find(':');
+            const int glyph = std::stoi(pair.substr(colon + 1));
+            expected[std::stoul(pair.substr(0, colon), nullptr, 16)] = glyph == 0 ? -1 : glyph;
+        }
+        ASSERT_GT(expected.size(), 600u);
+        int wrong = 0;
+        for (unsigned c = 1; c <= 0xFFFF; ++c) {
+            const auto it = expected.find(c);
+            const int want = it == expected.end() ? -1 : it->second;
+            if (face->glyphFor(c) != want && ++wrong <= 5)
+                ADD_FAILURE() << std::hex << "U+" << c << ": " << std::dec << face->glyphFor(c) << ", not " << want;
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 // Checks a subset against its source with fontTools: checksums, consistent counts, the cmap
 // of the codes, equal advances and equal outlines (composites drawn through their components),
 // and exactly the asked glyphs plus the closure of composites.

@@ -213,6 +213,7 @@ private:
     u16 format_ = 0, platform_ = 0, encoding_ = 0, language_ = 0;
     bool symbolic_ = false;
     bool sortedEnds_ = false;  // format 4: end codes in ascending order (a lookup may halve)
+    bool disjointSegments_ = false;  // format 4: besides, each segment starts after the one before
 };
 
 // Splits a composite glyph description into its components, giving the offset of each
