@@ -150,8 +150,8 @@ RunResult printInvoices(const std::string& dir, const TextCode& tc, int pages, c
         std::fprintf(stderr, "rpt_bench: tbCreate failed: %d (%d)\n", job, tbGetOpenError());
         std::exit(3);
     }
-    check(tbSetString(job, 16, config.c_str()), "configuration");
-    check(tbSetString(job, 24, title.c_str()), "title");
+    check(tbSetString(job, TB_SETSTRING_CONFIG_FILE, config.c_str()), "configuration");
+    check(tbSetString(job, TB_SETSTRING_TITLE, title.c_str()), "title");
     check(tbSetForm(job, form.c_str(), 1, nullptr, 100, 0, 0), "tbSetForm");
     check(tbStartDoc(job, "bench"), "tbStartDoc");
     char checked[200];

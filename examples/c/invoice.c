@@ -49,9 +49,9 @@ int main(int argc, char** argv) {
         fprintf(stderr, "tbCreate failed: %d (%d)\n", job, tbGetOpenError());
         return 1;
     }
-    check(tbSetString(job, 16, argv[2]), "configuration");
-    check(tbSetString(job, 24, "請求書 / Invoices"), "title");
-    check(tbSetString(job, 22, "Sample Trading"), "author");
+    check(tbSetString(job, TB_SETSTRING_CONFIG_FILE, argv[2]), "configuration");
+    check(tbSetString(job, TB_SETSTRING_TITLE, "請求書 / Invoices"), "title");
+    check(tbSetString(job, TB_SETSTRING_AUTHOR, "Sample Trading"), "author");
     if (check(tbSetForm(job, argv[1], 1, NULL, 100, 0, 0), "tbSetForm") < 0) return tbClose(job), 1;
     check(tbStartDoc(job, "invoices"), "tbStartDoc");
 

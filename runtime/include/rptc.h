@@ -73,10 +73,108 @@ int tbDrawSection(int job, int drawMode);
 
 /* ---- Settings ----------------------------------------------------------------------------- */
 
+/* Items of tbSetLong. Colours are 0xBBGGRR (red in the low byte). Accepted values are listed;
+ * anything else gives -2. The pen and fill items serve the direct drawing calls. */
+enum tbSetLongItem {
+    TB_SETLONG_LINE_WIDTH = 1,        /* 0.01 mm, 0 and above; each page starts with 1 */
+    TB_SETLONG_PEN_STYLE = 2,         /* 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot; each page
+                                         starts with 0 */
+    TB_SETLONG_FILL_PATTERN = 3,      /* 0 to 39, or 1000 (drawn as 1); each page starts with -1 (none) */
+    TB_SETLONG_OUTLINE = 4,           /* 1 (default): the shape calls draw their outline; 0 */
+    TB_SETLONG_BACK_MODE = 5,         /* 1 transparent, 2 opaque (default) */
+    TB_SETLONG_COLOR_MODE = 6,        /* 0 black and white, 1 colour; tbSetForm takes the form's */
+    TB_SETLONG_FORE_COLOR = 7,        /* any; default 0x000000; black unless in colour mode */
+    TB_SETLONG_BACK_COLOR = 8,        /* any; default 0xFFFFFF; white unless in colour mode */
+    TB_SETLONG_CUT = 9,               /* 1: field values longer than their picture are cut instead of
+                                         refused with -72; 0 (default) */
+    TB_SETLONG_IMAGE_FIT = 12,        /* 1 (default): images fill their box; 0 */
+    TB_SETLONG_LABEL_NUMBER = 13,     /* 1 to columns x rows: the label drawn next on a label sheet
+                                         (ignored on other pages); tbSetForm resets it to 1 */
+    TB_SETLONG_LINE_CAP = 15,         /* 0 round, 1 square (default), 2 flat; from the next pen on */
+    TB_SETLONG_LINE_JOIN = 16,        /* 0 round, 1 mitre (default), 2 bevel; from the next pen on */
+    TB_SETLONG_OUTLINE_COLOR = 17,    /* any: the colour of outlined text; default 0 */
+    TB_SETLONG_SECTION_OFFSET = 25,   /* 0.1 mm: the running offset of section forms */
+    /* PDF security, only while no document is open (-31 otherwise); it applies when a password is
+     * set (TB_SETSTRING_OWNER_PASSWORD, TB_SETSTRING_USER_PASSWORD). */
+    TB_SETLONG_PDF_ENCRYPTION = 41,   /* 2 (40-bit key), 3 (128-bit key, default) */
+    TB_SETLONG_PDF_ALLOW_PRINT = 42,  /* 1 (default) allowed, 0 refused */
+    TB_SETLONG_PDF_ALLOW_MODIFY = 43, /* 1 (default) allowed, 0 refused */
+    TB_SETLONG_PDF_ALLOW_COPY = 44,   /* 1 (default) allowed, 0 refused */
+    TB_SETLONG_PDF_ALLOW_ANNOTATE = 45, /* 1 (default) allowed, 0 refused */
+    TB_SETLONG_RAW_TEXT = 801         /* not 0: texts returned stay Shift-JIS (used by the Java binding) */
+};
+
+/* Items of tbGetLong: the loaded page, the finished document and the job. Lengths in 0.1 mm. */
+enum tbGetLongItem {
+    TB_GETLONG_ORIENTATION = 1,       /* the page's orientation setting */
+    TB_GETLONG_PAPER = 2,             /* paper code: 8 A3, 12 B4, 9 A4, 13 B5, 11 A5, 43 postcard,
+                                         46 15 x 11 in, 45 10 x 11 in, 256 user size; 0 other */
+    TB_GETLONG_PAGE_WIDTH = 3,        /* the paper (a label sheet: its labels, gaps and margins) */
+    TB_GETLONG_PAGE_HEIGHT = 4,
+    TB_GETLONG_PAGE_COUNT = 6,        /* pages of the loaded form file, 0 before tbSetForm */
+    TB_GETLONG_PRINT_OFFSET_X = 8,
+    TB_GETLONG_PRINT_OFFSET_Y = 9,
+    TB_GETLONG_LABEL_LAYOUT = 12,     /* 1 on a label page, else 0 */
+    TB_GETLONG_LABEL_WIDTH = 13,
+    TB_GETLONG_LABEL_HEIGHT = 14,
+    TB_GETLONG_LABEL_COLUMNS = 15,
+    TB_GETLONG_LABEL_ROWS = 16,
+    TB_GETLONG_LABEL_COLUMN_GAP = 17,
+    TB_GETLONG_LABEL_ROW_GAP = 18,
+    TB_GETLONG_DOCUMENT_SIZE = 22,    /* bytes tbGetDocument copies (the PDF and a closing zero byte) */
+    TB_GETLONG_FAILED_CHAR = 23,      /* the last character (16-bit code) a font could not draw, 0
+                                         when none; cleared by tbDrawForm */
+    TB_GETLONG_SECTION_HEIGHT = 24,   /* the loaded section's height */
+    TB_GETLONG_SECTION_OFFSET = 25,   /* the running offset of section forms */
+    TB_GETLONG_FORM_WIDTH = 26,       /* the form area (a label page: one label) */
+    TB_GETLONG_FORM_HEIGHT = 27,
+    TB_GETLONG_CHAR_CODE = 800        /* the job's text code, as given to tbCreate */
+};
+
+/* Items of tbSetString. Texts in the job's text code, lengths in bytes once converted to Shift-JIS;
+ * a value refused or an unknown item gives -777. */
+enum tbSetStringItem {
+    TB_SETSTRING_FORM_FOLDER = 1,     /* 1 to 256 bytes: where tbSetForm looks for form files */
+    TB_SETSTRING_IMAGE_FOLDER = 2,    /* 1 to 256 bytes: where image files are looked for */
+    TB_SETSTRING_OVERFLOW_CHAR = 3,   /* first byte fills numbers too long for their picture; NULL or
+                                         "" (default): none */
+    TB_SETSTRING_GRID_DELIMITER = 4,  /* TAB, space, ',' (default), ':' or ';': splits tbSetFieldGrid rows */
+    TB_SETSTRING_CONFIG_FILE = 16,    /* 1 to 256 bytes (else -881), read at once: 0, or its reader's
+                                         code minus 1000 (-2002: file not found) */
+    TB_SETSTRING_FONT_METRICS_FOLDER = 17, /* 1 to 256 bytes: where the metrics files are */
+    TB_SETSTRING_PAGE_TITLE = 19,     /* 1 to 100 bytes: the title of each page ended from now on */
+    /* PDF document security and information: only while no document is open (-31 otherwise). */
+    TB_SETSTRING_OWNER_PASSWORD = 20, /* 0 to 20 bytes */
+    TB_SETSTRING_USER_PASSWORD = 21,  /* 0 to 20 bytes */
+    TB_SETSTRING_AUTHOR = 22,         /* 0 to 256 bytes each, as the next five */
+    TB_SETSTRING_CREATOR = 23,
+    TB_SETSTRING_TITLE = 24,
+    TB_SETSTRING_SUBJECT = 25,
+    TB_SETSTRING_KEYWORDS = 26,
+    TB_SETSTRING_PRODUCER = 27,
+    TB_SETSTRING_TRAPPED = 28,
+    TB_SETSTRING_EMBED_FONT = 29,     /* "family,file.ttf", up to 512 bytes: a font to embed; -124 when
+                                         it cannot be */
+    TB_SETSTRING_TRUETYPE_FOLDER = 30, /* up to 256 bytes; -123 when refused */
+    TB_SETSTRING_GAIJI_FILE = 31      /* 1 to 260 bytes: the file of user-defined characters */
+};
+
+/* Items of tbGetString: texts of the loaded form and the job, in the job's text code. */
+enum tbGetStringItem {
+    TB_GETSTRING_FORM_NAME = 1,       /* at most 32 bytes in Shift-JIS */
+    TB_GETSTRING_CREATOR = 2,         /* at most 32 bytes */
+    TB_GETSTRING_DESCRIPTION = 3,     /* at most 256 bytes */
+    TB_GETSTRING_FAILED_FONT = 11     /* the last font that could not be set up; cleared by tbDrawForm */
+};
+
+/* Returns the accepted item number, or -2 (-31). */
 int tbSetLong(int job, int item, int value);
+/* Returns the value, or -2 for an unknown item. */
 int tbGetLong(int job, int item);
+/* Returns 0 or a negative code. */
 int tbSetString(int job, int item, const char* value);
-/* buffer: at least 257 bytes for items 1 to 3 and 11 (301 in UTF-8 jobs). Returns the length written. */
+/* buffer: at least 257 bytes (301 in UTF-8 jobs). Returns the length written; -2 unknown item, -4
+ * buffer NULL. */
 int tbGetString(int job, int item, char* buffer);
 
 /* ---- Drawing ------------------------------------------------------------------------------ */

@@ -17,6 +17,7 @@
 #include "device/words.h"
 #include "device/pdftext.h"
 #include "device/printps.h"
+#include "rptc.h"
 #include "text/errorfile.h"
 #include "text/sj2uni.h"
 #include "text/textcodes.h"
@@ -155,12 +156,13 @@ int g_intfunReadFontInfo(DeviceState& d) {
         getLowWord(0, 0, static_cast<int>(line.size()), line, key);
         std::string value = word(line, 1);
         int item = 0;
-        if (key == "formpath") item = 1;
-        else if (key == "imagepath") item = 2;
-        else if (key == "fontinfopath") item = 17;
-        else if (key == "ttfontpath") item = 30;
+        if (key == "formpath") item = TB_SETSTRING_FORM_FOLDER;
+        else if (key == "imagepath") item = TB_SETSTRING_IMAGE_FOLDER;
+        else if (key == "fontinfopath") item = TB_SETSTRING_FONT_METRICS_FOLDER;
+        else if (key == "ttfontpath") item = TB_SETSTRING_TRUETYPE_FOLDER;
         else return false;  // font lines are read when a font is chosen
-        if ((item == 17 || item == 30) && (value.empty() || value.back() != '/')) value += '/';
+        const bool fontFolder = item == TB_SETSTRING_FONT_METRICS_FOLDER || item == TB_SETSTRING_TRUETYPE_FOLDER;
+        if (fontFolder && (value.empty() || value.back() != '/')) value += '/';
         result = d.applySetting ? d.applySetting(item, value.c_str()) : 0;
         return result != 0;
     });

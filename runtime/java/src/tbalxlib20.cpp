@@ -19,8 +19,6 @@
 namespace {
 
 constexpr int kBadArgument = -2;
-constexpr int kRawTextItem = 801;
-constexpr int kCharCodeItem = 800;
 
 // A Java string as a zero-terminated text in a text code; absent for a null string.
 class JText {
@@ -62,14 +60,14 @@ jstring resultString(JNIEnv* env, int result, const std::string& sjis) {
     return toJString(env, std::to_string(result) + ":" + sjis);
 }
 
-int charCodeOf(jint h) { return tbGetLong(h, kCharCodeItem); }
+int charCodeOf(jint h) { return tbGetLong(h, TB_GETLONG_CHAR_CODE); }
 
 // Runs a C call with returned texts left in Shift-JIS.
 template <typename F>
 int raw(jint h, F&& call) {
-    tbSetLong(h, kRawTextItem, 1);
+    tbSetLong(h, TB_SETLONG_RAW_TEXT, 1);
     const int r = call();
-    tbSetLong(h, kRawTextItem, 0);
+    tbSetLong(h, TB_SETLONG_RAW_TEXT, 0);
     return r;
 }
 
@@ -270,7 +268,7 @@ JNI_METHOD(jstring, DrawBarcode)(JNIEnv* env, jclass, jint h, jint x, jint y, ji
 
 JNI_METHOD(jint, GetDocument)(JNIEnv* env, jclass, jint h, jint size, jbyteArray out) {
     // The buffer must hold the whole document, and the array the buffer.
-    const int needed = tbGetLong(h, 22);
+    const int needed = tbGetLong(h, TB_GETLONG_DOCUMENT_SIZE);
     if (!out || size < 0 || size > env->GetArrayLength(out) || needed < 0 || size < needed) return kBadArgument;
     std::vector<char> buffer(static_cast<std::size_t>(size), '\0');
     const int r = tbGetDocument(h, buffer.data());

@@ -7,6 +7,7 @@
 #include "report/calls.h"
 #include "report/settings.h"
 #include "report/units.h"
+#include "rptc.h"
 #include "text/textcodes.h"
 
 namespace rpt::report {
@@ -39,17 +40,17 @@ int passInfo(RuntimeJob& job, int item, const char* text) {
 int setLong(RuntimeJob& job, int item, int value) {
     DirectDrawing& d = job.direct;
     switch (item) {
-        case 1:
+        case TB_SETLONG_LINE_WIDTH:
             if (value < 0) return kErrBadArgument;
             createDirectPen(job, d.penStyle, value);
             d.lineWidth = value;
             return item;
-        case 2:
+        case TB_SETLONG_PEN_STYLE:
             if (value < 0 || value > 4) return kErrBadArgument;
             createDirectPen(job, value, d.lineWidth);
             d.penStyle = value;
             return item;
-        case 3: {
+        case TB_SETLONG_FILL_PATTERN: {
             if (!((value >= 0 && value <= 39) || value == 1000)) return kErrBadArgument;
             const int pattern = value == 1000 ? 1 : value;
             device::g_intfunPatternSet(job.device, pattern, colorMode(job) ? d.foreColor : 0,
@@ -58,37 +59,37 @@ int setLong(RuntimeJob& job, int item, int value) {
             d.fillPattern = value;
             return item;
         }
-        case 4:
+        case TB_SETLONG_OUTLINE:
             if (value != 0 && value != 1) return kErrBadArgument;
             d.outline = value;
             return item;
-        case 5:
+        case TB_SETLONG_BACK_MODE:
             if (value != 1 && value != 2) return kErrBadArgument;
             d.backMode = value;
             device::g_intfunSetBkMode(job.device, value);
             return item;
-        case 6:
+        case TB_SETLONG_COLOR_MODE:
             if (value != 0 && value != 1) return kErrBadArgument;
             job.header.colorFlag = value;
             job.draw.colorMode = value;
             return item;
-        case 7:
+        case TB_SETLONG_FORE_COLOR:
             d.foreColor = colorMode(job) ? value : 0;
             device::g_intfunSetTextColor(job.device, d.foreColor);
             return item;
-        case 8:
+        case TB_SETLONG_BACK_COLOR:
             d.backColor = colorMode(job) ? value : 0xFFFFFF;
             device::g_intfunSetBkColor(job.device, d.backColor);
             return item;
-        case 9:
+        case TB_SETLONG_CUT:
             if (value != 0 && value != 1) return kErrBadArgument;
             d.cutFlag = value;
             return item;
-        case 12:
+        case TB_SETLONG_IMAGE_FIT:
             if (value != 0 && value != 1) return kErrBadArgument;
             d.imageFit = value;
             return item;
-        case 13: {
+        case TB_SETLONG_LABEL_NUMBER: {
             if (!job.formLoaded) return item;
             const FormInfo& info = job.slot().page.block.info;
             if (info.labelLayout == 0) return item;
@@ -103,33 +104,36 @@ int setLong(RuntimeJob& job, int item, int value) {
             job.fieldLongs.clear();
             return item;
         }
-        case 15:
+        case TB_SETLONG_LINE_CAP:
             if (value < 0 || value > 2) return kErrBadArgument;
             d.lineCap = value;
             return item;
-        case 16:
+        case TB_SETLONG_LINE_JOIN:
             if (value < 0 || value > 2) return kErrBadArgument;
             d.lineJoin = value;
             return item;
-        case 17:
+        case TB_SETLONG_OUTLINE_COLOR:
             d.outlineColor = value;
             device::g_intfunSetTextOutlineColor(job.device, value);
             return item;
-        case 25:
+        case TB_SETLONG_SECTION_OFFSET:
             job.sectionOffsetMm10 = value;
             job.sectionOffsetTwips = mmtotp(static_cast<i32>(int64_t{value} * 10));
             job.offsetY = static_cast<i32>(int64_t{job.sectionOffsetTwips} * job.zoom / 100);
             job.draw.offsetY = job.offsetY;
             return item;
-        case 41:
-        case 42: case 43: case 44: case 45: {
-            const bool ok = item == 41 ? (value == 2 || value == 3) : (value == 0 || value == 1);
+        case TB_SETLONG_PDF_ENCRYPTION:
+        case TB_SETLONG_PDF_ALLOW_PRINT:
+        case TB_SETLONG_PDF_ALLOW_MODIFY:
+        case TB_SETLONG_PDF_ALLOW_COPY:
+        case TB_SETLONG_PDF_ALLOW_ANNOTATE: {
+            const bool ok = item == TB_SETLONG_PDF_ENCRYPTION ? (value == 2 || value == 3) : (value == 0 || value == 1);
             if (!ok) return kErrBadArgument;
             const std::string text = std::to_string(value);
             if (int r = passInfo(job, item, text.c_str()); r != kOk) return r;
             return item;
         }
-        case 801:
+        case TB_SETLONG_RAW_TEXT:
             job.rawText = value != 0;
             return item;
         default:
@@ -149,36 +153,36 @@ int getLong(RuntimeJob& job, int item) {
     const bool label = info.labelLayout != 0;
     const bool section = job.header.version == kVersionSection;
     switch (item) {
-        case 1: return s[kSetPaperOrient];
-        case 2: return paperCode(s[kSetPaperSize]);
-        case 3:
+        case TB_GETLONG_ORIENTATION: return s[kSetPaperOrient];
+        case TB_GETLONG_PAPER: return paperCode(s[kSetPaperSize]);
+        case TB_GETLONG_PAGE_WIDTH:
             return tp2mm(label ? info.labelColumns * info.labelWidth + (info.labelColumns - 1) * info.labelColumnGap +
                                      2 * s[kSetDrawMarginX]
                                : s[kSetPaperWidth]) / 10;
-        case 4:
+        case TB_GETLONG_PAGE_HEIGHT:
             return tp2mm(label ? info.labelRows * info.labelHeight + (info.labelRows - 1) * info.labelRowGap +
                                      2 * s[kSetDrawMarginY]
                                : s[kSetPaperHeight]) / 10;
-        case 6: return job.formLoaded ? job.header.pageCount : 0;
-        case 8: return tp2mm(s[kSetDrawMarginX]) / 10;
-        case 9: return tp2mm(s[kSetDrawMarginY]) / 10;
-        case 12: return label ? 1 : 0;
-        case 13: return rftp2mm10(info.labelWidth);
-        case 14: return rftp2mm10(info.labelHeight);
-        case 15: return info.labelColumns;
-        case 16: return info.labelRows;
-        case 17: return rftp2mm10(info.labelColumnGap);
-        case 18: return rftp2mm10(info.labelRowGap);
-        case 22:
+        case TB_GETLONG_PAGE_COUNT: return job.formLoaded ? job.header.pageCount : 0;
+        case TB_GETLONG_PRINT_OFFSET_X: return tp2mm(s[kSetDrawMarginX]) / 10;
+        case TB_GETLONG_PRINT_OFFSET_Y: return tp2mm(s[kSetDrawMarginY]) / 10;
+        case TB_GETLONG_LABEL_LAYOUT: return label ? 1 : 0;
+        case TB_GETLONG_LABEL_WIDTH: return rftp2mm10(info.labelWidth);
+        case TB_GETLONG_LABEL_HEIGHT: return rftp2mm10(info.labelHeight);
+        case TB_GETLONG_LABEL_COLUMNS: return info.labelColumns;
+        case TB_GETLONG_LABEL_ROWS: return info.labelRows;
+        case TB_GETLONG_LABEL_COLUMN_GAP: return rftp2mm10(info.labelColumnGap);
+        case TB_GETLONG_LABEL_ROW_GAP: return rftp2mm10(info.labelRowGap);
+        case TB_GETLONG_DOCUMENT_SIZE:
             return job.deviceKind == kDevicePdf ? PdfLib_GetPdfData(job.device.writer, nullptr) : kErrBadArgument;
-        case 23: return job.device.failingChar;
-        case 24: return rftp2mm10(info.labelHeight);
-        case 25: return job.sectionOffsetMm10;
-        case 26:
+        case TB_GETLONG_FAILED_CHAR: return job.device.failingChar;
+        case TB_GETLONG_SECTION_HEIGHT: return rftp2mm10(info.labelHeight);
+        case TB_GETLONG_SECTION_OFFSET: return job.sectionOffsetMm10;
+        case TB_GETLONG_FORM_WIDTH:
             return rftp2mm10(section ? job.header.pageSettings[kSetDrawWidth] : label ? info.labelWidth : s[kSetDrawWidth]);
-        case 27:
+        case TB_GETLONG_FORM_HEIGHT:
             return rftp2mm10(section ? job.header.pageSettings[kSetDrawHeight] : label ? info.labelHeight : s[kSetDrawHeight]);
-        case 800: return job.charCode;
+        case TB_GETLONG_CHAR_CODE: return job.charCode;
         default: return kErrBadArgument;
     }
 }
@@ -186,58 +190,69 @@ int getLong(RuntimeJob& job, int item) {
 bool validFolder(const std::string& v) { return !v.empty() && v.size() <= 256; }
 
 int setString(RuntimeJob& job, int item, const char* value) {
-    if (!value && item != 3) return kErrStringItem;
+    if (!value && item != TB_SETSTRING_OVERFLOW_CHAR) return kErrStringItem;
     const std::string v = value ? toShiftJis(job, value) : std::string();
     switch (item) {
-        case 1: case 2: case 17:
+        case TB_SETSTRING_FORM_FOLDER:
+        case TB_SETSTRING_IMAGE_FOLDER:
+        case TB_SETSTRING_FONT_METRICS_FOLDER:
             if (!validFolder(v)) return kErrStringItem;
-            (item == 1 ? job.formFolder : item == 2 ? job.imageFolder : job.device.fontInfoFolder) = v;
+            (item == TB_SETSTRING_FORM_FOLDER    ? job.formFolder
+             : item == TB_SETSTRING_IMAGE_FOLDER ? job.imageFolder
+                                                 : job.device.fontInfoFolder) = v;
             return kOk;
-        case 3:
+        case TB_SETSTRING_OVERFLOW_CHAR:
             job.direct.overflowChar = v.empty() ? 0 : v[0];
             return kOk;
-        case 4: {
+        case TB_SETSTRING_GRID_DELIMITER: {
             const char c = v.empty() ? 0 : v[0];
             if (c != '\t' && c != ' ' && c != ',' && c != ':' && c != ';') return kErrStringItem;
             job.direct.gridDelimiter = c;
             return kOk;
         }
-        case 16: {
+        case TB_SETSTRING_CONFIG_FILE: {
             if (v.empty() || v.size() > 256) return kErrConfigName;
             job.device.configPath = v;
             const int r = device::g_intfunReadFontInfo(job.device);
             return r == 0 ? kOk : r - 1000;
         }
-        case 19: {
+        case TB_SETSTRING_PAGE_TITLE: {
             if (v.empty() || v.size() > 100) return kErrStringItem;
             char16_t units[201] = {};
             const int n = text::g_intfunMultiByteToWideChar(0, 0, v.data(), static_cast<int>(v.size()), units, 200);
             job.device.pageTitle.assign(units, static_cast<std::size_t>(std::max(0, n)));
             return kOk;
         }
-        case 20: case 21:
+        case TB_SETSTRING_OWNER_PASSWORD:
+        case TB_SETSTRING_USER_PASSWORD:
             if (job.deviceKind != kDevicePdf) return kOk;
             if (job.docOpen) return kErrDocOpen;
             if (v.size() > 20) return kErrStringItem;
             PdfLib_set_Info(job.device.writer, item, v.c_str());
             return kOk;
-        case 22: case 23: case 24: case 25: case 26: case 27: case 28:
+        case TB_SETSTRING_AUTHOR:
+        case TB_SETSTRING_CREATOR:
+        case TB_SETSTRING_TITLE:
+        case TB_SETSTRING_SUBJECT:
+        case TB_SETSTRING_KEYWORDS:
+        case TB_SETSTRING_PRODUCER:
+        case TB_SETSTRING_TRAPPED:
             if (job.deviceKind != kDevicePdf) return kOk;
             if (job.docOpen) return kErrDocOpen;
             if (v.size() > 256) return kErrStringItem;
             PdfLib_set_Info(job.device.writer, item, v.c_str());
             return kOk;
-        case 29:
+        case TB_SETSTRING_EMBED_FONT:
             if (v.size() > 512) return kErrStringItem;
             if (job.deviceKind != kDevicePdf) return kOk;
             return PdfLib_set_Info(job.device.writer, item, v.c_str()) != 0 ? kErrFont : kOk;
-        case 30:
+        case TB_SETSTRING_TRUETYPE_FOLDER:
             if (v.size() > 256) return kErrStringItem;
             if (job.deviceKind != kDevicePdf) return kOk;
             if (PdfLib_set_Info(job.device.writer, item, v.c_str()) != 0) return kErrTrueTypeFolder;
             job.device.trueTypeFolder = v;
             return kOk;
-        case 31:
+        case TB_SETSTRING_GAIJI_FILE:
             if (v.empty() || v.size() > 260) return kErrStringItem;
             job.gaijiFile = v;
             return kOk;
@@ -249,10 +264,12 @@ int setString(RuntimeJob& job, int item, const char* value) {
 int getString(RuntimeJob& job, int item, char* buffer) {
     std::string sjis;
     switch (item) {
-        case 1: sjis.assign(job.header.formName, strnlen(job.header.formName, 32)); break;
-        case 2: sjis.assign(job.header.creator, strnlen(job.header.creator, 32)); break;
-        case 3: sjis.assign(job.header.description, strnlen(job.header.description, 256)); break;
-        case 11: sjis = job.device.failingFont; break;
+        case TB_GETSTRING_FORM_NAME: sjis.assign(job.header.formName, strnlen(job.header.formName, 32)); break;
+        case TB_GETSTRING_CREATOR: sjis.assign(job.header.creator, strnlen(job.header.creator, 32)); break;
+        case TB_GETSTRING_DESCRIPTION:
+            sjis.assign(job.header.description, strnlen(job.header.description, 256));
+            break;
+        case TB_GETSTRING_FAILED_FONT: sjis = job.device.failingFont; break;
         default: return kErrBadArgument;
     }
     if (!buffer) return kErrMemory;
