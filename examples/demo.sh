@@ -7,18 +7,7 @@ set -euo pipefail
 build=$1
 out=$2
 here=$(cd "$(dirname "$0")" && pwd)
-mkdir -p "$out/fonts" "$out/images"
-
-if [ -x "$build/examples/rpt_engine_form" ]; then
-  QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$build/examples/rpt_engine_form" "$out/invoice.tfm"
-else
-  # A runtime-only build has no engine: the same form from the form builder.
-  "$build/examples/rpt_demo_form" "$out/invoice.tfm"
-fi
-"$here/make_fonts.sh" "$build" "$out"
-# The logo: white is transparent (the form draws it with the mask raster operation).
-convert -size 400x200 xc:white -fill '#1f4e79' -draw 'roundrectangle 10,10 390,190 30,30' \
-  -fill white -font DejaVu-Sans-Bold -pointsize 64 -gravity center -annotate 0 'SAMPLE' "$out/images/logo.png"
+"$here/demo_inputs.sh" "$build" "$out"
 
 source "$here/../tests/support/run_jvm.sh"
 

@@ -2,19 +2,21 @@
 # Writes font-metrics files for the installed fonts that stand in for the designer's faces, and the
 # configuration file that maps the faces to them.
 #   examples/make_fonts.sh BUILD_DIR OUT_DIR [utf-8|shift-jis]
+# RPT_FONTMETRICS names another font-metrics writer than the build's (an installed one).
 set -euo pipefail
 build=$1
 out=$2
 code=${3:-utf-8}
+fontmetrics=${RPT_FONTMETRICS:-$build/examples/rpt_fontmetrics}
 mkdir -p "$out/fonts"
 installed=$(fc-list --format '%{file}\n')
 find_font() { grep -m 1 "/$1\$" <<< "$installed"; }
 gothic=$(find_font ipag.ttf)
 mincho=$(find_font ipam.ttf)
 sans=$(find_font LiberationSans-Regular.ttf)
-"$build/examples/rpt_fontmetrics" "$gothic" "$out/fonts/gothic.fmi" IPAGothic
-"$build/examples/rpt_fontmetrics" "$mincho" "$out/fonts/mincho.fmi" IPAMincho
-"$build/examples/rpt_fontmetrics" "$sans" "$out/fonts/sans.fmi" "Liberation Sans"
+"$fontmetrics" "$gothic" "$out/fonts/gothic.fmi" IPAGothic
+"$fontmetrics" "$mincho" "$out/fonts/mincho.fmi" IPAMincho
+"$fontmetrics" "$sans" "$out/fonts/sans.fmi" "Liberation Sans"
 # Faces are written in the job's text code; the TrueType files are named by their full paths.
 cat <<CFG | iconv -f UTF-8 -t "$code" > "$out/fonts.cfg"
 # face, metrics file, PDF family, TrueType file, embed
