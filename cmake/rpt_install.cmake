@@ -51,13 +51,12 @@ function(rpt_install_jar target jar)
 endfunction()
 
 # The link flags a program needs to use this build's librptc: a library built with the sanitizers
-# needs their runtime linked into the program, ahead of every other library.
+# needs their runtime linked into the program, ahead of every other library, the way the project
+# links its own programs.
 function(rpt_consumer_link_flags out)
-  set(flags "")
-  if(RPT_SANITIZE AND NOT RPT_FUZZ)
-    set(flags -fsanitize=address,undefined)
-  endif()
-  set(${out} "${flags}" PARENT_SCOPE)
+  get_directory_property(options DIRECTORY ${PROJECT_SOURCE_DIR} LINK_OPTIONS)
+  list(FILTER options INCLUDE REGEX "^-(fsanitize=|shared-libs?a?san$|static-libs?a?san$)")
+  set(${out} "${options}" PARENT_SCOPE)
 endfunction()
 
 # rptc.pc, with the prefix found from the file's own place so that the tree can be installed under
@@ -97,14 +96,17 @@ function(rpt_install_project)
   if(NOT TARGET rptc)
     return()
   endif()
-  # The platform library is installed beside the engine library that links it.
+  # The platform library, once it is a shared library, is installed beside the engine library that
+  # links it, under whichever of its target names the platform folder uses.
   get_property(installed GLOBAL PROPERTY RPT_INSTALLED_LIBRARIES)
-  if(TARGET rptplatform AND NOT rptplatform IN_LIST installed)
-    get_target_property(type rptplatform TYPE)
-    if(type STREQUAL "SHARED_LIBRARY")
-      rpt_install_shared_library(rptplatform)
+  foreach(platform rptplatform rpt_platform)
+    if(TARGET ${platform} AND NOT ${platform} IN_LIST installed)
+      get_target_property(type ${platform} TYPE)
+      if(type STREQUAL "SHARED_LIBRARY")
+        rpt_install_shared_library(${platform})
+      endif()
     endif()
-  endif()
+  endforeach()
 
   install(FILES ${PROJECT_SOURCE_DIR}/runtime/include/rptc.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
   rpt_install_pkgconfig()

@@ -70,6 +70,12 @@ cmake -S "$docs/c" -B "$work/cmake-build" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_
 cmake --build "$work/cmake-build" > "$work/cmake-build.txt"
 "$work/cmake-build/invoice" "${args[@]}" "$work/cmake.pdf"
 
+# Both programs ask for the library by its SONAME.
+rptc_soname=$(objdump -p "$libdir/librptc.so" | awk '$1 == "SONAME" {print $2}')
+for program in invoice-pkgconfig cmake-build/invoice; do
+  objdump -p "$work/$program" | grep -qE "NEEDED +$rptc_soname\$" || fail "$program does not need $rptc_soname"
+done
+
 # The Java example, compiled against the jar and run with the installed native library.
 mkdir -p "$work/java"
 javac -encoding UTF-8 -cp "$jar" -d "$work/java" "$docs/java/Invoice.java"
