@@ -22,6 +22,23 @@ std::int32_t pagePosition(std::int32_t value, std::int32_t labelOffset,
     return clampToInt32(mulDiv(zoomed + offset - origin, dpi, 1440));
 }
 
+// Bar and space widths (0.01 mm) to device units. Converting each on its own would truncate
+// 33, 66, 99 and 132 to 1, 3, 5 and 7 units at 144 dpi, a symbol no reader accepts; instead the
+// narrowest width is rounded to whole units (at least one) and every other width keeps its
+// ratio to it. Widths of zero or less convert as they stand.
+void elementWidthsToDevice(const std::int32_t (&given)[8], std::int32_t zoom, std::int32_t dpi,
+                           std::int32_t (&device)[8]) {
+    std::int64_t narrow = 0;
+    for (std::int32_t v : given)
+        if (v > 0 && (narrow == 0 || v < narrow)) narrow = v;
+    std::int64_t narrowDevice = 0;
+    if (narrow > 0) narrowDevice = std::max<std::int64_t>(roundedMulDiv(mulDiv(narrow, zoom, 100), dpi, 2540), 1);
+    for (int k = 0; k < 8; ++k) {
+        const std::int32_t v = given[k];
+        device[k] = v > 0 ? clampToInt32(roundedMulDiv(v, narrowDevice, narrow)) : mm100ToDevice(v, zoom, dpi);
+    }
+}
+
 bool inRange(std::int32_t v, std::uint32_t low, std::uint32_t high) {
     // Unsigned comparison: a negative value is out of range.
     auto u = static_cast<std::uint32_t>(v);
@@ -60,12 +77,18 @@ bool readOptions(BarcodeDrawParams& params, const char* options) {
         params.microPdfVersion = version, params.moduleWidth = module;
         return true;
     }
-    default:
+    default: {
+        std::int32_t given[8];
+        // A width beyond ten metres is no width a page can hold; bounding it keeps the products small.
+        for (int k = 0; k < 8; ++k) given[k] = std::clamp<std::int32_t>(field(k + 1), -1000000, 1000000);
+        std::int32_t device[8];
+        elementWidthsToDevice(given, params.zoom, params.dpi, device);
         for (int k = 0; k < 4; ++k) {
-            params.barWidth[k] = mm100ToDevice(field(k + 1), params.zoom, params.dpi);
-            params.spaceWidth[k] = mm100ToDevice(field(k + 5), params.zoom, params.dpi);
+            params.barWidth[k] = device[k];
+            params.spaceWidth[k] = device[k + 4];
         }
         return true;
+    }
     }
 }
 

@@ -77,9 +77,11 @@ LinearEncoding encodeEanUpc(int type, std::string_view data) {
     std::vector<Element>& el = result.elements;
 
     if (type == kUpc && isUpcE(data)) {
+        // Number system 1 takes the complement of number system 0's parity.
         std::string_view parity = kUpcEParity[t[7] - '0'];
+        const bool system1 = t[0] == '1';
         addGuard(el, "bsb");
-        for (int i = 0; i < 6; ++i) addDigit(el, t[1 + i], parity[i]);
+        for (int i = 0; i < 6; ++i) addDigit(el, t[1 + i], system1 ? (parity[i] == 'A' ? 'B' : 'A') : parity[i]);
         addGuard(el, "sbsbsb");
         return result;
     }

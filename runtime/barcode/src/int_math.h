@@ -20,6 +20,12 @@ inline std::int64_t mulDiv(std::int64_t a, std::int64_t b, std::int64_t c) {
     return a * b / c;
 }
 
+// a * b / c rounded half away from zero, for non-negative operands; 0 when c is 0.
+inline std::int64_t roundedMulDiv(std::int64_t a, std::int64_t b, std::int64_t c) {
+    if (c == 0) return 0;
+    return (a * b * 2 + c) / (2 * c);
+}
+
 // value (0.01 mm) * zoom / 100 * dpi / 2540: a length on the device.
 inline std::int32_t mm100ToDevice(std::int64_t value, std::int64_t zoom, std::int64_t dpi) {
     return clampToInt32(mulDiv(mulDiv(value, zoom, 100), dpi, 2540));

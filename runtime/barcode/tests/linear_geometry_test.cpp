@@ -4,9 +4,11 @@
 #include <barcode/barcode.h>
 #include <barcode/linear.h>
 
+#include "support/page_render.h"
 #include "support/test_job.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 namespace rpt::barcode {
@@ -109,14 +111,46 @@ TEST(EanUpcGeometry, BarCountsAndTotals) {
     }
 }
 
-TEST(EanUpcGeometry, UpcEAlwaysUsesNumberSystemZeroParity) {
-    // 1234567 completes to 12345670; check digit 0 gives parity B B B A A A whatever the first
-    // digit. Digits 2, 3, 4 from set B and 5 from set A have bars of 2 2, 1 1, 3 1 and 2 1 modules.
-    Drawn d = draw(kUpc, "1234567");
-    EXPECT_EQ(d.text, "12345670");
-    std::vector<std::int32_t> widths;
-    for (std::size_t i = 2; i < 10; ++i) widths.push_back(d.rects[i].width);
-    EXPECT_EQ(widths, (std::vector<std::int32_t>{4, 4, 2, 2, 6, 2, 4, 2}));
+// The drawn modules of a symbol as '1' (bar) and '0' (space), from its first bar, for a module
+// of `module` device units.
+std::string moduleString(const std::vector<Rect>& rects, std::int32_t module) {
+    std::string bits;
+    if (rects.empty()) return bits;
+    const std::int32_t first = rects.front().x;
+    for (const Rect& r : rects) {
+        const std::size_t from = std::size_t((r.x - first) / module), count = std::size_t(r.width / module);
+        if (bits.size() < from) bits.resize(from, '0');
+        bits.append(count, '1');
+    }
+    return bits;
+}
+
+// zint's module dump of a symbol ("A4 DE ...", hexadecimal, first module in the top bit) as
+// '1' and '0', cut to `modules`.
+std::string zintModules(int zintType, const std::string& data, std::size_t modules) {
+    const std::string dump = page_testing::runCommand("zint -b " + std::to_string(zintType) + " -d '" + data +
+                                                      "' --dump 2>/dev/null");
+    std::string bits;
+    for (char c : dump) {
+        if (!std::isxdigit(static_cast<unsigned char>(c))) continue;
+        const int v = std::stoi(std::string(1, c), nullptr, 16);
+        for (int b = 3; b >= 0; --b) bits += (v >> b) & 1 ? '1' : '0';
+    }
+    if (bits.size() > modules) bits.resize(modules);
+    return bits;
+}
+
+// UPC-E takes the parity of its number system: system 1 the complement of system 0. zint, which
+// draws both systems by the standard, is the reference.
+TEST(EanUpcGeometry, UpcEMatchesTheReferenceInBothNumberSystems) {
+    for (const char* data : {"0123456", "0654321", "1234567", "1000015", "1999999"}) {
+        SCOPED_TRACE(data);
+        Drawn d = draw(kUpc, data);
+        ASSERT_EQ(d.result, 2 * 51);
+        const std::string drawn = moduleString(d.rects, 2);
+        EXPECT_EQ(drawn + std::string(51 - std::min<std::size_t>(drawn.size(), 51), '0'),
+                  zintModules(37, data, 51));
+    }
 }
 
 TEST(TwoWidthGeometry, DefaultsAt144Dpi) {

@@ -316,12 +316,22 @@ std::string CTbFontEmbed::baseFontName() const {
     return ps.empty() ? std::string("EmbeddedFont") : ps;
 }
 
+std::string CTbFontEmbed::subsetTag() const {
+    // The font dictionary's object number is unique in the document; multiplying by a number
+    // prime to 26^6 maps distinct numbers to distinct tags, and the same document to the same tags.
+    constexpr std::uint64_t kTagCount = 26ull * 26 * 26 * 26 * 26 * 26;
+    std::uint64_t v = (std::uint64_t(std::uint32_t(objNo_)) * 2654435761u + 104729u) % kTagCount;
+    std::string tag(7, '+');
+    for (int i = 5; i >= 0; --i, v /= 26) tag[std::size_t(i)] = char('A' + v % 26);
+    return tag;
+}
+
 void CTbFontEmbed::buildFontDict() {
     fontDict_.clear();
     if (chars_.empty()) return;
     std::string s = format("<<\r\n/Type /Font\r\n/Subtype /TrueType\r\n/Name /F%ld\r\n", objNo_);
     s += "/BaseFont /";
-    appendPdfName(s, baseFontName());
+    appendPdfName(s, subsetTag() + baseFontName());
     s += format("\r\n/ToUnicode %ld 0 R\r\n", long(objNo_) + 2);
     s += format("/FirstChar %ld\r\n/LastChar %ld\r\n", kFirstCode, lastCode());
     s += "/Widths [";
@@ -339,7 +349,7 @@ void CTbFontEmbed::buildFontDescriptor() {
     if (h.macStyle & 1) flags += 262144;
     double stem = f.os2().usWeightClass / 65.0;
     std::string s = "<<\r\n/Type /FontDescriptor\r\n/FontName /";
-    appendPdfName(s, baseFontName());
+    appendPdfName(s, subsetTag() + baseFontName());
     s += format("\r\n/Ascent %ld\r\n/CapHeight %ld\r\n", f.scaled(f.os2().sTypoAscender), f.scaled(f.os2().capHeight));
     s += format("/Descent %ld\r\n/Flags %ld\r\n", f.scaled(f.os2().sTypoDescender), flags);
     s += format("/FontBBox [%ld %ld ", f.scaled(h.xMin), f.scaled(h.yMin));

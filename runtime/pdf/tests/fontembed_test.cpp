@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <memory>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,7 +94,8 @@ TEST(FontEmbed, PiecesOfASubsetWithTheSpaceAndThreeCharacters) {
     ASSERT_GT(s.get_FontDescLen(CTbFontEmbed::kFontDict), 0);
     std::string dict = text(s.get_FontDescData(CTbFontEmbed::kFontDict));
     EXPECT_EQ(dict.rfind("<<\r\n/Type /Font\r\n/Subtype /TrueType\r\n/Name /F12\r\n", 0), 0u);
-    EXPECT_EQ(valueOf(dict, "/BaseFont"), "/LiberationSans");
+    const std::string tagged = valueOf(dict, "/BaseFont");
+    EXPECT_TRUE(std::regex_match(tagged, std::regex("/[A-Z]{6}\\+LiberationSans"))) << tagged;
     EXPECT_EQ(valueOf(dict, "/ToUnicode"), "14 0 R");
     EXPECT_EQ(valueOf(dict, "/FirstChar"), "40");
     EXPECT_EQ(valueOf(dict, "/LastChar"), "43");
@@ -104,6 +108,7 @@ TEST(FontEmbed, PiecesOfASubsetWithTheSpaceAndThreeCharacters) {
     ASSERT_GT(s.get_FontDescLen(CTbFontEmbed::kFontDescriptor), 0);
     std::string desc = text(s.get_FontDescData(CTbFontEmbed::kFontDescriptor));
     EXPECT_EQ(valueOf(desc, "/FontFile2"), "15 0 R");
+    EXPECT_EQ(valueOf(desc, "/FontName"), tagged);
     EXPECT_EQ(valueOf(desc, "/Ascent"), std::to_string(face.scaled(face.os2().sTypoAscender)));
     EXPECT_EQ(s.get_FontAscent(), face.scaled(face.os2().sTypoAscender));
 
@@ -204,6 +209,33 @@ print('OK' if ok else 'BAD %d %s %s' % (n, order, cmap))
                                 {dir + "/f.ttf"}, rc);
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(out, "OK\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Every subset of a document is named apart by its tag, and the same object gets the same tag
+// in every run.
+TEST(FontEmbed, SubsetTagsAreDistinctAndReproducible) {
+    CTbFontEmbedCtl ctl("Liberation Sans", kLiberationSans, 0);
+    ASSERT_EQ(ctl.readFontFile(), kFontOk);
+    CTbFontEmbed& s = ctl.subset(0);
+    std::set<std::string> tags;
+    for (int obj = 1; obj <= 20000; ++obj) {
+        s.put_ObjNo(obj);
+        const std::string tag = s.subsetTag();
+        const bool capitals = std::all_of(tag.begin(), tag.begin() + 6, [](char c) { return c >= 'A' && c <= 'Z'; });
+        ASSERT_TRUE(tag.size() == 7 && capitals && tag[6] == '+') << tag;
+        tags.insert(tag);
+    }
+    EXPECT_EQ(tags.size(), 20000u);
+    s.put_ObjNo(12);
+    const std::string again = s.subsetTag();
+    s.put_ObjNo(13);
+    EXPECT_NE(s.subsetTag(), again);
+    s.put_ObjNo(12);
+    EXPECT_EQ(s.subsetTag(), again);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -121,8 +122,18 @@ TEST(PdfFonts, StandardCidAndEmbeddedFontsInOneDocument) {
     EXPECT_TRUE(hasRowStarting(rows, "IPAGothic CID TrueType 90ms-RKSJ-H no")) << ::testing::PrintToString(rows);
     EXPECT_TRUE(hasRowStarting(rows, "IPAGothic CID TrueType UniJIS-UCS2-H no")) << ::testing::PrintToString(rows);
     EXPECT_TRUE(hasRowStarting(rows, "IPAGothic CID TrueType 90ms-RKSJ-V no")) << ::testing::PrintToString(rows);
-    EXPECT_TRUE(hasRowStarting(rows, "LiberationSans TrueType WinAnsi yes")) << ::testing::PrintToString(rows);
-    EXPECT_TRUE(hasRowStarting(rows, "IPAMincho TrueType WinAnsi yes")) << ::testing::PrintToString(rows);
+    // Embedded faces are subsets, named apart by their tags.
+    const auto taggedSubset = [&rows](const std::string& face) {
+        const std::regex row("([A-Z]{6})\\+" + face + " TrueType WinAnsi yes yes yes .*");
+        std::smatch m;
+        for (const std::string& r : rows)
+            if (std::regex_match(r, m, row)) return m[1].str();
+        return std::string();
+    };
+    const std::string sansTag = taggedSubset("LiberationSans"), minchoTag = taggedSubset("IPAMincho");
+    EXPECT_FALSE(sansTag.empty()) << ::testing::PrintToString(rows);
+    EXPECT_FALSE(minchoTag.empty()) << ::testing::PrintToString(rows);
+    EXPECT_NE(sansTag, minchoTag);
 
     std::string text = pdftotext(pdf);
     for (const char* want : {"漢", "字", "縦", "明"}) EXPECT_NE(text.find(want), std::string::npos) << want << text;

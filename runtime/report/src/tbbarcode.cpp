@@ -13,7 +13,7 @@
 namespace rpt::report {
 namespace {
 
-// Paints the drawers' bars and modules with the device's current (black) pen and brush.
+// Paints the drawers' bars and modules with the device's current (black) brush, no pen.
 class JobCanvas : public barcode::BarcodeCanvas {
 public:
     explicit JobCanvas(RuntimeJob& job) : job_(job) {}
@@ -31,6 +31,10 @@ public:
 private:
     RuntimeJob& job_;
 };
+
+// Bars and modules are filled only: any outline, even a zero-width one, makes a bar a device
+// pixel wider than its width on viewers and printers.
+constexpr int kNullPen = 5;
 
 struct SavedPen {
     int style = 0, width = 0, color = 0, join = 0, cap = 0;
@@ -64,11 +68,11 @@ int drawBarcodeOnJob(RuntimeJob& job, std::int32_t x, std::int32_t y, std::int32
             pdf::PdfLib_set_LineJoin(w, 2);
             pdf::PdfLib_set_ForeColor(w, 0);
             pdf::PdfLib_set_LineWidth(w, 0);
-            pdf::PdfLib_set_LineStyle(w, 0);
+            pdf::PdfLib_set_LineStyle(w, kNullPen);
             pdf::PdfLib_set_FillPattern(w, 1);
         }
         device::g_intfunGetPen(job.device, &saved.style, &saved.width, &saved.color, &saved.join, &saved.cap);
-        device::g_intfunCreatePen(job.device, 0, 0, 0, 2, 2);
+        device::g_intfunCreatePen(job.device, kNullPen, 0, 0, 2, 2);
         device::g_intfunPatternSet(job.device, 1, 0, 0);
     };
     ctx.restorePen = [&job, &saved] {

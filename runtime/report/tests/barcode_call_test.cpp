@@ -39,6 +39,11 @@ TEST(BarcodeCall, PrintedSymbolsDecode) {
     tbEndDoc(job);
     ASSERT_EQ(tbClose(job), 0);
     EXPECT_TOOL_OK("qpdf --check " + pdf);
+    // Bars and modules are filled, never outlined: an outline draws every bar wider than it is.
+    std::string page = toolOutput("qpdf --qdf --object-streams=disable " + pdf + " -");
+    std::erase(page, '\r');
+    EXPECT_NE(page.find(" re\nf\n"), std::string::npos);
+    EXPECT_EQ(page.find(" re\nB\n"), std::string::npos);
     const std::string png = (dir / "codes").string();
     EXPECT_TOOL_OK("pdftoppm -r 300 -gray -png -singlefile " + pdf + " " + png);
     const std::string zbar = toolOutput("zbarimg --quiet " + png + ".png");

@@ -82,6 +82,9 @@ public:
 
     // The name written as BaseFont: the face's PostScript name, or a stand-in when it has none.
     std::string baseFontName() const;
+    // The subset's tag, six capitals and "+", put before the name in BaseFont and FontName so
+    // that no two subsets of a document share a name; derived from the object number.
+    std::string subsetTag() const;
 
 private:
     void buildFontDict();
