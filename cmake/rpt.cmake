@@ -14,17 +14,22 @@ function(rpt_module name)
 endfunction()
 
 # A GoogleTest executable registered with ctest, one ctest entry per test case.
-# rpt_test(NAME SOURCES ... [DEPS target...] [INCLUDES dir...])
+# rpt_test(NAME SOURCES ... [DEPS target...] [INCLUDES dir...] [MAIN file])
+# MAIN replaces GoogleTest's main with one of the module's own.
 function(rpt_test name)
   if(NOT RPT_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;DEPS;INCLUDES" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  cmake_parse_arguments(T "" "MAIN" "SOURCES;DEPS;INCLUDES" ${ARGN})
+  add_executable(${name} ${T_SOURCES} ${T_MAIN})
   if(T_INCLUDES)
     target_include_directories(${name} PRIVATE ${T_INCLUDES})
   endif()
-  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest_main)
+  if(T_MAIN)
+    target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest)
+  else()
+    target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest_main)
+  endif()
   target_compile_definitions(${name} PRIVATE RPT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

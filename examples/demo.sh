@@ -22,3 +22,10 @@ if [ -f "$build/examples/java/Invoice.class" ]; then
     "$out/invoice.tfm" "$out/fonts.cfg" "$out/invoice_java.pdf"
   echo "The Java example printed $out/invoice_java.pdf ($(pages "$out/invoice_java.pdf") pages)."
 fi
+
+# The designer is built with the rest; it opens the sample form where there is a display to show it.
+if [ -x "$build/designer/app/rptdesign" ]; then
+  if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    echo "To open the sample form in the designer: $build/designer/app/rptdesign $out/invoice.tfm"
+  fi
+fi

@@ -1,0 +1,182 @@
+// The designer's one road to the engine library. The designer speaks QString; the engine speaks
+// code page 932 in caller-allocated buffers. This class is the only place where the two meet:
+//   - texts go in only when they have a lossless CP932 form and fit their field, else kNotSent and
+//     no call is made (never a "?" in place of a character, never a silent cut);
+//   - paths go in as the file system's bytes, never converted to CP932 nor cut; a path over 260
+//     bytes is refused (kNotSent, no call);
+//   - texts come back from buffers of the sizes the engine writes, cut at their first NUL.
+// The engine handle lives inside. The byte-level calls are virtual: LinkedEngineApi makes them on
+// the engine library, FakeEngineApi records them for tests.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace rpt::designer {
+
+// The page settings of zevPutFormInfo and zevGetFormInfo (twips; pitches in 1/100 twip).
+struct FormInfo {
+    std::int32_t paperSize = 0, paperOrient = 0, paperWidth = 0, paperHeight = 0;
+    std::int32_t drawWidth = 0, drawHeight = 0, drawMarginX = 0, drawMarginY = 0;
+    std::int32_t gridPitchX = 0, gridPitchY = 0, gridWidthIndex = 0, gridHeightIndex = 0;
+    QString pageKey;   // put only: 32 bytes at most
+    QString pageText;  // 32 bytes at most
+    std::int32_t labelLayout = 0, labelColumns = 0, labelRows = 0, labelWidth = 0, labelHeight = 0;
+    std::int32_t labelColumnGap = 0, labelRowGap = 0;
+    QString queryText;  // 1024 bytes at most
+    std::int32_t currentSlot = 0;  // get only
+    bool operator==(const FormInfo&) const = default;
+};
+
+// The file information of zevGetFileInfo.
+struct FileInfo {
+    std::int32_t pageCount = 0, fontCount = 0, textPatternSwitch = 0, drawingSetting = 0, colorFlag = 0, printMode = 0;
+    QString formName, creator, description, kinsokuLineStart, kinsokuLineEnd;
+};
+
+// The global settings of zevPutGlbInfo.
+struct GlobalInfo {
+    std::int32_t printing = 0, hRulerDc = 0, vRulerDc = 0, rulerThickness = 276, gridAttachMode = 1, lineWidthDpi = 96;
+    std::int32_t passwordDigest = 0;
+    QString workFile, tempFile;  // paths
+    QString formName, creator;   // 32 bytes each
+    QString description;         // 256 bytes
+    QString kinsokuLineStart;    // 192 bytes
+    QString kinsokuLineEnd;      // 64 bytes
+    QString imageDir;            // path
+};
+
+class EngineApi {
+public:
+    // The result of a call that was not made: a text without a lossless CP932 form or longer than its
+    // field, or a path longer than kMaxPathBytes.
+    static constexpr std::int32_t kNotSent = -30000;
+    static constexpr int kMaxPathBytes = 260;
+    // Buffer sizes of the texts the engine writes (with their terminator).
+    static constexpr int kPageKeyBuffer = 33, kPageTextBuffer = 33, kQueryBuffer = 1025;
+    static constexpr int kFormNameBuffer = 33, kCreatorBuffer = 33, kDescriptionBuffer = 257;
+    static constexpr int kKinsokuStartBuffer = 193, kKinsokuEndBuffer = 65;
+    static constexpr int kFieldNameSlot = 30;
+
+    virtual ~EngineApi() = default;
+
+    // The engine context of the document (g_lngEngineHandle); 0 before create().
+    std::int32_t handle() const { return handle_; }
+
+    // Context. create() makes a context and keeps its handle (0 or -1 when memory runs out).
+    std::int32_t create();
+    std::int32_t release();  // frees the context; the handle returns to 0
+    std::int32_t freeAllMemory();
+    std::int32_t setVersion(std::int32_t version);
+    std::int32_t getVersion();
+    std::int32_t putUndoBufferSize(std::int32_t megabytes);
+
+    // Form files.
+    std::int32_t formFileRead(const QString& path, std::int32_t* readOnly);
+    std::int32_t formFileWrite(const QString& path);
+    std::int32_t checkFormFileVersion(const QString& path);
+    std::int32_t readFilePassword(const QString& path);
+    std::int32_t getPassword(const QString& text);
+    std::int32_t fileConvVer7(const QString& source, const QString& destination);
+    // The n-th font name that the last read added (68-byte slot); nullopt on failure.
+    std::optional<QString> addFontRead(std::int32_t index);
+
+    // Pages.
+    std::int32_t pageChange(std::int32_t n);
+    std::int32_t pageInsert(std::int32_t n);
+    std::int32_t pageDelete(std::int32_t n);
+    std::int32_t pageCopy(std::int32_t n);
+    std::int32_t pageMove(std::int32_t a, std::int32_t b);
+    std::optional<QString> getPageKey(std::int32_t n);
+
+    // Settings pushed to and read from the context.
+    std::int32_t putFormInfo(const FormInfo& info);
+    std::int32_t getFormInfo(FormInfo& info);
+    std::int32_t getFileInfo(FileInfo& info);
+    std::int32_t putGlbInfo(const GlobalInfo& info);
+    std::int32_t putFramePoint(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
+    std::int32_t putClipInfo(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
+
+    // Field names of the current page.
+    std::int32_t fieldNameGetLength();
+    // Mode 0: names in stored order, "*" before a calculated data field; nullopt on failure.
+    std::optional<QStringList> fieldNamesSorted();
+    std::int32_t fieldNameSetSorted(const QStringList& names);
+    std::optional<QString> fieldInfo();
+    std::int32_t allocFieldMemory();
+    std::int32_t initFieldObjInfo();
+
+    // Editing.
+    std::int32_t clearUndoBuffer();
+    std::int32_t objectsUnselect();
+
+    // Rendering of the rulers and the printer context.
+    std::int32_t drawHruler(std::int32_t systemColor);
+    std::int32_t drawVruler(std::int32_t systemColor);
+    std::int32_t getPrinterDC(const QString& printerName, std::int32_t orientation, std::int32_t paperSize,
+                              std::int32_t paperWidth, std::int32_t paperLength);
+
+    // Help: the topic of a help file, through the engine's help export.
+    std::int32_t htmlHelp(const QString& file, const QString& topic);
+
+    // The conversions this class applies, for callers that size or check texts in advance.
+    static std::optional<QByteArray> textBytes(const QString& text, int maxBytes);
+    static std::optional<QByteArray> pathBytes(const QString& path);
+    static QString textFromBuffer(const QByteArray& buffer);
+
+protected:
+    // The byte-level calls, named after the exports; h is the handle.
+    virtual std::int32_t zevInitMemAlloc() = 0;
+    virtual std::int32_t zevTermMemFree(std::int32_t h) = 0;
+    virtual std::int32_t zevFreeAllMemory(std::int32_t h) = 0;
+    virtual std::int32_t zevSetVersion(std::int32_t h, std::int32_t version) = 0;
+    virtual std::int32_t zevGetVersion(std::int32_t h) = 0;
+    virtual std::int32_t zevPutUndoBufferSize(std::int32_t h, std::int32_t megabytes) = 0;
+    virtual std::int32_t zevFormFileRead(std::int32_t h, const char* path, std::int32_t* readOnly) = 0;
+    virtual std::int32_t zevFormFileWrite(std::int32_t h, const char* path) = 0;
+    virtual std::int32_t zevCheckFormFileVersion(const char* path) = 0;
+    virtual std::int32_t zevReadFilePassword(const char* path) = 0;
+    virtual std::int32_t zevGetPassword(const char* text) = 0;
+    virtual std::int32_t zevFileConvVer7(const char* source, const char* destination) = 0;
+    virtual std::int32_t zevAddFontRead(std::int32_t h, std::int32_t index, char* out) = 0;
+    virtual std::int32_t zevPageChange(std::int32_t h, std::int32_t n) = 0;
+    virtual std::int32_t zevPageInsert(std::int32_t h, std::int32_t n) = 0;
+    virtual std::int32_t zevPageDelete(std::int32_t h, std::int32_t n) = 0;
+    virtual std::int32_t zevPageCopy(std::int32_t h, std::int32_t n) = 0;
+    virtual std::int32_t zevPageMove(std::int32_t h, std::int32_t a, std::int32_t b) = 0;
+    virtual std::int32_t zevGetPageKey(std::int32_t h, std::int32_t n, char* out) = 0;
+    virtual std::int32_t zevPutFormInfo(std::int32_t h, const FormInfo& numbers, const char* pageKey,
+                                        const char* pageText, const char* queryText) = 0;
+    virtual std::int32_t zevGetFormInfo(std::int32_t h, FormInfo& numbers, char* pageText, char* queryText) = 0;
+    virtual std::int32_t zevGetFileInfo(std::int32_t h, FileInfo& numbers, char* formName, char* creator,
+                                        char* description, char* kinsokuStart, char* kinsokuEnd) = 0;
+    virtual std::int32_t zevPutGlbInfo(std::int32_t h, const GlobalInfo& numbers, const char* workFile,
+                                       const char* tempFile, const char* formName, const char* creator,
+                                       const char* description, const char* kinsokuStart, const char* kinsokuEnd,
+                                       const char* imageDir) = 0;
+    virtual std::int32_t zevPutFramePoint(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t hgt) = 0;
+    virtual std::int32_t zevPutClipInfo(std::int32_t h, std::int32_t l, std::int32_t t, std::int32_t w, std::int32_t hgt) = 0;
+    virtual std::int32_t zevFieldNameGetLength(std::int32_t h) = 0;
+    virtual std::int32_t zevFieldNameGetSorted(std::int32_t h, char* buffer, std::int32_t mode) = 0;
+    virtual std::int32_t zevFieldNameSetSorted(std::int32_t h, const char* list) = 0;
+    virtual std::int32_t zevFieldInfoGetLength(std::int32_t h) = 0;
+    virtual std::int32_t zevFieldInfoGetString(std::int32_t h, char* buffer) = 0;
+    virtual std::int32_t zevAllocFieldMemory(std::int32_t h) = 0;
+    virtual std::int32_t zevInitFieldObjInfo(std::int32_t h) = 0;
+    virtual std::int32_t zevClearUndoBuffer(std::int32_t h) = 0;
+    virtual std::int32_t zevObjectsUnselect(std::int32_t h) = 0;
+    virtual std::int32_t zevDrawHruler(std::int32_t h, std::int32_t color) = 0;
+    virtual std::int32_t zevDrawVruler(std::int32_t h, std::int32_t color) = 0;
+    virtual std::int32_t zevGetPrinterDC(std::int32_t h, const char* name, std::int32_t orientation, std::int32_t paperSize,
+                                         std::int32_t paperWidth, std::int32_t paperLength) = 0;
+    virtual std::int32_t zevHtmlHelp(std::int32_t window, const char* file, std::int32_t reserved, const char* topic) = 0;
+
+private:
+    std::int32_t handle_ = 0;
+};
+
+}  // namespace rpt::designer

@@ -1,0 +1,230 @@
+#include "designer/core/engine_api.h"
+
+#include <QFile>
+
+#include "designer/core/ansi_text.h"
+
+namespace rpt::designer {
+namespace {
+
+// A caller-allocated buffer as the engine expects it: blank-filled, with a terminator at the end
+// so that a text filling the whole field still ends.
+QByteArray outBuffer(int size) {
+    QByteArray b(size, ' ');
+    b[size - 1] = '\0';
+    return b;
+}
+
+QString trimBlanks(const QString& s) {
+    qsizetype from = 0, to = s.size();
+    while (from < to && s[from] == u' ') ++from;
+    while (to > from && s[to - 1] == u' ') --to;
+    return s.mid(from, to - from);
+}
+
+}  // namespace
+
+std::optional<QByteArray> EngineApi::textBytes(const QString& text, int maxBytes) {
+    auto bytes = toCp932Lossless(text);
+    if (!bytes || bytes->size() > maxBytes || bytes->contains('\0')) return std::nullopt;
+    return bytes;
+}
+
+std::optional<QByteArray> EngineApi::pathBytes(const QString& path) {
+    QByteArray bytes = QFile::encodeName(path);
+    if (bytes.size() > kMaxPathBytes || bytes.contains('\0')) return std::nullopt;
+    if (QFile::decodeName(bytes) != path) return std::nullopt;  // no file-system form
+    return bytes;
+}
+
+QString EngineApi::textFromBuffer(const QByteArray& buffer) {
+    const qsizetype nul = buffer.indexOf('\0');
+    return trimBlanks(fromCp932(QByteArrayView(buffer).first(nul < 0 ? buffer.size() : nul)));
+}
+
+std::int32_t EngineApi::create() {
+    const std::int32_t h = zevInitMemAlloc();
+    handle_ = h > 0 ? h : 0;
+    return h;
+}
+
+std::int32_t EngineApi::release() {
+    if (handle_ == 0) return -1;
+    const std::int32_t r = zevTermMemFree(handle_);
+    handle_ = 0;
+    return r;
+}
+
+std::int32_t EngineApi::freeAllMemory() { return zevFreeAllMemory(handle_); }
+std::int32_t EngineApi::setVersion(std::int32_t version) { return zevSetVersion(handle_, version); }
+std::int32_t EngineApi::getVersion() { return zevGetVersion(handle_); }
+std::int32_t EngineApi::putUndoBufferSize(std::int32_t megabytes) { return zevPutUndoBufferSize(handle_, megabytes); }
+
+std::int32_t EngineApi::formFileRead(const QString& path, std::int32_t* readOnly) {
+    const auto p = pathBytes(path);
+    if (!p) return kNotSent;
+    std::int32_t flag = 0;
+    const std::int32_t r = zevFormFileRead(handle_, p->constData(), &flag);
+    if (readOnly) *readOnly = flag;
+    return r;
+}
+
+std::int32_t EngineApi::formFileWrite(const QString& path) {
+    const auto p = pathBytes(path);
+    return p ? zevFormFileWrite(handle_, p->constData()) : kNotSent;
+}
+
+std::int32_t EngineApi::checkFormFileVersion(const QString& path) {
+    const auto p = pathBytes(path);
+    return p ? zevCheckFormFileVersion(p->constData()) : kNotSent;
+}
+
+std::int32_t EngineApi::readFilePassword(const QString& path) {
+    const auto p = pathBytes(path);
+    return p ? zevReadFilePassword(p->constData()) : kNotSent;
+}
+
+std::int32_t EngineApi::getPassword(const QString& text) {
+    constexpr int kPasswordBytes = 31;
+    const auto t = textBytes(text, kPasswordBytes);
+    return t ? zevGetPassword(t->constData()) : kNotSent;
+}
+
+std::int32_t EngineApi::fileConvVer7(const QString& source, const QString& destination) {
+    const auto s = pathBytes(source), d = pathBytes(destination);
+    return s && d ? zevFileConvVer7(s->constData(), d->constData()) : kNotSent;
+}
+
+std::optional<QString> EngineApi::addFontRead(std::int32_t index) {
+    constexpr int kFontSlot = 68;
+    QByteArray out = outBuffer(kFontSlot + 1);
+    if (zevAddFontRead(handle_, index, out.data()) < 0) return std::nullopt;
+    return textFromBuffer(out);
+}
+
+std::int32_t EngineApi::pageChange(std::int32_t n) { return zevPageChange(handle_, n); }
+std::int32_t EngineApi::pageInsert(std::int32_t n) { return zevPageInsert(handle_, n); }
+std::int32_t EngineApi::pageDelete(std::int32_t n) { return zevPageDelete(handle_, n); }
+std::int32_t EngineApi::pageCopy(std::int32_t n) { return zevPageCopy(handle_, n); }
+std::int32_t EngineApi::pageMove(std::int32_t a, std::int32_t b) { return zevPageMove(handle_, a, b); }
+
+std::optional<QString> EngineApi::getPageKey(std::int32_t n) {
+    QByteArray out = outBuffer(kPageKeyBuffer);
+    if (zevGetPageKey(handle_, n, out.data()) < 0) return std::nullopt;
+    return textFromBuffer(out);
+}
+
+std::int32_t EngineApi::putFormInfo(const FormInfo& info) {
+    const auto key = textBytes(info.pageKey, kPageKeyBuffer - 1);
+    const auto text = textBytes(info.pageText, kPageTextBuffer - 1);
+    const auto query = textBytes(info.queryText, kQueryBuffer - 1);
+    if (!key || !text || !query) return kNotSent;
+    return zevPutFormInfo(handle_, info, key->constData(), text->constData(), query->constData());
+}
+
+std::int32_t EngineApi::getFormInfo(FormInfo& info) {
+    QByteArray text = outBuffer(kPageTextBuffer), query = outBuffer(kQueryBuffer);
+    FormInfo got;
+    const std::int32_t r = zevGetFormInfo(handle_, got, text.data(), query.data());
+    if (r < 0) return r;
+    got.pageKey = info.pageKey;  // not part of the reply
+    got.pageText = textFromBuffer(text);
+    got.queryText = textFromBuffer(query);
+    info = got;
+    return r;
+}
+
+std::int32_t EngineApi::getFileInfo(FileInfo& info) {
+    QByteArray name = outBuffer(kFormNameBuffer), creator = outBuffer(kCreatorBuffer);
+    QByteArray description = outBuffer(kDescriptionBuffer);
+    QByteArray start = outBuffer(kKinsokuStartBuffer), end = outBuffer(kKinsokuEndBuffer);
+    FileInfo got;
+    const std::int32_t r = zevGetFileInfo(handle_, got, name.data(), creator.data(), description.data(), start.data(), end.data());
+    if (r < 0) return r;
+    got.formName = textFromBuffer(name);
+    got.creator = textFromBuffer(creator);
+    got.description = textFromBuffer(description);
+    got.kinsokuLineStart = textFromBuffer(start);
+    got.kinsokuLineEnd = textFromBuffer(end);
+    info = got;
+    return r;
+}
+
+std::int32_t EngineApi::putGlbInfo(const GlobalInfo& info) {
+    const auto work = pathBytes(info.workFile), temp = pathBytes(info.tempFile), images = pathBytes(info.imageDir);
+    const auto name = textBytes(info.formName, kFormNameBuffer - 1);
+    const auto creator = textBytes(info.creator, kCreatorBuffer - 1);
+    const auto description = textBytes(info.description, kDescriptionBuffer - 1);
+    const auto start = textBytes(info.kinsokuLineStart, kKinsokuStartBuffer - 1);
+    const auto end = textBytes(info.kinsokuLineEnd, kKinsokuEndBuffer - 1);
+    if (!work || !temp || !images || !name || !creator || !description || !start || !end) return kNotSent;
+    return zevPutGlbInfo(handle_, info, work->constData(), temp->constData(), name->constData(), creator->constData(),
+                         description->constData(), start->constData(), end->constData(), images->constData());
+}
+
+std::int32_t EngineApi::putFramePoint(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
+    return zevPutFramePoint(handle_, x, y, width, height);
+}
+
+std::int32_t EngineApi::putClipInfo(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+    return zevPutClipInfo(handle_, left, top, width, height);
+}
+
+std::int32_t EngineApi::fieldNameGetLength() { return zevFieldNameGetLength(handle_); }
+
+std::optional<QStringList> EngineApi::fieldNamesSorted() {
+    const std::int32_t length = zevFieldNameGetLength(handle_);
+    if (length < 0) return std::nullopt;
+    if (length == 0) return QStringList{};
+    constexpr std::int32_t kMaxNamesBytes = kFieldNameSlot * 1000000;
+    if (length > kMaxNamesBytes || length % kFieldNameSlot != 0) return std::nullopt;
+    QByteArray out(length + 1, '\0');
+    if (zevFieldNameGetSorted(handle_, out.data(), 0) < 0) return std::nullopt;
+    QStringList names;
+    for (std::int32_t at = 0; at < length; at += kFieldNameSlot)
+        names << textFromBuffer(out.mid(at, kFieldNameSlot));
+    return names;
+}
+
+std::int32_t EngineApi::fieldNameSetSorted(const QStringList& names) {
+    QByteArray list;
+    for (const QString& name : names) {
+        const auto bytes = textBytes(name, kFieldNameSlot);
+        if (!bytes || bytes->contains('\t')) return kNotSent;
+        list += *bytes;
+        list += '\t';
+    }
+    return zevFieldNameSetSorted(handle_, list.constData());
+}
+
+std::optional<QString> EngineApi::fieldInfo() {
+    const std::int32_t estimate = zevFieldInfoGetLength(handle_);
+    constexpr std::int32_t kMaxInfoBytes = 64 * 1024 * 1024;
+    if (estimate < 0 || estimate > kMaxInfoBytes) return std::nullopt;
+    QByteArray out(2 * estimate + 1, '\0');
+    if (zevFieldInfoGetString(handle_, out.data()) < 0) return std::nullopt;
+    const qsizetype nul = out.indexOf('\0');
+    return fromCp932(QByteArrayView(out).first(nul < 0 ? out.size() : nul));
+}
+
+std::int32_t EngineApi::allocFieldMemory() { return zevAllocFieldMemory(handle_); }
+std::int32_t EngineApi::initFieldObjInfo() { return zevInitFieldObjInfo(handle_); }
+std::int32_t EngineApi::clearUndoBuffer() { return zevClearUndoBuffer(handle_); }
+std::int32_t EngineApi::objectsUnselect() { return zevObjectsUnselect(handle_); }
+std::int32_t EngineApi::drawHruler(std::int32_t systemColor) { return zevDrawHruler(handle_, systemColor); }
+std::int32_t EngineApi::drawVruler(std::int32_t systemColor) { return zevDrawVruler(handle_, systemColor); }
+
+std::int32_t EngineApi::getPrinterDC(const QString& printerName, std::int32_t orientation, std::int32_t paperSize,
+                                     std::int32_t paperWidth, std::int32_t paperLength) {
+    constexpr int kDeviceNameBytes = 255;
+    const auto name = textBytes(printerName, kDeviceNameBytes);
+    return name ? zevGetPrinterDC(handle_, name->constData(), orientation, paperSize, paperWidth, paperLength) : kNotSent;
+}
+
+std::int32_t EngineApi::htmlHelp(const QString& file, const QString& topic) {
+    const auto f = pathBytes(file);
+    const auto t = textBytes(topic, kMaxPathBytes);
+    return f && t ? zevHtmlHelp(0, f->constData(), 0, t->constData()) : kNotSent;
+}
+
+}  // namespace rpt::designer

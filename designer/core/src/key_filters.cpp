@@ -1,0 +1,20 @@
+#include "designer/core/key_filters.h"
+
+#include "designer/core/ansi_text.h"
+
+namespace rpt::designer {
+
+bool IsNumericKey(const QString& text, std::int16_t key, std::int32_t limit) {
+    if (key == 8 || key == 3 || key == 22 || key == 24) return true;  // Backspace, copy, paste, cut
+    if (text.size() >= limit) return false;
+    return (key >= '0' && key <= '9') || key == '-' || key == '.';
+}
+
+void LimitKeyLength(const QString& text, std::int32_t limit, std::int16_t& key) {
+    if (limit <= 0) return;
+    std::int32_t n = LenAnsi(text);
+    if (key < 0) ++n;  // a double-byte character needs one byte more
+    if (n >= limit && key != 8) key = 0;
+}
+
+}  // namespace rpt::designer

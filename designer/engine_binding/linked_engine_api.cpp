@@ -1,0 +1,176 @@
+#include "linked_engine_api.h"
+
+// The engine's own declarations come first, so a weak redeclaration below that disagrees with the
+// library's signature fails to compile.
+#include "engine/zev_core.h"
+#include "engine/zev_fields.h"
+#include "engine/zev_formfile.h"
+#include "engine/zev_objects.h"
+#include "engine/zev_settings.h"
+#include "engine/edit/zev_edit.h"
+
+// Every export the binding uses, weak: a missing one is a null address instead of a link error.
+#define RPT_WEAK extern "C" __attribute__((weak))
+RPT_WEAK std::int32_t zevInitMemAlloc();
+RPT_WEAK std::int32_t zevTermMemFree(std::int32_t);
+RPT_WEAK std::int32_t zevFreeAllMemory(std::int32_t);
+RPT_WEAK std::int32_t zevSetVersion(std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t zevGetVersion(std::int32_t);
+RPT_WEAK std::int32_t zevPutUndoBufferSize(std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t zevFormFileRead(std::int32_t, const char*, std::int32_t*);
+RPT_WEAK std::int32_t zevFormFileWrite(std::int32_t, const char*);
+RPT_WEAK std::int32_t zevCheckFormFileVersion(const char*);
+RPT_WEAK std::int32_t zevReadFilePassword(const char*);
+RPT_WEAK std::int32_t zevGetPassword(const char*);
+RPT_WEAK std::int32_t zevFileConvVer7(const char*, const char*);
+RPT_WEAK std::int32_t zevPageChange(std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t zevPageInsert(std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t zevPageDelete(std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t zevPageCopy(std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t zevPageMove(std::int32_t, std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t zevGetPageKey(std::int32_t, std::int32_t, char*);
+RPT_WEAK std::int32_t zevPutFormInfo(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                     std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                     std::int32_t, const char*, const char*, std::int32_t, std::int32_t, std::int32_t,
+                                     std::int32_t, std::int32_t, std::int32_t, std::int32_t, const char*);
+RPT_WEAK std::int32_t zevGetFormInfo(std::int32_t, std::int32_t*, std::int32_t*, std::int32_t*, std::int32_t*,
+                                     std::int32_t*, std::int32_t*, std::int32_t*, std::int32_t*, std::int32_t*,
+                                     std::int32_t*, std::int32_t*, std::int32_t*, char*, std::int32_t*, std::int32_t*,
+                                     std::int32_t*, std::int32_t*, std::int32_t*, std::int32_t*, std::int32_t*, char*,
+                                     std::int32_t*);
+RPT_WEAK std::int32_t zevGetFileInfo(std::int32_t, std::int32_t*, std::int32_t*, std::int32_t*, std::int32_t*,
+                                     std::int32_t*, std::int32_t*, char*, char*, char*, char*, char*);
+RPT_WEAK std::int32_t zevPutGlbInfo(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                    std::int32_t, std::int32_t, const char*, const char*, const char*, const char*,
+                                    const char*, const char*, const char*, const char*);
+RPT_WEAK std::int32_t zevPutFramePoint(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t zevFieldNameGetLength(std::int32_t);
+RPT_WEAK std::int32_t zevFieldNameGetSorted(std::int32_t, char*, std::int32_t);
+RPT_WEAK std::int32_t zevFieldNameSetSorted(std::int32_t, const char*);
+RPT_WEAK std::int32_t zevFieldInfoGetLength(std::int32_t);
+RPT_WEAK std::int32_t zevFieldInfoGetString(std::int32_t, char*);
+RPT_WEAK std::int32_t zevAllocFieldMemory(std::int32_t);
+RPT_WEAK std::int32_t zevClearUndoBuffer(std::int32_t);
+RPT_WEAK std::int32_t zevObjectsUnselect(std::int32_t);
+RPT_WEAK std::int32_t zevHtmlHelp(std::int32_t, const char*, std::int32_t, const char*);
+// Not in the engine library yet.
+RPT_WEAK std::int32_t zevAddFontRead(std::int32_t, std::int32_t, char*);
+RPT_WEAK std::int32_t zevPutClipInfo(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t zevInitFieldObjInfo(std::int32_t);
+RPT_WEAK std::int32_t zevDrawHruler(std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t zevDrawVruler(std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t zevGetPrinterDC(std::int32_t, const char*, std::int32_t, std::int32_t, std::int32_t, std::int32_t);
+#undef RPT_WEAK
+
+namespace rpt::designer {
+namespace {
+
+constexpr std::int32_t kMissing = -1;
+
+// Calls the export when the library has it, else answers -1.
+template <typename F, typename... A>
+std::int32_t call(F* f, A... args) {
+    return f ? f(args...) : kMissing;
+}
+
+}  // namespace
+
+#define RPT_EXPORT_ENTRY(name) {#name, reinterpret_cast<const void*>(&::name)}
+std::vector<const char*> LinkedEngineApi::missingExports() {
+    const std::pair<const char*, const void*> exports[] = {
+        RPT_EXPORT_ENTRY(zevInitMemAlloc), RPT_EXPORT_ENTRY(zevTermMemFree), RPT_EXPORT_ENTRY(zevFreeAllMemory),
+        RPT_EXPORT_ENTRY(zevSetVersion), RPT_EXPORT_ENTRY(zevGetVersion), RPT_EXPORT_ENTRY(zevPutUndoBufferSize),
+        RPT_EXPORT_ENTRY(zevFormFileRead), RPT_EXPORT_ENTRY(zevFormFileWrite), RPT_EXPORT_ENTRY(zevCheckFormFileVersion),
+        RPT_EXPORT_ENTRY(zevReadFilePassword), RPT_EXPORT_ENTRY(zevGetPassword), RPT_EXPORT_ENTRY(zevFileConvVer7),
+        RPT_EXPORT_ENTRY(zevAddFontRead), RPT_EXPORT_ENTRY(zevPageChange), RPT_EXPORT_ENTRY(zevPageInsert),
+        RPT_EXPORT_ENTRY(zevPageDelete), RPT_EXPORT_ENTRY(zevPageCopy), RPT_EXPORT_ENTRY(zevPageMove),
+        RPT_EXPORT_ENTRY(zevGetPageKey), RPT_EXPORT_ENTRY(zevPutFormInfo), RPT_EXPORT_ENTRY(zevGetFormInfo),
+        RPT_EXPORT_ENTRY(zevGetFileInfo), RPT_EXPORT_ENTRY(zevPutGlbInfo), RPT_EXPORT_ENTRY(zevPutFramePoint),
+        RPT_EXPORT_ENTRY(zevPutClipInfo), RPT_EXPORT_ENTRY(zevFieldNameGetLength),
+        RPT_EXPORT_ENTRY(zevFieldNameGetSorted), RPT_EXPORT_ENTRY(zevFieldNameSetSorted),
+        RPT_EXPORT_ENTRY(zevFieldInfoGetLength), RPT_EXPORT_ENTRY(zevFieldInfoGetString),
+        RPT_EXPORT_ENTRY(zevAllocFieldMemory), RPT_EXPORT_ENTRY(zevInitFieldObjInfo),
+        RPT_EXPORT_ENTRY(zevClearUndoBuffer), RPT_EXPORT_ENTRY(zevObjectsUnselect), RPT_EXPORT_ENTRY(zevDrawHruler),
+        RPT_EXPORT_ENTRY(zevDrawVruler), RPT_EXPORT_ENTRY(zevGetPrinterDC), RPT_EXPORT_ENTRY(zevHtmlHelp),
+    };
+    std::vector<const char*> missing;
+    for (const auto& [name, address] : exports)
+        if (!address) missing.push_back(name);
+    return missing;
+}
+#undef RPT_EXPORT_ENTRY
+
+std::int32_t LinkedEngineApi::zevInitMemAlloc() { return call(&::zevInitMemAlloc); }
+std::int32_t LinkedEngineApi::zevTermMemFree(std::int32_t h) { return call(&::zevTermMemFree, h); }
+std::int32_t LinkedEngineApi::zevFreeAllMemory(std::int32_t h) { return call(&::zevFreeAllMemory, h); }
+std::int32_t LinkedEngineApi::zevSetVersion(std::int32_t h, std::int32_t v) { return call(&::zevSetVersion, h, v); }
+std::int32_t LinkedEngineApi::zevGetVersion(std::int32_t h) { return call(&::zevGetVersion, h); }
+std::int32_t LinkedEngineApi::zevPutUndoBufferSize(std::int32_t h, std::int32_t mb) { return call(&::zevPutUndoBufferSize, h, mb); }
+std::int32_t LinkedEngineApi::zevFormFileRead(std::int32_t h, const char* p, std::int32_t* ro) { return call(&::zevFormFileRead, h, p, ro); }
+std::int32_t LinkedEngineApi::zevFormFileWrite(std::int32_t h, const char* p) { return call(&::zevFormFileWrite, h, p); }
+std::int32_t LinkedEngineApi::zevCheckFormFileVersion(const char* p) { return call(&::zevCheckFormFileVersion, p); }
+std::int32_t LinkedEngineApi::zevReadFilePassword(const char* p) { return call(&::zevReadFilePassword, p); }
+std::int32_t LinkedEngineApi::zevGetPassword(const char* t) { return call(&::zevGetPassword, t); }
+std::int32_t LinkedEngineApi::zevFileConvVer7(const char* s, const char* d) { return call(&::zevFileConvVer7, s, d); }
+std::int32_t LinkedEngineApi::zevAddFontRead(std::int32_t h, std::int32_t i, char* out) { return call(&::zevAddFontRead, h, i, out); }
+std::int32_t LinkedEngineApi::zevPageChange(std::int32_t h, std::int32_t n) { return call(&::zevPageChange, h, n); }
+std::int32_t LinkedEngineApi::zevPageInsert(std::int32_t h, std::int32_t n) { return call(&::zevPageInsert, h, n); }
+std::int32_t LinkedEngineApi::zevPageDelete(std::int32_t h, std::int32_t n) { return call(&::zevPageDelete, h, n); }
+std::int32_t LinkedEngineApi::zevPageCopy(std::int32_t h, std::int32_t n) { return call(&::zevPageCopy, h, n); }
+std::int32_t LinkedEngineApi::zevPageMove(std::int32_t h, std::int32_t a, std::int32_t b) { return call(&::zevPageMove, h, a, b); }
+std::int32_t LinkedEngineApi::zevGetPageKey(std::int32_t h, std::int32_t n, char* out) { return call(&::zevGetPageKey, h, n, out); }
+
+std::int32_t LinkedEngineApi::zevPutFormInfo(std::int32_t h, const FormInfo& f, const char* key, const char* text,
+                                             const char* query) {
+    return call(&::zevPutFormInfo, h, f.paperSize, f.paperOrient, f.paperWidth, f.paperHeight, f.drawWidth, f.drawHeight,
+                f.drawMarginX, f.drawMarginY, f.gridPitchX, f.gridPitchY, f.gridWidthIndex, f.gridHeightIndex, key, text,
+                f.labelLayout, f.labelColumns, f.labelRows, f.labelWidth, f.labelHeight, f.labelColumnGap,
+                f.labelRowGap, query);
+}
+
+std::int32_t LinkedEngineApi::zevGetFormInfo(std::int32_t h, FormInfo& f, char* text, char* query) {
+    return call(&::zevGetFormInfo, h, &f.paperSize, &f.paperOrient, &f.paperWidth, &f.paperHeight, &f.drawWidth,
+                &f.drawHeight, &f.drawMarginX, &f.drawMarginY, &f.gridPitchX, &f.gridPitchY, &f.gridWidthIndex,
+                &f.gridHeightIndex, text, &f.labelLayout, &f.labelColumns, &f.labelRows, &f.labelWidth,
+                &f.labelHeight, &f.labelColumnGap, &f.labelRowGap, query, &f.currentSlot);
+}
+
+std::int32_t LinkedEngineApi::zevGetFileInfo(std::int32_t h, FileInfo& f, char* name, char* creator, char* description,
+                                             char* start, char* end) {
+    return call(&::zevGetFileInfo, h, &f.pageCount, &f.fontCount, &f.textPatternSwitch, &f.drawingSetting,
+                &f.colorFlag, &f.printMode, name, creator, description, start, end);
+}
+
+std::int32_t LinkedEngineApi::zevPutGlbInfo(std::int32_t h, const GlobalInfo& g, const char* work, const char* temp,
+                                            const char* name, const char* creator, const char* description,
+                                            const char* start, const char* end, const char* images) {
+    return call(&::zevPutGlbInfo, h, g.printing, g.hRulerDc, g.vRulerDc, g.rulerThickness, g.gridAttachMode,
+                g.lineWidthDpi, g.passwordDigest, work, temp, name, creator, description, start, end, images);
+}
+
+std::int32_t LinkedEngineApi::zevPutFramePoint(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t hgt) {
+    return call(&::zevPutFramePoint, h, x, y, w, hgt);
+}
+std::int32_t LinkedEngineApi::zevPutClipInfo(std::int32_t h, std::int32_t l, std::int32_t t, std::int32_t w, std::int32_t hgt) {
+    return call(&::zevPutClipInfo, h, l, t, w, hgt);
+}
+std::int32_t LinkedEngineApi::zevFieldNameGetLength(std::int32_t h) { return call(&::zevFieldNameGetLength, h); }
+std::int32_t LinkedEngineApi::zevFieldNameGetSorted(std::int32_t h, char* b, std::int32_t m) { return call(&::zevFieldNameGetSorted, h, b, m); }
+std::int32_t LinkedEngineApi::zevFieldNameSetSorted(std::int32_t h, const char* l) { return call(&::zevFieldNameSetSorted, h, l); }
+std::int32_t LinkedEngineApi::zevFieldInfoGetLength(std::int32_t h) { return call(&::zevFieldInfoGetLength, h); }
+std::int32_t LinkedEngineApi::zevFieldInfoGetString(std::int32_t h, char* b) { return call(&::zevFieldInfoGetString, h, b); }
+std::int32_t LinkedEngineApi::zevAllocFieldMemory(std::int32_t h) { return call(&::zevAllocFieldMemory, h); }
+std::int32_t LinkedEngineApi::zevInitFieldObjInfo(std::int32_t h) { return call(&::zevInitFieldObjInfo, h); }
+std::int32_t LinkedEngineApi::zevClearUndoBuffer(std::int32_t h) { return call(&::zevClearUndoBuffer, h); }
+std::int32_t LinkedEngineApi::zevObjectsUnselect(std::int32_t h) { return call(&::zevObjectsUnselect, h); }
+std::int32_t LinkedEngineApi::zevDrawHruler(std::int32_t h, std::int32_t c) { return call(&::zevDrawHruler, h, c); }
+std::int32_t LinkedEngineApi::zevDrawVruler(std::int32_t h, std::int32_t c) { return call(&::zevDrawVruler, h, c); }
+std::int32_t LinkedEngineApi::zevGetPrinterDC(std::int32_t h, const char* n, std::int32_t o, std::int32_t s, std::int32_t w,
+                                              std::int32_t l) {
+    return call(&::zevGetPrinterDC, h, n, o, s, w, l);
+}
+std::int32_t LinkedEngineApi::zevHtmlHelp(std::int32_t w, const char* f, std::int32_t r, const char* t) {
+    return call(&::zevHtmlHelp, w, f, r, t);
+}
+
+}  // namespace rpt::designer

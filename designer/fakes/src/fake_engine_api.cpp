@@ -1,0 +1,84 @@
+#include "designer/fakes/fake_engine_api.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace rpt::designer {
+
+std::int32_t FakeEngineApi::nextResult(const std::string& name, std::int32_t defaultResult) {
+    auto it = results_.find(name);
+    if (it != results_.end() && !it->second.empty()) {
+        const std::int32_t r = it->second.front();
+        it->second.pop_front();
+        return r;
+    }
+    return fallback_ != 0 ? fallback_ : defaultResult;
+}
+
+std::int32_t FakeEngineApi::record(const std::string& name, std::vector<std::int32_t> numbers,
+                                   std::initializer_list<const char*> texts, std::int32_t defaultResult) {
+    Call call{name, std::move(numbers), {}};
+    for (const char* t : texts) call.bytes.push_back(t ? QByteArray(t) : QByteArray());
+    calls_.push_back(std::move(call));
+    return nextResult(name, defaultResult);
+}
+
+std::int32_t FakeEngineApi::recordOut(const std::string& name, std::vector<std::int32_t> numbers, char* out, int size) {
+    calls_.push_back({name, std::move(numbers), {}});
+    auto it = texts_.find(name);
+    if (it != texts_.end() && out) {
+        const int n = std::min<int>(static_cast<int>(it->second.size()), size);
+        std::memcpy(out, it->second.constData(), static_cast<std::size_t>(n));
+        if (n < size) out[n] = '\0';
+    }
+    return nextResult(name, 0);
+}
+
+std::int32_t FakeEngineApi::zevFormFileRead(std::int32_t h, const char* p, std::int32_t* ro) {
+    if (ro) *ro = 0;
+    return record("zevFormFileRead", {h}, {p});
+}
+
+void FakeEngineApi::scriptFieldNames(const QStringList& names) {
+    QByteArray packed;
+    for (const QString& name : names) {
+        QByteArray slot = textBytes(name, kFieldNameSlot).value_or(QByteArray());
+        slot.resize(kFieldNameSlot, '\0');
+        packed += slot;
+    }
+    texts_["zevFieldNameGetSorted"] = packed;
+}
+
+std::int32_t FakeEngineApi::zevFieldNameGetLength(std::int32_t h) {
+    calls_.push_back({"zevFieldNameGetLength", {h}, {}});
+    auto it = texts_.find("zevFieldNameGetSorted");
+    return nextResult("zevFieldNameGetLength", it == texts_.end() ? 0 : static_cast<std::int32_t>(it->second.size()));
+}
+
+std::int32_t FakeEngineApi::zevFieldNameGetSorted(std::int32_t h, char* b, std::int32_t m) {
+    calls_.push_back({"zevFieldNameGetSorted", {h, m}, {}});
+    auto it = texts_.find("zevFieldNameGetSorted");
+    if (it != texts_.end() && b) std::memcpy(b, it->second.constData(), static_cast<std::size_t>(it->second.size()));
+    return nextResult("zevFieldNameGetSorted", 0);
+}
+
+std::int32_t FakeEngineApi::zevFieldInfoGetLength(std::int32_t h) {
+    calls_.push_back({"zevFieldInfoGetLength", {h}, {}});
+    auto it = texts_.find("zevFieldInfoGetString");
+    return nextResult("zevFieldInfoGetLength", it == texts_.end() ? 60 : static_cast<std::int32_t>(it->second.size()));
+}
+
+std::int32_t FakeEngineApi::zevFieldInfoGetString(std::int32_t h, char* b) {
+    calls_.push_back({"zevFieldInfoGetString", {h}, {}});
+    auto it = texts_.find("zevFieldInfoGetString");
+    if (it != texts_.end() && b) std::memcpy(b, it->second.constData(), static_cast<std::size_t>(it->second.size()));
+    return nextResult("zevFieldInfoGetString", 0);
+}
+
+std::vector<std::string> FakeEngineApi::callNames() const {
+    std::vector<std::string> names;
+    for (const Call& c : calls_) names.push_back(c.name);
+    return names;
+}
+
+}  // namespace rpt::designer

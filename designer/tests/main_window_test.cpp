@@ -1,0 +1,42 @@
+// The main window offscreen: it shows and closes, and a form that cannot be read is named in a
+// message with the engine's result.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "designer/fakes/fake_engine_api.h"
+#include "designer/fakes/fake_ports.h"
+#include "designer/ui/main_window.h"
+
+using namespace rpt::designer;
+
+TEST(MainWindow, ShowsAndCloses) {
+    FakeEngineApi engine;
+    DesignerState state;
+    FakePorts fakes;
+    ui::MainWindow window(engine, state, fakes.ports());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.windowTitle(), kMessageTitle);
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST(MainWindow, AFailedReadIsReportedWithTheEngineResult) {
+    FakeEngineApi engine;
+    engine.create();
+    engine.scriptResult("zevFormFileRead", -4);
+    DesignerState state;
+    FakePorts fakes;
+    ui::MainWindow window(engine, state, fakes.ports());
+    EXPECT_FALSE(window.openForm(QStringLiteral("/forms/壊れた.tfm")));
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_TRUE(fakes.messages.shown[0].text.endsWith(QStringLiteral("/forms/壊れた.tfm -4")));
+    EXPECT_EQ(fakes.messages.shown[0].icon, MessageIcon::Exclamation);
+    EXPECT_TRUE(state.g_strCurrentFile.isEmpty());
+
+    EXPECT_TRUE(window.openForm(QStringLiteral("/forms/good.tfm")));
+    EXPECT_EQ(state.g_strCurrentFile, QStringLiteral("/forms/good.tfm"));
+    EXPECT_EQ(state.g_lngCurPage, 1);
+}

@@ -1,0 +1,34 @@
+// The settings backend: an INI file read with QSettings, written as a whole through a temporary
+// file that replaces the old one only when everything was written.
+#pragma once
+
+#include <map>
+#include <utility>
+
+#include "designer/core/ports.h"
+
+namespace rpt::designer::ui {
+
+// "TamberReportRev20/TamberReportRev20.ini" in the user's XDG config folder.
+QString defaultSettingsPath();
+
+class IniSettings final : public SettingsBackend {
+public:
+    // Larger files are not settings the designer wrote: they read as empty.
+    static constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
+
+    explicit IniSettings(QString path);
+    std::optional<QString> read(const QString& section, const QString& key) const override;
+    void write(const QString& section, const QString& key, const QString& value) override;
+    void remove(const QString& section, const QString& key) override;
+    bool commit() override;
+    const QString& path() const { return path_; }
+
+private:
+    void load();
+
+    QString path_;
+    std::map<std::pair<QString, QString>, QString> values_;
+};
+
+}  // namespace rpt::designer::ui

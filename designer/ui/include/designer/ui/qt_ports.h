@@ -1,0 +1,113 @@
+// The Qt Widgets implementations of the designer's desktop ports.
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include "designer/core/ports.h"
+
+class QWidget;
+
+namespace rpt::designer::ui {
+
+class QtMessages final : public MessagesPort {
+public:
+    explicit QtMessages(QWidget* parent = nullptr) : parent_(parent) {}
+    MessageAnswer show(const MessageRequest& request) override;
+
+private:
+    QPointer<QWidget> parent_;
+};
+
+class QtBeep final : public BeepPort {
+public:
+    void beep() override;
+};
+
+class QtFileDialog final : public FileDialogPort {
+public:
+    explicit QtFileDialog(QWidget* parent = nullptr) : parent_(parent) {}
+    std::optional<QString> openFile(const FileDialogRequest& request) override;
+    std::optional<QString> saveFile(const FileDialogRequest& request) override;
+
+private:
+    QPointer<QWidget> parent_;
+};
+
+// "label|pattern|label|pattern" (patterns separated by ";") as a Qt name filter list.
+QString qtNameFilters(const QString& filter);
+
+// The clipboard as platform/ writes it: Shift-JIS bytes beside the Unicode text.
+class QtClipboard final : public ClipboardPort {
+public:
+    bool setText(const QString& text) override;
+    std::optional<QString> text() override;
+};
+
+class QtTimers final : public TimerPort {
+public:
+    QtTimers();
+    ~QtTimers() override;
+    void start(const QString& name, int milliseconds, std::function<void()> tick) override;
+    void stop(const QString& name) override;
+    bool isActive(const QString& name) const override;
+
+private:
+    std::map<QString, std::unique_ptr<QTimer>> timers_;
+};
+
+class QtEventPump final : public EventPumpPort {
+public:
+    void processPending() override;
+};
+
+class QtCursor final : public CursorPort {
+public:
+    ~QtCursor() override;
+    void setPointer(PointerShape shape) override;
+    PointerShape pointer() const override { return current_; }
+
+private:
+    PointerShape current_ = PointerShape::Default;
+    bool overriding_ = false;
+};
+
+class QtScreen final : public ScreenPort {
+public:
+    ScreenMetrics metrics() const override;
+};
+
+class QtPrinter final : public PrinterPort {
+public:
+    std::optional<PrinterInfo> current() const override;
+    std::optional<QString> defaultPrinterName() const override;
+};
+
+class QtColorDialog final : public ColorDialogPort {
+public:
+    explicit QtColorDialog(QWidget* parent = nullptr) : parent_(parent) {}
+    std::optional<std::uint32_t> chooseColor(std::uint32_t initial, std::array<std::uint32_t, 16>& custom) override;
+
+private:
+    QPointer<QWidget> parent_;
+};
+
+// Help pages are HTML files in the help folder of the installation, opened with the desktop's
+// browser; a missing page is named in a message.
+class QtHelp final : public HelpPort {
+public:
+    QtHelp(QString helpFolder, MessagesPort& messages) : folder_(std::move(helpFolder)), messages_(messages) {}
+    bool showTopic(const QString& topic) override;
+    // The page file of a topic; empty when the topic names no file inside the folder.
+    QString pagePath(const QString& topic) const;
+
+private:
+    QString folder_;
+    MessagesPort& messages_;
+};
+
+}  // namespace rpt::designer::ui

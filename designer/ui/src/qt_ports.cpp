@@ -1,0 +1,241 @@
+#include "designer/ui/qt_ports.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScreen>
+#include <QUrl>
+
+#include "designer/core/ansi_text.h"
+#include "platform/services.h"
+
+namespace rpt::designer::ui {
+
+MessageAnswer QtMessages::show(const MessageRequest& r) {
+    QMessageBox box(parent_);
+    box.setWindowTitle(r.title.isEmpty() ? kMessageTitle : r.title);
+    box.setText(r.text);
+    switch (r.icon) {
+        case MessageIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+        case MessageIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+        case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
+        case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+        case MessageIcon::None: break;
+    }
+    switch (r.buttons) {
+        case MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+        case MessageButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+        case MessageButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case MessageButtons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+    }
+    switch (box.exec()) {
+        case QMessageBox::Yes: return MessageAnswer::Yes;
+        case QMessageBox::No: return MessageAnswer::No;
+        case QMessageBox::Cancel: return MessageAnswer::Cancel;
+        case QMessageBox::Ok: return MessageAnswer::Ok;
+        default:  // closed without a button: the answer that goes on least
+            return r.buttons == MessageButtons::Ok ? MessageAnswer::Ok
+                   : r.buttons == MessageButtons::YesNo ? MessageAnswer::No
+                                                        : MessageAnswer::Cancel;
+    }
+}
+
+void QtBeep::beep() { QApplication::beep(); }
+
+QString qtNameFilters(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters << parts[i] + QStringLiteral(" (") + patterns.trimmed() + QLatin1Char(')');
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+namespace {
+
+void prepare(QFileDialog& d, const FileDialogRequest& r) {
+    d.setWindowTitle(r.title);
+    d.setNameFilter(qtNameFilters(r.filter));
+    if (!r.defaultExtension.isEmpty()) d.setDefaultSuffix(r.defaultExtension);
+    if (!r.initialFolder.isEmpty()) d.setDirectory(r.initialFolder);
+    if (!r.fileName.isEmpty()) d.selectFile(r.fileName);
+}
+
+}  // namespace
+
+std::optional<QString> QtFileDialog::openFile(const FileDialogRequest& r) {
+    QFileDialog d(parent_);
+    prepare(d, r);
+    d.setAcceptMode(QFileDialog::AcceptOpen);
+    d.setFileMode(QFileDialog::ExistingFile);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+    return d.selectedFiles().first();
+}
+
+std::optional<QString> QtFileDialog::saveFile(const FileDialogRequest& r) {
+    QFileDialog d(parent_);
+    prepare(d, r);
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setOption(QFileDialog::DontConfirmOverwrite, !r.askOverwrite);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+    return d.selectedFiles().first();
+}
+
+bool QtClipboard::setText(const QString& text) {
+    // platform/ writes the Shift-JIS bytes beside the Unicode text; a text without a lossless
+    // Shift-JIS form goes as Unicode only.
+    if (auto sjis = toCp932Lossless(text))
+        return platform::services().setClipboardText(std::string_view(sjis->constData(), static_cast<std::size_t>(sjis->size())));
+    QApplication::clipboard()->setText(text);
+    return true;
+}
+
+std::optional<QString> QtClipboard::text() {
+    auto bytes = platform::services().clipboardText();
+    if (bytes) return fromCp932(QByteArrayView(bytes->data(), static_cast<qsizetype>(bytes->size())));
+    const QString unicode = QApplication::clipboard()->text();
+    if (unicode.isEmpty()) return std::nullopt;
+    return unicode;
+}
+
+QtTimers::QtTimers() = default;
+QtTimers::~QtTimers() = default;
+
+void QtTimers::start(const QString& name, int milliseconds, std::function<void()> tick) {
+    auto& timer = timers_[name];
+    if (!timer) {
+        timer = std::make_unique<QTimer>();
+        timer->setSingleShot(true);
+    }
+    timer->stop();
+    QObject::disconnect(timer.get(), &QTimer::timeout, nullptr, nullptr);
+    QObject::connect(timer.get(), &QTimer::timeout, [tick = std::move(tick)] {
+        if (tick) tick();
+    });
+    timer->start(milliseconds);
+}
+
+void QtTimers::stop(const QString& name) {
+    auto it = timers_.find(name);
+    if (it != timers_.end()) it->second->stop();
+}
+
+bool QtTimers::isActive(const QString& name) const {
+    auto it = timers_.find(name);
+    return it != timers_.end() && it->second->isActive();
+}
+
+void QtEventPump::processPending() { QCoreApplication::processEvents(); }
+
+QtCursor::~QtCursor() {
+    if (overriding_) QApplication::restoreOverrideCursor();
+}
+
+void QtCursor::setPointer(PointerShape shape) {
+    current_ = shape;
+    if (overriding_) {
+        QApplication::restoreOverrideCursor();
+        overriding_ = false;
+    }
+    Qt::CursorShape q = Qt::ArrowCursor;
+    switch (shape) {
+        case PointerShape::Default: return;
+        case PointerShape::Cross: q = Qt::CrossCursor; break;
+        case PointerShape::Size: q = Qt::SizeAllCursor; break;
+        case PointerShape::SizeNESW: q = Qt::SizeBDiagCursor; break;
+        case PointerShape::SizeNS: q = Qt::SizeVerCursor; break;
+        case PointerShape::SizeNWSE: q = Qt::SizeFDiagCursor; break;
+        case PointerShape::SizeWE: q = Qt::SizeHorCursor; break;
+        case PointerShape::Hourglass: q = Qt::WaitCursor; break;
+        case PointerShape::Magnifier: q = Qt::PointingHandCursor; break;
+    }
+    QApplication::setOverrideCursor(QCursor(q));
+    overriding_ = true;
+}
+
+ScreenMetrics QtScreen::metrics() const {
+    ScreenMetrics m;
+    const QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) return m;
+    const double dpiX = s->logicalDotsPerInchX() > 0 ? s->logicalDotsPerInchX() : 96.0;
+    const double dpiY = s->logicalDotsPerInchY() > 0 ? s->logicalDotsPerInchY() : 96.0;
+    m.twipsPerPixelX = static_cast<std::int32_t>(1440.0 / dpiX + 0.5);
+    m.twipsPerPixelY = static_cast<std::int32_t>(1440.0 / dpiY + 0.5);
+    m.width = s->geometry().width() * m.twipsPerPixelX;
+    m.height = s->geometry().height() * m.twipsPerPixelY;
+    return m;
+}
+
+std::optional<PrinterInfo> QtPrinter::current() const {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) return std::nullopt;
+    QPrinter printer(info, QPrinter::HighResolution);
+    PrinterInfo p;
+    p.name = info.printerName();
+    p.dpiX = printer.logicalDpiX();
+    p.dpiY = printer.logicalDpiY();
+    const QPageLayout layout = printer.pageLayout();
+    p.orientation = layout.orientation() == QPageLayout::Landscape ? 2 : 1;
+    const QSizeF points = layout.fullRectPoints().size();
+    p.pageWidthTwips = static_cast<std::int32_t>(points.width() * 20 + 0.5);
+    p.pageHeightTwips = static_cast<std::int32_t>(points.height() * 20 + 0.5);
+    p.copies = printer.copyCount();
+    p.colorMode = printer.colorMode() == QPrinter::Color ? 2 : 1;
+    p.duplex = printer.duplex() == QPrinter::DuplexNone ? 1 : printer.duplex() == QPrinter::DuplexShortSide ? 3 : 2;
+    if (p.dpiX > 0) p.twipsPerPixelX = 1440 / p.dpiX;
+    if (p.dpiY > 0) p.twipsPerPixelY = 1440 / p.dpiY;
+    return p;
+}
+
+std::optional<QString> QtPrinter::defaultPrinterName() const {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) return std::nullopt;
+    return info.printerName();
+}
+
+namespace {
+QColor toQColor(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+std::uint32_t fromQColor(const QColor& c) {
+    return static_cast<std::uint32_t>(c.red()) | static_cast<std::uint32_t>(c.green()) << 8 |
+           static_cast<std::uint32_t>(c.blue()) << 16;
+}
+}  // namespace
+
+std::optional<std::uint32_t> QtColorDialog::chooseColor(std::uint32_t initial, std::array<std::uint32_t, 16>& custom) {
+    for (int i = 0; i < 16; ++i) QColorDialog::setCustomColor(i, toQColor(custom[static_cast<std::size_t>(i)]));
+    const QColor chosen = QColorDialog::getColor(toQColor(initial), parent_);
+    for (int i = 0; i < 16; ++i) custom[static_cast<std::size_t>(i)] = fromQColor(QColorDialog::customColor(i));
+    if (!chosen.isValid()) return std::nullopt;
+    return fromQColor(chosen);
+}
+
+QString QtHelp::pagePath(const QString& topic) const {
+    // A topic is a page name inside the help folder; anything that climbs out of it is no topic.
+    if (topic.isEmpty() || topic.contains(QLatin1String("..")) || QDir::isAbsolutePath(topic)) return {};
+    return QDir(folder_).filePath(topic);
+}
+
+bool QtHelp::showTopic(const QString& topic) {
+    const QString page = pagePath(topic);
+    if (page.isEmpty() || !QFileInfo(page).isFile()) {
+        messages_.show({QStringLiteral("ヘルプファイルが見つかりません。\n") + (page.isEmpty() ? topic : page),
+                        kMessageTitle, MessageIcon::Exclamation, MessageButtons::Ok});
+        return false;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+}
+
+}  // namespace rpt::designer::ui

@@ -1,0 +1,143 @@
+// The print road of the designer's tests: a form file saved by the engine is printed by the runtime
+// library, loaded at run time with RTLD_LOCAL (a program never links the engine and the runtime
+// together: their tb* functions differ), and the PDF is checked with the tools nobody here wrote.
+#pragma once
+
+#include <dlfcn.h>
+
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tool_check.h"
+
+namespace print_road {
+
+// Field values by page (index 0 is page 1), as UTF-8.
+using PageFields = std::vector<std::map<std::string, std::string>>;
+
+struct Printed {
+    bool ok = false;
+    int pages = 0;      // pages the runtime drew
+    std::string error;  // the first failing call
+};
+
+namespace detail {
+
+// Fixed metrics for one double-byte face: every character half or full em wide.
+inline void writeFixedMetrics(const std::string& path) {
+    std::vector<std::uint8_t> m(96, 0);
+    auto put32 = [&](std::size_t at, std::int32_t v) {
+        for (int i = 0; i < 4; ++i) m[at + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
+    };
+    put32(0, 16000);
+    for (int style = 0; style < 4; ++style) {
+        put32(4 + 8 * style, 8000);
+        put32(8 + 8 * style, 16000);
+    }
+    m[54] = 1;  // double-byte font
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(m.data()), static_cast<std::streamsize>(m.size()));
+}
+
+}  // namespace detail
+
+// Prints every page of the form (page 1, 2, ... until the runtime has no further page) into pdf,
+// filling the fields of each page given. workDir receives the font configuration and error file.
+inline Printed printForm(const std::string& rptcPath, const std::string& form, const std::string& pdf,
+                         const std::string& workDir, const PageFields& fields = {}) {
+    Printed out;
+    void* lib = ::dlopen(rptcPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+        out.error = ::dlerror();
+        return out;
+    }
+    auto sym = [&](const char* name) { return ::dlsym(lib, name); };
+    auto create = reinterpret_cast<int (*)(int, int, const char*, const char*)>(sym("tbCreate"));
+    auto setForm = reinterpret_cast<int (*)(int, const char*, int, const char*, int, int, int)>(sym("tbSetForm"));
+    auto setString = reinterpret_cast<int (*)(int, int, const char*)>(sym("tbSetString"));
+    auto startDoc = reinterpret_cast<int (*)(int, const char*)>(sym("tbStartDoc"));
+    auto setText = reinterpret_cast<int (*)(int, const char*, const char*)>(sym("tbSetFieldText"));
+    auto draw = reinterpret_cast<int (*)(int, int)>(sym("tbDrawForm"));
+    auto endPage = reinterpret_cast<int (*)(int)>(sym("tbEndPage"));
+    auto endDoc = reinterpret_cast<int (*)(int)>(sym("tbEndDoc"));
+    auto close = reinterpret_cast<int (*)(int)>(sym("tbClose"));
+    auto fail = [&](const std::string& what, int code) {
+        if (out.error.empty()) out.error = what + " " + std::to_string(code);
+    };
+    if (!(create && setForm && setString && startDoc && setText && draw && endPage && endDoc && close)) {
+        out.error = "the runtime library lacks a function of the print road";
+        ::dlclose(lib);
+        return out;
+    }
+    const int job = create(9, 2, pdf.c_str(), (workDir + "/errors.txt").c_str());
+    if (job <= 0) {
+        fail("tbCreate", job);
+        ::dlclose(lib);
+        return out;
+    }
+    detail::writeFixedMetrics(workDir + "/fixed.fmi");
+    std::ofstream(workDir + "/fonts.cfg") << "DEFAULT,fixed.fmi,IPAGothic,ipag.ttf\n";
+    if (int r = setString(job, 16, (workDir + "/fonts.cfg").c_str())) fail("tbSetString 16", r);
+    if (int r = setString(job, 17, (workDir + "/").c_str())) fail("tbSetString 17", r);
+    if (int r = setString(job, 30, "/usr/share/fonts/opentype/ipafont-gothic/")) fail("tbSetString 30", r);
+    if (int r = startDoc(job, "designer print road")) fail("tbStartDoc", r);
+    constexpr int kMaxPages = 10000;
+    for (int page = 1; page <= kMaxPages && out.error.empty(); ++page) {
+        if (setForm(job, form.c_str(), page, nullptr, 100, 0, 0) != 0) break;  // no further page
+        if (static_cast<std::size_t>(page - 1) < fields.size())
+            for (const auto& [name, value] : fields[static_cast<std::size_t>(page - 1)])
+                if (int r = setText(job, name.c_str(), value.c_str())) fail("tbSetFieldText " + name, r);
+        if (int r = draw(job, 1)) fail("tbDrawForm", r);
+        if (int r = endPage(job)) fail("tbEndPage", r);
+        ++out.pages;
+    }
+    if (out.pages == 0) fail("tbSetForm of page 1", -1);
+    if (int r = endDoc(job)) fail("tbEndDoc", r);
+    if (int r = close(job)) fail("tbClose", r);
+    ::dlclose(lib);
+    out.ok = out.error.empty();
+    return out;
+}
+
+// qpdf's structural check; the output is appended to `report`.
+inline bool qpdfCheck(const std::string& pdf, std::string* report = nullptr) {
+    return runTool("qpdf --check '" + pdf + "'", report) == 0;
+}
+
+inline int pdfPageCount(const std::string& pdf) {
+    const std::string out = toolOutput("qpdf --show-npages '" + pdf + "'");
+    return out.empty() ? -1 : std::atoi(out.c_str());
+}
+
+inline std::string pdfText(const std::string& pdf, int page = 0) {
+    const std::string range = page > 0 ? " -f " + std::to_string(page) + " -l " + std::to_string(page) : "";
+    return toolOutput("pdftotext -layout" + range + " '" + pdf + "' -");
+}
+
+// Renders one page to PNG with pdftoppm; returns the PNG's path.
+inline std::string renderPng(const std::string& pdf, int page, int dpi, const std::string& base) {
+    EXPECT_TOOL_OK("pdftoppm -png -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
+                   std::to_string(page) + " -singlefile '" + pdf + "' '" + base + "'");
+    return base + ".png";
+}
+
+// The symbols zbarimg finds on an image, one "TYPE:data" line each.
+inline std::vector<std::string> zbarSymbols(const std::string& image) {
+    std::string out;
+    const int status = runTool("zbarimg --quiet '" + image + "'", &out);
+    EXPECT_NE(status, 127) << "zbarimg missing";
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < out.size()) {
+        const std::size_t end = out.find('\n', at);
+        const std::string line = out.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (line.find(':') != std::string::npos) lines.push_back(line);
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace print_road
