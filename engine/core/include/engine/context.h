@@ -91,6 +91,55 @@ struct PolygonWorkBuffer {
     i32 currentVertex = 0;
 };
 
+
+// What the page walk prepares for the text engines and text drawers before each walk.
+struct TextDrawEnv {
+    i32 targetDc = 0, targetDpi = 0;
+    i32 measureDc = 0, measureDpi = 0;  // the DC and dpi texts are measured at
+    i32 zoom = 0, outputKind = 0;
+    i32 scrollX = 0, scrollY = 0;       // twips at zoom
+    i32 frameX = 0, frameY = 0;         // twips at zoom
+    i32 targetScale = 0, measureScale = 0;  // 144000 / dpi
+    i32 clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;  // twips
+    i32 lineStartLength = 0, lineEndLength = 0;
+    std::array<char, 193> lineStartList{};  // kinsoku: characters that may not begin a line
+    std::array<char, 65> lineEndList{};     // kinsoku: characters that may not end a line
+    i32 colorFlag = 0, textPattern = 0, textClip = 0;
+    // Key of the fonts last made: font number -1 makes the next text object make them anew.
+    i16 fontNumber = -1, fontSize = 0, fontWidth = 0, fontAngle = 0;
+    u8 fontBold = 0, fontItalic = 0;
+    i32 measureFont = 0, targetFont = 0;
+    std::array<i32, 2> savedFonts{};  // the fonts the walk's fonts replaced
+    std::array<i32, 2> walkFonts{};   // the two default fonts of the walk
+};
+
+// Device state the drawers last set, so that unchanged values cost no device call.
+struct DrawAttrCache {
+    i32 penWidth = 1, penStyle = 0, penColor = 0;
+    i32 brushStyle = 0, brushColor = 0;
+    i32 bkColor = 0xFFFFFF, bkMode = 1, textColor = 0;
+    i32 pen = 0, brush = 0;                    // the engine's selected pen and brush
+    std::array<i32, 2> savedPen{}, savedBrush{};  // what they replaced (primary, secondary)
+    i32 savedBkMode = 0, savedTextColor = 0, savedBkColor = 0;  // the main DC's before the walk
+    i32 effectDpi = 0, effectZoom = 0, effectScale = 0;
+};
+
+// The printed page: the back buffer of a page bitmap, or the recording and the band that replace
+// it on a printer, with the direct-draw flag and the dirty rectangle of the current object.
+inline constexpr i32 kDirtyEmptyOrigin = 100000;
+inline constexpr i32 kDirtyEmptySize = -200000;
+struct PrintState {
+    i32 pageBitmap = 0, replacedBitmap = 0;  // the back buffer's bitmap and the one it replaced
+    i32 pageWidth = 0, pageHeight = 0;       // device pixels
+    i32 dirtyLeft = kDirtyEmptyOrigin, dirtyTop = kDirtyEmptyOrigin;
+    i32 dirtyWidth = kDirtyEmptySize, dirtyHeight = kDirtyEmptySize;
+    bool banded = false;      // printer page: recording plus band rasters
+    i32 recordingDc = 0;      // the calls that reached the printer on this page
+    i32 bandTop = 0;          // device row of the band's first row
+    i32 bandRows = 0;
+    i32 bandPass = 0;         // 0 while an object is measured, 1 while it is drawn band by band
+};
+
 struct EngineContext {
     // Display state, pushed by the settings exports.
     i32 window = 0;
@@ -142,6 +191,9 @@ struct EngineContext {
     std::vector<RenderCacheEntry> renderCache;
     std::array<double, kAngleTableSize> cosTable{}, sinTable{};
     i32 printerDevMode = 0, printerDevNames = 0;  // handles of the chosen printer's settings blocks
+    TextDrawEnv textEnv;
+    DrawAttrCache attrs;
+    PrintState print;
 };
 
 // ---- Life cycle ------------------------------------------------------------------------------

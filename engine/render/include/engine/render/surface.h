@@ -1,0 +1,130 @@
+// The device calls of the engine's drawing, in the shape of the platform's device API. The back
+// end reaches devices only through this interface, so the routing can be watched in tests and the
+// platform's surface plugged in as one implementation.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace rpt::engine::render {
+
+using Handle = std::int32_t;
+using ColorRef = std::uint32_t;
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+// Raster operations and modes with the platform's values.
+inline constexpr std::uint32_t kSrcCopy = 0x00CC0020;
+inline constexpr int kR2CopyPen = 13;
+inline constexpr int kR2MergePenNot = 14;
+inline constexpr int kTransparent = 1;
+inline constexpr int kOpaque = 2;
+inline constexpr int kMmText = 1;
+inline constexpr int kCounterClockwise = 1;
+inline constexpr int kBlackOnWhite = 1;
+inline constexpr int kHalftone = 4;
+inline constexpr int kLogPixelsX = 88;
+inline constexpr int kLogPixelsY = 90;
+inline constexpr int kWhiteBrush = 0;
+inline constexpr int kWhitePen = 6;
+
+struct LogFont {
+    std::int32_t height = 0;
+    std::int32_t width = 0;
+    std::int32_t escapement = 0;
+    std::int32_t weight = 0;
+    std::uint8_t italic = 0;
+    std::uint8_t charSet = 0;
+    char faceName[32] = {};  // Shift-JIS, zero-terminated
+};
+
+class Surface {
+public:
+    virtual ~Surface() = default;
+
+    // Device contexts, bitmaps and objects.
+    virtual Handle createCompatibleDC(Handle reference) = 0;
+    virtual bool deleteDC(Handle dc) = 0;
+    // A bitmap of the DC's depth; bitsPerPixel 1 or 24 for createBitmap.
+    virtual Handle createCompatibleBitmap(Handle dc, int width, int height) = 0;
+    virtual Handle createBitmap(int width, int height, int bitsPerPixel) = 0;
+    virtual int getDeviceCaps(Handle dc, int index) = 0;
+    // false for a bad handle.
+    virtual bool bitmapSize(Handle bitmap, int& width, int& height) = 0;
+    // 24-bit blue-green-red rows, top-down, padded to 4 bytes; empty for a bad handle.
+    virtual std::vector<std::uint8_t> getDIBits24(Handle bitmap) = 0;
+    virtual Handle createPen(int style, int width, ColorRef color) = 0;
+    virtual Handle createSolidBrush(ColorRef color) = 0;
+    virtual Handle createHatchBrush(int hatch, ColorRef color) = 0;
+    virtual Handle createFontIndirect(const LogFont& font) = 0;
+    virtual Handle getStockObject(int index) = 0;
+    virtual Handle selectObject(Handle dc, Handle object) = 0;
+    virtual bool deleteObject(Handle object) = 0;
+
+    // State: each answers the previous value.
+    virtual int setROP2(Handle dc, int rop2) = 0;
+    virtual int setBkMode(Handle dc, int mode) = 0;
+    virtual ColorRef setBkColor(Handle dc, ColorRef color) = 0;
+    virtual ColorRef setTextColor(Handle dc, ColorRef color) = 0;
+    virtual int setMapMode(Handle dc, int mode) = 0;
+    virtual int setArcDirection(Handle dc, int direction) = 0;
+    virtual int setStretchBltMode(Handle dc, int mode) = 0;
+    virtual int selectClipRgn(Handle dc, Handle region) = 0;
+    virtual bool setBrushOrg(Handle dc, int x, int y) = 0;
+
+    // Drawing.
+    virtual bool moveTo(Handle dc, int x, int y) = 0;
+    virtual bool lineTo(Handle dc, int x, int y) = 0;
+    virtual bool rectangle(Handle dc, int left, int top, int right, int bottom) = 0;
+    virtual bool ellipse(Handle dc, int left, int top, int right, int bottom) = 0;
+    // Arc, ArcTo, Pie and Chord: the bounding box, then the start and end radial points.
+    enum class ArcShape { Arc, ArcTo, Pie, Chord };
+    virtual bool arc(Handle dc, ArcShape shape, int left, int top, int right, int bottom, int x1, int y1, int x2,
+                     int y2) = 0;
+    enum class PolyShape { Polygon, Polyline, PolyBezier, PolyBezierTo };
+    virtual bool poly(Handle dc, PolyShape shape, std::span<const Point> points) = 0;
+    virtual bool textOutA(Handle dc, int x, int y, std::string_view sjis) = 0;
+    virtual bool textOutW(Handle dc, int x, int y, std::u16string_view text) = 0;
+    enum class PathCall { Begin, End, StrokeAndFill };
+    virtual bool path(Handle dc, PathCall call) = 0;
+    virtual bool playEnhMetaFile(Handle dc, Handle metafile, int left, int top, int right, int bottom) = 0;
+    // 24-bit top-down pixel data of srcW x srcH stretched to the destination rectangle.
+    virtual int stretchDIBits(Handle dc, int x, int y, int width, int height, std::span<const std::uint8_t> bits,
+                              int srcW, int srcH, std::uint32_t rop) = 0;
+    virtual bool bitBlt(Handle dst, int x, int y, int width, int height, Handle src, int srcX, int srcY,
+                        std::uint32_t rop) = 0;
+    // Parallelogram blit: three destination points (top-left, top-right, bottom-left) from a source
+    // rectangle, through an optional 1-bit mask.
+    virtual bool plgBlt(Handle dst, const Point points[3], Handle src, int srcX, int srcY, int width, int height,
+                        Handle mask, int maskX, int maskY) = 0;
+
+    // Printer pages.
+    virtual int startPage(Handle dc) = 0;
+    virtual int endPage(Handle dc) = 0;
+
+    // A DC that records the calls made on it; 0 when none can be made. replay draws what it
+    // recorded so far into `dc`, shifted by (dx, dy).
+    virtual Handle createRecordingDC(Handle reference) = 0;
+    virtual bool replay(Handle recording, Handle dc, int dx, int dy) = 0;
+};
+
+// The process-wide surface the back end draws on. Tests install their own for as long as a
+// SurfaceOverride lives.
+Surface& surface();
+class SurfaceOverride {
+public:
+    explicit SurfaceOverride(Surface& replacement);
+    ~SurfaceOverride();
+    SurfaceOverride(const SurfaceOverride&) = delete;
+    SurfaceOverride& operator=(const SurfaceOverride&) = delete;
+
+private:
+    Surface* previous_;
+};
+
+}  // namespace rpt::engine::render

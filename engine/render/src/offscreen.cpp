@@ -1,0 +1,265 @@
+// Off-screen bitmaps, resampling and masked compositing.
+#include "engine/render/offscreen.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "engine/render/backend.h"
+
+namespace rpt::engine::render {
+
+namespace {
+
+bool fits(std::span<const std::uint8_t> bits, int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    return static_cast<std::int64_t>(bits.size()) >= dibRowBytes(width) * height;
+}
+
+Handle memoryBase(const EngineContext& ctx) {
+    const i32 k = ctx.outputKind;
+    if (k == kOutputNoShapes5 || k == kOutputNoShapes7 || k == kOutputPageBitmap) return ctx.targetDc;
+    return ctx.canvasDc ? ctx.canvasDc : ctx.targetDc;
+}
+
+Handle memoryDC(Handle base, int width, int height, bool mono, Handle* bitmap, Handle* replaced) {
+    Surface& s = surface();
+    if (!base || width <= 0 || height <= 0) return 0;
+    const Handle dc = s.createCompatibleDC(base);
+    if (!dc) return 0;
+    const Handle bmp = mono ? s.createCompatibleBitmap(dc, width, height) : s.createBitmap(width, height, 24);
+    const Handle old = bmp ? s.selectObject(dc, bmp) : 0;
+    if (!old) {
+        if (bmp) s.deleteObject(bmp);
+        s.deleteDC(dc);
+        return 0;
+    }
+    if (bitmap) *bitmap = bmp;
+    if (replaced) *replaced = old;
+    return dc;
+}
+
+// Reads a memory DC's bitmap after selecting it out (so that all drawing has reached it).
+std::vector<std::uint8_t> readBack(Handle dc, Handle bitmap, Handle replaced) {
+    Surface& s = surface();
+    s.selectObject(dc, replaced);
+    std::vector<std::uint8_t> bits = s.getDIBits24(bitmap);
+    s.selectObject(dc, bitmap);
+    return bits;
+}
+
+bool isBlack(std::span<const std::uint8_t> m, std::int64_t at) { return m[at] == 0 && m[at + 1] == 0 && m[at + 2] == 0; }
+bool isWhite(std::span<const std::uint8_t> m, std::int64_t at) {
+    return m[at] == 255 && m[at + 1] == 255 && m[at + 2] == 255;
+}
+
+constexpr std::array<std::array<int, 2>, 8> kNeighbours = {
+    {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}}};
+
+}  // namespace
+
+std::int64_t dibRowBytes(std::int64_t width) { return width < 0 ? 0 : (width * 3 + 3) / 4 * 4; }
+
+std::int64_t g_intfunGetBitmapFileSize24(std::int64_t width, std::int64_t height) {
+    return dibRowBytes(width) * height + kDibInfoHeaderBytes;
+}
+
+Handle CreateMemoryDC(const EngineContext& ctx, int width, int height, Handle* bitmap, Handle* replaced) {
+    return memoryDC(memoryBase(ctx), width, height, false, bitmap, replaced);
+}
+
+Handle CreateCanvasMemoryDC(const EngineContext& ctx, int width, int height, Handle* bitmap, Handle* replaced) {
+    return memoryDC(ctx.canvasDc ? ctx.canvasDc : ctx.targetDc, width, height, true, bitmap, replaced);
+}
+
+void DeleteMemoryDC(Handle dc, Handle bitmap, Handle replaced) {
+    Surface& s = surface();
+    if (dc && replaced) s.selectObject(dc, replaced);
+    if (bitmap) s.deleteObject(bitmap);
+    if (dc) s.deleteDC(dc);
+}
+
+void ClearMemoryDC(Handle dc, int width, int height) {
+    Surface& s = surface();
+    const Handle brush = s.selectObject(dc, s.getStockObject(kWhiteBrush));
+    const Handle pen = s.selectObject(dc, s.getStockObject(kWhitePen));
+    s.rectangle(dc, 0, 0, width + 1, height + 1);
+    if (brush) s.selectObject(dc, brush);
+    if (pen) s.selectObject(dc, pen);
+}
+
+bool ResampleDib(const EngineContext& ctx, int srcW, int srcH, int dstW, int dstH, std::span<const std::uint8_t> src,
+                 std::span<std::uint8_t> dst, int stretchMode) {
+    if (!fits(src, srcW, srcH) || !fits(dst, dstW, dstH)) return false;
+    Handle bitmap = 0, replaced = 0;
+    const Handle dc = CreateMemoryDC(ctx, dstW, dstH, &bitmap, &replaced);
+    if (!dc) return false;
+    Surface& s = surface();
+    s.setStretchBltMode(dc, stretchMode);
+    s.stretchDIBits(dc, 0, 0, dstW, dstH, src, srcW, srcH, kSrcCopy);
+    const std::vector<std::uint8_t> bits = readBack(dc, bitmap, replaced);
+    DeleteMemoryDC(dc, bitmap, replaced);
+    const std::size_t need = static_cast<std::size_t>(dibRowBytes(dstW) * dstH);
+    if (bits.size() < need) return false;
+    std::memcpy(dst.data(), bits.data(), need);
+    return true;
+}
+
+int StretchBitmapToDC(EngineContext&, Handle dst, const Point points[3], Handle src, int width, int height,
+                      Handle otherBitmap) {
+    Surface& s = surface();
+    // The source's bitmap is read while another one stands in for it in the DC.
+    const Handle current = s.selectObject(src, otherBitmap);
+    if (!current) return 0;
+    int bw = 0, bh = 0;
+    std::vector<std::uint8_t> bits;
+    if (s.bitmapSize(current, bw, bh)) bits = s.getDIBits24(current);
+    s.selectObject(src, current);
+    width = std::min(width, bw);
+    height = std::min(height, bh);
+    if (bits.empty() || width <= 0 || height <= 0) return 0;
+    // Cut the bitmap to the w x h the caller reads.
+    std::vector<std::uint8_t> cut;
+    const std::int64_t from = dibRowBytes(bw), to = dibRowBytes(width);
+    try {
+        cut.assign(static_cast<std::size_t>(to * height), 0);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    for (int y = 0; y < height; ++y)
+        std::memcpy(cut.data() + y * to, bits.data() + y * from, static_cast<std::size_t>(width) * 3);
+    s.setStretchBltMode(dst, kHalftone);
+    s.stretchDIBits(dst, points[0].x, points[0].y, points[1].x - points[0].x, points[2].y - points[0].y, cut, width,
+                    height, kSrcCopy);
+    return 1;
+}
+
+int g_intfunStretchBitmap(EngineContext& ctx, Handle dc, const Point points[3], Handle src, int width, int height,
+                          Handle otherBitmap) {
+    const Route r = RouteTargetDC(ctx, dc);
+    int result = 0;
+    for (const Dest& d : {r.primary, r.secondary}) {
+        if (!d.dc) continue;
+        const Point moved[3] = {{points[0].x, points[0].y + d.dy}, {points[1].x, points[1].y + d.dy},
+                                {points[2].x, points[2].y + d.dy}};
+        result = StretchBitmapToDC(ctx, d.dc, moved, src, width, height, otherBitmap);
+    }
+    return result;
+}
+
+void CopyMaskedPixels(std::span<std::uint8_t> result, std::span<const std::uint8_t> image,
+                      std::span<const std::uint8_t> mask, int width, int height) {
+    if (!fits(result, width, height) || !fits(image, width, height) || !fits(mask, width, height)) return;
+    const std::int64_t row = dibRowBytes(width);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::int64_t at = y * row + x * 3;
+            if (!isWhite(mask, at)) std::memcpy(&result[at], &image[at], 3);
+        }
+}
+
+void SmoothPixel(int weight, std::span<std::uint8_t> out, std::span<const std::uint8_t> in, int x, int y, int width,
+                 int height, std::int64_t rowBytes) {
+    std::int64_t sum[3] = {0, 0, 0};
+    std::int64_t count = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int px = x + dx, py = y + dy;
+            if (px < 0 || py < 0 || px >= width || py >= height) continue;
+            const int times = dx == 0 && dy == 0 ? weight : 1;
+            const std::int64_t at = py * rowBytes + px * 3;
+            for (int c = 0; c < 3; ++c) sum[c] += std::int64_t{in[at + c]} * times;
+            count += times;
+        }
+    if (count <= 0) return;
+    const std::int64_t at = std::int64_t{y} * rowBytes + std::int64_t{x} * 3;
+    for (int c = 0; c < 3; ++c) out[at + c] = static_cast<std::uint8_t>(sum[c] / count);
+}
+
+void SmoothMaskEdges(std::span<std::uint8_t> image, std::span<const std::uint8_t> mask, int width, int height) {
+    if (!fits(image, width, height) || !fits(mask, width, height)) return;
+    const std::int64_t row = dibRowBytes(width);
+    const std::vector<std::uint8_t> source(image.begin(), image.begin() + row * height);
+    std::vector<std::uint8_t> marked(static_cast<std::size_t>(width) * height, 0);
+    auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height; };
+
+    // The inside (pure black) neighbours of an outside pixel as one cyclic run: its first position
+    // and its length; length 0 when there is none or they are broken up.
+    auto run = [&](int x, int y, int& start) {
+        std::array<bool, 8> in{};
+        int n = 0;
+        for (int i = 0; i < 8; ++i) {
+            const int nx = x + kNeighbours[i][0], ny = y + kNeighbours[i][1];
+            in[i] = inside(nx, ny) && isBlack(mask, ny * row + nx * 3);
+            n += in[i];
+        }
+        if (n == 0 || n == 8) return 0;
+        int starts = 0;
+        for (int i = 0; i < 8; ++i)
+            if (in[i] && !in[(i + 7) % 8]) start = i, ++starts;
+        return starts == 1 ? n : 0;
+    };
+    auto outside = [&](int x, int y) { return !isBlack(mask, y * row + x * 3); };
+
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            int start = 0;
+            if (!outside(x, y) || run(x, y, start) != 4) continue;
+            marked[static_cast<std::size_t>(y) * width + x] = 1;
+            SmoothPixel(2, image, source, x, y, width, height, row);
+        }
+    auto markedAt = [&](int x, int y, int position) {
+        const int nx = x + kNeighbours[position][0], ny = y + kNeighbours[position][1];
+        return inside(nx, ny) && marked[static_cast<std::size_t>(ny) * width + nx] != 0;
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            int start = 0;
+            if (!outside(x, y) || run(x, y, start) != 3) continue;
+            // Runs centred on an edge neighbour (1, 3, 5) are corners; the others are straight
+            // edges, smoothed only next to a pixel that the first pass blended.
+            const bool corner = start == 1 || start == 3 || start == 5;
+            if (corner || markedAt(x, y, (start + 7) % 8) || markedAt(x, y, (start + 3) % 8))
+                SmoothPixel(4, image, source, x, y, width, height, row);
+        }
+}
+
+int m_intfunMaskBlend(EngineContext& ctx, Handle dc, int x, int y, int srcW, int srcH, int dstW, int dstH,
+                      std::span<const std::uint8_t> image, std::span<const std::uint8_t> mask) {
+    if (!fits(image, srcW, srcH) || !fits(mask, srcW, srcH) || dstW <= 0 || dstH <= 0) return 0;
+    const std::size_t bytes = static_cast<std::size_t>(dibRowBytes(dstW) * dstH);
+    std::vector<std::uint8_t> result, scaledImage, scaledMask;
+    try {
+        result.resize(bytes);
+        if (srcW != dstW || srcH != dstH) {
+            scaledImage.resize(bytes);
+            scaledMask.resize(bytes);
+        }
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    if (!scaledImage.empty()) {
+        // Black-on-white keeps the thin black parts of the mask.
+        if (!ResampleDib(ctx, srcW, srcH, dstW, dstH, mask, scaledMask, kBlackOnWhite)) return 0;
+        if (!ResampleDib(ctx, srcW, srcH, dstW, dstH, image, scaledImage, kHalftone)) return 0;
+        image = scaledImage;
+        mask = scaledMask;
+    }
+    Handle bitmap = 0, replaced = 0;
+    const Handle mem = CreateMemoryDC(ctx, dstW, dstH, &bitmap, &replaced);
+    if (!mem) return 0;
+    g_intfunBitBltFrom(ctx, mem, 0, 0, dstW, dstH, x, y, kSrcCopy);
+    const std::vector<std::uint8_t> background = readBack(mem, bitmap, replaced);
+    DeleteMemoryDC(mem, bitmap, replaced);
+    if (background.size() < bytes) return 0;
+    std::memcpy(result.data(), background.data(), bytes);
+    CopyMaskedPixels(result, image, mask, dstW, dstH);
+    SmoothMaskEdges(result, mask, dstW, dstH);
+    g_intfunSetStretchBltMode(ctx, dc, kBlackOnWhite);
+    g_intfunStretchDIBits(ctx, dc, x, y, dstW, dstH, result, dstW, dstH, kSrcCopy);
+    return 1;
+}
+
+}  // namespace rpt::engine::render
