@@ -264,6 +264,7 @@ int g_intfunEndDoc(DeviceState& d) {
 
 int g_intfunAbortDoc(DeviceState& d) {
     if (isPs(d)) g_intfunPsAbortDoc(d);
+    if (isPdf(d)) PdfLib_AbortDoc(d.writer);
     return 0;
 }
 

@@ -49,6 +49,14 @@ int PdfLib_WritePdfData(CTbPdfLib* writer, std::FILE* out) {
     if (!out) return -1;
     RPT_FORWARD(w.WritePdfData([out](const void* bytes, std::size_t n) { return std::fwrite(bytes, 1, n, out) == n; }));
 }
+int PdfLib_StreamTo(CTbPdfLib* writer, const char* destination) {
+    RPT_FORWARD_VOID(w.streamTo(destination ? destination : ""));
+}
+int PdfLib_CommitTo(CTbPdfLib* writer, const char* destination) {
+    if (!destination || !*destination) return -1;
+    RPT_FORWARD(w.CommitTo(destination));
+}
+int PdfLib_AbortDoc(CTbPdfLib* writer) { RPT_FORWARD_VOID(w.AbortDoc()); }
 int PdfLib_set_OutLine(CTbPdfLib* writer, int flag) { RPT_FORWARD(w.set_OutLine(flag)); }
 int PdfLib_set_Dpi(CTbPdfLib* writer, int dpi) { RPT_FORWARD(w.set_Dpi(dpi)); }
 int PdfLib_set_PageTitle(CTbPdfLib* writer, const char16_t* title) { RPT_FORWARD(w.set_PageTitle(title)); }

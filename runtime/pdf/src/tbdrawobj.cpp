@@ -329,7 +329,7 @@ int CTbPdfLib::EndDrawObj() {
         result = kPdfWriterFailed;
     }
     obj->AddData(13, "\r\nendstream\r\n");
-    obj->EndObj();
+    closeObject(*obj);
     content_.clear();
     return result;
 }

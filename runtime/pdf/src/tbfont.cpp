@@ -176,7 +176,7 @@ int CTbPdfFonts::addFontObject(const std::string& text) {
     if (n < 0) return n;
     CTbObj* obj = w_.object(n);
     obj->AddData(int(text.size()), text.data());
-    obj->EndObj();
+    w_.closeObject(*obj);
     return n;
 }
 
@@ -557,7 +557,7 @@ int CTbPdfFonts::writeFontEmbed() {
                     obj->AddData(6, "null\r\n");
                     result = -1;
                 }
-                obj->EndObj();
+                w_.closeObject(*obj);
             }
         }
     }

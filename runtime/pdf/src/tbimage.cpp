@@ -180,7 +180,7 @@ int CTbPdfLib::getImageData(int width, int height, int bitsPerPixel, int length,
                ascii85 ? "/ASCII85Decode" : "/FlateDecode", encodedLength);
     obj.AddData(static_cast<int>(encodedLength), encoded.get());
     obj.AddData(13, "\r\nendstream\r\n");
-    obj.EndObj();
+    closeObject(obj);
     return 0;
 }
 

@@ -4,7 +4,7 @@
 
 namespace rpt::pdf {
 
-CTbObj::CTbObj(int number) {
+CTbObj::CTbObj(int number) : number_(number) {
     char head[32];
     std::snprintf(head, sizeof head, "%d 0 obj\r\n", number);
     bytes_ = head;

@@ -104,4 +104,15 @@ const std::string& CTbPage::EndPage() {
     return d;
 }
 
+void CTbPage::releaseLists() {
+    std::string().swap(dictionary_);
+    std::vector<int>().swap(contents_);
+    std::vector<int>().swap(fonts_);
+    std::vector<int>().swap(images_);
+    std::vector<std::pair<int, int>>().swap(patterns_);
+    std::unordered_set<int>().swap(fontSet_);
+    std::unordered_set<int>().swap(imageSet_);
+    std::unordered_set<int>().swap(patternSet_);
+}
+
 }  // namespace rpt::pdf

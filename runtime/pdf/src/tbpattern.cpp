@@ -88,7 +88,7 @@ int CTbPdfLib::AddPattern(int pattern) {
     text += "\r\nendstream\r\n";
     CTbObj* obj = object(n);
     obj->AddData(static_cast<int>(text.size()), text.data());
-    obj->EndObj();
+    closeObject(*obj);
     return n;
 }
 

@@ -94,7 +94,7 @@ int CTbPdfLib::addClosedObj(const std::string& text) {
     if (n < 0) return n;
     CTbObj* obj = object(n);
     obj->AddData(static_cast<int>(text.size()), text.data());
-    obj->EndObj();
+    closeObject(*obj);
     return n;
 }
 
@@ -145,6 +145,8 @@ int CTbPdfLib::StartDoc(const char* title) {
     FreeMem();
     pageTree_.Clear();
     failed_ = false;
+    spool_.open(destination_, !streaming_);
+    spool_.append(kHeader, sizeof kHeader - 1);
     if (InitEncrypt() != 0) {
         documentOpen_ = 0;
         return kPdfWriterFailed;
@@ -192,7 +194,9 @@ int CTbPdfLib::EndPage() {
     if (!page || !pageObj || pageObj->closed()) return kPdfWriterFailed;
     const std::string& dict = page->EndPage();
     pageObj->AddData(static_cast<int>(dict.size()), dict.data());
-    pageObj->EndObj();
+    closeObject(*pageObj);
+    page->releaseLists();
+    if (streaming_ && !flushClosedObjects()) return kPdfWriterFailed;
     return 0;
 }
 
@@ -215,7 +219,7 @@ int CTbPdfLib::EndDoc() {
     CTbObj& catalog = *object(1);
     appendObjf(catalog, "<<\r\n/OpenAction [ %d 0 R /Fit ]\r\n/Outlines 3 0 R\r\n", firstPageObj);
     appendObjf(catalog, "/PageMode /UseNone\r\n/Pages 4 0 R\r\n/Type /Catalog\r\n>>\r\n");
-    catalog.EndObj();
+    closeObject(catalog);
 
     CTbObj& info = *object(2);
     std::string text = "<<\r\n";
@@ -241,17 +245,17 @@ int CTbPdfLib::EndDoc() {
     if (!trapped_.empty()) text += "/Trapped <" + textStringHex(trapped_, 2, true) + ">\r\n";
     text += ">>\r\n";
     info.AddData(static_cast<int>(text.size()), text.data());
-    info.EndObj();
+    closeObject(info);
 
     CTbObj& outlines = *object(3);
     appendObjf(outlines, "<<\r\n/Type /Outlines\r\n/Count %d\r\n/First %d 0 R\r\n/Last %d 0 R\r\n>>\r\n",
                pageTotal + 1, lastBefore + 1, lastBefore + 1);
-    outlines.EndObj();
+    closeObject(outlines);
 
     CTbObj& tree = *object(4);
     const std::string& treeText = pageTree_.End();
     tree.AddData(static_cast<int>(treeText.size()), treeText.data());
-    tree.EndObj();
+    closeObject(tree);
 
     // The document's outline item, then one item per page under it.
     const int root = AddObj();
@@ -271,7 +275,7 @@ int CTbPdfLib::EndDoc() {
     appendObjf(rootItem, "/Parent 3 0 R\r\n/Dest [%d 0 R /XYZ null %d null]\r\n", firstPageObj, firstPageHeight);
     appendObjf(rootItem, "/First %d 0 R\r\n/Last %d 0 R\r\n/Count %d\r\n>>\r\n", root + 1, root + pageTotal,
                pageTotal);
-    rootItem.EndObj();
+    closeObject(rootItem);
 
     for (int j = 1; j <= pageTotal; ++j) {
         const CTbPage& page = *pages_[static_cast<std::size_t>(j - 1)];
@@ -291,7 +295,7 @@ int CTbPdfLib::EndDoc() {
         if (j < pageTotal) appendObjf(item, "/Next %d 0 R\r\n", root + j + 1);
         if (j > 1) appendObjf(item, "/Prev %d 0 R\r\n", root + j - 1);
         item.AddData(4, ">>\r\n");
-        item.EndObj();
+        closeObject(item);
     }
     if (addEncryptDictionary() != 0) return kPdfWriterFailed;
     return failed_ ? kPdfWriterFailed : 0;
@@ -305,6 +309,11 @@ void CTbPdfLib::FreeMem() {
     contentObj_ = 0;
     contentOpen_ = false;
     objects_.clear();
+    closedOrder_.clear();
+    firstUnwritten_ = 0;
+    offsets_.clear();
+    spool_.discard();
+    finished_ = false;
     pages_.clear();
     currentPageObj_ = 0;
     std::memset(patternObjects_, 0, sizeof patternObjects_);
@@ -316,6 +325,7 @@ void CTbPdfLib::FreeMem() {
 int CTbPdfLib::AddObj() {
     try {
         const int n = objectCount() + 1;
+        offsets_.push_back(0);
         objects_.push_back(std::make_unique<CTbObj>(n));
         return n;
     } catch (const std::bad_alloc&) {
@@ -324,28 +334,43 @@ int CTbPdfLib::AddObj() {
     }
 }
 
-bool CTbPdfLib::documentTail(std::string& tail, std::size_t& xrefOffset) const {
-    if (failed_ || objects_.empty()) return false;
-    const std::size_t headerLength = sizeof kHeader - 1;
-    std::size_t offset = headerLength;
-    for (const auto& obj : objects_) {
-        if (!obj->closed()) return false;   // a reserved object was never written
-        offset += obj->bytes().size();
+void CTbPdfLib::streamTo(const std::string& destination) {
+    destination_ = destination;
+    streaming_ = true;
+}
+
+void CTbPdfLib::closeObject(CTbObj& obj) {
+    obj.EndObj();
+    closedOrder_.push_back(obj.number());
+}
+
+bool CTbPdfLib::flushClosedObjects() {
+    for (; firstUnwritten_ < closedOrder_.size(); ++firstUnwritten_) {
+        const auto index = static_cast<std::size_t>(closedOrder_[firstUnwritten_] - 1);
+        std::unique_ptr<CTbObj>& obj = objects_[index];
+        offsets_[index] = spool_.size();
+        if (!spool_.append(obj->bytes().data(), obj->bytes().size())) {
+            failed_ = true;
+            return false;
+        }
+        obj.reset();
     }
-    xrefOffset = offset;
+    return true;
+}
+
+bool CTbPdfLib::documentTail(std::string& tail) const {
+    const std::uint64_t xrefOffset = spool_.size();
     const int size = objectCount() + 1;
     char line[160];
     tail.clear();
     tail.reserve(static_cast<std::size_t>(size) * 20 + 256);
     tail.append(line, static_cast<std::size_t>(
                           std::snprintf(line, sizeof line, "xref\r\n0 %d\r\n0000000000 65535 f\r\n", size)));
-    std::size_t objectOffset = headerLength;
-    for (const auto& obj : objects_) {
-        if (objectOffset > 9999999999ull) return false;
+    for (const std::uint64_t offset : offsets_) {
+        if (offset > 9999999999ull) return false;
         tail.append(line, static_cast<std::size_t>(
                               std::snprintf(line, sizeof line, "%010llu 00000 n\r\n",
-                                            static_cast<unsigned long long>(objectOffset))));
-        objectOffset += obj->bytes().size();
+                                            static_cast<unsigned long long>(offset))));
     }
     tail += "trailer\r\n<<\r\n";
     tail += encryptTrailerText();
@@ -354,40 +379,43 @@ bool CTbPdfLib::documentTail(std::string& tail, std::size_t& xrefOffset) const {
                           size)));
     tail.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "startxref\r\n%llu\r\n%%%%EOF\r\n",
                                                              static_cast<unsigned long long>(xrefOffset))));
-    return xrefOffset + tail.size() + 1 <= static_cast<std::size_t>(INT_MAX);
+    // The size is handed out as an int: the document, its tail and the closing zero byte.
+    return xrefOffset + tail.size() + 1 <= static_cast<std::uint64_t>(INT_MAX);
+}
+
+bool CTbPdfLib::finishDocument() {
+    if (finished_) return !failed_ && !spool_.failed();
+    if (failed_ || objects_.empty() || spool_.failed()) return false;
+    for (const auto& obj : objects_)
+        if (obj && !obj->closed()) return false;   // a reserved object was never written
+    if (!flushClosedObjects()) return false;
+    std::string tail;
+    if (!documentTail(tail)) return false;
+    tail.push_back('\0');   // the writer's closing zero byte after "%%EOF"
+    if (!spool_.append(tail.data(), tail.size())) {
+        failed_ = true;
+        return false;
+    }
+    finished_ = true;
+    return true;
 }
 
 int CTbPdfLib::GetPdfData(unsigned char* buffer) {
-    std::string tail;
-    std::size_t xrefOffset = 0;
-    if (!documentTail(tail, xrefOffset)) return kPdfWriterFailed;
-    const std::size_t total = xrefOffset + tail.size() + 1;
-    const std::size_t headerLength = sizeof kHeader - 1;
-    if (buffer) {
-        unsigned char* out = buffer;
-        std::memcpy(out, kHeader, headerLength);
-        out += headerLength;
-        for (const auto& obj : objects_) {
-            std::memcpy(out, obj->bytes().data(), obj->bytes().size());
-            out += obj->bytes().size();
-        }
-        std::memcpy(out, tail.data(), tail.size());
-        out[tail.size()] = 0;
-    }
-    return static_cast<int>(total);
+    if (!finishDocument()) return kPdfWriterFailed;
+    if (buffer && !spool_.readAll(buffer)) return kPdfWriterFailed;
+    return static_cast<int>(spool_.size());
 }
 
 int CTbPdfLib::WritePdfData(const std::function<bool(const void*, std::size_t)>& sink) {
-    std::string tail;
-    std::size_t xrefOffset = 0;
-    if (!documentTail(tail, xrefOffset)) return kPdfWriterFailed;
-    // The same bytes as GetPdfData, handed over piece by piece instead of copied into one buffer.
-    static const unsigned char kZero = 0;
-    if (!sink(kHeader, sizeof kHeader - 1)) return kPdfWriterFailed;
-    for (const auto& obj : objects_)
-        if (!obj->bytes().empty() && !sink(obj->bytes().data(), obj->bytes().size())) return kPdfWriterFailed;
-    if (!sink(tail.data(), tail.size()) || !sink(&kZero, 1)) return kPdfWriterFailed;
-    return static_cast<int>(xrefOffset + tail.size() + 1);
+    if (!finishDocument() || !spool_.copyTo(sink)) return kPdfWriterFailed;
+    return static_cast<int>(spool_.size());
+}
+
+int CTbPdfLib::CommitTo(const std::string& destination) {
+    if (!finishDocument()) return kPdfWriterFailed;
+    const bool ok = spool_.commit(destination);
+    FreeMem();   // the document now lives in its file
+    return ok ? 0 : kPdfWriterFailed;
 }
 
 int CTbPdfLib::creaProp() {

@@ -2,10 +2,12 @@
 // trailer, and the writer's refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "base/clock.h"
 #include "pdf/tbpdflib.h"
@@ -54,7 +56,13 @@ TEST_F(DocumentTest, OnePageDocumentHasTheFixedObjectLayout) {
     const std::string doc = documentBytes(w);
     const std::string path = saveAndCheck(doc);
 
-    EXPECT_EQ(doc.rfind("%PDF-1.4\r\n\r\n1 0 obj\r\n<<\r\n/OpenAction [ 7 0 R /Fit ]\r\n", 0), 0u);
+    // Objects stand in the order they were finished: the pattern resources at the start, the
+    // content stream before its page, the document objects after the pages.
+    EXPECT_EQ(doc.rfind("%PDF-1.4\r\n\r\n5 0 obj\r\n", 0), 0u);
+    std::vector<std::size_t> at;
+    for (int n : {5, 6, 8, 7, 1, 2, 3, 4, 9}) at.push_back(doc.find("\r\n" + std::to_string(n) + " 0 obj\r\n"));
+    EXPECT_TRUE(std::is_sorted(at.begin(), at.end()));
+    EXPECT_EQ(std::find(at.begin(), at.end(), std::string::npos), at.end());
     EXPECT_EQ(objectText(doc, 1),
               "1 0 obj\r\n<<\r\n/OpenAction [ 7 0 R /Fit ]\r\n/Outlines 3 0 R\r\n/PageMode /UseNone\r\n"
               "/Pages 4 0 R\r\n/Type /Catalog\r\n>>\r\nendobj\r\n");

@@ -55,6 +55,9 @@ int createJob(int deviceKind, int charCode, const char* outputFile, const char* 
     }
     job->resolutionX = job->resolutionY = 144;
     PdfStart(&job->device.writer);
+    // Pages go to a file beside the output file as they end (to the temporary folder for a
+    // document fetched with tbGetDocument or written to standard output).
+    PdfLib_StreamTo(job->device.writer, text::fileNameToUtf8(job->outputFile).c_str());
     PdfLib_set_Dpi(job->device.writer, job->resolutionX);
     job->zoom = 100;
     job->unitX = job->unitY = 144000 / job->resolutionX;
@@ -141,8 +144,8 @@ int getDocument(RuntimeJob& job, char* buffer) {
     return kOk;
 }
 
-// Writes the finished document where the job says; 0 or -44. The writer hands its objects over
-// one by one, so the document is never held twice in memory.
+// Writes the finished document where the job says; 0 or -44. An output file is replaced
+// atomically by the spooled document, so a failure leaves it as it was.
 int writeDocument(RuntimeJob& job) {
     if (job.aborted || job.deviceKind != kDevicePdf) return kOk;
     if (job.outputFile.empty() && job.taken) return kOk;
@@ -150,11 +153,8 @@ int writeDocument(RuntimeJob& job) {
     // The bytes include the writer's closing zero byte: PDF readers accept it after "%%EOF", and
     // programs that read these files may rely on it.
     if (!job.outputFile.empty()) {
-        std::FILE* f = text::fopenutf8(job.outputFile.c_str(), "w+b");
-        if (!f) return kErrWrite;
-        const bool ok = PdfLib_WritePdfData(job.device.writer, f) > 0;
-        const bool closed = std::fclose(f) == 0;
-        return ok && closed ? kOk : kErrWrite;
+        const std::string path = text::fileNameToUtf8(job.outputFile);
+        return PdfLib_CommitTo(job.device.writer, path.c_str()) == 0 ? kOk : kErrWrite;
     }
     const bool ok = PdfLib_WritePdfData(job.device.writer, stdout) > 0 && std::fflush(stdout) == 0;
     return ok ? kOk : kErrWrite;

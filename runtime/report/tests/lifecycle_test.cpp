@@ -138,9 +138,37 @@ TEST_F(Lifecycle, AbortedDocumentIsNotWritten) {
     const std::string out = path("aborted.pdf");
     const int job = tbCreate(9, 0, out.c_str(), nullptr);
     ASSERT_EQ(tbStartDoc(job, "doc"), 0);
+    ASSERT_EQ(tbEndPage(job), 0);
     EXPECT_EQ(tbAbortDoc(job), 0);
+    EXPECT_TRUE(fs::is_empty(dir_)) << "the pages spooled beside the file are gone at the abort";
     EXPECT_EQ(tbClose(job), 0);
     EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(Lifecycle, AnOutputFileIsReplacedOnlyByAWholeDocument) {
+    const std::string out = path("out.pdf");
+    {
+        std::ofstream old(out, std::ios::binary);
+        old << "old";
+    }
+    // Closed before the document ends: nothing is written and the old file stays.
+    int job = tbCreate(9, 0, out.c_str(), nullptr);
+    ASSERT_EQ(tbStartDoc(job, "doc"), 0);
+    ASSERT_EQ(tbEndPage(job), 0);
+    EXPECT_EQ(readAll(out), "old");
+    EXPECT_EQ(tbClose(job), 0);
+    EXPECT_EQ(readAll(out), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+
+    job = tbCreate(9, 0, out.c_str(), nullptr);
+    ASSERT_EQ(tbStartDoc(job, "doc"), 0);
+    ASSERT_EQ(tbEndPage(job), 0);
+    ASSERT_EQ(tbEndDoc(job), 0);
+    EXPECT_EQ(readAll(out), "old");
+    EXPECT_EQ(tbClose(job), 0);
+    EXPECT_EQ(readAll(out).substr(0, 5), "%PDF-");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+    EXPECT_TOOL_OK("qpdf --check " + out);
 }
 
 TEST_F(Lifecycle, FileStdoutAndBufferCarryTheSameDocument) {

@@ -25,6 +25,13 @@ int PdfLib_EndPage(CTbPdfLib* writer);
 int PdfLib_GetPdfData(CTbPdfLib* writer, unsigned char* buffer);
 // Writes the document (closing zero byte included) to the stream; its size, or -1 on failure.
 int PdfLib_WritePdfData(CTbPdfLib* writer, std::FILE* out);
+// Spools the next documents beside `destination` (UTF-8; empty: in the temporary folder) and
+// writes finished pages out as they end. 0, or -1 without a writer.
+int PdfLib_StreamTo(CTbPdfLib* writer, const char* destination);
+// Replaces `destination` (UTF-8) atomically with the finished document; 0 or -1.
+int PdfLib_CommitTo(CTbPdfLib* writer, const char* destination);
+// Drops the document being written and its spool file; 0, or -1 without a writer.
+int PdfLib_AbortDoc(CTbPdfLib* writer);
 int PdfLib_set_OutLine(CTbPdfLib* writer, int flag);
 int PdfLib_set_Dpi(CTbPdfLib* writer, int dpi);
 int PdfLib_set_PageTitle(CTbPdfLib* writer, const char16_t* title);

@@ -16,12 +16,14 @@ public:
     // Appends "endobj" and the blank line after it. Returns 0.
     int EndObj();
 
+    int number() const { return number_; }
     bool closed() const { return closed_; }
     const std::string& bytes() const { return bytes_; }
     int length() const { return static_cast<int>(bytes_.size()); }
 
 private:
     std::string bytes_;
+    int number_;
     bool closed_ = false;
 };
 

@@ -27,6 +27,9 @@ public:
 
     // Builds the page dictionary from the lists; returns the dictionary text.
     const std::string& EndPage();
+    // Frees the dictionary and the lists once the dictionary is written; the title and the
+    // sizes stay for the document's outline.
+    void releaseLists();
 
     int pageNumber() const { return pageNumber_; }
     const std::string& dictionary() const { return dictionary_; }

@@ -2,7 +2,9 @@
 //
 // Coordinates arrive in device units of a 144-dpi virtual device (half points, origin top left,
 // y downwards) and are written as points on PDF's bottom-up axis. The document is a table of
-// indirect objects; GetPdfData serialises it with its cross-reference table at the end.
+// indirect objects; each is written to the document spool once it is finished (as pages end when
+// the writer streams, else when the document is handed out), in the order they were finished,
+// and the cross-reference table and trailer follow the last one.
 //
 // The members are grouped by concern, each group defined in its own source file:
 //   tbpdflib.cpp   document structure, settings, serialisation
@@ -22,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "pdf/docspool.h"
 #include "pdf/tbimage.h"
 #include "pdf/tbimageobj.h"
 
@@ -105,8 +108,20 @@ public:
     int EndPage();
     // Writes catalog, information, outlines and page tree. Needs at least one page.
     int EndDoc();
-    // Frees every per-document object, page and buffer.
+    // Frees every per-document object, page and buffer, and discards the spooled bytes.
     void FreeMem();
+    // Where the next documents are spooled: beside `destination` (a UTF-8 path) when it is not
+    // empty, else in the temporary folder. Finished objects then leave memory as each page ends.
+    // Without this call the document is kept in memory until it is handed out.
+    void streamTo(const std::string& destination);
+    // Makes `destination` hold the finished document, replacing it atomically; 0, or
+    // kPdfWriterFailed (the destination is then untouched). The spool is empty afterwards.
+    int CommitTo(const std::string& destination);
+    // Drops the document being written, its pages and its spool file.
+    void AbortDoc() {
+        FreeMem();
+        documentOpen_ = 0;
+    }
     // Appends an empty object; its number, or -1 when the table cannot grow.
     int AddObj();
     // With a null buffer counts, else writes the document and a zero byte into `buffer`.
@@ -219,7 +234,7 @@ public:
 
     // ---- Access for the font, text, image and security code ----------------------------
     int objectCount() const { return static_cast<int>(objects_.size()); }
-    // Object n (1-based), or null.
+    // Object n (1-based), or null (also once it was written to the spool).
     CTbObj* object(int number);
     // The page being built, or null.
     CTbPage* currentPage() { return pages_.empty() ? nullptr : pages_.back().get(); }
@@ -278,9 +293,18 @@ public:
     // The font and text half of the writer (tbfont.cpp, tbtext.cpp).
     CTbPdfFonts& fonts() { return *fonts_; }
 
+    // Ends object `obj`: it is written out with the next flush, after the objects ended before it.
+    void closeObject(CTbObj& obj);
+    bool streaming() const { return streaming_; }
+
 private:
-    // The cross-reference table and trailer of the finished document, and where the table starts.
-    bool documentTail(std::string& tail, std::size_t& xrefOffset) const;
+    // Writes the objects ended since the last flush to the spool and frees them.
+    bool flushClosedObjects();
+    // Completes the spooled document once: the remaining objects, the cross-reference table,
+    // the trailer and the closing zero byte. False when the document is not finished or failed.
+    bool finishDocument();
+    // The cross-reference table and trailer of the document, for the objects' spool offsets.
+    bool documentTail(std::string& tail) const;
     // Writes text made by a printf-style format into the content stream.
     void addObjTextf(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void addPathf(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -336,8 +360,17 @@ private:
     int backMode_ = 2;
     int arcDirection_ = 1;
 
-    // Document objects and pages.
+    // Document objects (null once written to the spool) and pages.
     std::vector<std::unique_ptr<CTbObj>> objects_;
+    // Object numbers in the order they were ended, the first not yet written, and where each
+    // object starts in the spool (index: number - 1).
+    std::vector<int> closedOrder_;
+    std::size_t firstUnwritten_ = 0;
+    std::vector<std::uint64_t> offsets_;
+    DocumentSpool spool_;
+    std::string destination_;
+    bool streaming_ = false;
+    bool finished_ = false;
     std::vector<std::unique_ptr<CTbPage>> pages_;
     int currentPageObj_ = 0;
     CTbPages pageTree_;
