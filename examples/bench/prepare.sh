@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Prepares what the benchmark reads: the sample form, and for each text code its fonts' metrics,
-# configuration and the logo.
+# Prepares what the benchmark reads: the sample form, for each text code its fonts' metrics,
+# configuration and the logo, and the TrueType files the other PDF libraries embed.
 #   examples/bench/prepare.sh BUILD_DIR BENCH_DIR
 set -euo pipefail
 build=$1
@@ -16,3 +16,6 @@ for code in utf-8 shift-jis; do
     -fill white -font DejaVu-Sans-Bold -pointsize 64 -gravity center -annotate 0 'SAMPLE' \
     "$dir/$code/images/logo.png"
 done
+# The TrueType files behind the gothic, mincho and sans faces, for libharu and cairo.
+installed=$(fc-list --format '%{file}\n')
+for f in ipag.ttf ipam.ttf LiberationSans-Regular.ttf; do grep -m 1 "/$f\$" <<< "$installed"; done > "$dir/peer_fonts.txt"

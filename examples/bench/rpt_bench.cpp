@@ -1,117 +1,53 @@
-// Runtime benchmark: fills and prints the sample invoice form for 1, 100 and 10,000 pages, in a
-// Shift-JIS job and a UTF-8 job, and prints pages per second, peak memory and PDF size.
+// Runtime benchmark (./run bench).
 //
-//   rpt_bench BENCH_DIR [MIN_PAGES_PER_SECOND [PAGES]]
+//   rpt_bench BENCH_DIR [--rounds N] [--pages N] [--scale N,N,...] [--core N] [--keep 1]
 //
-// PAGES runs only that page count (for profiling one run).
-// BENCH_DIR holds invoice.tfm and, per text code, utf-8/fonts.cfg and shift-jis/fonts.cfg with
-// their fonts and images (examples/bench/prepare.sh writes them). Each run happens in a child
-// process so that its peak memory is its own. Exits 1 when the largest run is slower than the
-// target or a run's peak memory passes twice its PDF's size plus 64 MB.
-#include <iconv.h>
+// Part 1, peers: the invoice page (bench_page.h) written by libharu, cairo, the runtime's direct
+// calls and the runtime filling the sample form, each run in its own child process pinned to one
+// core, interleaved round by round (1 page, then `--pages` pages, program after program). The
+// cost of a page is the difference of the two runs divided by the extra pages, so start-up
+// (reading fonts) does not count. CPU time decides the ratios: on a shared machine it moves far
+// less than wall-clock time; wall-clock pages per second are printed beside it.
+// Part 2, scale: the runtime at 1 page and at each `--scale` count, both ways, with its peak
+// memory, which must not grow with the pages.
+//
+// BENCH_DIR is what examples/bench/prepare.sh writes. Exits 1 when a runtime variant is slower than
+// libharu (median of the rounds' ratios) or its peak memory at the largest count exceeds the 1-page
+// peak by more than 64 MiB; 2 on bad arguments or when a peer was not built.
+#include <sched.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "rptc.h"
+#include "bench_programs.h"
 
 namespace {
 
-constexpr double kDefaultTarget = 600.0;  // filled pages per second, one core
+using rpt::bench::BenchFiles;
+using rpt::bench::WritePages;
+
 constexpr long long kMemorySlack = 64LL << 20;
-constexpr int kGridRows = 8;
+bool keepDocuments = false;   // --keep 1: the last document of each program stays for a look
 
-struct TextCode {
-    const char* name;  // folder under BENCH_DIR and iconv's name for it
-    int code;          // the job's text code
-};
-const TextCode kCodes[] = {{"shift-jis", 0}, {"utf-8", 2}};
-const int kPageCounts[] = {1, 100, 10000};
-
-// One invoice's values, already in the job's text code.
-struct PageData {
-    std::string customer, address, number, date, ean, qr;
-    std::vector<std::string> rows;
+struct Program {
+    const char* name;
+    WritePages write;
 };
 
-class Converter {
-public:
-    explicit Converter(int code) : cd_(code == 0 ? iconv_open("CP932", "UTF-8") : (iconv_t)-1) {}
-    ~Converter() {
-        if (cd_ != (iconv_t)-1) iconv_close(cd_);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    std::string operator()(const std::string& utf8) const {
-        if (cd_ == (iconv_t)-1) return utf8;
-        std::string out(utf8.size() * 2 + 4, '\0');
-        char* in = const_cast<char*>(utf8.data());
-        size_t inLeft = utf8.size();
-        char* o = out.data();
-        size_t outLeft = out.size();
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd_, &in, &inLeft, &o, &outLeft) == (size_t)-1) {
-            std::fprintf(stderr, "rpt_bench: cannot convert \"%s\"\n", utf8.c_str());
-            std::exit(2);
-        }
-        out.resize(out.size() - outLeft);
-        return out;
-    }
-
-private:
-    iconv_t cd_;
+struct Sample {
+    double wallSeconds = 0, cpuSeconds = 0;
+    long long peakBytes = 0, pdfBytes = 0;
 };
-
-const char* const kCustomers[] = {"株式会社テスト商会 御中", "有限会社見本工業 御中", "Sample Trading Ltd.",
-                                  "合同会社ベンチマーク 御中"};
-const char* const kAddresses[] = {"大阪府大阪市北区梅田1-1-1", "愛知県名古屋市中区栄2-3-4", "1-2-3 Minato, Tokyo",
-                                  "福岡県福岡市博多区博多駅前3-2-1"};
-const char* const kItems[] = {"ボールペン 黒 (10本入)", "A4 コピー用紙 500枚", "Stapler",
-                              "ノート B5",               "Sticky notes",       "ホワイトボードマーカー",
-                              "クリアファイル 20枚",     "USB メモリ 32GB",    "Desk lamp"};
-
-// Values differ from page to page so that nothing can be reused between pages by accident.
-PageData makePage(int index, const Converter& conv) {
-    PageData p;
-    const int n = sizeof kCustomers / sizeof kCustomers[0];
-    p.customer = conv(kCustomers[index % n]);
-    p.address = conv(kAddresses[index % n]);
-    char buf[200];
-    std::snprintf(buf, sizeof buf, "INV-2026-%06d", index + 1);
-    p.number = buf;
-    std::snprintf(buf, sizeof buf, "2026/%02d/%02d", 1 + index % 12, 1 + index % 28);
-    p.date = buf;
-    std::snprintf(buf, sizeof buf, "4901%08d", index % 100000000);
-    p.ean = buf;
-    p.qr = "https://example.co.jp/invoice/" + p.number;
-    const int items = sizeof kItems / sizeof kItems[0];
-    for (int r = 0; r < kGridRows; ++r) {
-        const int quantity = 1 + (index + r) % 40;
-        const int price = 100 + 37 * ((index * 7 + r) % 150);
-        std::snprintf(buf, sizeof buf, ",%d,%d,%d", quantity, price, quantity * price);
-        p.rows.push_back(conv(kItems[(index + r) % items]) + buf);
-    }
-    return p;
-}
-
-int check(int result, const char* what) {
-    if (result < 0) {
-        std::fprintf(stderr, "rpt_bench: %s failed: %d\n", what, result);
-        std::exit(3);
-    }
-    return result;
-}
 
 double now() {
     timespec ts{};
@@ -119,129 +55,182 @@ double now() {
     return ts.tv_sec + ts.tv_nsec * 1e-9;
 }
 
-// The process's peak resident set in bytes.
-long long peakMemory() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atoll(line.c_str() + 6) * 1024;
-    return -1;
-}
+double seconds(const timeval& t) { return t.tv_sec + t.tv_usec * 1e-6; }
 
-struct RunResult {
-    double seconds = 0;
-    long long peak = 0;
-    long long pdfSize = 0;
-};
-
-// Prints `pages` filled invoices into `pdf`; runs in the child process.
-RunResult printInvoices(const std::string& dir, const TextCode& tc, int pages, const std::string& pdf) {
-    Converter conv(tc.code);
-    // Values for a cycle of pages are made before timing starts: the benchmark measures the runtime.
-    std::vector<PageData> data;
-    for (int i = 0; i < std::min(pages, 1000); ++i) data.push_back(makePage(i, conv));
-    const std::string form = dir + "/invoice.tfm";
-    const std::string config = dir + "/" + tc.name + "/fonts.cfg";
-    const std::string title = conv("請求書 / Invoices");
-
-    const double start = now();
-    const int job = tbCreate(9, tc.code, pdf.c_str(), nullptr);
-    if (job <= 0) {
-        std::fprintf(stderr, "rpt_bench: tbCreate failed: %d (%d)\n", job, tbGetOpenError());
-        std::exit(3);
-    }
-    check(tbSetString(job, TB_SETSTRING_CONFIG_FILE, config.c_str()), "configuration");
-    check(tbSetString(job, TB_SETSTRING_TITLE, title.c_str()), "title");
-    check(tbSetForm(job, form.c_str(), 1, nullptr, 100, 0, 0), "tbSetForm");
-    check(tbStartDoc(job, "bench"), "tbStartDoc");
-    char checked[200];
-    for (int i = 0; i < pages; ++i) {
-        const PageData& p = data[i % data.size()];
-        check(tbSetFieldText(job, "customer", p.customer.c_str()), "customer");
-        check(tbSetFieldText(job, "address", p.address.c_str()), "address");
-        check(tbSetFieldText(job, "invoice_no", p.number.c_str()), "invoice_no");
-        check(tbSetFieldText(job, "date", p.date.c_str()), "date");
-        for (int r = 0; r < kGridRows; ++r) check(tbSetFieldGrid(job, "items", r + 1, p.rows[r].c_str()), "items");
-        check(tbSetFieldBarcode(job, "ean", p.ean.c_str(), checked), "ean");
-        check(tbSetFieldBarcode(job, "qr", p.qr.c_str(), checked), "qr");
-        check(tbDrawForm(job, 1), "tbDrawForm");
-        check(tbEndPage(job), "tbEndPage");
-    }
-    check(tbEndDoc(job), "tbEndDoc");
-    check(tbClose(job), "tbClose");
-    RunResult result;
-    result.seconds = now() - start;
-    result.peak = peakMemory();
-    struct stat st{};
-    result.pdfSize = stat(pdf.c_str(), &st) == 0 ? st.st_size : -1;
-    return result;
-}
-
-// Runs one print in a fresh child process and returns its figures.
-bool runInChild(const std::string& dir, const TextCode& tc, int pages, const std::string& pdf, RunResult& out) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
+// Runs one program in a child process on `core`; its wall and CPU time, peak memory and PDF size.
+bool runChild(const Program& program, const BenchFiles& files, int pages, const std::string& pdf, int core,
+              Sample& out) {
     std::fflush(nullptr);
+    const double start = now();
     const pid_t pid = fork();
     if (pid < 0) return false;
     if (pid == 0) {
-        close(fds[0]);
-        const RunResult r = printInvoices(dir, tc, pages, pdf);
-        const bool ok = write(fds[1], &r, sizeof r) == static_cast<ssize_t>(sizeof r);
-        _exit(ok ? 0 : 4);
+        if (core >= 0) {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(core, &set);
+            sched_setaffinity(0, sizeof set, &set);
+        }
+        program.write(files, pages, pdf);
+        std::fflush(nullptr);
+        _exit(0);
     }
-    close(fds[1]);
-    ssize_t got = 0;
-    while ((got = read(fds[0], &out, sizeof out)) < 0 && errno == EINTR) {
-    }
-    close(fds[0]);
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
-    return got == static_cast<ssize_t>(sizeof out) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    out.wallSeconds = now() - start;
+    out.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    out.peakBytes = usage.ru_maxrss * 1024LL;
+    struct stat st{};
+    out.pdfBytes = stat(pdf.c_str(), &st) == 0 ? st.st_size : -1;
+    if (!keepDocuments) unlink(pdf.c_str());
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && out.pdfBytes > 0;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The last core this process may run on: the one every child is pinned to.
+int defaultCore() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return -1;
+    for (int c = CPU_SETSIZE - 1; c >= 0; --c)
+        if (CPU_ISSET(c, &set)) return c;
+    return -1;
+}
+
+struct Options {
+    std::string dir;
+    int rounds = 3;
+    int pages = 1000;
+    std::vector<int> scale = {10000, 50000};
+    int core = -1;
+};
+
+bool parseOptions(int argc, char** argv, Options& o) {
+    if (argc < 2) return false;
+    o.dir = argv[1];
+    o.core = defaultCore();
+    for (int i = 2; i < argc; i += 2) {
+        if (i + 1 >= argc) return false;
+        const std::string key = argv[i], value = argv[i + 1];
+        if (key == "--rounds") o.rounds = std::atoi(value.c_str());
+        else if (key == "--pages") o.pages = std::atoi(value.c_str());
+        else if (key == "--core") o.core = std::atoi(value.c_str());
+        else if (key == "--keep") keepDocuments = value == "1";
+        else if (key == "--scale") {
+            o.scale.clear();
+            for (const char* p = value.c_str(); *p;) {
+                o.scale.push_back(std::atoi(p));
+                const char* comma = std::strchr(p, ',');
+                p = comma ? comma + 1 : p + std::strlen(p);
+            }
+        } else return false;
+    }
+    return o.rounds >= 1 && o.pages >= 2 && !o.scale.empty() &&
+           std::all_of(o.scale.begin(), o.scale.end(), [](int n) { return n >= 1; });
+}
+
+// Part 1: the programs side by side. True when both runtime variants reach libharu's rate.
+bool compareWithPeers(const Options& o, const BenchFiles& files, const std::vector<Program>& programs) {
+    const std::size_t n = programs.size();
+    std::vector<std::vector<double>> cpuPerPage(n), wallPerPage(n), ratio(n);
+    std::vector<Sample> large(n);
+    std::vector<double> kbPerPage(n);
+    for (int round = 0; round < o.rounds; ++round) {
+        std::vector<double> roundCpu(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            Sample one, many;
+            const std::string pdf = o.dir + "/peer-" + std::to_string(k) + ".pdf";
+            if (!runChild(programs[k], files, 1, pdf, o.core, one) ||
+                !runChild(programs[k], files, o.pages, pdf, o.core, many)) {
+                std::printf("%s: failed\n", programs[k].name);
+                std::exit(3);
+            }
+            const int extra = o.pages - 1;
+            roundCpu[k] = (many.cpuSeconds - one.cpuSeconds) / extra;
+            cpuPerPage[k].push_back(roundCpu[k]);
+            wallPerPage[k].push_back((many.wallSeconds - one.wallSeconds) / extra);
+            large[k] = many;
+            kbPerPage[k] = (many.pdfBytes - one.pdfBytes) / 1024.0 / extra;
+        }
+        for (std::size_t k = 0; k < n; ++k) ratio[k].push_back(roundCpu[k] > 0 ? roundCpu[0] / roundCpu[k] : 0);
+    }
+    std::printf("Peers: one invoice page, %d pages minus 1 page, %d interleaved rounds, pinned to core %d\n",
+                o.pages, o.rounds, o.core);
+    std::printf("%-16s %12s %12s %12s %12s %10s %12s\n", "program", "pages/s CPU", "CPU ms/page", "pages/s wall",
+                "vs libharu", "KB/page", "peak MiB");
+    bool ok = true;
+    for (std::size_t k = 0; k < n; ++k) {
+        const double cpu = median(cpuPerPage[k]), wall = median(wallPerPage[k]), r = median(ratio[k]);
+        std::printf("%-16s %12.1f %12.3f %12.1f %12.2f %10.1f %12.1f\n", programs[k].name, cpu > 0 ? 1 / cpu : 0,
+                    cpu * 1000, wall > 0 ? 1 / wall : 0, r, kbPerPage[k], large[k].peakBytes / 1048576.0);
+        if (std::strncmp(programs[k].name, "runtime", 7) == 0 && r < 1.0) ok = false;
+    }
+    std::printf("rounds' ratios (CPU time, libharu = 1):");
+    for (std::size_t k = 1; k < n; ++k) {
+        std::printf("  %s", programs[k].name);
+        for (double r : ratio[k]) std::printf(" %.2f", r);
+    }
+    std::printf("\n\n");
+    return ok;
+}
+
+// Part 2: the runtime at growing page counts. True when its peak memory stays bounded.
+bool memoryAtScale(const Options& o, const BenchFiles& files, const std::vector<Program>& runtimes) {
+    std::printf("Runtime at scale, pinned to core %d\n", o.core);
+    std::printf("%-16s %8s %10s %12s %12s %10s %12s\n", "program", "pages", "seconds", "pages/s wall",
+                "CPU ms/page", "PDF MB", "peak MiB");
+    bool ok = true;
+    for (const Program& program : runtimes) {
+        Sample base;
+        std::vector<int> counts = {1};
+        counts.insert(counts.end(), o.scale.begin(), o.scale.end());
+        for (int pages : counts) {
+            Sample s;
+            const std::string pdf = o.dir + "/scale.pdf";
+            if (!runChild(program, files, pages, pdf, o.core, s)) {
+                std::printf("%-16s %8d   failed\n", program.name, pages);
+                ok = false;
+                continue;
+            }
+            if (pages == 1) base = s;
+            const bool bounded = s.peakBytes <= base.peakBytes + kMemorySlack;
+            std::printf("%-16s %8d %10.2f %12.1f %12.3f %10.1f %12.1f%s\n", program.name, pages, s.wallSeconds,
+                        pages / s.wallSeconds, s.cpuSeconds * 1000 / pages, s.pdfBytes / 1e6, s.peakBytes / 1048576.0,
+                        bounded ? "" : "  grows with the pages");
+            ok = ok && bounded;
+        }
+    }
+    std::printf("\n");
+    return ok;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 4) {
-        std::fprintf(stderr, "usage: rpt_bench BENCH_DIR [MIN_PAGES_PER_SECOND [PAGES]]\n");
+    Options o;
+    if (!parseOptions(argc, argv, o)) {
+        std::fprintf(stderr, "usage: rpt_bench BENCH_DIR [--rounds N] [--pages N] [--scale N,N,...] [--core N] [--keep 1]\n");
         return 2;
     }
-    const std::string dir = argv[1];
-    const double target = argc >= 3 ? std::atof(argv[2]) : kDefaultTarget;
-    std::vector<int> pageCounts(std::begin(kPageCounts), std::end(kPageCounts));
-    if (argc == 4) pageCounts = {std::atoi(argv[3])};
-    if (pageCounts.front() < 1) {
-        std::fprintf(stderr, "rpt_bench: PAGES must be at least 1\n");
+    const BenchFiles files = rpt::bench::benchFiles(o.dir);
+    const std::vector<Program> runtimes = {{"runtime direct", rpt::bench::writeRuntimeDirect},
+                                           {"runtime form", rpt::bench::writeRuntimeForm}};
+    if (!rpt::bench::writeHaru || !rpt::bench::writeCairo) {
+        std::fprintf(stderr, "rpt_bench: built without libharu or cairo (libhpdf-dev, libcairo2-dev)\n");
         return 2;
     }
-    const int largest = kPageCounts[sizeof kPageCounts / sizeof kPageCounts[0] - 1];
-
-    std::printf("%-10s %7s %9s %11s %11s %11s %11s\n", "text code", "pages", "seconds", "pages/s", "peak MB",
-                "PDF MB", "limit MB");
-    bool ok = true;
-    for (const TextCode& tc : kCodes) {
-        for (int pages : pageCounts) {
-            const std::string pdf = dir + "/" + tc.name + "/bench-" + std::to_string(pages) + ".pdf";
-            RunResult r;
-            if (!runInChild(dir, tc, pages, pdf, r)) {
-                std::printf("%-10s %7d   failed\n", tc.name, pages);
-                ok = false;
-                continue;
-            }
-            const double rate = r.seconds > 0 ? pages / r.seconds : 0;
-            const long long limit = 2 * r.pdfSize + kMemorySlack;
-            const bool memoryOk = r.peak >= 0 && r.pdfSize >= 0 && r.peak <= limit;
-            const bool speedOk = pages != largest || rate >= target;
-            std::printf("%-10s %7d %9.3f %11.1f %11.1f %11.2f %11.1f%s%s\n", tc.name, pages, r.seconds, rate,
-                        r.peak / 1048576.0, r.pdfSize / 1048576.0, limit / 1048576.0, speedOk ? "" : "  below target",
-                        memoryOk ? "" : "  memory over limit");
-            std::fflush(stdout);
-            ok = ok && memoryOk && speedOk;
-        }
-    }
-    std::printf("target: %.0f pages/s at %d pages; peak memory within 2 x PDF + 64 MB: %s\n", target, largest,
-                ok ? "met" : "NOT met");
-    return ok ? 0 : 1;
+    std::vector<Program> programs = {{"libharu", rpt::bench::writeHaru}, {"cairo", rpt::bench::writeCairo}};
+    programs.insert(programs.end(), runtimes.begin(), runtimes.end());
+    const bool fast = compareWithPeers(o, files, programs);
+    const bool bounded = memoryAtScale(o, files, runtimes);
+    std::printf("runtime at or above libharu's pages per second: %s; memory bounded (peak within 64 MiB of the "
+                "1-page peak): %s\n",
+                fast ? "yes" : "NO", bounded ? "yes" : "NO");
+    return fast && bounded ? 0 : 1;
 }
