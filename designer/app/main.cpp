@@ -64,9 +64,14 @@ int main(int argc, char** argv) {
     }
     state.g_lngEngineHandle = engine.handle();
 
+    // The user's toolbar layout, else the installation's; a missing or bad file leaves the built-in one.
+    ToolRegistry tools;
+    if (!tools.loadLayoutFile(ui::toolbarLayoutPath()))
+        tools.loadLayoutFile(ui::installedToolbarLayoutPath(state.g_strInstallDir));
+
     int result = 0;
     {
-        ui::MainWindow window(engine, state, ports);
+        ui::MainWindow window(engine, state, ports, tools);
         if (!command.file.isEmpty()) window.openForm(command.file);
         window.show();
         // Smoke tests start the program offscreen and let it quit once its window is up.

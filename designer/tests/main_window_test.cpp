@@ -15,10 +15,12 @@ TEST(MainWindow, ShowsAndCloses) {
     FakeEngineApi engine;
     DesignerState state;
     FakePorts fakes;
-    ui::MainWindow window(engine, state, fakes.ports());
+    ToolRegistry tools;
+    ui::MainWindow window(engine, state, fakes.ports(), tools);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.windowTitle(), kMessageTitle);
+    EXPECT_NE(window.toolbar().action(QStringLiteral("ID_Open")), nullptr);
     EXPECT_TRUE(window.close());
     EXPECT_FALSE(window.isVisible());
 }
@@ -29,7 +31,8 @@ TEST(MainWindow, AFailedReadIsReportedWithTheEngineResult) {
     engine.scriptResult("zevFormFileRead", -4);
     DesignerState state;
     FakePorts fakes;
-    ui::MainWindow window(engine, state, fakes.ports());
+    ToolRegistry tools;
+    ui::MainWindow window(engine, state, fakes.ports(), tools);
     EXPECT_FALSE(window.openForm(QStringLiteral("/forms/壊れた.tfm")));
     ASSERT_EQ(fakes.messages.shown.size(), 1u);
     EXPECT_TRUE(fakes.messages.shown[0].text.endsWith(QStringLiteral("/forms/壊れた.tfm -4")));

@@ -27,10 +27,15 @@ bool plausibleText(const QByteArray& bytes) {
 
 }  // namespace
 
-QString defaultSettingsPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') + kApplication +
-           QLatin1Char('/') + kApplication + QStringLiteral(".ini");
+QString configFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') + kApplication;
 }
+
+QString defaultSettingsPath() { return configFolder() + QLatin1Char('/') + kApplication + QStringLiteral(".ini"); }
+
+QString toolbarLayoutPath() { return configFolder() + QStringLiteral("/rptedcore.Atb"); }
+
+QString installedToolbarLayoutPath(const QString& installDir) { return installDir + QStringLiteral("/rptedcore.Atb"); }
 
 IniSettings::IniSettings(QString path) : path_(std::move(path)) { load(); }
 

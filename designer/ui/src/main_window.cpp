@@ -4,8 +4,8 @@
 
 namespace rpt::designer::ui {
 
-MainWindow::MainWindow(EngineApi& engine, DesignerState& state, Ports ports)
-    : engine_(engine), state_(state), ports_(ports) {
+MainWindow::MainWindow(EngineApi& engine, DesignerState& state, Ports ports, ToolRegistry& tools)
+    : engine_(engine), state_(state), ports_(ports), toolbar_(new ToolbarView(tools, *this)) {
     setWindowTitle(kMessageTitle);
     resize(1024, 720);
 }

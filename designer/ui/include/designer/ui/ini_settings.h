@@ -9,8 +9,14 @@
 
 namespace rpt::designer::ui {
 
+// The designer's folder in the user's XDG config folder ("TamberReportRev20").
+QString configFolder();
 // "TamberReportRev20/TamberReportRev20.ini" in the user's XDG config folder.
 QString defaultSettingsPath();
+// The user's toolbar layout "rptedcore.Atb" in the same folder; the installation's copy (in the
+// install folder) is the layout a user starts from.
+QString toolbarLayoutPath();
+QString installedToolbarLayoutPath(const QString& installDir);
 
 class IniSettings final : public SettingsBackend {
 public:

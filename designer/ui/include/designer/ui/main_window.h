@@ -7,13 +7,16 @@
 #include "designer/core/designer_state.h"
 #include "designer/core/engine_api.h"
 #include "designer/core/ports.h"
+#include "designer/core/tool_registry.h"
+#include "designer/ui/toolbar_view.h"
 
 namespace rpt::designer::ui {
 
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 public:
-    MainWindow(EngineApi& engine, DesignerState& state, Ports ports);
+    MainWindow(EngineApi& engine, DesignerState& state, Ports ports, ToolRegistry& tools);
+    ToolbarView& toolbar() { return *toolbar_; }
     // Reads a form file into the document; false (with a message naming the file) when it fails.
     bool openForm(const QString& path);
 
@@ -21,6 +24,7 @@ private:
     EngineApi& engine_;
     DesignerState& state_;
     Ports ports_;
+    ToolbarView* toolbar_;
 };
 
 }  // namespace rpt::designer::ui
