@@ -1,6 +1,7 @@
 #include "platform/services.h"
 
 #include "platform/files.h"
+#include "platform/gdi.h"
 #include "platform/rtf.h"
 
 namespace rpt::platform {
@@ -14,6 +15,20 @@ Resolution qtScreenResolution();
 bool qtShowHelp(const std::string& topicPath);
 std::string qtSystemDirectory();
 
+std::vector<FaceMapping> defaultFaceMap() {
+    // The Japanese faces in Shift-JIS; the Latin ones go to the metric-compatible families.
+    return {
+        {"\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9", "IPAMincho"},                      // MS Mincho
+        {"\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E", "IPAGothic"},    // MS Gothic
+        {"\x82\x6C\x82\x72\x20\x82\x6F\x96\xBE\x92\xA9", "IPAPMincho"},              // MS P Mincho
+        {"\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E", "IPAPGothic"},  // MS P Gothic
+        {"Arial", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"},
+        {"CN-EAN128S", "IPAGothic"},
+    };
+}
+
 Services defaultServices() {
     Services s;
     s.message = qtShowMessage;
@@ -24,8 +39,12 @@ Services defaultServices() {
     s.systemDirectory = qtSystemDirectory;
     s.showHelp = qtShowHelp;
     s.writeAt = writeAtPosix;
-    s.devicePixelsPerInch = [](std::int32_t) { return qtScreenResolution().x; };
+    s.devicePixelsPerInch = [](std::int32_t dc) {
+        const int dpi = gdi::getDeviceCaps(dc, gdi::kLogPixelsX);
+        return dpi > 0 ? dpi : qtScreenResolution().x;  // not a DC of the table: the screen's
+    };
     s.convertRtf = convertRtfWithInstalledConverter;
+    s.faceMap = defaultFaceMap();
     return s;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/sjis.h"
 
+#include <array>
 #include <cerrno>
+#include <memory>
 
 #include <iconv.h>
 
@@ -35,7 +37,65 @@ std::optional<std::string> convert(const char* to, const char* from, std::string
     return out;
 }
 
+// Every one- and two-byte code of code page 932 decoded once by glibc, indexed by the code
+// (single bytes below 0x100); kNoCharacter where glibc has no character.
+using CodeTable = std::array<char16_t, 0x10000>;
+
+char16_t decodeOne(iconv_t cd, const char* bytes, std::size_t length) {
+    char16_t unit[2] = {};
+    char* src = const_cast<char*>(bytes);
+    char* dst = reinterpret_cast<char*>(unit);
+    std::size_t srcLeft = length;
+    std::size_t dstLeft = sizeof unit;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) || srcLeft != 0 ||
+        dstLeft != sizeof unit - sizeof(char16_t))
+        return kNoCharacter;  // no character, or one outside the basic plane
+    return unit[0];
+}
+
+std::unique_ptr<CodeTable> buildCodeTable() {
+    auto table = std::make_unique<CodeTable>();
+    table->fill(kNoCharacter);
+    iconv_t cd = iconv_open("UTF-16LE", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return table;
+    for (unsigned b = 0; b < 0x100; ++b) {
+        if (isSjisLeadByte(static_cast<unsigned char>(b))) continue;
+        const char one = static_cast<char>(b);
+        (*table)[b] = decodeOne(cd, &one, 1);
+    }
+    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!isSjisLeadByte(static_cast<unsigned char>(lead))) continue;
+        for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+            const char two[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            (*table)[lead << 8 | trail] = decodeOne(cd, two, 2);
+        }
+    }
+    iconv_close(cd);
+    return table;
+}
+
+const CodeTable& codeTable() {
+    static const std::unique_ptr<CodeTable> table = buildCodeTable();
+    return *table;
+}
+
 }  // namespace
+
+std::u16string sjisToUtf16PerCharacter(std::string_view sjis) {
+    const CodeTable& table = codeTable();
+    std::u16string out;
+    out.reserve(sjis.size());
+    for (std::size_t i = 0; i < sjis.size(); ++i) {
+        const auto b = static_cast<unsigned char>(sjis[i]);
+        if (isSjisLeadByte(b) && i + 1 < sjis.size()) {
+            out.push_back(table[b << 8 | static_cast<unsigned char>(sjis[++i])]);
+        } else {
+            out.push_back(isSjisLeadByte(b) ? kNoCharacter : table[b]);
+        }
+    }
+    return out;
+}
 
 std::optional<std::string> sjisToUtf8(std::string_view sjis) { return convert("UTF-8", "CP932", sjis); }
 std::optional<std::string> utf8ToSjis(std::string_view utf8) { return convert("CP932", "UTF-8", utf8); }

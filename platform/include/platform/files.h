@@ -7,23 +7,25 @@
 #include <string>
 #include <vector>
 
+#include "platform/export.h"
+
 namespace rpt::platform {
 
 // Copies a file over the destination; false on any failure.
-bool copyFile(const std::string& from, const std::string& to);
+RPT_PLATFORM_API bool copyFile(const std::string& from, const std::string& to);
 // Size of a regular file, nullopt when it does not exist or is not a regular file.
-std::optional<std::uint64_t> fileSize(const std::string& path);
+RPT_PLATFORM_API std::optional<std::uint64_t> fileSize(const std::string& path);
 // Whether the file carries the read-only attribute (no write permission for its owner).
-bool isReadOnly(const std::string& path);
+RPT_PLATFORM_API bool isReadOnly(const std::string& path);
 // Gives the file normal attributes (owner may write); false on failure.
-bool setNormalAttributes(const std::string& path);
+RPT_PLATFORM_API bool setNormalAttributes(const std::string& path);
 // Deletes a file; true when it is gone afterwards.
-bool removeFile(const std::string& path);
+RPT_PLATFORM_API bool removeFile(const std::string& path);
 // Reads exactly `length` bytes at `offset`; nullopt on a missing file or a short read.
-std::optional<std::vector<std::uint8_t>> readAt(const std::string& path, std::uint64_t offset, std::size_t length);
+RPT_PLATFORM_API std::optional<std::vector<std::uint8_t>> readAt(const std::string& path, std::uint64_t offset, std::size_t length);
 // Writes through the services table (replaceable by tests), see Services::writeAt.
-bool writeAt(const std::string& path, std::uint64_t offset, std::span<const std::uint8_t> bytes);
+RPT_PLATFORM_API bool writeAt(const std::string& path, std::uint64_t offset, std::span<const std::uint8_t> bytes);
 // The plain implementation behind Services::writeAt.
-bool writeAtPosix(const std::string& path, std::uint64_t offset, std::span<const std::uint8_t> bytes);
+RPT_PLATFORM_API bool writeAtPosix(const std::string& path, std::uint64_t offset, std::span<const std::uint8_t> bytes);
 
 }  // namespace rpt::platform

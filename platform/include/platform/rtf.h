@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "platform/export.h"
+
 namespace rpt::platform {
 
 inline constexpr const char* kRtfConverterFile = "librtfconv.so";
@@ -20,12 +22,12 @@ inline constexpr std::uint32_t kRtfOptionsFlags = 0x20000;
 // -> a positive value on success.
 using RtfConvertFunction = int (*)(const char* rtf, void* out, int reserved, int codePage, void* options, int outSize);
 
-// Folder of the module that holds this code (the engine library once installed); empty when the
-// system cannot tell.
-std::string installDirectory();
+// Folder of librptplatform, which is installed beside the engine library; empty when the system
+// cannot tell.
+RPT_PLATFORM_API std::string installDirectory();
 
 // Loads the converter from the install folder, converts `rtf` into `out` (UTF-16LE) and releases
 // it. nullopt when the library or its entry cannot be loaded; else the converter's result.
-std::optional<int> convertRtfWithInstalledConverter(const char* rtf, std::span<std::uint8_t> out);
+RPT_PLATFORM_API std::optional<int> convertRtfWithInstalledConverter(const char* rtf, std::span<std::uint8_t> out);
 
 }  // namespace rpt::platform

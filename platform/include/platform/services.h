@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/export.h"
+
 namespace rpt::platform {
 
 // Message-box styles and answers, with the values the engine's callers compare against.
@@ -30,6 +32,12 @@ struct Resolution {
     int y = 96;
 };
 
+// A face name that forms use (Shift-JIS) and the installed family drawn for it (UTF-8).
+struct FaceMapping {
+    std::string face;
+    std::string family;
+};
+
 struct Services {
     // Shows a message (Shift-JIS text and caption) and returns the answer.
     std::function<int(const std::string& text, const std::string& caption, int style)> message;
@@ -47,17 +55,22 @@ struct Services {
     // Writes bytes at an offset of a file, creating it when missing; false unless all were written
     // and the file was closed without error.
     std::function<bool(const std::string& path, std::uint64_t offset, std::span<const std::uint8_t> bytes)> writeAt;
-    // Horizontal pixels per inch of a device context (the screen's until device contexts exist).
+    // Horizontal pixels per inch of a device context (gdi.h), the screen's for other values.
     std::function<int(std::int32_t dc)> devicePixelsPerInch;
     // Converts RTF text into UTF-16LE in `out` (see rtf.h); nullopt when no converter can be loaded.
     std::function<std::optional<int>(const char* rtf, std::span<std::uint8_t> out)> convertRtf;
+    // The device layer's fonts: faces looked up here (exactly, then without case for ASCII
+    // names) are drawn with the mapped family; other faces are asked of the system by name.
+    std::vector<FaceMapping> faceMap;
 };
 
 // The process-wide table.
-Services& services();
+RPT_PLATFORM_API Services& services();
 // Restores every entry to its default.
-void resetServices();
-Services defaultServices();
+RPT_PLATFORM_API void resetServices();
+RPT_PLATFORM_API Services defaultServices();
+// The face mapping the table starts with.
+RPT_PLATFORM_API std::vector<FaceMapping> defaultFaceMap();
 
 // Shorthands over the table.
 inline int showMessage(const std::string& text, const std::string& caption, int style = kMsgOk) {
@@ -65,7 +78,7 @@ inline int showMessage(const std::string& text, const std::string& caption, int 
 }
 
 // Records every message instead of showing it, for as long as it lives, and answers `answer`.
-class MessageRecorder {
+class RPT_PLATFORM_API MessageRecorder {
 public:
     struct Message {
         std::string text;

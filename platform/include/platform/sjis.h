@@ -6,10 +6,21 @@
 #include <string>
 #include <string_view>
 
+#include "platform/export.h"
+
 namespace rpt::platform {
 
+// Shift-JIS lead bytes (code page 932): the byte after one belongs to the same character.
+constexpr bool isSjisLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
 // nullopt when the input holds a sequence that has no counterpart.
-std::optional<std::string> sjisToUtf8(std::string_view sjis);
-std::optional<std::string> utf8ToSjis(std::string_view utf8);
+RPT_PLATFORM_API std::optional<std::string> sjisToUtf8(std::string_view sjis);
+RPT_PLATFORM_API std::optional<std::string> utf8ToSjis(std::string_view utf8);
+
+// Code page 932 read one character at a time, for drawing: each character becomes one UTF-16
+// unit, and a code without a character becomes kNoCharacter so that the rest still converts.
+// A lead byte at the end stands alone. User codes F040-F9FC map to U+E000-U+E757.
+inline constexpr char16_t kNoCharacter = 0xFFFF;
+RPT_PLATFORM_API std::u16string sjisToUtf16PerCharacter(std::string_view sjis);
 
 }  // namespace rpt::platform

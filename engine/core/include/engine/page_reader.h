@@ -12,6 +12,7 @@
 
 #include "engine/context.h"
 #include "model/records.h"
+#include "platform/sjis.h"
 
 namespace rpt::engine {
 
@@ -61,8 +62,7 @@ inline constexpr int kNameScanBytes = 32;  // a field name's TAB is looked for i
 // no TAB is among them. `available` bounds the bytes that may be read.
 int getTabPointer(const char* text, std::size_t available);
 
-// Shift-JIS lead bytes: the byte after one belongs to the same character.
-constexpr bool isSjisLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+using rpt::platform::isSjisLeadByte;
 
 // The words of a text split at the delimiter byte, which does not split as the second byte of a
 // double-byte character; read in one pass.

@@ -1,0 +1,234 @@
+// The drawing surface of the engine and the designer: a device API in the shape of the classic
+// Windows graphics interface, drawn with Qt 6's raster engine (QImage) or on any QPaintDevice.
+//
+// Handle rules
+// - Device contexts, bitmaps, pens, brushes, fonts and regions are int32 handles: an index into one
+//   process-wide table with a reuse count in the upper bits. 0, a freed handle and any value the
+//   table never gave are refused (the call fails and draws nothing); a handle of the wrong kind
+//   is refused likewise.
+// - Stock objects (getStockObject) live for the process: deleting one succeeds and does nothing.
+// - selectObject puts a pen, brush, font, bitmap or region into a DC and answers the object it
+//   replaced (for a region: the region kind, the DC keeps its own copy). A bitmap can be selected
+//   into one memory DC at a time, and only into a memory DC whose colour depth it matches or into
+//   any memory DC when it is a 1-bit bitmap.
+// - deleteObject refuses an object that is selected into a DC (answers false, the object stays);
+//   select it out first. deleteDC frees the DC, never the objects selected into it.
+// - A DC over a caller's QImage or QPaintDevice draws into it in place; the caller keeps the
+//   device alive until deleteDC. Drawing is buffered in an open painter: flush(dc) (or deleteDC)
+//   before the caller reads or paints the device itself.
+// - One thread: the table has no locks, as the engine and the designer draw from one thread.
+//
+// Coordinates are device pixels (MM_TEXT). Colours are COLORREF values 0x00BBGGRR. Nothing is
+// antialiased, text included, so every pixel is reproducible.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/export.h"
+
+class QImage;
+class QPaintDevice;
+
+namespace rpt::platform::gdi {
+
+using Handle = std::int32_t;
+using ColorRef = std::uint32_t;
+
+constexpr ColorRef rgb(int r, int g, int b) {
+    return static_cast<ColorRef>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
+}
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+struct Size {
+    int cx = 0;
+    int cy = 0;
+};
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// --- Stock objects -------------------------------------------------------------------------
+enum StockObject : int {
+    kWhiteBrush = 0,
+    kLightGrayBrush = 1,  // 192
+    kGrayBrush = 2,       // 128
+    kDarkGrayBrush = 3,   // 64
+    kBlackBrush = 4,
+    kNullBrush = 5,
+    kWhitePen = 6,
+    kBlackPen = 7,
+    kNullPen = 8,
+    kSystemFont = 13,
+    kButtonFaceBrush = 15,  // the light grey of dialog faces
+    kDefaultBitmap = 21,    // the 1 x 1 monochrome bitmap a new memory DC holds
+};
+// 0 for an unknown index.
+RPT_PLATFORM_API Handle getStockObject(int index);
+
+// --- Device contexts -----------------------------------------------------------------------
+// A DC drawing into the caller's image in place. The image must be 32 bits per pixel
+// (RGB32, ARGB32 or ARGB32_Premultiplied); 0 otherwise. dpi: its LOGPIXELSX and Y.
+RPT_PLATFORM_API Handle createImageDC(QImage* image, int dpi = 96);
+// A memory DC holding the 1 x 1 monochrome stock bitmap, with the resolution of `reference`
+// (the screen's when reference is 0). 0 when reference is given and is not a DC.
+RPT_PLATFORM_API Handle createCompatibleDC(Handle reference);
+RPT_PLATFORM_API bool deleteDC(Handle dc);
+// Ends buffered drawing so that the caller may read the DC's device.
+RPT_PLATFORM_API void flush(Handle dc);
+
+enum DeviceCap : int { kHorzRes = 8, kVertRes = 10, kBitsPixel = 12, kLogPixelsX = 88, kLogPixelsY = 90 };
+// 0 for a bad handle or an unknown index.
+RPT_PLATFORM_API int getDeviceCaps(Handle dc, int index);
+
+// --- Bitmaps -------------------------------------------------------------------------------
+// bitsPerPixel 1 or 24; white when made. 0 for other depths, a side outside 1..32,767 or more
+// than 256 MiB of pixels.
+RPT_PLATFORM_API Handle createBitmap(int width, int height, int bitsPerPixel);
+// A bitmap of the DC's depth: 1-bit when the DC holds a 1-bit bitmap, else 24-bit.
+RPT_PLATFORM_API Handle createCompatibleBitmap(Handle dc, int width, int height);
+// Width and height, {0, 0} for a bad handle.
+RPT_PLATFORM_API Size bitmapSize(Handle bitmap);
+// The bitmap's pixels as 24-bit blue-green-red rows, top-down, each padded to a multiple of 4
+// bytes; empty for a bad handle.
+RPT_PLATFORM_API std::vector<std::uint8_t> getDIBits24(Handle bitmap);
+
+// --- Pens and brushes ----------------------------------------------------------------------
+enum PenStyle : int {
+    kPenSolid = 0,
+    kPenDash = 1,        // 18 on, 6 off
+    kPenDot = 2,         // 3 on, 3 off
+    kPenDashDot = 3,     // 9, 6, 3, 6
+    kPenDashDotDot = 4,  // 9, 3, 3, 3, 3, 3
+    kPenNull = 5,
+    kPenInsideFrame = 6,
+};
+// A cosmetic pen (width 0 or 1, any style) or a wide solid one (width > 1 draws solid, with round
+// ends and joins). Styles outside 0..6 give 0.
+RPT_PLATFORM_API Handle createPen(int style, int width, ColorRef color);
+
+enum HatchStyle : int { kHatchHorizontal = 0, kHatchVertical = 1, kHatchFDiagonal = 2, kHatchBDiagonal = 3, kHatchCross = 4, kHatchDiagCross = 5 };
+RPT_PLATFORM_API Handle createSolidBrush(ColorRef color);
+// Hatch lines in `color` every 8 pixels from the brush origin; the gaps take the background
+// colour when the background mode is opaque. Hatches outside 0..5 give 0.
+RPT_PLATFORM_API Handle createHatchBrush(int hatch, ColorRef color);
+
+// --- Objects -------------------------------------------------------------------------------
+// The object replaced, or 0 when the DC or the object is refused.
+RPT_PLATFORM_API Handle selectObject(Handle dc, Handle object);
+RPT_PLATFORM_API bool deleteObject(Handle object);
+// The object of that kind currently selected in the DC.
+enum ObjectKind : int { kObjectPen = 1, kObjectBrush = 2, kObjectDc = 3, kObjectFont = 6, kObjectBitmap = 7, kObjectRegion = 8 };
+RPT_PLATFORM_API Handle getCurrentObject(Handle dc, int kind);
+// The kind of a live object, 0 for a bad handle.
+RPT_PLATFORM_API int getObjectType(Handle object);
+
+// --- State ---------------------------------------------------------------------------------
+// Mix modes of pen and brush drawing with the pixels already there (1 = black ... 16 = white).
+enum Rop2 : int {
+    kR2Black = 1, kR2NotMergePen, kR2MaskNotPen, kR2NotCopyPen, kR2MaskPenNot, kR2Not, kR2XorPen, kR2NotMaskPen,
+    kR2MaskPen, kR2NotXorPen, kR2Nop, kR2MergeNotPen, kR2CopyPen, kR2MergePenNot, kR2MergePen, kR2White,
+};
+enum BkMode : int { kTransparent = 1, kOpaque = 2 };
+enum MapMode : int { kMmText = 1 };
+enum ArcDirection : int { kCounterClockwise = 1, kClockwise = 2 };
+enum StretchMode : int { kBlackOnWhite = 1, kWhiteOnBlack = 2, kColorOnColor = 3, kHalftone = 4 };
+
+// Each setter answers the previous value, 0 for a bad handle or a value out of range.
+RPT_PLATFORM_API int setROP2(Handle dc, int rop2);
+RPT_PLATFORM_API int setBkMode(Handle dc, int mode);
+// Colours answer the previous colour, or 0xFFFFFFFF (CLR_INVALID) when refused.
+inline constexpr ColorRef kInvalidColor = 0xFFFFFFFF;
+RPT_PLATFORM_API ColorRef setBkColor(Handle dc, ColorRef color);
+RPT_PLATFORM_API ColorRef setTextColor(Handle dc, ColorRef color);
+RPT_PLATFORM_API int setMapMode(Handle dc, int mode);  // only MM_TEXT
+RPT_PLATFORM_API int setArcDirection(Handle dc, int direction);
+RPT_PLATFORM_API int setStretchBltMode(Handle dc, int mode);
+RPT_PLATFORM_API bool setBrushOrg(Handle dc, int x, int y);
+
+// Rectangular regions. selectClipRgn with 0 removes the clip; the DC keeps a copy.
+RPT_PLATFORM_API Handle createRectRgn(int left, int top, int right, int bottom);
+RPT_PLATFORM_API bool selectClipRgn(Handle dc, Handle region);
+
+// --- Drawing -------------------------------------------------------------------------------
+// Lines leave out their last pixel; Rectangle and Ellipse leave out the right and bottom edge.
+RPT_PLATFORM_API bool moveTo(Handle dc, int x, int y);
+RPT_PLATFORM_API bool lineTo(Handle dc, int x, int y);
+RPT_PLATFORM_API bool rectangle(Handle dc, int left, int top, int right, int bottom);
+RPT_PLATFORM_API bool ellipse(Handle dc, int left, int top, int right, int bottom);
+// Polygon fills by the alternate rule and closes itself; fewer than 2 points draw nothing.
+RPT_PLATFORM_API bool polygon(Handle dc, std::span<const Point> points);
+RPT_PLATFORM_API bool polyline(Handle dc, std::span<const Point> points);
+// Fills with a brush (not the selected one), without the pen and the mix mode.
+RPT_PLATFORM_API bool fillRect(Handle dc, const Rect& rect, Handle brush);
+// Inverts every pixel of the rectangle.
+RPT_PLATFORM_API bool invertRect(Handle dc, const Rect& rect);
+
+// --- Blits ---------------------------------------------------------------------------------
+enum RasterOp : std::uint32_t {
+    kSrcCopy = 0x00CC0020,
+    kSrcPaint = 0x00EE0086,   // source OR destination
+    kSrcAnd = 0x008800C6,     // source AND destination
+    kSrcInvert = 0x00660046,  // source XOR destination
+    kNotSrcCopy = 0x00330008,
+    kDstInvert = 0x00550009,
+    kPatCopy = 0x00F00021,
+    kPatInvert = 0x005A0049,
+    kBlackness = 0x00000042,
+    kWhiteness = 0x00FF0062,
+};
+// Copies a rectangle from `src` (0 for the raster operations that take no source). A 1-bit source
+// becomes the destination's text colour (0) and background colour (1); a colour source into a
+// 1-bit destination gives white where it equals the source DC's background colour, else black.
+RPT_PLATFORM_API bool bitBlt(Handle dst, int x, int y, int width, int height, Handle src, int srcX, int srcY, std::uint32_t rop);
+
+// --- Fonts and text ------------------------------------------------------------------------
+inline constexpr int kFaceBytes = 32;  // the face field: 31 bytes of Shift-JIS and a terminator
+struct LogFont {
+    std::int32_t height = 0;      // > 0: the character cell, < 0: the em, 0: a default size
+    std::int32_t width = 0;       // average character width, 0 for the face's own
+    std::int32_t escapement = 0;  // tenths of a degree, counter-clockwise
+    std::int32_t orientation = 0;
+    std::int32_t weight = 0;      // 0 or 400 normal, 700 bold
+    std::uint8_t italic = 0;
+    std::uint8_t underline = 0;
+    std::uint8_t strikeOut = 0;
+    std::uint8_t charSet = 0;
+    std::uint8_t outPrecision = 0;
+    std::uint8_t clipPrecision = 0;
+    std::uint8_t quality = 0;
+    std::uint8_t pitchAndFamily = 0;
+    char faceName[kFaceBytes] = {};  // Shift-JIS, zero-terminated
+};
+// 0 when no font can be made.
+RPT_PLATFORM_API Handle createFontIndirect(const LogFont& font);
+
+// Text at (x, y), the top-left of the first character's cell, in the text colour; the cell
+// background takes the background colour when the mode is opaque. TextOutA reads Shift-JIS
+// (code page 932): a code without a character shows the face's missing glyph and the rest draws.
+RPT_PLATFORM_API bool textOutA(Handle dc, int x, int y, std::string_view sjis);
+RPT_PLATFORM_API bool textOutW(Handle dc, int x, int y, std::u16string_view text);
+// Advance width and cell height of the text in the selected font; false for a bad handle.
+RPT_PLATFORM_API bool getTextExtentA(Handle dc, std::string_view sjis, Size* size);
+RPT_PLATFORM_API bool getTextExtentW(Handle dc, std::u16string_view text, Size* size);
+
+struct TextMetrics {
+    int height = 0;
+    int ascent = 0;
+    int descent = 0;
+    int internalLeading = 0;
+    int externalLeading = 0;
+    int aveCharWidth = 0;
+    int maxCharWidth = 0;
+};
+RPT_PLATFORM_API bool getTextMetrics(Handle dc, TextMetrics* metrics);
+
+}  // namespace rpt::platform::gdi

@@ -1,0 +1,731 @@
+// Device contexts, bitmaps, pens, brushes, regions, device state and the drawing calls, on Qt's
+// raster engine. The pixel rules are the classic ones: lines leave out their last pixel, closed
+// figures leave out their right and bottom edge, and every mix mode works on the raw pixels.
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "gdi_objects.h"
+#include "platform/services.h"
+
+namespace rpt::platform::gdi {
+
+using namespace detail;
+
+namespace detail {
+
+namespace {
+
+// The DC that holds an open painter on each device: Qt allows one painter per device.
+std::unordered_map<const QImage*, Dc*>& openPainters() {
+    static auto* m = new std::unordered_map<const QImage*, Dc*>;
+    return *m;
+}
+
+}  // namespace
+
+QColor toQColor(ColorRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+void endPainter(Dc& dc) {
+    if (!dc.painter) return;
+    dc.painter->end();
+    dc.painter.reset();
+    auto& open = openPainters();
+    auto it = open.find(dc.image);
+    if (it != open.end() && it->second == &dc) open.erase(it);
+}
+
+QPainter* painterOf(Dc& dc) {
+    if (dc.painter) return dc.painter.get();
+    if (!dc.image || dc.image->isNull()) return nullptr;
+    auto& open = openPainters();
+    if (auto it = open.find(dc.image); it != open.end()) endPainter(*it->second);
+    auto p = std::make_unique<QPainter>();
+    if (!p->begin(dc.image)) return nullptr;
+    p->setRenderHint(QPainter::Antialiasing, false);
+    p->setRenderHint(QPainter::TextAntialiasing, false);
+    p->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    dc.painter = std::move(p);
+    dc.penDirty = dc.brushDirty = dc.clipDirty = true;
+    open[dc.image] = &dc;
+    return dc.painter.get();
+}
+
+Dc::~Dc() {
+    endPainter(*this);
+    for (Handle h : {pen, brush, font, bitmap})
+        if (Object* o = find(h)) --o->selectCount;
+}
+
+}  // namespace detail
+
+namespace {
+
+constexpr int kMaxSide = 32767;
+constexpr std::int64_t kMaxBitmapBytes = std::int64_t{256} << 20;
+
+// A colour as a 1-bit surface keeps it: black or white, whichever is nearer.
+ColorRef toMono(ColorRef c) {
+    const int sum = static_cast<int>((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF));
+    return sum >= 3 * 128 ? 0xFFFFFF : 0;
+}
+
+bool isMonoSurface(const Dc& dc) {
+    const auto* b = get<Bitmap>(dc.bitmap, kObjectBitmap);
+    return b && b->bitsPerPixel == 1;
+}
+
+ColorRef surfaceColor(const Dc& dc, ColorRef c) { return isMonoSurface(dc) ? toMono(c) : c & 0xFFFFFF; }
+
+std::optional<QPainter::CompositionMode> compositionFor(int rop2) {
+    switch (rop2) {
+        case kR2Black: return QPainter::RasterOp_ClearDestination;
+        case kR2NotMergePen: return QPainter::RasterOp_NotSourceAndNotDestination;
+        case kR2MaskNotPen: return QPainter::RasterOp_NotSourceAndDestination;
+        case kR2NotCopyPen: return QPainter::RasterOp_NotSource;
+        case kR2MaskPenNot: return QPainter::RasterOp_SourceAndNotDestination;
+        case kR2Not: return QPainter::RasterOp_NotDestination;
+        case kR2XorPen: return QPainter::RasterOp_SourceXorDestination;
+        case kR2NotMaskPen: return QPainter::RasterOp_NotSourceOrNotDestination;
+        case kR2MaskPen: return QPainter::RasterOp_SourceAndDestination;
+        case kR2NotXorPen: return QPainter::RasterOp_NotSourceXorDestination;
+        case kR2MergeNotPen: return QPainter::RasterOp_NotSourceOrDestination;
+        case kR2CopyPen: return QPainter::CompositionMode_SourceOver;
+        case kR2MergePenNot: return QPainter::RasterOp_SourceOrNotDestination;
+        case kR2MergePen: return QPainter::RasterOp_SourceOrDestination;
+        case kR2White: return QPainter::RasterOp_SetDestination;
+        default: return std::nullopt;  // R2_NOP draws nothing
+    }
+}
+
+std::span<const int> dashRuns(int style) {
+    static constexpr int kDash[] = {18, 6}, kDot[] = {3, 3}, kDashDot[] = {9, 6, 3, 6}, kDashDotDot[] = {9, 3, 3, 3, 3, 3};
+    switch (style) {
+        case kPenDash: return kDash;
+        case kPenDot: return kDot;
+        case kPenDashDot: return kDashDot;
+        case kPenDashDotDot: return kDashDotDot;
+        default: return {};
+    }
+}
+
+QPen qtPen(const Dc& dc, const Pen* pen) {
+    if (!pen || pen->style == kPenNull) return Qt::NoPen;
+    QPen q(toQColor(surfaceColor(dc, pen->color)));
+    if (pen->width <= 1) {
+        q.setWidth(0);  // cosmetic: one pixel; open lines are drawn by cosmeticLine, not by Qt
+        q.setCapStyle(Qt::SquareCap);
+        q.setJoinStyle(Qt::MiterJoin);
+        if (const auto runs = dashRuns(pen->style); !runs.empty()) q.setDashPattern(QVector<qreal>(runs.begin(), runs.end()));
+    } else {
+        q.setWidth(pen->width);
+        q.setCapStyle(Qt::RoundCap);
+        q.setJoinStyle(Qt::RoundJoin);
+    }
+    return q;
+}
+
+QBrush qtBrush(const Dc& dc, const Brush* brush) {
+    if (!brush || brush->type == Brush::Null) return Qt::NoBrush;
+    const QColor color = toQColor(surfaceColor(dc, brush->color));
+    if (brush->type == Brush::Hatch) {
+        static constexpr Qt::BrushStyle kHatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
+                                                      Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+        return QBrush(color, kHatches[brush->hatch]);
+    }
+    return QBrush(color);
+}
+
+// The painter of a DC set up for a pen-and-brush figure under the DC's mix mode; nullptr when the
+// DC is refused or the mix mode draws nothing.
+QPainter* figurePainter(Handle h, Dc** out = nullptr) {
+    Dc* dc = dcOf(h);
+    if (!dc) return nullptr;
+    if (out) *out = dc;
+    QPainter* p = painterOf(*dc);
+    if (!p) return nullptr;
+    const auto mode = compositionFor(dc->rop2);
+    if (!mode) return nullptr;
+    p->setCompositionMode(*mode);
+    if (dc->brushDirty || dc->penDirty) {
+        const auto* pen = get<Pen>(dc->pen, kObjectPen);
+        const auto* brush = get<Brush>(dc->brush, kObjectBrush);
+        p->setBrush(qtBrush(*dc, brush));
+        p->setBrushOrigin(dc->brushOrg.x, dc->brushOrg.y);
+        p->setBackground(QBrush(toQColor(surfaceColor(*dc, dc->bkColor))));
+        // Qt's opaque mode also changes how it strokes outlines, so it is on only where there are
+        // gaps to fill: dashed pens and hatched brushes.
+        const bool gaps = (pen && !dashRuns(pen->style).empty()) || (brush && brush->type == Brush::Hatch);
+        p->setBackgroundMode(dc->bkMode == kOpaque && gaps ? Qt::OpaqueMode : Qt::TransparentMode);
+        dc->brushDirty = false;
+    }
+    if (dc->penDirty) {
+        p->setPen(qtPen(*dc, get<Pen>(dc->pen, kObjectPen)));
+        dc->penDirty = false;
+    }
+    if (dc->clipDirty) {
+        if (dc->clip)
+            p->setClipRect(QRect(QPoint(dc->clip->left, dc->clip->top), QPoint(dc->clip->right - 1, dc->clip->bottom - 1)));
+        else
+            p->setClipping(false);
+        dc->clipDirty = false;
+    }
+    return p;
+}
+
+// A rectangle's figure box for Qt: the outline runs through the pixels left..right-1 and
+// top..bottom-1, so the right and bottom edge stay out.
+QRectF figureBox(int left, int top, int right, int bottom) {
+    if (right < left) std::swap(left, right);
+    if (bottom < top) std::swap(top, bottom);
+    return QRectF(left, top, right - left - 1, bottom - top - 1);
+}
+
+bool isCosmetic(const Pen* pen) { return pen && pen->width <= 1; }
+
+// A mix mode applied to raw pixels: bit for bit, the code's table entry for (pen, screen).
+QRgb mix(int rop2, QRgb pen, QRgb screen) {
+    const unsigned t = static_cast<unsigned>(rop2 - 1);
+    QRgb out = 0;
+    if (t & 1) out |= ~pen & ~screen;
+    if (t & 2) out |= ~pen & screen;
+    if (t & 4) out |= pen & ~screen;
+    if (t & 8) out |= pen & screen;
+    return 0xFF000000 | (out & 0xFFFFFF);
+}
+
+// A one-pixel line from a to b without b, written straight into the surface under the mix mode:
+// dashes run in pixels on from the DC's style offset, their gaps in the background colour when
+// the mode is opaque. Wide pens go to Qt with round ends.
+void strokeSegment(Dc& dc, QPainter& p, Point a, Point b) {
+    const auto* pen = get<Pen>(dc.pen, kObjectPen);
+    if (!pen || pen->style == kPenNull) return;
+    if (!isCosmetic(pen)) {
+        p.drawLine(QPoint(a.x, a.y), QPoint(b.x, b.y));
+        return;
+    }
+    QImage& image = *dc.image;
+    QRect bounds = image.rect();
+    if (dc.clip) bounds &= QRect(QPoint(dc.clip->left, dc.clip->top), QPoint(dc.clip->right - 1, dc.clip->bottom - 1));
+    const QRgb color = toQColor(surfaceColor(dc, pen->color)).rgb();
+    const QRgb gap = toQColor(surfaceColor(dc, dc.bkColor)).rgb();
+    const bool opaque = dc.bkMode == kOpaque;
+    const std::span<const int> runs = dashRuns(pen->style);
+    int period = 0;
+    for (int r : runs) period += r;
+
+    const long long dx = std::llabs(static_cast<long long>(b.x) - a.x);
+    const long long dy = std::llabs(static_cast<long long>(b.y) - a.y);
+    const int sx = b.x >= a.x ? 1 : -1, sy = b.y >= a.y ? 1 : -1;
+    const bool xMajor = dx >= dy;
+    const long long major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+    const long long steps = major;
+    // Only the steps whose major coordinate lies on the surface are walked; the minor one is
+    // found for the first of them in closed form.
+    const long long start = xMajor ? a.x : a.y;
+    const int dir = xMajor ? sx : sy;
+    const long long lo = xMajor ? bounds.left() : bounds.top(), hi = xMajor ? bounds.right() : bounds.bottom();
+    const long long first = std::max(0LL, dir > 0 ? lo - start : start - hi);
+    const long long last = std::min(steps, dir > 0 ? hi - start + 1 : start - lo + 1);
+    const long long err0 = major / 2;
+    const __int128 owed = static_cast<__int128>(first) * minor - err0;
+    const long long k = owed > 0 ? static_cast<long long>((owed + major - 1) / major) : 0;
+    long long err = static_cast<long long>(err0 - static_cast<__int128>(first) * minor + static_cast<__int128>(k) * major);
+    long long x = xMajor ? a.x + sx * first : a.x + sx * k;
+    long long y = xMajor ? a.y + sy * k : a.y + sy * first;
+    for (long long i = first; i < last; ++i) {
+        bool on = true;
+        if (period > 0) {
+            int pos = static_cast<int>((dc.styleOffset + i) % period);
+            std::size_t r = 0;
+            while (pos >= runs[r]) pos -= runs[r++];
+            on = r % 2 == 0;
+        }
+        if ((on || opaque) && x >= bounds.left() && x <= bounds.right() && y >= bounds.top() && y <= bounds.bottom()) {
+            auto* px = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y))) + x;
+            *px = mix(dc.rop2, on ? color : gap, *px);
+        }
+        if (xMajor) {
+            x += sx;
+            err -= dy;
+            if (err < 0) { y += sy; err += dx; }
+        } else {
+            y += sy;
+            err -= dx;
+            if (err < 0) { x += sx; err += dy; }
+        }
+    }
+    if (period > 0) dc.styleOffset = static_cast<int>((dc.styleOffset + steps) % period);
+}
+
+}  // namespace
+
+// --- Device contexts -----------------------------------------------------------------------
+
+Handle createImageDC(QImage* image, int dpi) {
+    if (!image || image->isNull() || dpi <= 0) return 0;
+    switch (image->format()) {
+        case QImage::Format_RGB32: case QImage::Format_ARGB32: case QImage::Format_ARGB32_Premultiplied: break;
+        default: return 0;
+    }
+    auto dc = std::make_unique<Dc>();
+    dc->image = image;
+    dc->dpiX = dc->dpiY = dpi;
+    const Handle h = add(std::move(dc));
+    if (!h) return 0;
+    for (int stock : {kBlackPen, kWhiteBrush, kSystemFont}) selectObject(h, getStockObject(stock));
+    return h;
+}
+
+Handle createCompatibleDC(Handle reference) {
+    int dpiX = 96, dpiY = 96;
+    if (reference != 0) {
+        const Dc* ref = dcOf(reference);
+        if (!ref) return 0;
+        dpiX = ref->dpiX;
+        dpiY = ref->dpiY;
+    } else if (QGuiApplication::primaryScreen()) {
+        const Resolution r = services().screenResolution();
+        dpiX = r.x;
+        dpiY = r.y;
+    }
+    auto dc = std::make_unique<Dc>();
+    dc->memory = true;
+    dc->dpiX = dpiX;
+    dc->dpiY = dpiY;
+    const Handle h = add(std::move(dc));
+    if (!h) return 0;
+    for (int stock : {kBlackPen, kWhiteBrush, kSystemFont, kDefaultBitmap}) selectObject(h, getStockObject(stock));
+    return h;
+}
+
+bool deleteDC(Handle h) {
+    if (!dcOf(h)) return false;
+    remove(h);
+    return true;
+}
+
+void flush(Handle h) {
+    if (Dc* dc = dcOf(h)) endPainter(*dc);
+}
+
+int getDeviceCaps(Handle h, int index) {
+    const Dc* dc = dcOf(h);
+    if (!dc) return 0;
+    switch (index) {
+        case kHorzRes: return dc->image ? dc->image->width() : 0;
+        case kVertRes: return dc->image ? dc->image->height() : 0;
+        case kBitsPixel: return isMonoSurface(*dc) ? 1 : dc->memory ? 24 : 32;
+        case kLogPixelsX: return dc->dpiX;
+        case kLogPixelsY: return dc->dpiY;
+        default: return 0;
+    }
+}
+
+// --- Bitmaps -------------------------------------------------------------------------------
+
+Handle createBitmap(int width, int height, int bitsPerPixel) {
+    if (bitsPerPixel != 1 && bitsPerPixel != 24) return 0;
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return 0;
+    if (std::int64_t{width} * height * 4 > kMaxBitmapBytes) return 0;
+    auto b = std::make_unique<Bitmap>();
+    b->bitsPerPixel = bitsPerPixel;
+    b->image = QImage(width, height, QImage::Format_RGB32);
+    if (b->image.isNull()) return 0;
+    b->image.fill(0xFFFFFFFF);
+    return add(std::move(b));
+}
+
+Handle createCompatibleBitmap(Handle h, int width, int height) {
+    const Dc* dc = dcOf(h);
+    if (!dc) return 0;
+    return createBitmap(width, height, isMonoSurface(*dc) ? 1 : 24);
+}
+
+Size bitmapSize(Handle h) {
+    const auto* b = get<Bitmap>(h, kObjectBitmap);
+    return b ? Size{b->image.width(), b->image.height()} : Size{};
+}
+
+std::vector<std::uint8_t> getDIBits24(Handle h) {
+    const auto* b = get<Bitmap>(h, kObjectBitmap);
+    if (!b) return {};
+    const int w = b->image.width();
+    const int rowBytes = (w * 3 + 3) & ~3;
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(b->image.height()));
+    for (int y = 0; y < b->image.height(); ++y) {
+        const auto* src = reinterpret_cast<const QRgb*>(b->image.constScanLine(y));
+        std::uint8_t* dst = out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rowBytes);
+        for (int x = 0; x < w; ++x) {
+            dst[3 * x] = static_cast<std::uint8_t>(qBlue(src[x]));
+            dst[3 * x + 1] = static_cast<std::uint8_t>(qGreen(src[x]));
+            dst[3 * x + 2] = static_cast<std::uint8_t>(qRed(src[x]));
+        }
+    }
+    return out;
+}
+
+// --- Pens, brushes, regions ----------------------------------------------------------------
+
+Handle createPen(int style, int width, ColorRef color) {
+    if (style < kPenSolid || style > kPenInsideFrame) return 0;
+    auto p = std::make_unique<Pen>();
+    p->width = std::clamp(width, 0, kMaxSide);
+    p->style = p->width > 1 && style != kPenNull && style != kPenInsideFrame ? kPenSolid : style;
+    p->color = color & 0xFFFFFF;
+    return add(std::move(p));
+}
+
+Handle createSolidBrush(ColorRef color) {
+    auto b = std::make_unique<Brush>();
+    b->color = color & 0xFFFFFF;
+    return add(std::move(b));
+}
+
+Handle createHatchBrush(int hatch, ColorRef color) {
+    if (hatch < kHatchHorizontal || hatch > kHatchDiagCross) return 0;
+    auto b = std::make_unique<Brush>();
+    b->type = Brush::Hatch;
+    b->hatch = hatch;
+    b->color = color & 0xFFFFFF;
+    return add(std::move(b));
+}
+
+Handle createRectRgn(int left, int top, int right, int bottom) {
+    auto r = std::make_unique<Region>();
+    r->rect = {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+    return add(std::move(r));
+}
+
+bool selectClipRgn(Handle h, Handle region) {
+    Dc* dc = dcOf(h);
+    if (!dc) return false;
+    if (region == 0) {
+        dc->clip.reset();
+    } else {
+        const auto* r = get<Region>(region, kObjectRegion);
+        if (!r) return false;
+        dc->clip = r->rect;
+    }
+    dc->clipDirty = true;
+    return true;
+}
+
+// --- Objects -------------------------------------------------------------------------------
+
+Handle selectObject(Handle h, Handle object) {
+    Dc* dc = dcOf(h);
+    Object* o = find(object);
+    if (!dc || !o) return 0;
+    Handle* slot = nullptr;
+    switch (o->kind) {
+        case kObjectPen: slot = &dc->pen; dc->penDirty = true; break;
+        case kObjectBrush: slot = &dc->brush; dc->brushDirty = true; break;
+        case kObjectFont: slot = &dc->font; break;
+        case kObjectRegion: return selectClipRgn(h, object) ? kObjectRegion : 0;
+        case kObjectBitmap: {
+            auto* b = static_cast<Bitmap*>(o);
+            if (!dc->memory) return 0;
+            if (dc->bitmap == object) return object;
+            if (o->selectCount > 0 && !isStock(object)) return 0;  // in another DC
+            endPainter(*dc);
+            slot = &dc->bitmap;
+            dc->image = &b->image;
+            dc->penDirty = dc->brushDirty = true;  // colours snap differently on 1-bit surfaces
+            break;
+        }
+        default: return 0;
+    }
+    const Handle old = *slot;
+    if (old == object) return old;
+    if (Object* previous = find(old)) --previous->selectCount;
+    ++o->selectCount;
+    *slot = object;
+    return old;
+}
+
+bool deleteObject(Handle object) {
+    Object* o = find(object);
+    if (!o || o->kind == kObjectDc) return false;
+    if (isStock(object)) return true;
+    if (o->selectCount > 0) return false;
+    remove(object);
+    return true;
+}
+
+Handle getCurrentObject(Handle h, int kind) {
+    const Dc* dc = dcOf(h);
+    if (!dc) return 0;
+    switch (kind) {
+        case kObjectPen: return dc->pen;
+        case kObjectBrush: return dc->brush;
+        case kObjectFont: return dc->font;
+        case kObjectBitmap: return dc->bitmap;
+        default: return 0;
+    }
+}
+
+// --- State ---------------------------------------------------------------------------------
+
+int setROP2(Handle h, int rop2) {
+    Dc* dc = dcOf(h);
+    if (!dc || rop2 < kR2Black || rop2 > kR2White) return 0;
+    return std::exchange(dc->rop2, rop2);
+}
+
+int setBkMode(Handle h, int mode) {
+    Dc* dc = dcOf(h);
+    if (!dc || (mode != kTransparent && mode != kOpaque)) return 0;
+    dc->brushDirty = true;
+    return std::exchange(dc->bkMode, mode);
+}
+
+ColorRef setBkColor(Handle h, ColorRef color) {
+    Dc* dc = dcOf(h);
+    if (!dc) return kInvalidColor;
+    dc->brushDirty = true;
+    return std::exchange(dc->bkColor, color & 0xFFFFFF);
+}
+
+ColorRef setTextColor(Handle h, ColorRef color) {
+    Dc* dc = dcOf(h);
+    if (!dc) return kInvalidColor;
+    return std::exchange(dc->textColor, color & 0xFFFFFF);
+}
+
+int setMapMode(Handle h, int mode) {
+    Dc* dc = dcOf(h);
+    return dc && mode == kMmText ? kMmText : 0;
+}
+
+int setArcDirection(Handle h, int direction) {
+    Dc* dc = dcOf(h);
+    if (!dc || (direction != kCounterClockwise && direction != kClockwise)) return 0;
+    return std::exchange(dc->arcDirection, direction);
+}
+
+int setStretchBltMode(Handle h, int mode) {
+    Dc* dc = dcOf(h);
+    if (!dc || mode < kBlackOnWhite || mode > kHalftone) return 0;
+    return std::exchange(dc->stretchMode, mode);
+}
+
+bool setBrushOrg(Handle h, int x, int y) {
+    Dc* dc = dcOf(h);
+    if (!dc) return false;
+    dc->brushOrg = {x, y};
+    dc->brushDirty = true;
+    return true;
+}
+
+// --- Drawing -------------------------------------------------------------------------------
+
+bool moveTo(Handle h, int x, int y) {
+    Dc* dc = dcOf(h);
+    if (!dc) return false;
+    dc->position = {x, y};
+    dc->styleOffset = 0;  // a new line starts its dash pattern afresh
+    return true;
+}
+
+bool lineTo(Handle h, int x, int y) {
+    Dc* dc = nullptr;
+    QPainter* p = figurePainter(h, &dc);
+    if (!dc) return false;
+    if (p) strokeSegment(*dc, *p, dc->position, {x, y});
+    dc->position = {x, y};
+    return true;
+}
+
+bool rectangle(Handle h, int left, int top, int right, int bottom) {
+    Dc* dc = nullptr;
+    QPainter* p = figurePainter(h, &dc);
+    if (!dc) return false;
+    if (p && right != left && bottom != top) p->drawRect(figureBox(left, top, right, bottom));
+    return true;
+}
+
+bool ellipse(Handle h, int left, int top, int right, int bottom) {
+    Dc* dc = nullptr;
+    QPainter* p = figurePainter(h, &dc);
+    if (!dc) return false;
+    if (p && right != left && bottom != top) p->drawEllipse(figureBox(left, top, right, bottom));
+    return true;
+}
+
+namespace {
+
+QPolygon toQPolygon(std::span<const Point> points) {
+    QPolygon q(static_cast<int>(points.size()));
+    for (std::size_t i = 0; i < points.size(); ++i) q.setPoint(static_cast<int>(i), points[i].x, points[i].y);
+    return q;
+}
+
+}  // namespace
+
+bool polygon(Handle h, std::span<const Point> points) {
+    Dc* dc = nullptr;
+    QPainter* p = figurePainter(h, &dc);
+    if (!dc || points.size() < 2 || points.size() > static_cast<std::size_t>(INT32_MAX)) return false;
+    if (!p) return true;
+    const auto* pen = get<Pen>(dc->pen, kObjectPen);
+    if (!isCosmetic(pen)) {
+        p->drawPolygon(toQPolygon(points), Qt::OddEvenFill);
+        return true;
+    }
+    // The fill by Qt, the outline pixel by pixel, closed back to the first point.
+    const QPen kept = p->pen();
+    p->setPen(Qt::NoPen);
+    p->drawPolygon(toQPolygon(points), Qt::OddEvenFill);
+    p->setPen(kept);
+    dc->styleOffset = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) strokeSegment(*dc, *p, points[i], points[(i + 1) % points.size()]);
+    return true;
+}
+
+bool polyline(Handle h, std::span<const Point> points) {
+    Dc* dc = nullptr;
+    QPainter* p = figurePainter(h, &dc);
+    if (!dc || points.size() < 2 || points.size() > static_cast<std::size_t>(INT32_MAX)) return false;
+    if (!p) return true;
+    dc->styleOffset = 0;
+    if (!isCosmetic(get<Pen>(dc->pen, kObjectPen))) {
+        p->drawPolyline(toQPolygon(points));
+        return true;
+    }
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) strokeSegment(*dc, *p, points[i], points[i + 1]);
+    return true;
+}
+
+namespace {
+
+QRect fillArea(const Rect& r) {
+    return QRect(QPoint(std::min(r.left, r.right), std::min(r.top, r.bottom)),
+                 QPoint(std::max(r.left, r.right) - 1, std::max(r.top, r.bottom) - 1));
+}
+
+// The painter of a DC for a fill that ignores the mix mode.
+QPainter* plainPainter(Dc& dc) {
+    QPainter* p = painterOf(dc);
+    if (!p) return nullptr;
+    if (dc.clipDirty) {
+        if (dc.clip)
+            p->setClipRect(QRect(QPoint(dc.clip->left, dc.clip->top), QPoint(dc.clip->right - 1, dc.clip->bottom - 1)));
+        else
+            p->setClipping(false);
+        dc.clipDirty = false;
+    }
+    return p;
+}
+
+}  // namespace
+
+bool fillRect(Handle h, const Rect& rect, Handle brush) {
+    Dc* dc = dcOf(h);
+    const auto* b = get<Brush>(brush, kObjectBrush);
+    if (!dc || !b) return false;
+    QPainter* p = plainPainter(*dc);
+    if (!p) return false;
+    const QRect area = fillArea(rect);
+    if (area.isEmpty() || b->type == Brush::Null) return true;
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (b->type == Brush::Hatch) {
+        p->setBackground(QBrush(toQColor(surfaceColor(*dc, dc->bkColor))));
+        p->setBackgroundMode(dc->bkMode == kOpaque ? Qt::OpaqueMode : Qt::TransparentMode);
+        p->setBrushOrigin(dc->brushOrg.x, dc->brushOrg.y);
+        dc->brushDirty = true;
+    }
+    p->fillRect(area, qtBrush(*dc, b));
+    return true;
+}
+
+bool invertRect(Handle h, const Rect& rect) {
+    Dc* dc = dcOf(h);
+    if (!dc) return false;
+    QPainter* p = plainPainter(*dc);
+    if (!p) return false;
+    const QRect area = fillArea(rect);
+    if (area.isEmpty()) return true;
+    p->setCompositionMode(QPainter::RasterOp_NotDestination);
+    p->fillRect(area, Qt::black);
+    return true;
+}
+
+// --- Blits ---------------------------------------------------------------------------------
+
+namespace {
+
+std::optional<QPainter::CompositionMode> compositionForBlit(std::uint32_t rop) {
+    switch (rop) {
+        case kSrcCopy: return QPainter::CompositionMode_Source;
+        case kSrcPaint: return QPainter::RasterOp_SourceOrDestination;
+        case kSrcAnd: return QPainter::RasterOp_SourceAndDestination;
+        case kSrcInvert: return QPainter::RasterOp_SourceXorDestination;
+        case kNotSrcCopy: return QPainter::RasterOp_NotSource;
+        default: return std::nullopt;
+    }
+}
+
+// The source pixels as the destination takes them: 1-bit sources become the destination's
+// text (0) and background (1) colours, colour sources into a 1-bit surface black or white.
+QImage convertForDestination(QImage piece, const Dc& src, const Dc& dst) {
+    const bool srcMono = isMonoSurface(src);
+    const bool dstMono = isMonoSurface(dst);
+    if (srcMono == dstMono) return piece;
+    const QRgb white = 0xFFFFFFFF;
+    const QRgb zero = srcMono ? 0xFF000000 | toQColor(dst.textColor).rgb() : 0xFF000000;
+    const QRgb one = srcMono ? 0xFF000000 | toQColor(dst.bkColor).rgb() : white;
+    const QRgb srcBk = 0xFF000000 | toQColor(src.bkColor).rgb();
+    for (int y = 0; y < piece.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(piece.scanLine(y));
+        for (int x = 0; x < piece.width(); ++x) {
+            const QRgb v = row[x] | 0xFF000000;
+            row[x] = srcMono ? (v == white ? one : zero) : (v == srcBk ? one : zero);
+        }
+    }
+    return piece;
+}
+
+}  // namespace
+
+bool bitBlt(Handle dstHandle, int x, int y, int width, int height, Handle srcHandle, int srcX, int srcY, std::uint32_t rop) {
+    Dc* dst = dcOf(dstHandle);
+    if (!dst) return false;
+    QPainter* p = plainPainter(*dst);
+    if (!p) return false;
+    if (width <= 0 || height <= 0) return true;
+    const QRect area(x, y, width, height);
+    switch (rop) {
+        case kBlackness: case kWhiteness: case kDstInvert:
+            p->setCompositionMode(rop == kDstInvert ? QPainter::RasterOp_NotDestination : QPainter::CompositionMode_Source);
+            p->fillRect(area, rop == kWhiteness ? Qt::white : Qt::black);
+            return true;
+        case kPatCopy: case kPatInvert: {
+            const auto* b = get<Brush>(dst->brush, kObjectBrush);
+            if (!b || b->type == Brush::Null) return true;
+            p->setCompositionMode(rop == kPatCopy ? QPainter::CompositionMode_SourceOver : QPainter::RasterOp_SourceXorDestination);
+            p->setBrushOrigin(dst->brushOrg.x, dst->brushOrg.y);
+            p->fillRect(area, qtBrush(*dst, b));
+            dst->brushDirty = true;
+            return true;
+        }
+        default: break;
+    }
+    const auto mode = compositionForBlit(rop);
+    Dc* src = dcOf(srcHandle);
+    if (!mode || !src || !src->image) return false;
+    // Only the part of the source rectangle that lies on the source is copied.
+    const QRect wanted(srcX, srcY, width, height);
+    const QRect have = wanted.intersected(src->image->rect());
+    if (have.isEmpty()) return true;
+    QImage piece = src->image->copy(have).convertToFormat(QImage::Format_RGB32);
+    piece = convertForDestination(std::move(piece), *src, *dst);
+    p->setCompositionMode(*mode);
+    p->drawImage(QPoint(x + have.x() - srcX, y + have.y() - srcY), piece);
+    return true;
+}
+
+}  // namespace rpt::platform::gdi

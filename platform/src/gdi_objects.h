@@ -1,0 +1,108 @@
+// The objects behind the device API's handles and the table that owns them (see gdi.h for the
+// handle rules).
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QRawFont>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/gdi.h"
+
+namespace rpt::platform::gdi::detail {
+
+struct Object {
+    explicit Object(int k) : kind(k) {}
+    virtual ~Object() = default;
+    int kind;
+    int selectCount = 0;  // DCs this object is selected into
+};
+
+struct Pen : Object {
+    Pen() : Object(kObjectPen) {}
+    int style = kPenSolid;
+    int width = 0;
+    ColorRef color = 0;
+};
+
+struct Brush : Object {
+    Brush() : Object(kObjectBrush) {}
+    enum Kind { Solid, Hatch, Null } type = Solid;
+    int hatch = 0;
+    ColorRef color = 0;
+};
+
+struct Bitmap : Object {
+    Bitmap() : Object(kObjectBitmap) {}
+    QImage image;  // RGB32; a 1-bit bitmap holds only black and white
+    int bitsPerPixel = 24;
+};
+
+struct Region : Object {
+    Region() : Object(kObjectRegion) {}
+    Rect rect;
+};
+
+struct Font : Object {
+    Font() : Object(kObjectFont) {}
+    LogFont log;
+    QFont qfont;
+    QRawFont raw;       // the face at the em
+    QRawFont fallback;  // for characters the face lacks (not user characters): the Japanese Gothic
+    double scaleX = 1.0;  // from the record's average width
+    int ascent = 0;     // the cell above and below the baseline, whole pixels
+    int descent = 0;
+};
+
+struct Dc : Object {
+    Dc() : Object(kObjectDc) {}
+    ~Dc() override;
+    QImage* image = nullptr;  // the surface: the caller's image or the selected bitmap's
+    bool memory = false;
+    int dpiX = 96;
+    int dpiY = 96;
+    Handle pen = 0;
+    Handle brush = 0;
+    Handle font = 0;
+    Handle bitmap = 0;
+    int rop2 = kR2CopyPen;
+    int bkMode = kOpaque;
+    ColorRef bkColor = 0xFFFFFF;
+    ColorRef textColor = 0;
+    int arcDirection = kCounterClockwise;
+    int stretchMode = kBlackOnWhite;
+    Point brushOrg;
+    Point position;
+    int styleOffset = 0;  // where the dash pattern of the current line has got to
+    std::optional<Rect> clip;
+
+    // The open painter and what it was last given, so that unchanged state is not set again.
+    std::unique_ptr<QPainter> painter;
+    bool penDirty = true;
+    bool brushDirty = true;
+    bool clipDirty = true;
+};
+
+// The process-wide table.
+Handle add(std::unique_ptr<Object> object);
+Object* find(Handle h);
+template <class T>
+T* get(Handle h, int kind) {
+    Object* o = find(h);
+    return o && o->kind == kind ? static_cast<T*>(o) : nullptr;
+}
+inline Dc* dcOf(Handle h) { return get<Dc>(h, kObjectDc); }
+bool isStock(Handle h);
+void remove(Handle h);
+
+// The DC's painter, opened on its surface; nullptr when it has none.
+QPainter* painterOf(Dc& dc);
+void endPainter(Dc& dc);
+
+QColor toQColor(ColorRef c);
+
+}  // namespace rpt::platform::gdi::detail

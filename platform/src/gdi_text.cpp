@@ -1,0 +1,249 @@
+// Fonts from a LOGFONT-shaped record and text drawn glyph by glyph at whole-pixel advances, so
+// that extents and drawing agree pixel for pixel. Faces go through the services table's face map.
+#include <QGlyphRun>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "gdi_objects.h"
+#include "platform/services.h"
+#include "platform/sjis.h"
+
+namespace rpt::platform::gdi {
+
+using namespace detail;
+
+namespace {
+
+constexpr int kDefaultEm = 16;
+constexpr int kMaxEm = 32767;
+
+// The face as a string of at most 31 bytes, cut before a character the limit would split.
+std::string boundedFace(const LogFont& lf) {
+    const char* face = lf.faceName;
+    std::size_t n = 0;
+    while (n < kFaceBytes - 1 && face[n] != '\0') {
+        const bool lead = isSjisLeadByte(static_cast<unsigned char>(face[n]));
+        if (lead && (n + 1 >= kFaceBytes - 1 || face[n + 1] == '\0')) break;
+        n += lead ? 2 : 1;
+    }
+    return std::string(face, n);
+}
+
+bool asciiEqualNoCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return (x >= 'A' && x <= 'Z' ? x + 32 : x) == (y >= 'A' && y <= 'Z' ? y + 32 : y);
+           });
+}
+
+// The installed family of a face, and whether the face map named it.
+std::pair<QString, bool> familyFor(const std::string& face) {
+    const auto& map = services().faceMap;
+    for (const auto& m : map)
+        if (m.face == face) return {QString::fromStdString(m.family), true};
+    for (const auto& m : map)
+        if (asciiEqualNoCase(m.face, face)) return {QString::fromStdString(m.family), true};
+    const auto utf8 = sjisToUtf8(face);
+    return {QString::fromStdString(utf8.value_or(std::string())), false};
+}
+
+QRawFont rawFontOf(const QString& family, int em, const LogFont& lf) {
+    QFont f(family);
+    f.setPixelSize(std::max(1, em));
+    f.setWeight(lf.weight <= 0 ? QFont::Normal : static_cast<QFont::Weight>(std::clamp<int>(lf.weight, 1, 1000)));
+    f.setItalic(lf.italic != 0);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging));
+    return QRawFont::fromFont(f);
+}
+
+// xAvgCharWidth of the face in font units, 0 when its OS/2 table is missing.
+int averageCharWidthUnits(const QRawFont& raw) {
+    const QByteArray os2 = raw.fontTable("OS/2");
+    if (os2.size() < 4) return 0;
+    return qFromBigEndian<qint16>(os2.constData() + 2);
+}
+
+}  // namespace
+
+Handle createFontIndirect(const LogFont& lf) {
+    auto font = std::make_unique<Font>();
+    font->log = lf;
+    const std::string face = boundedFace(lf);
+    std::memset(font->log.faceName, 0, kFaceBytes);
+    std::memcpy(font->log.faceName, face.data(), face.size());
+    const auto [family, mapped] = familyFor(face);
+
+    // The em: a negative height is the em itself; a positive one is the cell, which for a mapped
+    // face is taken equal to its em, and for others spans the face's ascent and descent.
+    long long em = kDefaultEm;
+    if (lf.height < 0) em = -static_cast<long long>(lf.height);
+    QRawFont raw = rawFontOf(family, static_cast<int>(std::min<long long>(em, kMaxEm)), lf);
+    if (lf.height > 0) {
+        em = lf.height;
+        if (!mapped && raw.isValid() && raw.ascent() + raw.descent() > 0) {
+            const double cellPerEm = (raw.ascent() + raw.descent()) / raw.pixelSize();
+            em = std::llround(lf.height / cellPerEm);
+        }
+    }
+    em = std::clamp<long long>(em, 1, kMaxEm);
+    raw = rawFontOf(family, static_cast<int>(em), lf);
+    if (!raw.isValid()) return 0;
+
+    font->qfont = QFont(family);
+    font->qfont.setPixelSize(static_cast<int>(em));
+    font->raw = raw;
+    if (mapped) {
+        // The cell is the em, split between ascent and descent as the face splits its own.
+        const double total = raw.ascent() + raw.descent();
+        font->ascent = total > 0 ? static_cast<int>(std::lround(em * raw.ascent() / total)) : static_cast<int>(em);
+        font->descent = static_cast<int>(em) - font->ascent;
+    } else {
+        font->ascent = static_cast<int>(std::lround(raw.ascent()));
+        font->descent = static_cast<int>(std::lround(raw.descent()));
+    }
+    font->fallback = rawFontOf(QStringLiteral("IPAGothic"), static_cast<int>(em), lf);
+    if (lf.width > 0) {
+        const int avgUnits = averageCharWidthUnits(raw);
+        const double natural = avgUnits > 0 ? avgUnits * static_cast<double>(em) / raw.unitsPerEm() : em / 2.0;
+        font->scaleX = std::clamp(lf.width / natural, 0.01, 100.0);
+    }
+    return add(std::move(font));
+}
+
+namespace {
+
+// One drawn character: the face it comes from, its glyph and its whole-pixel advance.
+struct Placed {
+    const QRawFont* face;
+    quint32 glyph;
+    int advance;
+};
+
+bool isPrivateUse(char16_t c) { return c >= 0xE000 && c <= 0xF8FF; }
+
+std::vector<Placed> layout(Font& font, std::u16string_view text) {
+    std::vector<Placed> out;
+    out.reserve(text.size());
+    for (char16_t c : text) {
+        const QRawFont* face = &font.raw;
+        quint32 glyph = 0;  // the face's missing glyph
+        if (c != kNoCharacter) {
+            const QChar qc(c);
+            QList<quint32> g = face->glyphIndexesForString(QString(&qc, 1));
+            glyph = g.isEmpty() ? 0 : g.front();
+            if (glyph == 0 && !isPrivateUse(c) && font.fallback.isValid()) {
+                g = font.fallback.glyphIndexesForString(QString(&qc, 1));
+                if (!g.isEmpty() && g.front() != 0) {
+                    face = &font.fallback;
+                    glyph = g.front();
+                }
+            }
+        }
+        const QList<QPointF> adv = face->advancesForGlyphIndexes(QList<quint32>{glyph}, QRawFont::KernedAdvances);
+        const double a = adv.isEmpty() ? 0.0 : adv.front().x();
+        out.push_back({face, glyph, static_cast<int>(std::lround(a * font.scaleX))});
+    }
+    return out;
+}
+
+int totalAdvance(const std::vector<Placed>& placed) {
+    long long sum = 0;
+    for (const auto& p : placed) sum += p.advance;
+    return static_cast<int>(std::clamp<long long>(sum, INT32_MIN, INT32_MAX));
+}
+
+bool drawText(Handle h, int x, int y, std::u16string_view text) {
+    Dc* dc = dcOf(h);
+    if (!dc) return false;
+    Font* font = get<Font>(dc->font, kObjectFont);
+    if (!font) return false;
+    QPainter* p = painterOf(*dc);
+    if (!p) return false;
+    if (dc->clipDirty) {
+        if (dc->clip)
+            p->setClipRect(QRect(QPoint(dc->clip->left, dc->clip->top), QPoint(dc->clip->right - 1, dc->clip->bottom - 1)));
+        else
+            p->setClipping(false);
+        dc->clipDirty = false;
+    }
+    const std::vector<Placed> placed = layout(*font, text);
+    const int width = totalAdvance(placed);
+    const int cell = font->ascent + font->descent;
+
+    p->save();
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->translate(x, y);
+    if (font->log.escapement % 3600 != 0) p->rotate(-font->log.escapement / 10.0);
+    const auto toColor = [&](ColorRef c) {
+        const auto* b = get<Bitmap>(dc->bitmap, kObjectBitmap);
+        if (b && b->bitsPerPixel == 1) {
+            const int sum = static_cast<int>((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF));
+            c = sum >= 3 * 128 ? 0xFFFFFF : 0;
+        }
+        return toQColor(c);
+    };
+    if (dc->bkMode == kOpaque && width > 0) p->fillRect(QRect(0, 0, width, cell), toColor(dc->bkColor));
+    p->setPen(toColor(dc->textColor));
+    p->scale(font->scaleX, 1.0);
+
+    // Consecutive characters of one face go out as one glyph run.
+    int pen = 0;
+    std::size_t i = 0;
+    while (i < placed.size()) {
+        const QRawFont* face = placed[i].face;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        for (; i < placed.size() && placed[i].face == face; ++i) {
+            glyphs.push_back(placed[i].glyph);
+            positions.push_back(QPointF(pen / font->scaleX, font->ascent));
+            pen += placed[i].advance;
+        }
+        QGlyphRun run;
+        run.setRawFont(*face);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        p->drawGlyphRun(QPointF(0, 0), run);
+    }
+    p->restore();
+    dc->penDirty = dc->brushDirty = true;
+    return true;
+}
+
+bool extent(Handle h, std::u16string_view text, Size* size) {
+    Dc* dc = dcOf(h);
+    Font* font = dc ? get<Font>(dc->font, kObjectFont) : nullptr;
+    if (!font || !size) return false;
+    *size = {totalAdvance(layout(*font, text)), font->ascent + font->descent};
+    return true;
+}
+
+}  // namespace
+
+bool textOutA(Handle h, int x, int y, std::string_view sjis) { return drawText(h, x, y, sjisToUtf16PerCharacter(sjis)); }
+bool textOutW(Handle h, int x, int y, std::u16string_view text) { return drawText(h, x, y, text); }
+
+bool getTextExtentA(Handle h, std::string_view sjis, Size* size) {
+    return extent(h, sjisToUtf16PerCharacter(sjis), size);
+}
+bool getTextExtentW(Handle h, std::u16string_view text, Size* size) { return extent(h, text, size); }
+
+bool getTextMetrics(Handle h, TextMetrics* m) {
+    Dc* dc = dcOf(h);
+    Font* font = dc ? get<Font>(dc->font, kObjectFont) : nullptr;
+    if (!font || !m) return false;
+    const QRawFont& raw = font->raw;
+    m->ascent = font->ascent;
+    m->descent = font->descent;
+    m->height = font->ascent + font->descent;
+    m->internalLeading = std::max(0, m->height - static_cast<int>(std::lround(raw.pixelSize())));
+    m->externalLeading = static_cast<int>(std::lround(raw.leading()));
+    const int avgUnits = averageCharWidthUnits(raw);
+    m->aveCharWidth = static_cast<int>(std::lround((avgUnits > 0 ? avgUnits * raw.pixelSize() / raw.unitsPerEm() : raw.averageCharWidth()) * font->scaleX));
+    m->maxCharWidth = static_cast<int>(std::lround(raw.maxCharWidth() * font->scaleX));
+    return true;
+}
+
+}  // namespace rpt::platform::gdi

@@ -1,0 +1,487 @@
+// The device API against hand-worked pixel tables: handle rules, the pixel rules of lines and
+// figures, mix modes, pen styles, hatches, blits and text conversion.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "platform/gdi.h"
+#include "platform/services.h"
+#include "platform/sjis.h"
+
+using namespace rpt::platform::gdi;
+
+namespace rpt::platform::gdi {
+bool operator==(const Rect& a, const Rect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+std::ostream& operator<<(std::ostream& os, const Rect& r) {
+    return os << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
+}
+}  // namespace rpt::platform::gdi
+
+namespace {
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+
+// A white RGB32 canvas with a DC over it.
+struct Canvas {
+    QImage image;
+    Handle dc = 0;
+    Canvas(int w, int h) : image(w, h, QImage::Format_RGB32) {
+        image.fill(kWhite);
+        dc = createImageDC(&image);
+    }
+    ~Canvas() { deleteDC(dc); }
+    const QImage& read() {
+        flush(dc);
+        return image;
+    }
+    // Inked pixels (not white) as a box {left, top, right, bottom}, inclusive; all -1 when none.
+    Rect inkBox() {
+        const QImage& im = read();
+        Rect box{-1, -1, -1, -1};
+        for (int y = 0; y < im.height(); ++y)
+            for (int x = 0; x < im.width(); ++x)
+                if (im.pixel(x, y) != kWhite) {
+                    if (box.left < 0 || x < box.left) box.left = x;
+                    if (box.top < 0) box.top = y;
+                    box.right = std::max(box.right, x);
+                    box.bottom = y;
+                }
+        return box;
+    }
+};
+
+
+QImage randomImage(int w, int h, unsigned seed) {
+    QImage im(w, h, QImage::Format_RGB32);
+    std::mt19937 rng(seed);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) im.setPixel(x, y, 0xFF000000 | (rng() & 0xFFFFFF));
+    return im;
+}
+
+class Gdi : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!QGuiApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "gdi_test";
+            static char* argv[] = {name, nullptr};
+            new QGuiApplication(argc, argv);
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(Gdi, HandlesAreCheckedAndFollowTheSelectAndDeleteRules) {
+    // 0, values never given and wrong kinds are refused everywhere.
+    for (Handle bad : {0, -1, 12345678, 0x7FFFFFFF}) {
+        EXPECT_FALSE(lineTo(bad, 1, 1)) << bad;
+        EXPECT_EQ(selectObject(bad, getStockObject(kBlackPen)), 0) << bad;
+        EXPECT_FALSE(deleteObject(bad)) << bad;
+        EXPECT_EQ(getDeviceCaps(bad, kLogPixelsX), 0) << bad;
+        EXPECT_EQ(getObjectType(bad), 0) << bad;
+    }
+    Canvas c(8, 8);
+    ASSERT_NE(c.dc, 0);
+    const Handle pen = createPen(kPenSolid, 1, rgb(255, 0, 0));
+    EXPECT_EQ(getObjectType(pen), kObjectPen);
+    EXPECT_FALSE(lineTo(pen, 1, 1));  // a pen is not a DC
+    EXPECT_EQ(selectObject(c.dc, c.dc), 0);
+
+    // A selected object cannot be deleted; once replaced it can, and its handle is refused after.
+    const Handle old = selectObject(c.dc, pen);
+    EXPECT_EQ(old, getStockObject(kBlackPen));
+    EXPECT_FALSE(deleteObject(pen));
+    EXPECT_EQ(selectObject(c.dc, old), pen);
+    EXPECT_TRUE(deleteObject(pen));
+    EXPECT_FALSE(deleteObject(pen));
+    EXPECT_EQ(selectObject(c.dc, pen), 0);
+    // The freed slot is reused with a new handle: the old one stays refused.
+    const Handle brush = createSolidBrush(0);
+    EXPECT_NE(brush, pen);
+    EXPECT_EQ(getObjectType(pen), 0);
+    EXPECT_TRUE(deleteObject(brush));
+
+    // Stock objects survive deletion.
+    EXPECT_TRUE(deleteObject(getStockObject(kWhiteBrush)));
+    EXPECT_EQ(getObjectType(getStockObject(kWhiteBrush)), kObjectBrush);
+    EXPECT_EQ(getStockObject(99), 0);
+
+    // A bitmap lives in one memory DC at a time, and never in a DC over an image.
+    const Handle m1 = createCompatibleDC(c.dc);
+    const Handle m2 = createCompatibleDC(0);
+    const Handle bmp = createBitmap(4, 4, 24);
+    EXPECT_EQ(selectObject(m1, bmp), getStockObject(kDefaultBitmap));
+    EXPECT_EQ(selectObject(m2, bmp), 0);
+    EXPECT_EQ(selectObject(c.dc, bmp), 0);
+    EXPECT_FALSE(deleteObject(bmp));
+    EXPECT_TRUE(deleteDC(m1));  // frees the DC, not its objects
+    EXPECT_TRUE(deleteObject(bmp));
+    EXPECT_FALSE(deleteDC(m1));
+    EXPECT_TRUE(deleteDC(m2));
+}
+
+TEST_F(Gdi, BitmapSizesAreBounded) {
+    struct Case {
+        int w, h, bits;
+        bool made;
+    } cases[] = {
+        {1, 1, 24, true}, {32767, 1, 1, true}, {32768, 1, 24, false}, {0, 5, 24, false}, {-3, 5, 24, false},
+        {8192, 8193, 24, false},  // just over 256 MiB of pixels
+        {8192, 8192, 24, true}, {5, 5, 8, false},
+    };
+    for (const Case& k : cases) {
+        const Handle b = createBitmap(k.w, k.h, k.bits);
+        EXPECT_EQ(b != 0, k.made) << k.w << "x" << k.h << "x" << k.bits;
+        if (b) EXPECT_TRUE(deleteObject(b));
+    }
+}
+
+TEST_F(Gdi, LinesAndFiguresLeaveOutTheirLastPixelAndRightBottomEdges) {
+    struct Case {
+        const char* what;
+        std::function<void(Handle)> draw;
+        Rect ink;
+    } cases[] = {
+        {"rectangle", [](Handle dc) { rectangle(dc, 2, 2, 6, 5); }, {2, 2, 5, 4}},
+        {"rectangle given backwards", [](Handle dc) { rectangle(dc, 6, 5, 2, 2); }, {2, 2, 5, 4}},
+        {"line to the right", [](Handle dc) { moveTo(dc, 0, 0); lineTo(dc, 5, 0); }, {0, 0, 4, 0}},
+        {"line to the left", [](Handle dc) { moveTo(dc, 5, 3); lineTo(dc, 0, 3); }, {1, 3, 5, 3}},
+        {"line down", [](Handle dc) { moveTo(dc, 4, 1); lineTo(dc, 4, 6); }, {4, 1, 4, 5}},
+        {"diagonal", [](Handle dc) { moveTo(dc, 1, 1); lineTo(dc, 5, 5); }, {1, 1, 4, 4}},
+        {"ellipse", [](Handle dc) { ellipse(dc, 1, 1, 9, 7); }, {1, 1, 8, 6}},
+        {"rectangle without pen", [](Handle dc) {
+             selectObject(dc, getStockObject(kNullPen));
+             selectObject(dc, getStockObject(kBlackBrush));
+             rectangle(dc, 2, 2, 6, 5);
+         }, {2, 2, 4, 3}},
+        {"fill rect", [](Handle dc) { fillRect(dc, {2, 2, 6, 5}, getStockObject(kBlackBrush)); }, {2, 2, 5, 4}},
+        {"polygon", [](Handle dc) {
+             const Point pts[] = {{1, 1}, {7, 1}, {7, 6}};
+             polygon(dc, pts);
+         }, {1, 1, 7, 6}},
+    };
+    for (const Case& k : cases) {
+        Canvas c(12, 10);
+        k.draw(c.dc);
+        EXPECT_EQ(c.inkBox(), k.ink) << k.what;
+    }
+}
+
+TEST_F(Gdi, FigureOutlineAndFillTakeThePenAndBrush) {
+    Canvas c(10, 10);
+    const Handle pen = createPen(kPenSolid, 1, rgb(255, 0, 0));
+    const Handle brush = createSolidBrush(rgb(0, 0, 255));
+    selectObject(c.dc, pen);
+    selectObject(c.dc, brush);
+    rectangle(c.dc, 1, 1, 6, 6);
+    const QImage& im = c.read();
+    EXPECT_EQ(im.pixel(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(im.pixel(5, 3), 0xFFFF0000u);
+    EXPECT_EQ(im.pixel(3, 3), 0xFF0000FFu);
+    EXPECT_EQ(im.pixel(6, 3), kWhite);
+    selectObject(c.dc, getStockObject(kBlackPen));
+    selectObject(c.dc, getStockObject(kWhiteBrush));
+    EXPECT_TRUE(deleteObject(pen));
+    EXPECT_TRUE(deleteObject(brush));
+}
+
+// Each mix mode by its truth table: bit by bit, pen P and screen S give the code's bit for (P, S).
+TEST_F(Gdi, MixModesFollowTheirTruthTables) {
+    const QImage before = randomImage(16, 4, 7);
+    const ColorRef penColor = rgb(0x3C, 0xA5, 0x0F);
+    const QRgb penRgb = 0xFF3CA50F;
+    for (int rop = kR2Black; rop <= kR2White; ++rop) {
+        QImage im = before.copy();
+        const Handle dc = createImageDC(&im);
+        const Handle pen = createPen(kPenSolid, 1, penColor);
+        selectObject(dc, pen);
+        setROP2(dc, rop);
+        moveTo(dc, 0, 1);
+        lineTo(dc, 16, 1);
+        flush(dc);
+        // Code n (1..16) stands for the 4-bit table n - 1: bit (2P + S)... as the classic codes are
+        // laid out, the output for (P, S) is bit (P ? 2 : 0) + (S ? 1 : 0) of (n - 1) read as
+        // 0b(P1S1 P1S0 P0S1 P0S0).
+        const unsigned table = static_cast<unsigned>(rop - 1);
+        for (int x = 0; x < 16; ++x) {
+            const QRgb s = before.pixel(x, 1) & 0xFFFFFF;
+            const QRgb p = penRgb & 0xFFFFFF;
+            QRgb expected = 0;
+            for (int bit = 0; bit < 24; ++bit) {
+                const unsigned pb = (p >> bit) & 1, sb = (s >> bit) & 1;
+                expected |= static_cast<QRgb>((table >> (pb * 2 + sb)) & 1) << bit;
+            }
+            ASSERT_EQ(im.pixel(x, 1) & 0xFFFFFF, expected) << "rop " << rop << " x " << x;
+            ASSERT_EQ(im.pixel(x, 2), before.pixel(x, 2));
+        }
+        deleteDC(dc);
+        deleteObject(pen);
+    }
+}
+
+TEST_F(Gdi, NotTwiceRestoresTheImage) {
+    const QImage before = randomImage(40, 30, 11);
+    QImage im = before.copy();
+    const Handle dc = createImageDC(&im);
+    setROP2(dc, kR2Not);
+    selectObject(dc, getStockObject(kBlackBrush));
+    for (int pass = 0; pass < 2; ++pass) {
+        rectangle(dc, 3, 4, 30, 25);
+        moveTo(dc, 0, 0);
+        lineTo(dc, 39, 29);
+    }
+    flush(dc);
+    EXPECT_EQ(im, before);
+    flush(dc);
+    const QImage once = [&] {
+        QImage copy = before.copy();
+        const Handle d = createImageDC(&copy);
+        setROP2(d, kR2Not);
+        rectangle(d, 3, 4, 30, 25);
+        deleteDC(d);
+        return copy;
+    }();
+    EXPECT_NE(once, before);
+    deleteDC(dc);
+}
+
+TEST_F(Gdi, CosmeticPenStylesRunInPixels) {
+    struct Case {
+        int style;
+        std::vector<int> runs;  // on, off, on, off ... from the line's start
+    } cases[] = {
+        {kPenDash, {18, 6, 18, 6}},
+        {kPenDot, {3, 3, 3, 3}},
+        {kPenDashDot, {9, 6, 3, 6, 9}},
+        {kPenDashDotDot, {9, 3, 3, 3, 3, 3, 9}},
+    };
+    for (const Case& k : cases) {
+        for (int mode : {kTransparent, kOpaque}) {
+            Canvas c(80, 3);
+            const Handle pen = createPen(k.style, 0, rgb(0, 0, 0));
+            selectObject(c.dc, pen);
+            setBkMode(c.dc, mode);
+            setBkColor(c.dc, rgb(0, 255, 0));
+            moveTo(c.dc, 0, 1);
+            lineTo(c.dc, 70, 1);
+            const QImage& im = c.read();
+            const QRgb gap = mode == kOpaque ? 0xFF00FF00 : kWhite;
+            int x = 0;
+            for (std::size_t r = 0; r < k.runs.size(); ++r) {
+                const QRgb want = r % 2 == 0 ? 0xFF000000 : gap;
+                for (int i = 0; i < k.runs[r]; ++i, ++x)
+                    ASSERT_EQ(im.pixel(x, 1), want) << "style " << k.style << " mode " << mode << " x " << x;
+            }
+            selectObject(c.dc, getStockObject(kBlackPen));
+            deleteObject(pen);
+        }
+    }
+}
+
+TEST_F(Gdi, HatchesRepeatEveryEightPixelsFromTheBrushOrigin) {
+    for (int hatch = kHatchHorizontal; hatch <= kHatchDiagCross; ++hatch) {
+        for (Point origin : {Point{0, 0}, Point{3, 5}}) {
+            Canvas c(40, 40);
+            const Handle brush = createHatchBrush(hatch, rgb(0, 0, 0));
+            setBrushOrg(c.dc, origin.x, origin.y);
+            fillRect(c.dc, {0, 0, 40, 40}, brush);
+            const QImage& im = c.read();
+            int inked = 0;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x) {
+                    ASSERT_EQ(im.pixel(x, y), im.pixel(x + 8, y)) << hatch;
+                    ASSERT_EQ(im.pixel(x, y), im.pixel(x, y + 8)) << hatch;
+                    inked += im.pixel(x, y) != kWhite;
+                }
+            EXPECT_GT(inked, 0);
+            EXPECT_LT(inked, 32 * 32 / 2);
+            // Moving the origin moves the pattern with it.
+            Canvas moved(40, 40);
+            setBrushOrg(moved.dc, origin.x + 1, origin.y + 2);
+            fillRect(moved.dc, {0, 0, 40, 40}, brush);
+            const QImage& m = moved.read();
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 30; ++x) ASSERT_EQ(m.pixel(x + 1, y + 2), im.pixel(x, y)) << hatch;
+            deleteObject(brush);
+        }
+    }
+    // Horizontal and vertical hatches are one line per 8 pixels.
+    Canvas c(16, 16);
+    const Handle h = createHatchBrush(kHatchHorizontal, 0);
+    fillRect(c.dc, {0, 0, 16, 16}, h);
+    int rows = 0;
+    for (int y = 0; y < 8; ++y) rows += c.read().pixel(0, y) != kWhite;
+    EXPECT_EQ(rows, 1);
+    deleteObject(h);
+}
+
+TEST_F(Gdi, BlitsCombineBytewise) {
+    const QImage a = randomImage(20, 10, 1);
+    const QImage b = randomImage(20, 10, 2);
+    struct Case {
+        std::uint32_t rop;
+        QRgb (*op)(QRgb, QRgb);
+    } cases[] = {
+        {kSrcCopy, [](QRgb s, QRgb) { return s; }},
+        {kSrcAnd, [](QRgb s, QRgb d) { return s & d; }},
+        {kSrcPaint, [](QRgb s, QRgb d) { return s | d; }},
+        {kSrcInvert, [](QRgb s, QRgb d) { return s ^ d; }},
+        {kNotSrcCopy, [](QRgb s, QRgb) { return ~s; }},
+    };
+    for (const Case& k : cases) {
+        QImage src = a.copy(), dst = b.copy();
+        const Handle s = createImageDC(&src);
+        const Handle d = createImageDC(&dst);
+        ASSERT_TRUE(bitBlt(d, 2, 1, 10, 5, s, 4, 3, k.rop));
+        flush(d);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 20; ++x) {
+                const bool inside = x >= 2 && x < 12 && y >= 1 && y < 6;
+                const QRgb want = inside ? (k.op(a.pixel(x + 2, y + 2), b.pixel(x, y)) & 0xFFFFFF) : b.pixel(x, y) & 0xFFFFFF;
+                ASSERT_EQ(dst.pixel(x, y) & 0xFFFFFF, want) << std::hex << k.rop << " " << x << "," << y;
+            }
+        deleteDC(s);
+        deleteDC(d);
+    }
+}
+
+TEST_F(Gdi, OneBitBitmapsTakeTextAndBackgroundColours) {
+    Canvas c(10, 10);
+    const Handle mono = createCompatibleDC(c.dc);
+    const Handle mask = createBitmap(4, 4, 1);
+    selectObject(mono, mask);
+    EXPECT_EQ(getDeviceCaps(mono, kBitsPixel), 1);
+    // Colours drawn on a 1-bit surface become black or white.
+    selectObject(mono, getStockObject(kNullPen));
+    const Handle red = createSolidBrush(rgb(200, 0, 0));
+    selectObject(mono, red);
+    rectangle(mono, 0, 0, 3, 5);  // no pen: columns 0..1
+    // 1-bit into colour: 0 becomes the text colour, 1 the background colour.
+    setTextColor(c.dc, rgb(255, 0, 0));
+    setBkColor(c.dc, rgb(0, 0, 255));
+    ASSERT_TRUE(bitBlt(c.dc, 0, 0, 4, 4, mono, 0, 0, kSrcCopy));
+    const QImage& im = c.read();
+    EXPECT_EQ(im.pixel(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(im.pixel(2, 0), 0xFF0000FFu);
+    // Colour into 1-bit: the source's background colour becomes white, the rest black.
+    setBkColor(c.dc, rgb(255, 0, 0));
+    ASSERT_TRUE(bitBlt(mono, 0, 0, 4, 4, c.dc, 0, 0, kSrcCopy));
+    const auto bits = getDIBits24(mask);
+    ASSERT_EQ(bits.size(), 4u * 12u);
+    EXPECT_EQ(bits[0], 0xFF);  // (0,0) was red: white
+    EXPECT_EQ(bits[6], 0x00);  // (2,0) was blue: black
+    selectObject(mono, getStockObject(kDefaultBitmap));
+    selectObject(mono, getStockObject(kWhiteBrush));
+    EXPECT_TRUE(deleteObject(mask));
+    EXPECT_TRUE(deleteObject(red));
+    deleteDC(mono);
+}
+
+TEST_F(Gdi, MemoryDcDrawsIntoItsBitmapAndReadsBackTopDown) {
+    const Handle dc = createCompatibleDC(0);
+    const Handle bmp = createBitmap(5, 3, 24);
+    selectObject(dc, bmp);
+    const Handle blue = createSolidBrush(rgb(0, 0, 255));
+    fillRect(dc, {0, 0, 5, 1}, blue);
+    const auto bits = getDIBits24(bmp);
+    ASSERT_EQ(bits.size(), 3u * 16u);  // 15 bytes padded to 16
+    EXPECT_EQ(bits[0], 0xFF);          // blue first
+    EXPECT_EQ(bits[2], 0x00);
+    EXPECT_EQ(bits[16], 0xFF);  // row 1 is white
+    EXPECT_EQ(bits[18], 0xFF);
+    deleteDC(dc);
+    deleteObject(bmp);
+    deleteObject(blue);
+}
+
+TEST_F(Gdi, ResolutionIsPerDcAndServedThroughTheServicesTable) {
+    QImage im(4, 4, QImage::Format_RGB32);
+    const Handle printer = createImageDC(&im, 600);
+    EXPECT_EQ(getDeviceCaps(printer, kLogPixelsX), 600);
+    EXPECT_EQ(rpt::platform::services().devicePixelsPerInch(printer), 600);
+    const Handle mem = createCompatibleDC(printer);
+    EXPECT_EQ(getDeviceCaps(mem, kLogPixelsY), 600);
+    deleteDC(mem);
+    deleteDC(printer);
+    EXPECT_EQ(createImageDC(nullptr), 0);
+    QImage indexed(4, 4, QImage::Format_Indexed8);
+    EXPECT_EQ(createImageDC(&indexed), 0);
+}
+
+// Code page 932 as glibc's iconv reads it, one character at a time.
+TEST_F(Gdi, ShiftJisDecodesPerCharacterAsIconvDoes) {
+    struct Case {
+        std::string sjis;
+        std::u16string want;
+    } cases[] = {
+        {"\x81\x5F", u"\uFF3C"},
+        {"\x87\x40", u"\u2460"},
+        {"\xF0\x40", u"\uE000"},
+        {"\xF9\xFC", u"\uE757"},
+        {"A\\~", u"A\\~"},
+        {"\x85\x40" "B", std::u16string{rpt::platform::kNoCharacter, u'B'}},  // a code without a character
+        {"C\x88", std::u16string{u'C', rpt::platform::kNoCharacter}},         // a lead byte at the end
+    };
+    for (const Case& k : cases) EXPECT_EQ(rpt::platform::sjisToUtf16PerCharacter(k.sjis), k.want) << k.sjis;
+    // The same three codes through the iconv program.
+    FILE* pipe = ::popen("printf '\\201\\137\\207\\100\\360\\100' | iconv -f CP932 -t UTF-16LE | od -An -tx2", "r");
+    ASSERT_NE(pipe, nullptr);
+    char buf[128] = {};
+    const std::size_t n = std::fread(buf, 1, sizeof buf - 1, pipe);
+    ASSERT_EQ(::pclose(pipe), 0);
+    EXPECT_NE(std::string(buf, n).find("ff3c 2460 e000"), std::string::npos) << buf;
+}
+
+TEST_F(Gdi, TextOutDrawsFromTheCellTopLeftAndKeepsGoingPastMissingCodes) {
+    LogFont lf;
+    lf.height = -20;
+    std::strcpy(lf.faceName, "Arial");
+    const Handle font = createFontIndirect(lf);
+    ASSERT_NE(font, 0);
+    Size ext;
+    TextMetrics tm;
+    {
+        Canvas c(200, 40);
+        selectObject(c.dc, font);
+        setBkMode(c.dc, kTransparent);
+        ASSERT_TRUE(getTextMetrics(c.dc, &tm));
+        EXPECT_EQ(tm.height, 20);  // a mapped face's cell is its em
+        ASSERT_TRUE(textOutA(c.dc, 10, 5, "HH"));
+        ASSERT_TRUE(getTextExtentA(c.dc, "HH", &ext));
+        const Rect ink = c.inkBox();
+        EXPECT_GE(ink.left, 10);
+        EXPECT_LE(ink.right, 10 + ext.cx);
+        EXPECT_GE(ink.top, 5);
+        EXPECT_EQ(ink.bottom, 5 + tm.ascent - 1);  // H sits on the baseline
+        selectObject(c.dc, getStockObject(kSystemFont));
+    }
+    // A code without a character draws the face's missing glyph and the rest follows it.
+    Size withMissing;
+    Canvas c(200, 40);
+    selectObject(c.dc, font);
+    ASSERT_TRUE(getTextExtentA(c.dc, "H\x85\x40H", &withMissing));
+    EXPECT_GT(withMissing.cx, ext.cx);
+    ASSERT_TRUE(textOutA(c.dc, 0, 0, "H\x85\x40H"));
+    const Rect ink = c.inkBox();
+    EXPECT_GT(ink.right, withMissing.cx - ext.cx / 2 - 2);
+    // Opaque mode paints the cell in the background colour.
+    Canvas o(200, 40);
+    selectObject(o.dc, font);
+    setBkColor(o.dc, rgb(0, 255, 0));
+    textOutA(o.dc, 0, 0, "H");
+    EXPECT_EQ(o.read().pixel(0, 0), 0xFF00FF00u);
+    selectObject(c.dc, getStockObject(kSystemFont));
+    selectObject(o.dc, getStockObject(kSystemFont));
+    EXPECT_TRUE(deleteObject(font));
+}
