@@ -62,7 +62,7 @@ Dc::~Dc() {
 
 }  // namespace detail
 
-namespace {
+namespace detail {
 
 constexpr int kMaxSide = 32767;
 constexpr std::int64_t kMaxBitmapBytes = std::int64_t{256} << 20;
@@ -141,7 +141,7 @@ QBrush qtBrush(const Dc& dc, const Brush* brush) {
 
 // The painter of a DC set up for a pen-and-brush figure under the DC's mix mode; nullptr when the
 // DC is refused or the mix mode draws nothing.
-QPainter* figurePainter(Handle h, Dc** out = nullptr) {
+QPainter* figurePainter(Handle h, Dc** out) {
     Dc* dc = dcOf(h);
     if (!dc) return nullptr;
     if (out) *out = dc;
@@ -261,7 +261,7 @@ void strokeSegment(Dc& dc, QPainter& p, Point a, Point b) {
     if (period > 0) dc.styleOffset = static_cast<int>((dc.styleOffset + steps) % period);
 }
 
-}  // namespace
+}  // namespace detail
 
 // --- Device contexts -----------------------------------------------------------------------
 
@@ -526,12 +526,19 @@ bool setBrushOrg(Handle h, int x, int y) {
 bool moveTo(Handle h, int x, int y) {
     Dc* dc = dcOf(h);
     if (!dc) return false;
+    if (dc->pathOpen) dc->path.moveTo(x, y);
     dc->position = {x, y};
     dc->styleOffset = 0;  // a new line starts its dash pattern afresh
     return true;
 }
 
 bool lineTo(Handle h, int x, int y) {
+    if (Dc* open = pathDc(h)) {
+        if (open->path.elementCount() == 0) open->path.moveTo(open->position.x, open->position.y);
+        open->path.lineTo(x, y);
+        open->position = {x, y};
+        return true;
+    }
     Dc* dc = nullptr;
     QPainter* p = figurePainter(h, &dc);
     if (!dc) return false;
@@ -541,6 +548,10 @@ bool lineTo(Handle h, int x, int y) {
 }
 
 bool rectangle(Handle h, int left, int top, int right, int bottom) {
+    if (Dc* open = pathDc(h)) {
+        open->path.addRect(figureBox(left, top, right, bottom));
+        return true;
+    }
     Dc* dc = nullptr;
     QPainter* p = figurePainter(h, &dc);
     if (!dc) return false;
@@ -549,6 +560,10 @@ bool rectangle(Handle h, int left, int top, int right, int bottom) {
 }
 
 bool ellipse(Handle h, int left, int top, int right, int bottom) {
+    if (Dc* open = pathDc(h)) {
+        open->path.addEllipse(figureBox(left, top, right, bottom));
+        return true;
+    }
     Dc* dc = nullptr;
     QPainter* p = figurePainter(h, &dc);
     if (!dc) return false;
@@ -556,7 +571,7 @@ bool ellipse(Handle h, int left, int top, int right, int bottom) {
     return true;
 }
 
-namespace {
+namespace detail {
 
 QPolygon toQPolygon(std::span<const Point> points) {
     QPolygon q(static_cast<int>(points.size()));
@@ -564,9 +579,15 @@ QPolygon toQPolygon(std::span<const Point> points) {
     return q;
 }
 
-}  // namespace
+}  // namespace detail
 
 bool polygon(Handle h, std::span<const Point> points) {
+    if (Dc* open = pathDc(h)) {
+        if (points.size() < 2) return false;
+        open->path.addPolygon(QPolygonF(toQPolygon(points)));
+        open->path.closeSubpath();
+        return true;
+    }
     Dc* dc = nullptr;
     QPainter* p = figurePainter(h, &dc);
     if (!dc || points.size() < 2 || points.size() > static_cast<std::size_t>(INT32_MAX)) return false;
@@ -587,6 +608,11 @@ bool polygon(Handle h, std::span<const Point> points) {
 }
 
 bool polyline(Handle h, std::span<const Point> points) {
+    if (Dc* open = pathDc(h)) {
+        if (points.size() < 2) return false;
+        open->path.addPolygon(QPolygonF(toQPolygon(points)));
+        return true;
+    }
     Dc* dc = nullptr;
     QPainter* p = figurePainter(h, &dc);
     if (!dc || points.size() < 2 || points.size() > static_cast<std::size_t>(INT32_MAX)) return false;

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRawFont>
 
 #include <memory>
@@ -79,6 +80,10 @@ struct Dc : Object {
     Point position;
     int styleOffset = 0;  // where the dash pattern of the current line has got to
     std::optional<Rect> clip;
+    // Between beginPath and endPath figures go into the path instead of onto the surface.
+    bool pathOpen = false;
+    bool pathDone = false;
+    QPainterPath path;
 
     // The open painter and what it was last given, so that unchanged state is not set again.
     std::unique_ptr<QPainter> painter;
@@ -104,5 +109,18 @@ QPainter* painterOf(Dc& dc);
 void endPainter(Dc& dc);
 
 QColor toQColor(ColorRef c);
+
+// Shared by the drawing files (gdi.cpp, gdi_paths.cpp).
+QPainter* figurePainter(Handle h, Dc** out = nullptr);
+void strokeSegment(Dc& dc, QPainter& p, Point a, Point b);
+QRectF figureBox(int left, int top, int right, int bottom);
+QPolygon toQPolygon(std::span<const Point> points);
+bool isCosmetic(const Pen* pen);
+ColorRef surfaceColor(const Dc& dc, ColorRef c);
+// The DC when a path is open in it, else nullptr.
+inline Dc* pathDc(Handle h) {
+    Dc* dc = dcOf(h);
+    return dc && dc->pathOpen ? dc : nullptr;
+}
 
 }  // namespace rpt::platform::gdi::detail

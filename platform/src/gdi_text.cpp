@@ -155,11 +155,30 @@ int totalAdvance(const std::vector<Placed>& placed) {
     return static_cast<int>(std::clamp<long long>(sum, INT32_MIN, INT32_MAX));
 }
 
+// The text's glyph outlines, placed as drawText places the glyphs.
+void addTextToPath(Dc& dc, Font& font, int x, int y, std::u16string_view text) {
+    QTransform t;
+    t.translate(x, y);
+    if (font.log.escapement % 3600 != 0) t.rotate(-font.log.escapement / 10.0);
+    t.scale(font.scaleX, 1.0);
+    int pen = 0;
+    for (const Placed& g : layout(font, text)) {
+        QPainterPath outline = g.face->pathForGlyph(g.glyph);
+        outline.translate(pen / font.scaleX, font.ascent);
+        dc.path.addPath(t.map(outline));
+        pen += g.advance;
+    }
+}
+
 bool drawText(Handle h, int x, int y, std::u16string_view text) {
     Dc* dc = dcOf(h);
     if (!dc) return false;
     Font* font = get<Font>(dc->font, kObjectFont);
     if (!font) return false;
+    if (dc->pathOpen) {
+        addTextToPath(*dc, *font, x, y, text);
+        return true;
+    }
     QPainter* p = painterOf(*dc);
     if (!p) return false;
     if (dc->clipDirty) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "platform/gdi.h"
@@ -484,4 +485,248 @@ TEST_F(Gdi, TextOutDrawsFromTheCellTopLeftAndKeepsGoingPastMissingCodes) {
     selectObject(c.dc, getStockObject(kSystemFont));
     selectObject(o.dc, getStockObject(kSystemFont));
     EXPECT_TRUE(deleteObject(font));
+}
+
+TEST_F(Gdi, ArcsRunBetweenTheirRadialsInTheArcDirection) {
+    // Circle box (0,0)-(41,41): centre (20,20). Right radial to top radial.
+    const auto quarters = [](Canvas& c) {
+        const QImage& im = c.read();
+        int q[4] = {};  // upper right, upper left, lower left, lower right (ink away from the axes)
+        for (int y = 0; y < 41; ++y)
+            for (int x = 0; x < 41; ++x) {
+                if (im.pixel(x, y) == kWhite || std::abs(x - 20) < 3 || std::abs(y - 20) < 3) continue;
+                ++q[x > 20 ? (y < 20 ? 0 : 3) : (y < 20 ? 1 : 2)];
+            }
+        return std::vector<int>(q, q + 4);
+    };
+    {
+        Canvas c(45, 45);
+        ASSERT_TRUE(arc(c.dc, 0, 0, 41, 41, 40, 20, 20, 0));
+        const auto q = quarters(c);
+        EXPECT_GT(q[0], 20);
+        EXPECT_EQ(q[1] + q[2] + q[3], 0);
+    }
+    {
+        Canvas c(45, 45);
+        setArcDirection(c.dc, kClockwise);
+        ASSERT_TRUE(arc(c.dc, 0, 0, 41, 41, 40, 20, 20, 0));
+        const auto q = quarters(c);
+        EXPECT_EQ(q[0], 0);
+        EXPECT_GT(q[1], 20);
+        EXPECT_GT(q[2], 20);
+        EXPECT_GT(q[3], 20);
+    }
+    {
+        Canvas c(45, 45);  // equal radials: the whole ellipse
+        ASSERT_TRUE(arc(c.dc, 0, 0, 41, 41, 40, 20, 40, 20));
+        for (int n : quarters(c)) EXPECT_GT(n, 20);
+    }
+    {
+        Canvas c(45, 45);  // a pie is filled; a chord leaves the centre out
+        selectObject(c.dc, getStockObject(kBlackBrush));
+        ASSERT_TRUE(pie(c.dc, 0, 0, 41, 41, 40, 20, 20, 0));
+        EXPECT_NE(c.read().pixel(25, 15), kWhite);
+        EXPECT_EQ(c.read().pixel(15, 25), kWhite);
+        Canvas d(45, 45);
+        selectObject(d.dc, getStockObject(kBlackBrush));
+        ASSERT_TRUE(chord(d.dc, 0, 0, 41, 41, 40, 20, 20, 0));
+        EXPECT_EQ(d.read().pixel(22, 18), kWhite);
+        EXPECT_NE(d.read().pixel(33, 8), kWhite);
+        selectObject(c.dc, getStockObject(kWhiteBrush));
+        selectObject(d.dc, getStockObject(kWhiteBrush));
+    }
+    {
+        Canvas c(45, 45);  // ArcTo draws from the current position and ends at the arc's end
+        moveTo(c.dc, 0, 44);
+        ASSERT_TRUE(arcTo(c.dc, 0, 0, 41, 41, 40, 20, 20, 0));
+        EXPECT_NE(c.read().pixel(20, 32), kWhite);  // on the line from (0,44) to (40,20)
+        lineTo(c.dc, 20, 10);
+        EXPECT_NE(c.read().pixel(20, 5), kWhite);  // the line went on from the top of the circle
+    }
+}
+
+TEST_F(Gdi, BezierCountsAreChecked) {
+    Canvas c(20, 20);
+    const Point four[] = {{0, 0}, {5, 10}, {10, 10}, {15, 0}};
+    EXPECT_TRUE(polyBezier(c.dc, four));
+    EXPECT_FALSE(polyBezier(c.dc, std::span<const Point>(four, 3)));
+    EXPECT_FALSE(polyBezier(c.dc, {}));
+    EXPECT_TRUE(polyBezierTo(c.dc, std::span<const Point>(four + 1, 3)));
+    EXPECT_FALSE(polyBezierTo(c.dc, std::span<const Point>(four, 2)));
+    EXPECT_NE(c.inkBox().right, -1);
+}
+
+TEST_F(Gdi, PathsFillAndStrokeWhatWasAddedToThem) {
+    Canvas a(20, 20), b(20, 20);
+    for (Canvas* c : {&a, &b}) selectObject(c->dc, getStockObject(kGrayBrush));
+    rectangle(a.dc, 2, 3, 15, 12);
+    ASSERT_TRUE(beginPath(b.dc));
+    rectangle(b.dc, 2, 3, 15, 12);
+    EXPECT_EQ(b.inkBox().right, -1);  // nothing drawn while the path is open
+    ASSERT_TRUE(endPath(b.dc));
+    ASSERT_TRUE(strokeAndFillPath(b.dc));
+    EXPECT_EQ(a.read(), b.read());
+    EXPECT_FALSE(strokeAndFillPath(b.dc));  // the path is gone
+    EXPECT_FALSE(endPath(b.dc));
+    for (Canvas* c : {&a, &b}) selectObject(c->dc, getStockObject(kWhiteBrush));
+}
+
+namespace {
+
+std::string commandOutput(const std::string& command) {
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return {};
+    std::string out;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+    return ::pclose(pipe) == 0 ? out : std::string();
+}
+
+std::string fontFile(const char* family) {
+    std::string f = commandOutput(std::string("fc-match '") + family + "' --format=%{file}");
+    return f;
+}
+
+std::string glyphTool() { return std::string("/usr/bin/python3 ") + RPT_SOURCE_DIR + "/platform/tests/glyph_outline.py"; }
+
+Handle makeFont(const char* face, int height, int escapement = 0) {
+    LogFont lf;
+    lf.height = height;
+    lf.escapement = escapement;
+    std::strncpy(lf.faceName, face, sizeof lf.faceName - 1);
+    return createFontIndirect(lf);
+}
+
+}  // namespace
+
+// Unhinted outlines: the path's on-curve points against fontTools' own reading of the glyph.
+TEST_F(Gdi, TextInAPathIsTheGlyphOutline) {
+    struct Case {
+        const char* face;
+        const char* family;
+        const char* sjis;
+        const char* utf8;
+    } cases[] = {
+        {"Arial", "Liberation Sans", "A", "A"},
+        {"\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E", "IPAGothic", "\x8A\xBF", "\xE6\xBC\xA2"},
+    };
+    for (const Case& k : cases) {
+        const Handle font = makeFont(k.face, -100);
+        ASSERT_NE(font, 0);
+        Canvas c(160, 140);
+        selectObject(c.dc, font);
+        TextMetrics tm;
+        ASSERT_TRUE(getTextMetrics(c.dc, &tm));
+        ASSERT_TRUE(beginPath(c.dc));
+        ASSERT_TRUE(textOutA(c.dc, 10, 20, k.sjis));
+        ASSERT_TRUE(endPath(c.dc));
+        std::vector<std::pair<double, double>> ours;
+        const auto path = getPath(c.dc);
+        // Curve elements come in threes (control, control, end); Qt marks the two after the first
+        // as data, so an end is every third element of a run that starts after a move or line.
+        int run = 0;
+        for (const auto& pt : path) {
+            if (pt.type == PathPoint::Curve) {
+                if (++run % 3 == 0) ours.emplace_back(pt.x - 10, pt.y - 20);
+            } else {
+                run = 0;
+                ours.emplace_back(pt.x - 10, pt.y - 20);
+            }
+        }
+        const std::string theirsText = commandOutput(glyphTool() + " outline '" + fontFile(k.family) + "' '" + k.utf8 + "' 100 " + std::to_string(tm.ascent));
+        ASSERT_FALSE(theirsText.empty()) << k.family;
+        std::vector<std::pair<double, double>> theirs;
+        std::istringstream in(theirsText);
+        double x, y;
+        while (in >> x >> y) theirs.emplace_back(x, y);
+        ASSERT_GT(theirs.size(), 3u);
+        const auto near = [](const std::vector<std::pair<double, double>>& set, std::pair<double, double> p) {
+            for (const auto& q : set)
+                if (std::abs(q.first - p.first) <= 1.0 / 64 && std::abs(q.second - p.second) <= 1.0 / 64) return true;
+            return false;
+        };
+        for (const auto& p : theirs) EXPECT_TRUE(near(ours, p)) << k.family << " fontTools point " << p.first << "," << p.second;
+        for (const auto& p : ours) EXPECT_TRUE(near(theirs, p)) << k.family << " our point " << p.first << "," << p.second;
+
+        // Filled, the outline inks what TextOut inks, up to edge pixels.
+        selectObject(c.dc, getStockObject(kNullPen));
+        selectObject(c.dc, getStockObject(kBlackBrush));
+        ASSERT_TRUE(strokeAndFillPath(c.dc));
+        Canvas plain(160, 140);
+        selectObject(plain.dc, font);
+        setBkMode(plain.dc, kTransparent);
+        textOutA(plain.dc, 10, 20, k.sjis);
+        const QImage& filled = c.read();
+        const QImage& drawn = plain.read();
+        int inked = 0, differ = 0;
+        for (int yy = 1; yy < 139; ++yy)
+            for (int xx = 1; xx < 159; ++xx) {
+                const bool f = filled.pixel(xx, yy) != kWhite, d = drawn.pixel(xx, yy) != kWhite;
+                inked += d;
+                if (f == d) continue;
+                ++differ;
+                // A differing pixel must lie on an edge of the drawn glyph.
+                bool edge = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) edge |= (drawn.pixel(xx + dx, yy + dy) != kWhite) != d;
+                EXPECT_TRUE(edge) << k.family << " " << xx << "," << yy;
+            }
+        EXPECT_GT(inked, 200) << k.family;
+        EXPECT_LT(differ, inked / 5) << k.family;
+        selectObject(c.dc, getStockObject(kSystemFont));
+        selectObject(c.dc, getStockObject(kBlackPen));
+        selectObject(c.dc, getStockObject(kWhiteBrush));
+        selectObject(plain.dc, getStockObject(kSystemFont));
+        EXPECT_TRUE(deleteObject(font));
+    }
+}
+
+TEST_F(Gdi, EscapementTurnsTheStringAboutItsReferencePoint) {
+    const Handle flat = makeFont("Arial", -30);
+    const Handle turned = makeFont("Arial", -30, 900);
+    Canvas a(300, 300), b(300, 300);
+    selectObject(a.dc, flat);
+    selectObject(b.dc, turned);
+    for (Canvas* c : {&a, &b}) setBkMode(c->dc, kTransparent);
+    textOutA(a.dc, 150, 150, "Escape");
+    textOutA(b.dc, 150, 150, "Escape");
+    const Rect r = a.inkBox(), t = b.inkBox();
+    // Turned 90 degrees counter-clockwise about (150,150): (x, y) goes to (150 + (y - 150), 150 - (x - 150)).
+    EXPECT_NEAR(t.left, 150 + (r.top - 150), 1);
+    EXPECT_NEAR(t.right, 150 + (r.bottom - 150), 1);
+    EXPECT_NEAR(t.top, 150 - (r.right - 150), 1);
+    EXPECT_NEAR(t.bottom, 150 - (r.left - 150), 1);
+    selectObject(a.dc, getStockObject(kSystemFont));
+    selectObject(b.dc, getStockObject(kSystemFont));
+    deleteObject(flat);
+    deleteObject(turned);
+}
+
+TEST_F(Gdi, ExtentsAreTheFontsAdvancesScaledAndRounded) {
+    const std::string file = fontFile("Liberation Sans");
+    const std::string expected = commandOutput(glyphTool() + " advance '" + file + "' 'Hello, World' 16000");
+    ASSERT_FALSE(expected.empty());
+    for (int height : {-16000, 16000}) {  // Arial is mapped: its cell is its em either way
+        const Handle font = makeFont("Arial", height);
+        ASSERT_NE(font, 0);
+        Canvas c(4, 4);
+        selectObject(c.dc, font);
+        Size size;
+        ASSERT_TRUE(getTextExtentA(c.dc, "Hello, World", &size));
+        EXPECT_EQ(size.cx, std::stoi(expected)) << height;
+        EXPECT_EQ(size.cy, 16000) << height;
+        selectObject(c.dc, getStockObject(kSystemFont));
+        deleteObject(font);
+    }
+}
+
+TEST_F(Gdi, FaceNamesAreCutAtACharacterBoundary) {
+    LogFont lf;
+    lf.height = -12;
+    // 30 ASCII bytes and a double-byte character would pass the 31-byte limit: it is left out.
+    std::memset(lf.faceName, 'a', 30);
+    lf.faceName[30] = '\x82';
+    lf.faceName[31] = '\xA0';  // no terminator at all
+    EXPECT_NE(createFontIndirect(lf), 0);
 }

@@ -167,6 +167,34 @@ RPT_PLATFORM_API bool ellipse(Handle dc, int left, int top, int right, int botto
 // Polygon fills by the alternate rule and closes itself; fewer than 2 points draw nothing.
 RPT_PLATFORM_API bool polygon(Handle dc, std::span<const Point> points);
 RPT_PLATFORM_API bool polyline(Handle dc, std::span<const Point> points);
+// Arc, ArcTo, Pie and Chord run on the ellipse of the box from where the radial through (x1, y1)
+// meets it to where the radial through (x2, y2) does, in the DC's arc direction; equal radials give
+// the whole ellipse. ArcTo first draws a line from the current position to the arc's start and
+// leaves the current position at its end. Pie adds the two radii, Chord the closing line; both
+// are filled.
+RPT_PLATFORM_API bool arc(Handle dc, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2);
+RPT_PLATFORM_API bool arcTo(Handle dc, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2);
+RPT_PLATFORM_API bool pie(Handle dc, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2);
+RPT_PLATFORM_API bool chord(Handle dc, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2);
+// Cubic Bezier curves: PolyBezier takes a start point and three points per curve, PolyBezierTo
+// three points per curve from the current position (left at the last point). Other counts fail.
+RPT_PLATFORM_API bool polyBezier(Handle dc, std::span<const Point> points);
+RPT_PLATFORM_API bool polyBezierTo(Handle dc, std::span<const Point> points);
+
+// Paths: between beginPath and endPath the figures and the text drawn on the DC are added to its
+// path (text as glyph outlines) instead of drawn. strokeAndFillPath fills the path with the brush
+// by the alternate rule, strokes it with the pen and discards it.
+RPT_PLATFORM_API bool beginPath(Handle dc);
+RPT_PLATFORM_API bool endPath(Handle dc);
+RPT_PLATFORM_API bool strokeAndFillPath(Handle dc);
+// The points of the finished path in device pixels, unrounded; empty when there is none.
+struct PathPoint {
+    double x = 0;
+    double y = 0;
+    enum Type : int { Move, Line, Curve } type = Move;  // Curve: control, control, end in turn
+};
+RPT_PLATFORM_API std::vector<PathPoint> getPath(Handle dc);
+
 // Fills with a brush (not the selected one), without the pen and the mix mode.
 RPT_PLATFORM_API bool fillRect(Handle dc, const Rect& rect, Handle brush);
 // Inverts every pixel of the rectangle.
