@@ -17,10 +17,11 @@ c_pdf=$work/invoice.pdf
 java_pdf=$work/invoice_java.pdf
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/../../tests/support/pdf_check.sh"
 
 for pdf in "$c_pdf" "$java_pdf"; do
   [ -s "$pdf" ] || { echo "FAIL: $pdf was not written"; exit 1; }
-  qpdf --check "$pdf" > "$work/qpdf.txt" 2>&1 || { cat "$work/qpdf.txt"; fail "qpdf --check $pdf"; }
+  pdf_valid "$pdf" || fail "$pdf is not a valid PDF"
   pages=$(pdfinfo "$pdf" | awk '/^Pages:/{print $2}')
   [ "$pages" = 3 ] || fail "$pdf has ${pages:-no} pages, not 3"
   # Every font is a TrueType font embedded in the file.

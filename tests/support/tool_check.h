@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -33,4 +34,29 @@ inline std::string toolOutput(const std::string& command) {
         std::string toolOut_;                                                      \
         const int toolStatus_ = runTool(command, &toolOut_);                       \
         EXPECT_EQ(toolStatus_, 0) << (command) << "\n" << toolOut_;                \
+    } while (0)
+
+// What `mutool draw` warns about while drawing every page of the PDF: each "warning:" or "error:"
+// line, except the one every document gets from a build without colour management.
+inline std::string mutoolDrawWarnings(const std::string& pdf) {
+    std::string out;
+    const int status = runTool("mutool draw -o /dev/null '" + pdf + "'", &out);
+    if (status == 127) return "mutool missing\n";
+    std::istringstream lines(out);
+    std::string line, warnings;
+    while (std::getline(lines, line)) {
+        if (line.rfind("warning:", 0) != 0 && line.rfind("error:", 0) != 0) continue;
+        if (line.find("ICC support is not available") != std::string::npos) continue;
+        warnings += line + "\n";
+    }
+    if (status != 0) warnings += "mutool exit status " + std::to_string(status) + "\n";
+    return warnings;
+}
+
+// A PDF the tests check: qpdf finds no fault and mutool draws every page without a warning.
+#define EXPECT_PDF_VALID(pdf)                                                       \
+    do {                                                                            \
+        const std::string pdfPath_ = (pdf);                                         \
+        EXPECT_TOOL_OK("qpdf --check '" + pdfPath_ + "'");                          \
+        EXPECT_EQ(mutoolDrawWarnings(pdfPath_), "") << pdfPath_;                    \
     } while (0)

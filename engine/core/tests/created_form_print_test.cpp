@@ -8,6 +8,7 @@
 
 #include "engine/zev_formfile.h"
 #include "objects_fixture.h"
+#include "tool_check.h"
 
 using namespace rpt::engine;
 using namespace rpt::engine::testing;
@@ -176,7 +177,7 @@ TEST_F(CreatedFormPrint, EveryCreatedObjectShowsInThePrintedPdf) {
     ASSERT_EQ(close(job), 0);
     ::dlclose(lib);
 
-    run("qpdf --check " + pdf);
+    EXPECT_PDF_VALID(pdf);
     const std::string words = run("pdftotext " + pdf + " -");
     EXPECT_NE(words.find(text), std::string::npos) << words;
     EXPECT_NE(words.find("Filled by the runtime"), std::string::npos) << words;

@@ -12,6 +12,7 @@
 #include "form_builder.h"
 #include "formfile_fixture.h"
 #include "model/pagecheck.h"
+#include "tool_check.h"
 
 using namespace rpt::engine;
 using namespace rpt::engine::testing;
@@ -332,7 +333,9 @@ TEST_F(FormFileTest, GridWithAnUnknownFontKeepsEveryFaceAcrossSaves) {
             const PageData page = parsedPage(readBytes(path("out.tfm")), 0);
             for (i32 i = 0; i < page.count(kKindText2); ++i) {
                 const auto* t = page.record<Text2Record>(kKindText2, i);
-                if (t->head.valid == 1 && t->textLength > 0) EXPECT_EQ(t->fontNumber, info.fonts[0].number);
+                if (t->head.valid == 1 && t->textLength > 0) {
+                    EXPECT_EQ(t->fontNumber, info.fonts[0].number);
+                }
             }
             src = file("again.tfm", readBytes(path("out.tfm")));
         }
@@ -466,7 +469,7 @@ void printForm(const std::string& form, const std::string& pdf, const std::strin
     ASSERT_GT(job, 0);
     ASSERT_EQ(setForm(job, form.c_str(), 0, "A", 100, 0, 0), 0);
     ASSERT_EQ(startDoc(job, "saved"), 0);
-    EXPECT_EQ(draw(job, 1), 0);
+    EXPECT_EQ(draw(job, 1), -124);  // no font configuration: the text is left out and reported
     ASSERT_EQ(endPage(job), 0);
     ASSERT_EQ(setForm(job, form.c_str(), 0, "B", 100, 0, 0), 0);
     EXPECT_EQ(draw(job, 1), 0);
@@ -499,7 +502,7 @@ TEST_F(FormFileTest, RuntimePrintsTheSavedFormLikeTheOriginal) {
 
     printForm(saved, path("saved.pdf"), path("err1.txt"));
     printForm(expected, path("expected.pdf"), path("err2.txt"));
-    ASSERT_EQ(std::system(("qpdf --check " + path("saved.pdf") + " > " + path("qpdf.txt")).c_str()), 0);
+    EXPECT_PDF_VALID(path("saved.pdf"));
     ASSERT_EQ(std::system(("pdftoppm -r 30 -gray " + path("saved.pdf") + " " + path("s")).c_str()), 0);
     ASSERT_EQ(std::system(("pdftoppm -r 30 -gray " + path("expected.pdf") + " " + path("e")).c_str()), 0);
     for (const char* page : {"-1.pgm", "-2.pgm"}) {

@@ -347,6 +347,7 @@ const std::string& findTrueTypeFile(DeviceState& d, const std::string& name) {
 int g_intfunCreateFont(DeviceState& d, int height, int width, int escapement, int, int weight, int italic, int, int,
                        int, int, int, int, int, const char* faceText, int pitch, int size) {
     const std::string face = faceText ? faceText : "";
+    d.requestedFace = face;
     // The PostScript device sets "@" faces upright and turns their escapement instead.
     if (d.deviceKind == kDevicePostScript && !face.empty() && face[0] == '@') {
         escapement -= 2700;

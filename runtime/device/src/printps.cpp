@@ -438,6 +438,11 @@ int m_subGetRadian(int left, int top, int right, int bottom, int x, int y) {
 
 // ---- Document and page ---------------------------------------------------------------------------------
 
+void paperSizeInPoints(const DeviceState& d, int& width, int& height) {
+    portraitSize(d, width, height);
+    if (landscape(d)) std::swap(width, height);
+}
+
 int g_intfunPsStartDoc(DeviceState& d) {
     int w = 0, h = 0;
     portraitSize(d, w, h);

@@ -1,6 +1,7 @@
 // Text output through the PDF writer's font and text operations, or as PostScript text.
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "device/fonts.h"
@@ -17,6 +18,13 @@ namespace {
 int postScriptTextOut(DeviceState& d, int x, int y, const char* sjis, int bytes) {
     const std::int64_t top = std::int64_t{y} - d.fontHeight / 5;
     return g_intfunPsTextOut(d, x, static_cast<int>(std::clamp<std::int64_t>(top, INT32_MIN, INT32_MAX)), sjis, bytes);
+}
+
+// The writer has no font for the text (the face could not be set up) and wrote nothing: the
+// face is reported as the failing font.
+void recordMissingFont(DeviceState& d) {
+    if (!d.failingFont.empty()) return;
+    d.failingFont = (d.requestedFace.empty() ? std::string("DEFAULT") : d.requestedFace).substr(0, 257);
 }
 
 }  // namespace
@@ -40,12 +48,17 @@ int g_intfunTextOut(DeviceState& d, int dpi, int x, int y, int a, int b, const c
             advances[static_cast<std::size_t>(i)] = s.cx;
             i += n;
         }
-        pdf::PdfLib_DrawString(d.writer, x, y, a, b, sjis, bytes, advances.data());
+        if (pdf::PdfLib_DrawString(d.writer, x, y, a, b, sjis, bytes, advances.data()) != 0) {
+            recordMissingFont(d);
+            return -1;
+        }
         return 0;
     }
     std::uint16_t failing = 0;
     const int r = pdf::PdfLib_DrawText(d.writer, x, y, a, b, sjis, bytes, &failing);
-    if (r == -1) {
+    if (r == -1 && failing == 0) {
+        recordMissingFont(d);
+    } else if (r == -1) {
         d.textFailure = -1;
         d.failingChar = failing;
     }

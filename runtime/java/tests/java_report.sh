@@ -19,10 +19,11 @@ DEFAULT,fixed.fmi,IPAGothic,/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf,em
 CFG
 "$javac" -encoding UTF-8 -cp "$classes" -d "$work" "$src/JavaReport.java"
 source "$(dirname "$0")/../../../tests/support/run_jvm.sh"
+source "$(dirname "$0")/../../../tests/support/pdf_check.sh"
 for code in 0 1 2; do
   run_jvm "$libdir/librptjni.so" "$java" -Djava.library.path="$libdir" -cp "$classes:$work" JavaReport "$code" \
     "$work/form.tfm" "$work/fonts.cfg" "$work/out$code.pdf"
-  qpdf --check "$work/out$code.pdf" > /dev/null
+  pdf_valid "$work/out$code.pdf"
   text=$(pdftotext "$work/out$code.pdf" -)
   for want in "請求書" "INVOICE" "株式会社テスト様"; do
     grep -q "$want" <<< "$text" || { echo "code $code: '$want' missing from: $text"; exit 1; }

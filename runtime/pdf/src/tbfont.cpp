@@ -378,7 +378,7 @@ int CTbPdfFonts::set_PdfShiftjisFont() {
             takeMetrics(r->get_FontAscent(), r->get_TmAscent(), r->get_TmDescent(), r->get_TmInternalLeading());
             break;
         }
-        if (candidate == 0) return 0;
+        if (candidate == 0) return -1;  // no font was set up: text would have none selected
     }
     int effective = effectiveSize();
     if (w_.currentFontForm == 0 && candidate == w_.currentFontObject && effective == w_.effectiveFontSize) return 0;

@@ -233,7 +233,7 @@ int CTbPdfFonts::DrawTextSub(int x, int y, const std::string& operand, int width
 
 int CTbPdfFonts::DrawPdfText(int x, int y, int, int, const char* bytes, int count, std::uint16_t* failing) {
     if (!bytes || (count != 1 && count != 2)) return -1;
-    set_PdfShiftjisFont();
+    if (set_PdfShiftjisFont() != 0) return -1;  // no font: nothing written, no failing character
     char16_t unit = 0;
     std::string operand;
     if (fontEmbedded_) {
@@ -279,8 +279,8 @@ int CTbPdfFonts::DrawPdfString(int x, int y, int v1, int v2, const char* bytes, 
     w_.fontItalic = 0;
     w_.fontAngle = 0;
     w_.verticalFont = 0;
-    set_PdfShiftjisFont();
     if (!bytes || count <= 0) return 0;
+    if (set_PdfShiftjisFont() != 0) return -1;
     long long pos = x;
     for (int i = 0; i < count;) {
         int n = (text::g_intfunIsDBCSLeadByte(static_cast<unsigned char>(bytes[i])) && i + 1 < count) ? 2 : 1;
@@ -470,7 +470,7 @@ int CTbPdfFonts::text2Pass(const int* xs, const int* ys, const char* bytes, int 
 int CTbPdfFonts::DrawPdfText2(const int* xs, const int* ys, const int*, const int*, const char* bytes, int count,
                               std::uint16_t* failing) {
     if (!xs || !ys || !bytes || count <= 0) return -1;
-    set_PdfShiftjisFont();
+    if (set_PdfShiftjisFont() != 0) return -1;
     int result = 0;
     const int fill = w_.get_FillPattern();
     if (w_.backMode() == 2 && isHatch(fill))

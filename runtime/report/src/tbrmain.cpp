@@ -6,6 +6,7 @@
 #include "base/export.h"
 #include "device/device.h"
 #include "device/fonts.h"
+#include "device/printps.h"
 #include "pdf/pdffunc.h"
 #include "report/job.h"
 #include "report/calls.h"
@@ -91,6 +92,12 @@ int startDoc(RuntimeJob& job, const char* name) {
     job.aborted = false;
     job.taken = false;
     refreshDrawState(job);
+    if (!job.formLoaded && job.deviceKind == kDevicePdf) {
+        // Until a form brings its own, pages have the job's paper size.
+        int width = 0, height = 0;
+        device::paperSizeInPoints(job.device, width, height);
+        PdfLib_SetFormSize(job.device.writer, width, height, 0, 0, width, height);
+    }
     device::g_intfunStartDoc(job.device, toShiftJis(job, name).c_str());
     return PageStart(job);
 }

@@ -38,7 +38,7 @@ TEST(BarcodeCall, PrintedSymbolsDecode) {
     tbEndPage(job);
     tbEndDoc(job);
     ASSERT_EQ(tbClose(job), 0);
-    EXPECT_TOOL_OK("qpdf --check " + pdf);
+    EXPECT_PDF_VALID(pdf);
     // Bars and modules are filled, never outlined: an outline draws every bar wider than it is.
     std::string page = toolOutput("qpdf --qdf --object-streams=disable " + pdf + " -");
     std::erase(page, '\r');

@@ -107,7 +107,7 @@ TEST_F(BigObjects, BarcodeImageAndChartOnThePrintedPage) {
     ASSERT_EQ(tbEndPage(job), 0);
     ASSERT_EQ(tbEndDoc(job), 0);
     ASSERT_EQ(tbClose(job), 0);
-    EXPECT_TOOL_OK("qpdf --check " + pdf);
+    EXPECT_PDF_VALID(pdf);
 
     // Both barcodes decode.
     EXPECT_TOOL_OK("pdftoppm -r 300 -gray -png -singlefile " + pdf + " " + path("codes"));
@@ -194,7 +194,7 @@ TEST_F(BigObjects, PictureFileRemovedBetweenPagesIsReported) {
     printPage();
     ASSERT_EQ(tbEndDoc(job), 0);
     ASSERT_EQ(tbClose(job), 0);
-    EXPECT_TOOL_OK("qpdf --check " + pdf);
+    EXPECT_PDF_VALID(pdf);
 
     const int cx = kImgX / 10 + kImgSide / 20, cy = kImgY / 10 + kImgSide / 20;
     EXPECT_TRUE(isRed(renderPage(pdf, 1).at(cx, cy)));

@@ -73,7 +73,7 @@ protected:
         EXPECT_EQ(tbEndDoc(handle_), 0);
         EXPECT_EQ(tbClose(handle_), 0);
         handle_ = 0;
-        EXPECT_TOOL_OK("qpdf --check " + pdf_);
+        EXPECT_PDF_VALID(pdf_);
         return renderPage(pdf_);
     }
 

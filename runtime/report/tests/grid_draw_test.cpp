@@ -108,7 +108,7 @@ protected:
         EXPECT_EQ(tbEndPage(handle), 0);
         EXPECT_EQ(tbEndDoc(handle), 0);
         EXPECT_EQ(tbClose(handle), 0);
-        EXPECT_TOOL_OK("qpdf --check " + pdf_);
+        EXPECT_PDF_VALID(pdf_);
         page_ = renderPage(pdf_);
     }
 

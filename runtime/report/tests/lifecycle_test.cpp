@@ -233,7 +233,7 @@ TEST_F(Lifecycle, FileStdoutAndBufferCarryTheSameDocument) {
     EXPECT_EQ(fs::file_size(none), 0u);
     unsetenv("SOURCE_DATE_EPOCH");
 
-    EXPECT_TOOL_OK("qpdf --check " + file);
+    EXPECT_PDF_VALID(file);
     const std::string info = toolOutput("pdfinfo " + file);
     EXPECT_NE(info.find("Title:           Title of the report"), std::string::npos) << info;
     EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
@@ -346,4 +346,18 @@ TEST_F(Lifecycle, MissingConfigurationFileIsReported) {
     EXPECT_EQ(tbSetString(job, 16, config.c_str()), -2002);
     tbClose(job);
     EXPECT_EQ(readAll(err), "Error : config file is not found. " + config + "\r\n");
+}
+
+// A document started without any form wrote its pages with a MediaBox of [0 0 0 0].
+TEST_F(Lifecycle, PagesWithoutAFormHaveTheJobsPaperSize) {
+    const std::string file = path("noform.pdf");
+    const int job = tbCreate(9, 0, file.c_str(), nullptr);
+    ASSERT_GT(job, 0);
+    EXPECT_EQ(tbStartDoc(job, "doc"), 0);
+    EXPECT_EQ(tbEndPage(job), 0);
+    EXPECT_EQ(tbEndDoc(job), 0);
+    EXPECT_EQ(tbClose(job), 0);
+    EXPECT_PDF_VALID(file);
+    const std::string info = toolOutput("pdfinfo " + file);
+    EXPECT_NE(info.find("Page size:       595 x 842 pts (A4)"), std::string::npos) << info;
 }

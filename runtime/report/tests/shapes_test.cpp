@@ -41,7 +41,7 @@ protected:
         EXPECT_EQ(tbEndPage(job), 0);
         EXPECT_EQ(tbEndDoc(job), 0);
         EXPECT_EQ(tbClose(job), 0);
-        EXPECT_TOOL_OK("qpdf --check " + pdf);
+        EXPECT_PDF_VALID(pdf);
         return renderPage(pdf);
     }
 
@@ -164,7 +164,7 @@ TEST_F(Shapes, DirectShapeCalls) {
     tbEndPage(job);
     tbEndDoc(job);
     ASSERT_EQ(tbClose(job), 0);
-    EXPECT_TOOL_OK("qpdf --check " + pdf);
+    EXPECT_PDF_VALID(pdf);
     const RenderedPage page = renderPage(pdf);
     EXPECT_EQ(page.at(216, 216), static_cast<std::uint32_t>(kGreen));
     EXPECT_EQ(page.at(504, 216), static_cast<std::uint32_t>(kBlue));

@@ -94,7 +94,7 @@ protected:
         EXPECT_EQ(tbEndPage(job), 0);
         EXPECT_EQ(tbEndDoc(job), 0);
         EXPECT_EQ(tbClose(job), 0);
-        EXPECT_TOOL_OK("qpdf --check " + pdf_);
+        EXPECT_PDF_VALID(pdf_);
     }
 
     // The watched characters grouped into lines by their y (or x for vertical text).
@@ -238,6 +238,44 @@ TEST_F(TextDraw, DoubleUnderlineIsTwoLinesFourUnitsApart) {
     EXPECT_TRUE(page.white(x, darkRows.front() + 2));
 }
 
+// A face that cannot be set up left the form's texts as "BT ... Tj ET" with no font selected,
+// which viewers refuse to draw, and tbDrawForm returned 0.
+TEST_F(TextDraw, TextsWhoseFaceCannotBeSetUpAreNotWrittenAndReported) {
+    std::ofstream(path("short.fmi"), std::ios::binary) << "abc";
+    std::ofstream(path("broken.ttf"), std::ios::binary) << std::string(2000, 'x');
+    const struct {
+        const char* what;
+        std::string config;
+    } cases[] = {
+        {"neither the face nor DEFAULT", "Other,fixed.fmi,IPAGothic,ipag.ttf,embed\n"},
+        {"metrics shorter than their header", "Gothic,short.fmi,IPAGothic,ipag.ttf,embed\nDEFAULT,short.fmi,IPAGothic,ipag.ttf\n"},
+        {"a TrueType file that cannot be embedded",
+         "Gothic,fixed.fmi,Broken,broken.ttf,embed\nDEFAULT,fixed.fmi,Broken,broken.ttf,embed\n"},
+    };
+    FormBuilder b = form();
+    b.text(kInch, kInch, 3 * kInch, kInch, "abcd", 0, 100);
+    const std::string formFile = path("form.tfm");
+    ASSERT_TRUE(rpt::writeFileAtomically(formFile, b.bytes()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(path("bad.cfg")) << c.config;
+        const std::string pdf = path("nofont.pdf");
+        const int job = tbCreate(9, 0, pdf.c_str(), path("errors.txt").c_str());
+        ASSERT_GT(job, 0);
+        ASSERT_EQ(tbSetString(job, 16, path("bad.cfg").c_str()), 0);
+        ASSERT_EQ(tbSetString(job, 17, (dir_.string() + "/").c_str()), 0);
+        ASSERT_EQ(tbSetString(job, 30, (dir_.string() + "/").c_str()), 0);
+        ASSERT_EQ(tbSetForm(job, formFile.c_str(), 1, nullptr, 100, 0, 0), 0);
+        ASSERT_EQ(tbStartDoc(job, "text"), 0);
+        EXPECT_EQ(tbDrawForm(job, 1), -124);
+        EXPECT_EQ(tbEndPage(job), 0);
+        EXPECT_EQ(tbEndDoc(job), 0);
+        EXPECT_EQ(tbClose(job), 0);
+        EXPECT_PDF_VALID(pdf);
+        EXPECT_EQ(toolOutput("pdftotext " + pdf + " - | tr -d ' \\n\\f'"), "");
+    }
+}
+
 TEST_F(TextDraw, DirectTextUsesTheRememberedFontAndChecksItsArguments) {
     const std::string pdf = path("direct.pdf");
     const int job = tbCreate(9, 2, pdf.c_str(), nullptr);
@@ -270,7 +308,7 @@ TEST_F(TextDraw, DirectTextUsesTheRememberedFontAndChecksItsArguments) {
     EXPECT_EQ(tbEndPage(job), 0);
     EXPECT_EQ(tbEndDoc(job), 0);
     EXPECT_EQ(tbClose(job), 0);
-    EXPECT_TOOL_OK("qpdf --check " + pdf);
+    EXPECT_PDF_VALID(pdf);
     EXPECT_TOOL_OK("pdffonts " + pdf + " | grep -q 'IPAGothic.*yes'");
 }
 

@@ -78,6 +78,7 @@ struct DeviceState {
 
     std::u16string pageTitle;     // at most 100 units
     std::string failingFont;      // at most 257 bytes
+    std::string requestedFace;    // of the last font request: reported when its text finds no font
     std::int32_t textFailure = 0; // -1 after a character without glyph
     std::uint16_t failingChar = 0;
     std::string trueTypeFolder;   // at most 257 bytes

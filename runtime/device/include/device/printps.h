@@ -30,6 +30,8 @@ std::string psColorTriple(int color);
 int m_subGetRadian(int left, int top, int right, int bottom, int x, int y);
 
 // ---- Document and page ------------------------------------------------------------------------------
+// The page size in points of the job's paper and orientation (A4 portrait unless set otherwise).
+void paperSizeInPoints(const DeviceState& d, int& width, int& height);
 int g_intfunPsStartDoc(DeviceState& d);
 int g_intfunPsStartPage(DeviceState& d);
 int g_intfunPsEndPage(DeviceState& d);

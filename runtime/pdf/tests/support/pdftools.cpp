@@ -1,5 +1,7 @@
 #include "support/pdftools.h"
 
+#include "tool_check.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -86,7 +88,14 @@ std::string readFile(const std::string& path) {
 
 int qpdfCheck(const std::string& path, std::string* output) {
     requireTool("qpdf");
-    return run("qpdf --check '" + path + "'", output);
+    requireTool("mutool");
+    const int status = run("qpdf --check '" + path + "'", output);
+    if (status != 0) return status;
+    // A file qpdf accepts can still be one a viewer cannot draw (text without a font, say).
+    const std::string warnings = mutoolDrawWarnings(path);
+    if (warnings.empty()) return 0;
+    if (output) *output += "mutool draw:\n" + warnings;
+    return 1;
 }
 
 std::string streamOf(const std::string& path, int number) {

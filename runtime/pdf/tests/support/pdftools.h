@@ -24,7 +24,8 @@ std::string documentBytes(CTbPdfLib& writer);
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
 
-// `qpdf --check` on the file; returns the tool's output, empty exit status meaning success.
+// `qpdf --check` and `mutool draw` on the file: 0 when qpdf passes it and mutool draws it without
+// a warning; the tools' findings are appended to *output.
 int qpdfCheck(const std::string& path, std::string* output);
 
 // The decoded stream of object `number`.
