@@ -8,6 +8,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "gdi_dib.h"
 #include "gdi_objects.h"
 #include "platform/services.h"
 
@@ -130,6 +131,17 @@ QPen qtPen(const Dc& dc, const Pen* pen) {
 
 QBrush qtBrush(const Dc& dc, const Brush* brush) {
     if (!brush || brush->type == Brush::Null) return Qt::NoBrush;
+    if (brush->type == Brush::Pattern) return QBrush(brush->pattern);
+    if (brush->type == Brush::MonoPattern) {
+        QImage colored = brush->pattern.copy();
+        const QRgb text = toQColor(surfaceColor(dc, dc.textColor)).rgb();
+        const QRgb back = toQColor(surfaceColor(dc, dc.bkColor)).rgb();
+        for (int y = 0; y < colored.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(colored.scanLine(y));
+            for (int x = 0; x < colored.width(); ++x) row[x] = (row[x] & 0xFFFFFF) == 0xFFFFFF ? back : text;
+        }
+        return QBrush(colored);
+    }
     const QColor color = toQColor(surfaceColor(dc, brush->color));
     if (brush->type == Brush::Hatch) {
         static constexpr Qt::BrushStyle kHatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
@@ -751,6 +763,101 @@ bool bitBlt(Handle dstHandle, int x, int y, int width, int height, Handle srcHan
     piece = convertForDestination(std::move(piece), *src, *dst);
     p->setCompositionMode(*mode);
     p->drawImage(QPoint(x + have.x() - srcX, y + have.y() - srcY), piece);
+    return true;
+}
+
+int stretchDIBits(Handle h, int x, int y, int width, int height, int srcX, int srcY, int srcWidth, int srcHeight,
+                  std::span<const std::uint8_t> dib, std::uint32_t rop) {
+    Dc* dc = dcOf(h);
+    const auto mode = compositionForBlit(rop);
+    if (!dc || !mode) return 0;
+    const auto picture = decodeDib(dib);
+    if (!picture) return 0;
+    if (width == 0 || height == 0 || srcWidth <= 0 || srcHeight <= 0) return picture->height();
+    const QRect wanted(srcX, srcY, srcWidth, srcHeight);
+    if (wanted != wanted.intersected(picture->rect())) return 0;  // the source must lie on the picture
+    // The destination is bounded like a bitmap: no stretch makes more than the limits allow.
+    const long long w = std::llabs(static_cast<long long>(width)), hgt = std::llabs(static_cast<long long>(height));
+    if (w > kMaxSide || hgt > kMaxSide || w * hgt * 4 > kMaxBitmapBytes) return 0;
+    QImage piece = stretchImage(picture->copy(wanted), static_cast<int>(w), static_cast<int>(hgt), dc->stretchMode);
+    if (width < 0 || height < 0) piece = piece.mirrored(width < 0, height < 0);
+    QPainter* p = plainPainter(*dc);
+    if (!p) return 0;
+    p->setCompositionMode(*mode);
+    p->drawImage(QPoint(width < 0 ? x + width + 1 : x, height < 0 ? y + height + 1 : y), piece);
+    return picture->height();
+}
+
+int setDIBits(Handle bitmap, std::span<const std::uint8_t> dib) {
+    auto* b = get<Bitmap>(bitmap, kObjectBitmap);
+    if (!b || isStock(bitmap)) return 0;
+    const auto picture = decodeDib(dib);
+    if (!picture || picture->size() != b->image.size()) return 0;
+    for (int y = 0; y < picture->height(); ++y) {
+        const auto* src = reinterpret_cast<const QRgb*>(picture->constScanLine(y));
+        auto* dst = reinterpret_cast<QRgb*>(b->image.scanLine(y));
+        for (int x = 0; x < picture->width(); ++x)
+            dst[x] = b->bitsPerPixel == 1 ? toQColor(toMono(qBlue(src[x]) << 16 | qGreen(src[x]) << 8 | qRed(src[x]))).rgb() : src[x];
+    }
+    return picture->height();
+}
+
+Handle createDIBPatternBrush(std::span<const std::uint8_t> dib) {
+    if (dib.size() >= 16) {
+        const int bits = dib[14] | dib[15] << 8;
+        if (bits != 1 && bits != 8 && bits != 24) return 0;
+    }
+    auto picture = decodeDib(dib);
+    if (!picture) return 0;
+    auto b = std::make_unique<Brush>();
+    b->type = Brush::Pattern;
+    b->pattern = std::move(*picture);
+    return add(std::move(b));
+}
+
+Handle createPatternBrush(Handle bitmap) {
+    const auto* bm = get<Bitmap>(bitmap, kObjectBitmap);
+    if (!bm) return 0;
+    auto b = std::make_unique<Brush>();
+    const QImage corner = bm->image.copy(0, 0, std::min(8, bm->image.width()), std::min(8, bm->image.height()));
+    b->type = bm->bitsPerPixel == 1 ? Brush::MonoPattern : Brush::Pattern;
+    b->pattern = corner;
+    return add(std::move(b));
+}
+
+bool plgBlt(Handle dstHandle, const Point points[3], Handle srcHandle, int srcX, int srcY, int width, int height,
+            Handle maskHandle, int maskX, int maskY) {
+    Dc* dst = dcOf(dstHandle);
+    Dc* src = dcOf(srcHandle);
+    if (!dst || !src || !src->image || !points || width <= 0 || height <= 0) return false;
+    const QRect wanted(srcX, srcY, width, height);
+    const QRect have = wanted.intersected(src->image->rect());
+    if (have != wanted) return false;
+    QImage piece = convertForDestination(src->image->copy(have).convertToFormat(QImage::Format_RGB32), *src, *dst)
+                       .convertToFormat(QImage::Format_ARGB32);
+    if (maskHandle) {
+        const auto* mask = get<Bitmap>(maskHandle, kObjectBitmap);
+        if (!mask || mask->bitsPerPixel != 1 || !mask->image.rect().contains(QRect(maskX, maskY, width, height)))
+            return false;
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(piece.scanLine(y));
+            const auto* m = reinterpret_cast<const QRgb*>(mask->image.constScanLine(maskY + y));
+            for (int x = 0; x < width; ++x)
+                if ((m[maskX + x] & 0xFFFFFF) != 0xFFFFFF) row[x] = 0;
+        }
+    }
+    QPainter* p = plainPainter(*dst);
+    if (!p) return false;
+    // The affine map taking the source rectangle's corners to the three points.
+    const QTransform t(static_cast<double>(points[1].x - points[0].x) / width, static_cast<double>(points[1].y - points[0].y) / width,
+                       static_cast<double>(points[2].x - points[0].x) / height, static_cast<double>(points[2].y - points[0].y) / height,
+                       points[0].x, points[0].y);
+    p->save();
+    p->setTransform(t);
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->drawImage(QPoint(0, 0), piece);
+    p->restore();
+    dst->penDirty = dst->brushDirty = dst->clipDirty = true;
     return true;
 }
 

@@ -32,9 +32,10 @@ struct Pen : Object {
 
 struct Brush : Object {
     Brush() : Object(kObjectBrush) {}
-    enum Kind { Solid, Hatch, Null } type = Solid;
+    enum Kind { Solid, Hatch, Null, Pattern, MonoPattern } type = Solid;
     int hatch = 0;
     ColorRef color = 0;
+    QImage pattern;  // RGB32; for MonoPattern black and white, coloured when used
 };
 
 struct Bitmap : Object {

@@ -730,3 +730,174 @@ TEST_F(Gdi, FaceNamesAreCutAtACharacterBoundary) {
     lf.faceName[31] = '\xA0';  // no terminator at all
     EXPECT_NE(createFontIndirect(lf), 0);
 }
+
+namespace {
+
+// A packed DIB: header, colour table and rows (bottom-up unless topDown), from an image and a
+// depth; 1, 4 and 8 bits use a grey table.
+std::vector<std::uint8_t> makeDib(const QImage& im, int bits, bool topDown = false) {
+    const int w = im.width(), h = im.height();
+    const int entries = bits <= 8 ? 1 << bits : 0;
+    const int rowBytes = ((w * bits + 31) / 32) * 4;
+    std::vector<std::uint8_t> d(40 + entries * 4 + rowBytes * h);
+    const auto put32 = [&](std::size_t at, std::uint32_t v) { for (int i = 0; i < 4; ++i) d[at + i] = static_cast<std::uint8_t>(v >> (8 * i)); };
+    put32(0, 40);
+    put32(4, static_cast<std::uint32_t>(w));
+    put32(8, static_cast<std::uint32_t>(topDown ? -h : h));
+    d[12] = 1;
+    d[14] = static_cast<std::uint8_t>(bits);
+    for (int i = 0; i < entries; ++i) {
+        const int g = entries == 1 ? 0 : i * 255 / (entries - 1);
+        d[40 + 4 * i] = d[41 + 4 * i] = d[42 + 4 * i] = static_cast<std::uint8_t>(g);
+    }
+    std::uint8_t* rows = d.data() + 40 + entries * 4;
+    for (int y = 0; y < h; ++y) {
+        std::uint8_t* row = rows + rowBytes * (topDown ? y : h - 1 - y);
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = im.pixel(x, y);
+            const int level = entries ? qGray(c) * (entries - 1) / 255 : 0;
+            switch (bits) {
+                case 1: row[x / 8] |= static_cast<std::uint8_t>(level << (7 - x % 8)); break;
+                case 4: row[x / 2] |= static_cast<std::uint8_t>(level << (x % 2 ? 0 : 4)); break;
+                case 8: row[x] = static_cast<std::uint8_t>(level); break;
+                case 16: {
+                    const unsigned v = (qRed(c) >> 3) << 10 | (qGreen(c) >> 3) << 5 | (qBlue(c) >> 3);
+                    row[2 * x] = static_cast<std::uint8_t>(v);
+                    row[2 * x + 1] = static_cast<std::uint8_t>(v >> 8);
+                    break;
+                }
+                case 24: row[3 * x] = qBlue(c), row[3 * x + 1] = qGreen(c), row[3 * x + 2] = qRed(c); break;
+                default: row[4 * x] = qBlue(c), row[4 * x + 1] = qGreen(c), row[4 * x + 2] = qRed(c); break;
+            }
+        }
+    }
+    return d;
+}
+
+}  // namespace
+
+TEST_F(Gdi, StretchDIBitsReadsEveryDepthBothWaysUp) {
+    // A picture of exact levels for every depth: black, white and greys of the 4-bit table.
+    QImage pic(9, 5, QImage::Format_RGB32);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 9; ++x) pic.setPixel(x, y, (x + y) % 2 ? 0xFFFFFFFF : 0xFF000000);
+    for (int bits : {1, 4, 8, 16, 24, 32})
+        for (bool topDown : {false, true}) {
+            const auto dib = makeDib(pic, bits, topDown);
+            Canvas c(12, 8);
+            ASSERT_EQ(stretchDIBits(c.dc, 1, 2, 9, 5, 0, 0, 9, 5, dib, kSrcCopy), 5) << bits;
+            const QImage& im = c.read();
+            for (int y = 0; y < 5; ++y)
+                for (int x = 0; x < 9; ++x) ASSERT_EQ(im.pixel(x + 1, y + 2), pic.pixel(x, y)) << bits << " " << x << "," << y;
+            EXPECT_EQ(im.pixel(0, 0), kWhite);
+            // A DIB one byte short, or with a header that lies, draws nothing.
+            Canvas s(12, 8);
+            auto shortDib = dib;
+            shortDib.pop_back();
+            EXPECT_EQ(stretchDIBits(s.dc, 0, 0, 9, 5, 0, 0, 9, 5, shortDib, kSrcCopy), 0) << bits;
+            EXPECT_EQ(s.inkBox().right, -1);
+        }
+    auto bad = makeDib(pic, 24);
+    const struct {
+        std::size_t at;
+        std::uint8_t value;
+    } faults[] = {{14, 7}, {16, 1}, {0, 12}, {4, 0}, {11, 0x7F}};
+    for (const auto& f : faults) {
+        auto d = bad;
+        d[f.at] = f.value;
+        Canvas c(12, 8);
+        EXPECT_EQ(stretchDIBits(c.dc, 0, 0, 9, 5, 0, 0, 9, 5, d, kSrcCopy), 0) << f.at;
+    }
+    Canvas c(12, 8);
+    EXPECT_EQ(stretchDIBits(c.dc, 0, 0, 9, 5, 0, 0, 10, 5, bad, kSrcCopy), 0);  // source past the picture
+    EXPECT_EQ(stretchDIBits(c.dc, 0, 0, 9, 5, 0, 0, 9, 5, std::span<const std::uint8_t>(bad.data(), 39), kSrcCopy), 0);
+}
+
+TEST_F(Gdi, StretchModesShrinkAsTheirRulesSay) {
+    // HALFTONE 4:1 is ImageMagick's box filter at 25 %.
+    const QImage pic = randomImage(64, 48, 5);
+    const std::string dir = ::testing::TempDir();
+    const std::string in = dir + "/gdi_halftone_in.png", ours = dir + "/gdi_halftone_ours.png", theirs = dir + "/gdi_halftone_im.png";
+    ASSERT_TRUE(pic.save(QString::fromStdString(in)));
+    Canvas c(16, 12);
+    setStretchBltMode(c.dc, kHalftone);
+    ASSERT_EQ(stretchDIBits(c.dc, 0, 0, 16, 12, 0, 0, 64, 48, makeDib(pic, 24), kSrcCopy), 48);
+    ASSERT_TRUE(c.read().save(QString::fromStdString(ours)));
+    ASSERT_FALSE(commandOutput("convert '" + in + "' -filter Box -resize 25% '" + theirs + "' && echo ok").empty());
+    // Count pixels that differ by more than 1 of 255 (fuzz 1/255 = 0.393 %).
+    const std::string ae = commandOutput("compare -metric AE -fuzz 0.4% '" + ours + "' '" + theirs + "' null: 2>&1; true");
+    EXPECT_EQ(std::stoi(ae), 0) << ae;
+
+    // A one-pixel black line in white, shrunk 4:1: BLACKONWHITE keeps it, COLORONCOLOR drops it.
+    QImage lined(40, 40, QImage::Format_RGB32);
+    lined.fill(kWhite);
+    for (int x = 0; x < 40; ++x) lined.setPixel(x, 9, 0xFF000000);
+    for (int mode : {kBlackOnWhite, kColorOnColor}) {
+        Canvas s(10, 10);
+        setStretchBltMode(s.dc, mode);
+        stretchDIBits(s.dc, 0, 0, 10, 10, 0, 0, 40, 40, makeDib(lined, 24), kSrcCopy);
+        int black = 0;
+        for (int y = 0; y < 10; ++y) black += s.read().pixel(5, y) == 0xFF000000;
+        EXPECT_EQ(black, mode == kBlackOnWhite ? 1 : 0) << mode;
+    }
+}
+
+TEST_F(Gdi, ParallelogramBlitsTurnAndMask) {
+    Canvas src(4, 2);
+    fillRect(src.dc, {0, 0, 1, 1}, getStockObject(kBlackBrush));  // top-left pixel black
+    Canvas dst(10, 10);
+    fillRect(dst.dc, {0, 0, 10, 10}, getStockObject(kGrayBrush));
+    // Turned 90 degrees clockwise: the top edge runs down from (6,1), the left edge to the left.
+    const Point turn[3] = {{6, 1}, {6, 5}, {4, 1}};
+    ASSERT_TRUE(plgBlt(dst.dc, turn, src.dc, 0, 0, 4, 2, 0, 0, 0));
+    const QImage& im = dst.read();
+    EXPECT_EQ(im.pixel(5, 1), 0xFF000000u);  // the black corner
+    EXPECT_EQ(im.pixel(5, 4), kWhite);
+    EXPECT_EQ(im.pixel(4, 4), kWhite);
+    EXPECT_EQ(im.pixel(7, 1), 0xFF808080u);
+    // With a mask only its white pixels are copied.
+    const Handle maskDc = createCompatibleDC(0);
+    const Handle mask = createBitmap(4, 2, 1);
+    selectObject(maskDc, mask);
+    fillRect(maskDc, {0, 0, 2, 2}, getStockObject(kBlackBrush));  // left half masked out
+    Canvas m(10, 10);
+    fillRect(m.dc, {0, 0, 10, 10}, getStockObject(kGrayBrush));
+    const Point straight[3] = {{2, 2}, {6, 2}, {2, 4}};
+    ASSERT_TRUE(plgBlt(m.dc, straight, src.dc, 0, 0, 4, 2, mask, 0, 0));
+    EXPECT_EQ(m.read().pixel(2, 2), 0xFF808080u);
+    EXPECT_EQ(m.read().pixel(4, 2), kWhite);
+    EXPECT_FALSE(plgBlt(m.dc, straight, src.dc, 0, 0, 4, 2, mask, 1, 0));  // mask too small
+    EXPECT_FALSE(plgBlt(m.dc, straight, src.dc, 0, 0, 5, 2, 0, 0, 0));     // source too small
+    selectObject(maskDc, getStockObject(kDefaultBitmap));
+    deleteObject(mask);
+    deleteDC(maskDc);
+}
+
+TEST_F(Gdi, PatternBrushesRepeatTheirPicture) {
+    // An 8 x 8 monochrome pattern takes the DC's text and background colours.
+    const Handle bmp = createBitmap(8, 8, 1);
+    const Handle mdc = createCompatibleDC(0);
+    selectObject(mdc, bmp);
+    fillRect(mdc, {0, 0, 1, 8}, getStockObject(kBlackBrush));
+    const Handle brush = createPatternBrush(bmp);
+    Canvas c(24, 4);
+    setTextColor(c.dc, rgb(255, 0, 0));
+    setBkColor(c.dc, rgb(0, 0, 255));
+    fillRect(c.dc, {0, 0, 24, 4}, brush);
+    for (int x = 0; x < 24; ++x) EXPECT_EQ(c.read().pixel(x, 1), x % 8 == 0 ? 0xFFFF0000u : 0xFF0000FFu) << x;
+    // A DIB pattern keeps its colours; a short one is refused.
+    QImage two(2, 2, QImage::Format_RGB32);
+    two.fill(0xFF00FF00);
+    two.setPixel(0, 0, 0xFF000000);
+    const auto dib = makeDib(two, 24);
+    const Handle dibBrush = createDIBPatternBrush(dib);
+    ASSERT_NE(dibBrush, 0);
+    fillRect(c.dc, {0, 0, 24, 4}, dibBrush);
+    EXPECT_EQ(c.read().pixel(2, 2), 0xFF000000u);
+    EXPECT_EQ(c.read().pixel(3, 2), 0xFF00FF00u);
+    EXPECT_EQ(createDIBPatternBrush(std::span<const std::uint8_t>(dib.data(), dib.size() - 1)), 0);
+    EXPECT_EQ(createDIBPatternBrush(makeDib(two, 32)), 0);
+    selectObject(mdc, getStockObject(kDefaultBitmap));
+    for (Handle h : {bmp, brush, dibBrush}) EXPECT_TRUE(deleteObject(h));
+    deleteDC(mdc);
+}

@@ -218,6 +218,30 @@ enum RasterOp : std::uint32_t {
 // 1-bit destination gives white where it equals the source DC's background colour, else black.
 RPT_PLATFORM_API bool bitBlt(Handle dst, int x, int y, int width, int height, Handle src, int srcX, int srcY, std::uint32_t rop);
 
+// Packed DIBs: a 40-byte (or longer) header, the colour table (1, 4 and 8 bits per pixel) and the
+// rows, bottom-up for a positive height, top-down for a negative one; 1, 4, 8, 16 (5-5-5), 24 and
+// 32 bits per pixel, uncompressed. A DIB whose parts do not fit its length is refused and nothing
+// is drawn.
+//
+// StretchDIBits draws the source rectangle (srcY counted from the picture's top) into the
+// destination rectangle by the DC's stretch mode: HALFTONE averages the pixels each target pixel
+// covers, BLACKONWHITE ANDs them (thin black lines survive), COLORONCOLOR takes one of them.
+// Negative destination sizes mirror. Answers the rows of the picture, 0 when refused.
+RPT_PLATFORM_API int stretchDIBits(Handle dc, int x, int y, int width, int height, int srcX, int srcY, int srcWidth,
+                                   int srcHeight, std::span<const std::uint8_t> dib, std::uint32_t rop);
+// Sets a bitmap's pixels from a DIB of the same size; the rows set, 0 when refused.
+RPT_PLATFORM_API int setDIBits(Handle bitmap, std::span<const std::uint8_t> dib);
+// A brush of a DIB's picture (1, 8 or 24 bits per pixel), repeating from the brush origin.
+RPT_PLATFORM_API Handle createDIBPatternBrush(std::span<const std::uint8_t> dib);
+// A brush of an 8 x 8 corner of a 1-bit bitmap: black bits in the DC's text colour, white ones
+// in its background colour.
+RPT_PLATFORM_API Handle createPatternBrush(Handle bitmap);
+// Copies the source rectangle onto the parallelogram of points[0] (top-left), points[1]
+// (top-right) and points[2] (bottom-left). With a 1-bit mask (0 for none) only the pixels whose
+// mask bit is white are copied.
+RPT_PLATFORM_API bool plgBlt(Handle dst, const Point points[3], Handle src, int srcX, int srcY, int width, int height,
+                             Handle mask, int maskX, int maskY);
+
 // --- Fonts and text ------------------------------------------------------------------------
 inline constexpr int kFaceBytes = 32;  // the face field: 31 bytes of Shift-JIS and a terminator
 struct LogFont {

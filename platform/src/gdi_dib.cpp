@@ -1,0 +1,113 @@
+#include "gdi_dib.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gdi.h"
+
+namespace rpt::platform::gdi::detail {
+namespace {
+
+constexpr int kMaxSide = 32767;
+constexpr std::int64_t kMaxPixelBytes = std::int64_t{256} << 20;
+constexpr std::uint32_t kHeaderSize = 40;
+
+std::uint32_t u32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24; }
+std::uint16_t u16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+
+}  // namespace
+
+std::optional<QImage> decodeDib(std::span<const std::uint8_t> dib) {
+    if (dib.size() < kHeaderSize) return std::nullopt;
+    const std::uint32_t headerSize = u32(dib.data());
+    if (headerSize < kHeaderSize || headerSize > dib.size()) return std::nullopt;
+    const auto width = static_cast<std::int32_t>(u32(dib.data() + 4));
+    const auto rawHeight = static_cast<std::int32_t>(u32(dib.data() + 8));
+    const int bits = u16(dib.data() + 14);
+    const std::uint32_t compression = u32(dib.data() + 16);
+    const std::uint32_t colorsUsed = u32(dib.data() + 32);
+    if (compression != 0) return std::nullopt;  // uncompressed rows only
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return std::nullopt;
+    if (rawHeight == INT32_MIN) return std::nullopt;
+    const bool topDown = rawHeight < 0;
+    const int height = topDown ? -rawHeight : rawHeight;
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return std::nullopt;
+    if (std::int64_t{width} * height * 4 > kMaxPixelBytes) return std::nullopt;
+
+    std::uint64_t tableEntries = 0;
+    if (bits <= 8) tableEntries = colorsUsed == 0 ? (1u << bits) : colorsUsed;
+    if (tableEntries > 256) return std::nullopt;
+    const std::uint64_t tableOffset = headerSize;
+    const std::uint64_t rowsOffset = tableOffset + tableEntries * 4;
+    const std::uint64_t rowBytes = ((static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bits) + 31) / 32) * 4;
+    if (rowsOffset + rowBytes * static_cast<std::uint64_t>(height) > dib.size()) return std::nullopt;
+
+    QImage out(width, height, QImage::Format_RGB32);
+    if (out.isNull()) return std::nullopt;
+    const std::uint8_t* table = dib.data() + tableOffset;
+    const auto paletteColor = [&](unsigned index) -> QRgb {
+        if (index >= tableEntries) return 0xFF000000;  // an index past the table: black
+        const std::uint8_t* e = table + 4 * index;
+        return qRgb(e[2], e[1], e[0]);
+    };
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = dib.data() + rowsOffset + rowBytes * static_cast<std::uint64_t>(topDown ? y : height - 1 - y);
+        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            switch (bits) {
+                case 1: dst[x] = paletteColor((row[x >> 3] >> (7 - (x & 7))) & 1); break;
+                case 4: dst[x] = paletteColor((row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF); break;
+                case 8: dst[x] = paletteColor(row[x]); break;
+                case 16: {
+                    const unsigned v = u16(row + 2 * x);  // 5-5-5
+                    const auto five = [](unsigned c) { return static_cast<int>((c << 3) | (c >> 2)); };
+                    dst[x] = qRgb(five((v >> 10) & 31), five((v >> 5) & 31), five(v & 31));
+                    break;
+                }
+                case 24: dst[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]); break;
+                default: dst[x] = qRgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]); break;
+            }
+        }
+    }
+    return out;
+}
+
+QImage stretchImage(const QImage& source, int width, int height, int mode) {
+    const int sw = source.width(), sh = source.height();
+    QImage out(width, height, QImage::Format_RGB32);
+    if (out.isNull()) return out;
+    const bool combine = mode != kColorOnColor;
+    for (int y = 0; y < height; ++y) {
+        // The source rows this target row covers: at least one.
+        const int y0 = static_cast<int>(std::int64_t{y} * sh / height);
+        const int y1 = height >= sh ? y0 + 1 : std::max(y0 + 1, static_cast<int>((std::int64_t{y + 1} * sh + height - 1) / height));
+        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int x0 = static_cast<int>(std::int64_t{x} * sw / width);
+            const int x1 = width >= sw ? x0 + 1 : std::max(x0 + 1, static_cast<int>((std::int64_t{x + 1} * sw + width - 1) / width));
+            if (!combine || (x1 - x0 == 1 && y1 - y0 == 1)) {
+                dst[x] = source.pixel(x0, y0);
+                continue;
+            }
+            std::uint64_t sum[3] = {};
+            QRgb andAll = 0xFFFFFFFF, orAll = 0xFF000000;
+            for (int sy = y0; sy < y1; ++sy) {
+                const auto* src = reinterpret_cast<const QRgb*>(source.constScanLine(sy));
+                for (int sx = x0; sx < x1; ++sx) {
+                    sum[0] += qRed(src[sx]);
+                    sum[1] += qGreen(src[sx]);
+                    sum[2] += qBlue(src[sx]);
+                    andAll &= src[sx];
+                    orAll |= src[sx];
+                }
+            }
+            const std::uint64_t n = static_cast<std::uint64_t>(x1 - x0) * static_cast<std::uint64_t>(y1 - y0);
+            if (mode == kBlackOnWhite) dst[x] = andAll | 0xFF000000;
+            else if (mode == kWhiteOnBlack) dst[x] = orAll;
+            else dst[x] = qRgb(static_cast<int>((sum[0] + n / 2) / n), static_cast<int>((sum[1] + n / 2) / n), static_cast<int>((sum[2] + n / 2) / n));
+        }
+    }
+    return out;
+}
+
+}  // namespace rpt::platform::gdi::detail

@@ -1,0 +1,22 @@
+// Packed device-independent bitmaps (header, colour table, rows) read into images, and the
+// shrinking rules of the stretch modes.
+#pragma once
+
+#include <QImage>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace rpt::platform::gdi::detail {
+
+// The picture of a packed DIB as RGB32, top-down; nullopt when the header, bit count, colour table
+// or rows do not fit the bytes given or the picture passes the size limits.
+std::optional<QImage> decodeDib(std::span<const std::uint8_t> dib);
+
+// The picture resized to width x height by the stretch mode (kHalftone: area average;
+// kBlackOnWhite: AND of the pixels each target pixel covers; kWhiteOnBlack: OR; kColorOnColor:
+// nearest pixel). Growing is by the nearest pixel in every mode.
+QImage stretchImage(const QImage& source, int width, int height, int mode);
+
+}  // namespace rpt::platform::gdi::detail
