@@ -2,6 +2,7 @@
 // raster engine. The pixel rules are the classic ones: lines leave out their last pixel, closed
 // figures leave out their right and bottom edge, and every mix mode works on the raw pixels.
 #include <QGuiApplication>
+#include <QPagedPaintDevice>
 #include <QScreen>
 
 #include <algorithm>
@@ -21,8 +22,8 @@ namespace detail {
 namespace {
 
 // The DC that holds an open painter on each device: Qt allows one painter per device.
-std::unordered_map<const QImage*, Dc*>& openPainters() {
-    static auto* m = new std::unordered_map<const QImage*, Dc*>;
+std::unordered_map<const QPaintDevice*, Dc*>& openPainters() {
+    static auto* m = new std::unordered_map<const QPaintDevice*, Dc*>;
     return *m;
 }
 
@@ -35,23 +36,24 @@ void endPainter(Dc& dc) {
     dc.painter->end();
     dc.painter.reset();
     auto& open = openPainters();
-    auto it = open.find(dc.image);
+    auto it = open.find(deviceOf(dc));
     if (it != open.end() && it->second == &dc) open.erase(it);
 }
 
 QPainter* painterOf(Dc& dc) {
     if (dc.painter) return dc.painter.get();
-    if (!dc.image || dc.image->isNull()) return nullptr;
+    QPaintDevice* device = deviceOf(dc);
+    if (!device || (dc.image && dc.image->isNull())) return nullptr;
     auto& open = openPainters();
-    if (auto it = open.find(dc.image); it != open.end()) endPainter(*it->second);
+    if (auto it = open.find(device); it != open.end()) endPainter(*it->second);
     auto p = std::make_unique<QPainter>();
-    if (!p->begin(dc.image)) return nullptr;
+    if (!p->begin(device)) return nullptr;
     p->setRenderHint(QPainter::Antialiasing, false);
     p->setRenderHint(QPainter::TextAntialiasing, false);
     p->setRenderHint(QPainter::SmoothPixmapTransform, false);
     dc.painter = std::move(p);
     dc.penDirty = dc.brushDirty = dc.clipDirty = true;
-    open[dc.image] = &dc;
+    open[device] = &dc;
     return dc.painter.get();
 }
 
@@ -155,8 +157,8 @@ QBrush qtBrush(const Dc& dc, const Brush* brush) {
 // DC is refused or the mix mode draws nothing.
 QPainter* figurePainter(Handle h, Dc** out) {
     Dc* dc = dcOf(h);
-    if (!dc) return nullptr;
-    if (out) *out = dc;
+    if (out) *out = dc && !mixRefused(*dc) ? dc : nullptr;
+    if (!dc || mixRefused(*dc)) return nullptr;
     QPainter* p = painterOf(*dc);
     if (!p) return nullptr;
     const auto mode = compositionFor(dc->rop2);
@@ -215,7 +217,7 @@ QRgb mix(int rop2, QRgb pen, QRgb screen) {
 void strokeSegment(Dc& dc, QPainter& p, Point a, Point b) {
     const auto* pen = get<Pen>(dc.pen, kObjectPen);
     if (!pen || pen->style == kPenNull) return;
-    if (!isCosmetic(pen)) {
+    if (!isCosmetic(pen) || !dc.image) {
         p.drawLine(QPoint(a.x, a.y), QPoint(b.x, b.y));
         return;
     }
@@ -292,6 +294,31 @@ Handle createImageDC(QImage* image, int dpi) {
     return h;
 }
 
+Handle createPaintDeviceDC(QPaintDevice* device) {
+    if (!device || device->devType() == QInternal::Image) return 0;  // images take createImageDC
+    auto dc = std::make_unique<Dc>();
+    dc->vector = device;
+    dc->dpiX = device->logicalDpiX();
+    dc->dpiY = device->logicalDpiY();
+    const Handle h = add(std::move(dc));
+    if (!h) return 0;
+    for (int stock : {kBlackPen, kWhiteBrush, kSystemFont}) selectObject(h, getStockObject(stock));
+    return h;
+}
+
+int startPage(Handle h) {
+    Dc* dc = dcOf(h);
+    if (!dc) return 0;
+    if (auto* paged = dynamic_cast<QPagedPaintDevice*>(dc->vector); paged && dc->pagesStarted > 0) {
+        if (!painterOf(*dc)) return 0;
+        if (!paged->newPage()) return 0;
+    }
+    ++dc->pagesStarted;
+    return 1;
+}
+
+int endPage(Handle h) { return dcOf(h) ? 1 : 0; }
+
 Handle createCompatibleDC(Handle reference) {
     int dpiX = 96, dpiY = 96;
     if (reference != 0) {
@@ -328,8 +355,8 @@ int getDeviceCaps(Handle h, int index) {
     const Dc* dc = dcOf(h);
     if (!dc) return 0;
     switch (index) {
-        case kHorzRes: return dc->image ? dc->image->width() : 0;
-        case kVertRes: return dc->image ? dc->image->height() : 0;
+        case kHorzRes: return deviceOf(*dc) ? deviceOf(*dc)->width() : 0;
+        case kVertRes: return deviceOf(*dc) ? deviceOf(*dc)->height() : 0;
         case kBitsPixel: return isMonoSurface(*dc) ? 1 : dc->memory ? 24 : 32;
         case kLogPixelsX: return dc->dpiX;
         case kLogPixelsY: return dc->dpiY;
@@ -682,7 +709,7 @@ bool fillRect(Handle h, const Rect& rect, Handle brush) {
 
 bool invertRect(Handle h, const Rect& rect) {
     Dc* dc = dcOf(h);
-    if (!dc) return false;
+    if (!dc || dc->vector) return false;
     QPainter* p = plainPainter(*dc);
     if (!p) return false;
     const QRect area = fillArea(rect);
@@ -729,11 +756,34 @@ QImage convertForDestination(QImage piece, const Dc& src, const Dc& dst) {
 
 }  // namespace
 
+namespace {
+
+// A picture on a vector surface: SRCCOPY as it is, SRCAND as a colour key of pure white (white
+// leaves what is under it, as ANDing with white would); other operations are refused.
+bool drawOnVector(QPainter& p, const QRect& target, QImage piece, std::uint32_t rop) {
+    if (rop != kSrcCopy && rop != kSrcAnd) return false;
+    if (rop == kSrcAnd) {
+        piece = piece.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < piece.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(piece.scanLine(y));
+            for (int x = 0; x < piece.width(); ++x)
+                if ((row[x] & 0xFFFFFF) == 0xFFFFFF) row[x] = 0;
+        }
+    }
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.drawImage(target, piece);
+    return true;
+}
+
+}  // namespace
+
 bool bitBlt(Handle dstHandle, int x, int y, int width, int height, Handle srcHandle, int srcX, int srcY, std::uint32_t rop) {
     Dc* dst = dcOf(dstHandle);
     if (!dst) return false;
     QPainter* p = plainPainter(*dst);
     if (!p) return false;
+    if (dst->vector && rop != kSrcCopy && rop != kSrcAnd && rop != kBlackness && rop != kWhiteness && rop != kPatCopy)
+        return false;  // no overlays on a vector surface
     if (width <= 0 || height <= 0) return true;
     const QRect area(x, y, width, height);
     switch (rop) {
@@ -761,8 +811,10 @@ bool bitBlt(Handle dstHandle, int x, int y, int width, int height, Handle srcHan
     if (have.isEmpty()) return true;
     QImage piece = src->image->copy(have).convertToFormat(QImage::Format_RGB32);
     piece = convertForDestination(std::move(piece), *src, *dst);
+    const QPoint at(x + have.x() - srcX, y + have.y() - srcY);
+    if (dst->vector) return drawOnVector(*p, QRect(at, piece.size()), std::move(piece), rop);
     p->setCompositionMode(*mode);
-    p->drawImage(QPoint(x + have.x() - srcX, y + have.y() - srcY), piece);
+    p->drawImage(at, piece);
     return true;
 }
 
@@ -776,15 +828,21 @@ int stretchDIBits(Handle h, int x, int y, int width, int height, int srcX, int s
     if (width == 0 || height == 0 || srcWidth <= 0 || srcHeight <= 0) return picture->height();
     const QRect wanted(srcX, srcY, srcWidth, srcHeight);
     if (wanted != wanted.intersected(picture->rect())) return 0;  // the source must lie on the picture
-    // The destination is bounded like a bitmap: no stretch makes more than the limits allow.
     const long long w = std::llabs(static_cast<long long>(width)), hgt = std::llabs(static_cast<long long>(height));
-    if (w > kMaxSide || hgt > kMaxSide || w * hgt * 4 > kMaxBitmapBytes) return 0;
-    QImage piece = stretchImage(picture->copy(wanted), static_cast<int>(w), static_cast<int>(hgt), dc->stretchMode);
+    const QRect target(width < 0 ? x + width + 1 : x, height < 0 ? y + height + 1 : y, static_cast<int>(w), static_cast<int>(hgt));
+    // A vector surface gets the picture at no more than its own size and scales it itself, so
+    // memory follows the picture, never the page; on a raster surface the stretch is bounded like
+    // a bitmap.
+    const long long pw = dc->vector ? std::min<long long>(w, srcWidth) : w;
+    const long long ph = dc->vector ? std::min<long long>(hgt, srcHeight) : hgt;
+    if (pw > kMaxSide || ph > kMaxSide || pw * ph * 4 > kMaxBitmapBytes) return 0;
+    QImage piece = stretchImage(picture->copy(wanted), static_cast<int>(pw), static_cast<int>(ph), dc->stretchMode);
     if (width < 0 || height < 0) piece = piece.mirrored(width < 0, height < 0);
     QPainter* p = plainPainter(*dc);
     if (!p) return 0;
+    if (dc->vector) return drawOnVector(*p, target, std::move(piece), rop) ? picture->height() : 0;
     p->setCompositionMode(*mode);
-    p->drawImage(QPoint(width < 0 ? x + width + 1 : x, height < 0 ? y + height + 1 : y), piece);
+    p->drawImage(target.topLeft(), piece);
     return picture->height();
 }
 

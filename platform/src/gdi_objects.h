@@ -63,7 +63,8 @@ struct Font : Object {
 struct Dc : Object {
     Dc() : Object(kObjectDc) {}
     ~Dc() override;
-    QImage* image = nullptr;  // the surface: the caller's image or the selected bitmap's
+    QImage* image = nullptr;  // the raster surface: the caller's image or the selected bitmap's
+    QPaintDevice* vector = nullptr;  // or a device drawn through Qt's calls (printer, PDF)
     bool memory = false;
     int dpiX = 96;
     int dpiY = 96;
@@ -79,7 +80,8 @@ struct Dc : Object {
     int stretchMode = kBlackOnWhite;
     Point brushOrg;
     Point position;
-    int styleOffset = 0;  // where the dash pattern of the current line has got to
+    int styleOffset = 0;
+    int pagesStarted = 0;  // where the dash pattern of the current line has got to
     std::optional<Rect> clip;
     // Between beginPath and endPath figures go into the path instead of onto the surface.
     bool pathOpen = false;
@@ -118,6 +120,10 @@ QRectF figureBox(int left, int top, int right, int bottom);
 QPolygon toQPolygon(std::span<const Point> points);
 bool isCosmetic(const Pen* pen);
 ColorRef surfaceColor(const Dc& dc, ColorRef c);
+// The surface Qt paints on.
+inline QPaintDevice* deviceOf(const Dc& dc) { return dc.image ? static_cast<QPaintDevice*>(dc.image) : dc.vector; }
+// A vector surface takes only the plain mix modes: overlays are never printed.
+inline bool mixRefused(const Dc& dc) { return dc.vector && dc.rop2 != kR2CopyPen && dc.rop2 != kR2Nop; }
 // The DC when a path is open in it, else nullptr.
 inline Dc* pathDc(Handle h) {
     Dc* dc = dcOf(h);

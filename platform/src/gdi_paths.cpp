@@ -38,7 +38,7 @@ QPainterPath arcPath(const Dc& dc, const QRectF& box, int x1, int y1, int x2, in
 
 bool drawArc(Handle h, ArcShape shape, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2) {
     Dc* dc = dcOf(h);
-    if (!dc) return false;
+    if (!dc || (!dc->pathOpen && mixRefused(*dc))) return false;
     const QRectF box = figureBox(left, top, right, bottom);
     QPainterPath path = arcPath(*dc, box, x1, y1, x2, y2);
     if (shape == ArcShape::Pie) {
@@ -57,7 +57,7 @@ bool drawArc(Handle h, ArcShape shape, int left, int top, int right, int bottom,
     }
     if (dc->pathOpen) {
         dc->path.addPath(path);
-    } else if (QPainter* p = figurePainter(h, &dc)) {
+    } else if (QPainter* p = figurePainter(h)) {
         if (shape == ArcShape::Pie || shape == ArcShape::Chord) {
             p->drawPath(path);
         } else {
@@ -73,7 +73,7 @@ bool drawArc(Handle h, ArcShape shape, int left, int top, int right, int bottom,
 
 bool drawBeziers(Handle h, std::span<const Point> points, bool fromCurrent) {
     Dc* dc = dcOf(h);
-    if (!dc) return false;
+    if (!dc || (!dc->pathOpen && mixRefused(*dc))) return false;
     const std::size_t curves = fromCurrent ? points.size() : points.empty() ? 0 : points.size() - 1;
     if (curves == 0 || curves % 3 != 0) return false;
     QPainterPath path;
@@ -83,7 +83,7 @@ bool drawBeziers(Handle h, std::span<const Point> points, bool fromCurrent) {
         path.cubicTo(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, points[i + 2].x, points[i + 2].y);
     if (dc->pathOpen) {
         dc->path.addPath(path);
-    } else if (QPainter* p = figurePainter(h, &dc)) {
+    } else if (QPainter* p = figurePainter(h)) {
         p->save();
         p->setBrush(Qt::NoBrush);
         p->drawPath(path);
@@ -122,8 +122,8 @@ bool endPath(Handle h) {
 
 bool strokeAndFillPath(Handle h) {
     Dc* dc = dcOf(h);
-    if (!dc || !dc->pathDone) return false;
-    if (QPainter* p = figurePainter(h, &dc)) p->drawPath(dc->path);
+    if (!dc || !dc->pathDone || mixRefused(*dc)) return false;
+    if (QPainter* p = figurePainter(h)) p->drawPath(dc->path);
     dc->path = QPainterPath();
     dc->pathDone = false;
     return true;

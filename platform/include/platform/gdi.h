@@ -78,6 +78,15 @@ RPT_PLATFORM_API Handle getStockObject(int index);
 // A DC drawing into the caller's image in place. The image must be 32 bits per pixel
 // (RGB32, ARGB32 or ARGB32_Premultiplied); 0 otherwise. dpi: its LOGPIXELSX and Y.
 RPT_PLATFORM_API Handle createImageDC(QImage* image, int dpi = 96);
+// A DC drawing through Qt's calls on any other paint device (a QPrinter, a PDF writer): a vector
+// surface. Its resolution is the device's. Mix modes other than copy are refused there (overlays
+// are never printed), as are the blits other than SRCCOPY and SRCAND, which becomes a colour key
+// of pure white; pictures are handed over at no more than their own size.
+RPT_PLATFORM_API Handle createPaintDeviceDC(QPaintDevice* device);
+// Pages of a paged device (a printer): each page after the first starts a new sheet. 1 on
+// success, 0 for a bad handle.
+RPT_PLATFORM_API int startPage(Handle dc);
+RPT_PLATFORM_API int endPage(Handle dc);
 // A memory DC holding the 1 x 1 monochrome stock bitmap, with the resolution of `reference`
 // (the screen's when reference is 0). 0 when reference is given and is not a DC.
 RPT_PLATFORM_API Handle createCompatibleDC(Handle reference);
