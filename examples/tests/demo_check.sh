@@ -43,7 +43,25 @@ form_texts="御請求書|INVOICE|株式会社サンプル商事|〒100-0001 東�
 declare -a ean=(4901234567894 4901234567900 4901234567917)
 
 squeeze() { tr -d ' \t\n\f'; }
+# The item grid's column rules (points from the left) and rows (points from the top), and its cell
+# margin of one millimetre, which the runtime places on its 144-dpi grid (5 units, 2.5 points).
+grid_rules="57 285 342 441.5 541.5"
+grid_top=231.4
+grid_bottom=413.9
+cell_margin=2.5
+
 for page in 1 2 3; do
+  # Every word of the item grid keeps out of the margins along the rules (0.05 mm of play).
+  pdftotext -f "$page" -l "$page" -bbox "$c_pdf" - | awk -v rules="$grid_rules" -v top="$grid_top" \
+    -v bottom="$grid_bottom" -v m="$cell_margin" -F'"' '
+    /<word / {
+      x0 = $2; y0 = $4; x1 = $6; y1 = $8
+      if (y0 < top || y1 > bottom) next
+      n = split(rules, r, " ")
+      for (i = 1; i <= n; ++i)
+        if (x0 < r[i] + m - 0.142 && x1 > r[i] - m + 0.142) { print "word at " x0 "-" x1 " crosses the rule at " r[i]; bad = 1 }
+    }
+    END { exit bad }' || fail "page $page: grid text leaves its cell"
   text=$(pdftotext -f "$page" -l "$page" "$c_pdf" - | squeeze)
   IFS='|' read -ra wants <<< "${expected[page - 1]}|$form_texts"
   for want in "${wants[@]}"; do

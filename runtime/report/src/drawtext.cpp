@@ -153,8 +153,14 @@ int layoutText(RuntimeJob& job, const DrawState& p, const TextRecord& r, int tru
     const i64 size = r.fontSize, ratio = r.widthRatio;
     const i64 pitch = i64{r.linePitch} - 128;
 
-    i64 W = ((i64{r.width} * 100000) / unit) / dpi * 23040;
-    i64 H = ((i64{r.height} * 100000) / unit) / dpi * 23040;
+    // The text lays out in the box less its margins on both sides; the start point adds the
+    // margin below.
+    const i64 marginXpx = i64{mm2px(r.fineX * 10, static_cast<std::int32_t>(dpi))} * zoom / 100;
+    const i64 marginYpx = i64{mm2px(r.fineY * 10, static_cast<std::int32_t>(dpi))} * zoom / 100;
+    const i64 left = transformX(job, r.x), right = transformX(job, i64{r.x} + r.width);
+    const i64 top = transformY(job, r.y), bottom = transformY(job, i64{r.y} + r.height);
+    i64 W = innerLayoutLength(left, right, marginXpx, dpi, zoom);
+    i64 H = innerLayoutLength(top, bottom, marginYpx, dpi, zoom);
     const i64 E = ((size * 200000) / unit) / dpi * 23040;
     const i64 halfE = ((size * 200000) / unit) / dpi * 11520;
     const i64 spacing = ((i64{r.charPitch} * 2000000 - 256000000) / unit) / dpi * 23040;
@@ -184,10 +190,10 @@ int layoutText(RuntimeJob& job, const DrawState& p, const TextRecord& r, int tru
                                    r.wordWrap != 0, r.kinsoku != 0, 1, text, table.data(), rules);
 
     // Origins.
-    i64 x0 = (i64{mm2px(r.fineX * 10, static_cast<std::int32_t>(dpi))} * zoom / 100 + transformX(job, r.x)) * 1000;
-    i64 y0 = (i64{mm2px(r.fineY * 10, static_cast<std::int32_t>(dpi))} * zoom / 100 + transformY(job, r.y)) * 1000;
-    const i64 boxHpx = (i64{r.height} * zoom / 100 * dpi / 1440) * 1000;
-    const i64 boxWpx = (i64{r.width} * zoom / 100 * dpi / 1440) * 1000;
+    i64 x0 = (marginXpx + left) * 1000;
+    i64 y0 = (marginYpx + top) * 1000;
+    const i64 boxHpx = innerMilli(top, bottom, marginYpx);
+    const i64 boxWpx = innerMilli(left, right, marginXpx);
     const bool fromBottom = gen.second ? feed == 1 : (feed != 0 && feed != 2);
     if (fromBottom && across) y0 += boxHpx - zoom * ((size * 200000) / unit) / 100;
     const bool fromRight = gen.second ? feed != 1 : (feed == 0 || feed == 2);

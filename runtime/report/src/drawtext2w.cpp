@@ -339,7 +339,13 @@ int DrawMultiLine2W(RuntimeJob& job, DrawState& s, const Text2Record& r, int tru
     const int ratio = r.widthRatio;
 
     // Box, and its equal cells when divided.
-    i64 boxW = twipsToLayout(s, r.width), boxH = twipsToLayout(s, r.height);
+    // The text lays out in the box less its margins on both sides; the start point adds the
+    // margin below.
+    const i64 marginX = marginToDevice(s, r.fineX), marginY = marginToDevice(s, r.fineY);
+    const i64 left = posXToMilli(s, r.x) / 1000, right = posXToMilli(s, i64{r.x} + r.width) / 1000;
+    const i64 top = posYToMilli(s, r.y) / 1000, bottom = posYToMilli(s, i64{r.y} + r.height) / 1000;
+    i64 boxW = innerLayoutLength(left, right, marginX, s.resolutionX, s.zoom);
+    i64 boxH = innerLayoutLength(top, bottom, marginY, s.resolutionX, s.zoom);
     const int cells = r.columns;
     const bool divided = cells >= 2 && cells <= 5;
     const i64 gap = pointsToLayout(s, r.columnGap);
@@ -374,10 +380,11 @@ int DrawMultiLine2W(RuntimeJob& job, DrawState& s, const Text2Record& r, int tru
     const i64 sizeLayout = sizeToLayout(s, r.fontSize);
 
     // Start point (margins included).
-    i64 x0 = (marginToDevice(s, r.fineX) + posXToMilli(s, r.x) / 1000) * 1000;
-    i64 y0 = (marginToDevice(s, r.fineY) + posYToMilli(s, r.y) / 1000) * 1000;
-    if (mode == 1 && horizontal) y0 += extentToMilli(s, r.height) - sizeToMilli(s, r.fontSize);
-    if (mode != 1 && !horizontal) x0 += extentToMilli(s, r.width) - 2 * sizeToMilli(s, half);
+    i64 x0 = (marginX + left) * 1000;
+    i64 y0 = (marginY + top) * 1000;
+    const i64 boxWMilli = innerMilli(left, right, marginX), boxHMilli = innerMilli(top, bottom, marginY);
+    if (mode == 1 && horizontal) y0 += boxHMilli - sizeToMilli(s, r.fontSize);
+    if (mode != 1 && !horizontal) x0 += boxWMilli - 2 * sizeToMilli(s, half);
 
     const int colour = s.colorMode ? r.textColor : 0;
     Decorations deco{job, s, colour, r.underline <= 7 ? r.underline : 0, r.strikeOut <= 7 ? r.strikeOut : 0,
@@ -397,7 +404,6 @@ int DrawMultiLine2W(RuntimeJob& job, DrawState& s, const Text2Record& r, int tru
     i64 cellX = 0, cellY = 0;
     cellStart(cell, cellX, cellY);
 
-    const i64 boxWMilli = extentToMilli(s, r.width), boxHMilli = extentToMilli(s, r.height);
     int pos = 0;
     bool paragraph = true;
     int k = 0;

@@ -1,0 +1,97 @@
+// Metrics files made from TrueType faces: the runtime's measure of every character equals the
+// advance fontTools reads from the face's hmtx table at that size, the size being the em.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "device/device.h"
+#include "device/fonts.h"
+#include "device/metricsfile.h"
+#include "pdf/tbfontfile.h"
+#include "tool_check.h"
+
+using namespace rpt::device;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Face {
+    const char* name;
+    const char* file;
+};
+
+const Face kFaces[] = {
+    {"IPAGothic", "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"},
+    {"IPAMincho", "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf"},
+    {"LiberationSans", "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"},
+    {"LiberationSerif", "/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf"},
+    {"LiberationMono", "/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf"},
+};
+
+// Half-width letters, digits and separators, full-width kana, kanji, digits and punctuation.
+const std::u16string kChars = u"AWiljm 0123456789,.-:/\u00A5\u3042\u30A2\u8ACB\u6C42\uFF11\u3001\u3002";
+
+// fontTools' units per em and advance of each character the face maps (by its best cmap).
+std::map<char16_t, double> referenceAdvances(const std::string& font, double& unitsPerEm) {
+    std::string codes;
+    for (char16_t c : kChars) codes += std::to_string(int(c)) + ",";
+    const std::string script =
+        "import sys; from fontTools.ttLib import TTFont; f = TTFont(sys.argv[1]); c = f.getBestCmap(); "
+        "print(f['head'].unitsPerEm); "
+        "[print(u, f['hmtx'][c[u]][0]) for u in map(int, sys.argv[2].strip(',').split(',')) if u in c]";
+    std::istringstream out(toolOutput("/usr/bin/python3 -c \"" + script + "\" " + font + " " + codes));
+    out >> unitsPerEm;
+    std::map<char16_t, double> advances;
+    int unit;
+    double advance;
+    while (out >> unit >> advance) advances[static_cast<char16_t>(unit)] = advance;
+    return advances;
+}
+
+TEST(MetricsFile, MeasuresEqualTheGlyphAdvancesAtEverySize) {
+    const fs::path dir = fs::temp_directory_path() / ("rptfmi_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (const Face& face : kFaces) {
+        SCOPED_TRACE(face.name);
+        rpt::pdf::FontFile file;
+        rpt::pdf::TrueTypeFace ttf;
+        ASSERT_EQ(file.openPath(face.file, 0), 0);
+        ASSERT_EQ(ttf.read(file), 0);
+        const std::string fmi = (dir / (std::string(face.name) + ".fmi")).string();
+        const auto bytes = trueTypeMetricsFile(ttf, face.name);
+        std::ofstream(fmi, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+
+        double unitsPerEm = 0;
+        const std::map<char16_t, double> reference = referenceAdvances(face.file, unitsPerEm);
+        ASSERT_GT(unitsPerEm, 0);
+        ASSERT_GE(reference.size(), 20u);
+
+        DeviceState d;
+        m_subInitFontInfo(d);
+        ASSERT_EQ(g_intfunOpenFontInfo(d, fmi, &d.metricsFile, &d.metrics), 0);
+        d.pitch = 100;
+        for (int size : {70, 105, 240}) {  // 1/10 point
+            d.size = size;
+            for (const auto& [unit, advance] : reference) {
+                TextSize s;
+                g_intfunGetTextExtentPoint32W(d, &unit, 1, &s);
+                const double measured = s.cx / 320.0;  // measures are in 1/320 point
+                EXPECT_NEAR(measured, advance * size / 10.0 / unitsPerEm, 0.01)
+                    << "U+" << std::hex << int(unit) << std::dec << " at " << size / 10.0 << " pt";
+            }
+        }
+        g_intfunCloseFontInfo(&d.metricsFile);
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace
