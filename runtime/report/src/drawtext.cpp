@@ -159,8 +159,8 @@ int layoutText(RuntimeJob& job, const DrawState& p, const TextRecord& r, int tru
     const i64 marginYpx = i64{mm2px(r.fineY * 10, static_cast<std::int32_t>(dpi))} * zoom / 100;
     const i64 left = transformX(job, r.x), right = transformX(job, i64{r.x} + r.width);
     const i64 top = transformY(job, r.y), bottom = transformY(job, i64{r.y} + r.height);
-    i64 W = innerLayoutLength(left, right, marginXpx, dpi, zoom);
-    i64 H = innerLayoutLength(top, bottom, marginYpx, dpi, zoom);
+    i64 W = layout::innerLayoutLength(left, right, marginXpx, dpi, zoom);
+    i64 H = layout::innerLayoutLength(top, bottom, marginYpx, dpi, zoom);
     const i64 E = ((size * 200000) / unit) / dpi * 23040;
     const i64 halfE = ((size * 200000) / unit) / dpi * 11520;
     const i64 spacing = ((i64{r.charPitch} * 2000000 - 256000000) / unit) / dpi * 23040;
@@ -192,8 +192,8 @@ int layoutText(RuntimeJob& job, const DrawState& p, const TextRecord& r, int tru
     // Origins.
     i64 x0 = (marginXpx + left) * 1000;
     i64 y0 = (marginYpx + top) * 1000;
-    const i64 boxHpx = innerMilli(top, bottom, marginYpx);
-    const i64 boxWpx = innerMilli(left, right, marginXpx);
+    const i64 boxHpx = layout::innerMilli(top, bottom, marginYpx);
+    const i64 boxWpx = layout::innerMilli(left, right, marginXpx);
     const bool fromBottom = gen.second ? feed == 1 : (feed != 0 && feed != 2);
     if (fromBottom && across) y0 += boxHpx - zoom * ((size * 200000) / unit) / 100;
     const bool fromRight = gen.second ? feed != 1 : (feed == 0 || feed == 2);

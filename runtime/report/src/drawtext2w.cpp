@@ -10,6 +10,7 @@
 #include "device/fonts.h"
 #include "pdf/pdffunc.h"
 #include "report/units.h"
+#include "textlayout.h"
 
 namespace rpt::report {
 
@@ -344,8 +345,8 @@ int DrawMultiLine2W(RuntimeJob& job, DrawState& s, const Text2Record& r, int tru
     const i64 marginX = marginToDevice(s, r.fineX), marginY = marginToDevice(s, r.fineY);
     const i64 left = posXToMilli(s, r.x) / 1000, right = posXToMilli(s, i64{r.x} + r.width) / 1000;
     const i64 top = posYToMilli(s, r.y) / 1000, bottom = posYToMilli(s, i64{r.y} + r.height) / 1000;
-    i64 boxW = innerLayoutLength(left, right, marginX, s.resolutionX, s.zoom);
-    i64 boxH = innerLayoutLength(top, bottom, marginY, s.resolutionX, s.zoom);
+    i64 boxW = layout::innerLayoutLength(left, right, marginX, s.resolutionX, s.zoom);
+    i64 boxH = layout::innerLayoutLength(top, bottom, marginY, s.resolutionX, s.zoom);
     const int cells = r.columns;
     const bool divided = cells >= 2 && cells <= 5;
     const i64 gap = pointsToLayout(s, r.columnGap);
@@ -382,7 +383,7 @@ int DrawMultiLine2W(RuntimeJob& job, DrawState& s, const Text2Record& r, int tru
     // Start point (margins included).
     i64 x0 = (marginX + left) * 1000;
     i64 y0 = (marginY + top) * 1000;
-    const i64 boxWMilli = innerMilli(left, right, marginX), boxHMilli = innerMilli(top, bottom, marginY);
+    const i64 boxWMilli = layout::innerMilli(left, right, marginX), boxHMilli = layout::innerMilli(top, bottom, marginY);
     if (mode == 1 && horizontal) y0 += boxHMilli - sizeToMilli(s, r.fontSize);
     if (mode != 1 && !horizontal) x0 += boxWMilli - 2 * sizeToMilli(s, half);
 

@@ -15,6 +15,22 @@ using i64 = std::int64_t;
 // Scaled units to device pixels x 1000: ((v / 100) x dpi / 23040) x zoom.
 inline i64 scaledToPx(i64 v, i64 dpi, i64 zoom) { return ((v / 100) * dpi / 23040) * zoom; }
 
+// The inner length of a text box, in layout units: its edges mapped to device units (low, high),
+// less the margin (device units) on both sides, never below 0. Text starts one margin inside the
+// box and must end one margin before its far edge. Layout units map to 1/1000 device unit as
+// v / 100 * dpi / 23040 * zoom; this is the inverse, cut toward zero so text never grows past it.
+constexpr i64 innerLayoutLength(i64 low, i64 high, i64 margin, i64 dpi, i64 zoom) {
+    const i64 inner = high - low - 2 * margin;
+    if (inner <= 0 || dpi <= 0 || zoom <= 0) return 0;
+    return inner * 1000 * 2304000 / (dpi * zoom);
+}
+// The same length in 1/1000 device unit.
+constexpr i64 innerMilli(i64 low, i64 high, i64 margin) {
+    const i64 inner = high - low - 2 * margin;
+    return inner > 0 ? inner * 1000 : 0;
+}
+static_assert(innerLayoutLength(0, 10, 1, 144, 100) / 100 * 144 / 23040 * 100 == 8000);
+
 // The line box a drawn line covers, in device pixels.
 struct LineBox {
     bool set = false;
