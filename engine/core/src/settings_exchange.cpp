@@ -8,6 +8,7 @@
 #include "engine/services.h"
 #include "engine/zev_settings.h"
 #include "model/formfile.h"
+#include "platform/gdi.h"
 #include "platform/services.h"
 
 using namespace rpt::engine;
@@ -107,6 +108,8 @@ RPT_EXPORT int32_t zevPutVbInfo(int32_t handle, int32_t outputKind, int32_t wind
         } else {
             recomputeViewOrigin(ctx, PageData{});
         }
+        // Drawing maps twips to device pixels itself: the main DC works in pixels.
+        rpt::platform::gdi::setMapMode(ctx.targetDc, rpt::platform::gdi::kMmText);
         RenderCacheFreePage(ctx);
         return 0;
     });

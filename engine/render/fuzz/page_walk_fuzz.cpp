@@ -11,12 +11,18 @@
 #include "engine/render/page_walk.h"
 #include "model/records.h"
 #include "platform/services.h"
+#include <QGuiApplication>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace rpt::engine;
     using namespace rpt::model;
     static const bool quiet = [] {
         rpt::platform::services().message = [](const std::string&, const std::string&, int) { return 1; };
+        // The device's fonts need an application object.
+        static int argc = 1;
+        static char name[] = "page_walk_fuzz";
+        static char* argv[] = {name, nullptr};
+        if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
         return true;
     }();
     (void)quiet;
