@@ -66,10 +66,29 @@ void drawError(int kind, int check) {
     platform::showMessage(std::string(kKindNames[kind]) + " " + std::to_string(check), "Draw Error", platform::kMsgOk);
 }
 
+// One walk over a page. The record arrays are looked up once, so that an object the drawer culls
+// costs the walk a few loads and compares.
 struct Walk {
     EngineContext& ctx;
     const PageData& page;
+    const DrawerTable& drawers = table();
+    std::array<const u8*, 21> base{};
+    std::array<i32, 21> count{};
+    std::array<std::size_t, 21> size{};
     std::vector<u8> groupsEntered;  // a group is drawn once per walk, whatever refers to it again
+
+    Walk(EngineContext& c, const PageData& p) : ctx(c), page(p) {
+        for (int k = 0; k < 21; ++k) {
+            count[k] = recordCount(page, k);
+            size[k] = count[k] > 0 ? static_cast<std::size_t>(GetStructureSize(k)) : 0;
+            base[k] = count[k] > 0 ? page.records[static_cast<std::size_t>(k)].data() : nullptr;
+        }
+    }
+
+    // The record, null outside its array; kind is 0 to 20.
+    const u8* at(int kind, i32 index) const {
+        return index >= 0 && index < count[kind] ? base[kind] + static_cast<std::size_t>(index) * size[kind] : nullptr;
+    }
 
     void draw(int kind, i32 index) {
         if (kind >= kKindLine && kind <= kKindBig) ctx.directDraw = 1;
@@ -77,21 +96,23 @@ struct Walk {
             group(index);
             return;
         }
-        Drawer d = table().byKind[static_cast<std::size_t>(kind)];
+        Drawer d = drawers.byKind[static_cast<std::size_t>(kind)];
         if (kind == kKindGrid) {
-            const u8* r = recordAt(page, kKindGrid, index);
-            if (r && loadLE<i16>(r + offsetof(GridRecord, fontNumber)) < 0) d = table().gridPerColumn;
+            const u8* r = at(kKindGrid, index);
+            if (r && loadLE<i16>(r + offsetof(GridRecord, fontNumber)) < 0) d = drawers.gridPerColumn;
         }
         if (!d) return;
+        if (!ctx.print.banded) {
+            d(ctx, index);
+            return;
+        }
         drawBanded(ctx, [&] { d(ctx, index); });
     }
 
-    void entry(const SeqEntry& e) {
-        const int kind = e.kind;
-        const i32 index = e.index;
+    void entry(int kind, i32 index) {
         if (!drawnKind(kind)) return;
         if (kind != kKindGroup && leftOutByDrawMode(ctx, page, kind, index, false)) return;
-        const u8* r = recordAt(page, kind, index);
+        const u8* r = at(kind, index);
         if (!r || loadLE<i16>(r + offsetof(RecordHead, valid)) != 1) return drawError(kind, 1);
         if (loadLE<i16>(r + offsetof(RecordHead, groupMember)) == 1) return drawError(kind, 2);
         if (leftOutByOutputKind(ctx, kind)) return;
@@ -99,20 +120,19 @@ struct Walk {
     }
 
     void group(i32 index) {
-        if (index < 0 || index >= recordCount(page, kKindGroup)) return;
-        if (groupsEntered.empty()) groupsEntered.assign(static_cast<std::size_t>(recordCount(page, kKindGroup)), 0);
+        if (!at(kKindGroup, index)) return;
+        if (groupsEntered.empty()) groupsEntered.assign(static_cast<std::size_t>(count[kKindGroup]), 0);
         u8& entered = groupsEntered[static_cast<std::size_t>(index)];
         if (entered) return;
         entered = 1;
-        const u8* head = recordAt(page, kKindGroup, index);
-        const i32 members = loadLE<i32>(head + offsetof(GroupRecord, memberCount));
+        const i32 members = loadLE<i32>(at(kKindGroup, index) + offsetof(GroupRecord, memberCount));
         for (i32 j = 0; j < members; ++j) {
-            const u8* r = recordAt(page, kKindGroup, index + j / kGroupMembersPerRecord);
+            const u8* r = at(kKindGroup, index + j / kGroupMembersPerRecord);
             if (!r) break;  // the members past the group's last record are not there
             const int slot = j % kGroupMembersPerRecord;
             const int kind = loadLE<i16>(r + offsetof(GroupRecord, memberKinds) + 2 * slot);
             const i32 member = loadLE<i32>(r + offsetof(GroupRecord, memberIndexes) + 4 * slot);
-            if (!drawnKind(kind) || !recordAt(page, kind, member)) continue;
+            if (!drawnKind(kind) || !at(kind, member)) continue;
             if (kind != kKindGroup && leftOutByDrawMode(ctx, page, kind, member, true)) continue;
             if (leftOutByOutputKind(ctx, kind)) continue;
             draw(kind, member);
@@ -265,12 +285,12 @@ int drawAllObjects(EngineContext& ctx) {
     ctx.attrs.effectScale = ctx.attrs.effectDpi != 0 ? 144000 / ctx.attrs.effectDpi : 0;
 
     if (const PageSlot* slot = currentSlot(ctx)) {
-        Walk walk{ctx, slot->page, {}};
+        Walk walk(ctx, slot->page);
         const i32 entries = entriesInUse(*slot);
         for (i32 i = 0; i < entries; ++i) {
-            const SeqEntry* e = entryAt(slot->page, i);
-            if (!e || loadLE<i16>(reinterpret_cast<const u8*>(e)) != 1) break;
-            walk.entry(*e);
+            const u8* e = walk.at(kKindSeq, i);
+            if (loadLE<i16>(e + offsetof(SeqEntry, valid)) != 1) break;
+            walk.entry(loadLE<i16>(e + offsetof(SeqEntry, kind)), loadLE<i32>(e + offsetof(SeqEntry, index)));
         }
     }
     if (setUp) restoreDevice(ctx);
@@ -280,7 +300,7 @@ int drawAllObjects(EngineContext& ctx) {
 
 int GroupDraw(EngineContext& ctx, i32 group) {
     if (const PageSlot* slot = currentSlot(ctx)) {
-        Walk walk{ctx, slot->page, {}};
+        Walk walk(ctx, slot->page);
         walk.group(group);
     }
     return 0;
