@@ -57,21 +57,35 @@ void copyKinsokuLists(RuntimeJob& job) {
     d.tailListLength16 = text::g_intfunMultiByteToWideChar(0, 0, d.tailList, static_cast<int>(tail), d.tailList16, 64);
 }
 
-// The page size of a label page is the whole sheet of labels.
-void applyLabelSheet(FormInfo& info) {
-    if (info.labelLayout == 0) return;
+// The page size of a label page is the whole sheet of labels; false when the sheet could lie on
+// no page.
+bool applyLabelSheet(FormInfo& info) {
+    if (info.labelLayout == 0) return true;
     auto& s = info.settings;
     const int64_t width = int64_t{info.labelColumns} * info.labelWidth + 2 * int64_t{s[kSetDrawMarginX]} +
                           (int64_t{info.labelColumns} - 1) * info.labelColumnGap;
     const int64_t height = int64_t{info.labelRows} * info.labelHeight + 2 * int64_t{s[kSetDrawMarginY]} +
                            (int64_t{info.labelRows} - 1) * info.labelRowGap;
+    if (!onPageTwips(width) || !onPageTwips(height)) return false;
     s[kSetPaperWidth] = static_cast<i32>(width);
     s[kSetPaperHeight] = static_cast<i32>(height);
+    return true;
+}
+
+// Whether the page's own geometry could lie on a page: margins, drawing area, paper and labels.
+bool geometryOnPage(const FormInfo& info) {
+    const auto& s = info.settings;
+    for (const int k : {kSetDrawMarginX, kSetDrawMarginY, kSetDrawWidth, kSetDrawHeight, kSetPaperWidth, kSetPaperHeight})
+        if (!onPageTwips(s[k])) return false;
+    for (const i32 v : {info.labelWidth, info.labelHeight, info.labelColumnGap, info.labelRowGap})
+        if (!onPageTwips(v)) return false;
+    return onPageTwips(info.labelColumns) && onPageTwips(info.labelRows);
 }
 
 int setForm(RuntimeJob& job, const char* fileName, int pageNumber, const char* pageKey, int zoom, int shiftX,
             int shiftY) {
     job.zoom = 100;  // the PDF device draws at 100 percent; the argument is kept for sections
+    if (!onPageMm100(shiftX) || !onPageMm100(shiftY)) return kErrBadArgument;
     job.originX = -mmtotp(shiftX);
     job.originY = 0;
     job.offsetX = job.offsetY = 0;
@@ -159,6 +173,10 @@ int setForm(RuntimeJob& job, const char* fileName, int pageNumber, const char* p
 
     FormInfo& info = slot.page.block.info;
     if (version == kVersionSection) std::memcpy(info.settings, header.pageSettings, sizeof info.settings);
+    if (!geometryOnPage(info) || !applyLabelSheet(info)) {
+        slot = FormSlot{};
+        return kErrNotForm;
+    }
 
     job.pageTable = std::move(pages);
     job.fontTable = std::move(fonts);
@@ -175,7 +193,6 @@ int setForm(RuntimeJob& job, const char* fileName, int pageNumber, const char* p
     copyKinsokuLists(job);
     refreshDrawState(job);
 
-    applyLabelSheet(info);
     if (job.deviceKind == kDevicePdf) {
         const auto& s = info.settings;
         PdfLib_SetFormSize(job.device.writer, s[kSetPaperWidth] / 20, s[kSetPaperHeight] / 20,
@@ -223,7 +240,7 @@ int setSection(RuntimeJob& job, const char* sectionKey) {
     const int height = m_iGetSectionHeight(job, toShiftJis(job, job.formFileName.c_str()), key);
     if (height <= 0) return height;
     const int area = rftp2mm10(job.header.pageSettings[kSetDrawHeight]);
-    if (area < height + job.sectionOffsetMm10) return kErrSectionFit;
+    if (area < int64_t{height} + job.sectionOffsetMm10) return kErrSectionFit;
     freeFieldObjInfo(job);
     const std::string fileName = job.formFileName;
     const int result = setForm(job, fileName.c_str(), kSectionByKey, sectionKey, job.savedZoom, job.savedShiftX,
@@ -236,7 +253,7 @@ int setSection(RuntimeJob& job, const char* sectionKey) {
 int drawSection(RuntimeJob& job, int mode) {
     const int height = rftp2mm10(job.slot().page.block.info.labelHeight);
     const int area = rftp2mm10(job.header.pageSettings[kSetDrawHeight]);
-    if (area < height + job.sectionOffsetMm10) return kErrSectionFit;
+    if (area < int64_t{height} + job.sectionOffsetMm10) return kErrSectionFit;
     const int drawn = drawFormForSections(job, mode);
     job.sectionOffsetMm10 += height;
     job.sectionOffsetTwips += job.slot().page.block.info.labelHeight;

@@ -117,6 +117,7 @@ int setLong(RuntimeJob& job, int item, int value) {
             device::g_intfunSetTextOutlineColor(job.device, value);
             return item;
         case TB_SETLONG_SECTION_OFFSET:
+            if (!onPageMm100(int64_t{value} * 10)) return kErrBadArgument;
             job.sectionOffsetMm10 = value;
             job.sectionOffsetTwips = mmtotp(static_cast<i32>(int64_t{value} * 10));
             job.offsetY = static_cast<i32>(int64_t{job.sectionOffsetTwips} * job.zoom / 100);
@@ -156,13 +157,18 @@ int getLong(RuntimeJob& job, int item) {
         case TB_GETLONG_ORIENTATION: return s[kSetPaperOrient];
         case TB_GETLONG_PAPER: return paperCode(s[kSetPaperSize]);
         case TB_GETLONG_PAGE_WIDTH:
-            return tp2mm(label ? info.labelColumns * info.labelWidth + (info.labelColumns - 1) * info.labelColumnGap +
-                                     2 * s[kSetDrawMarginX]
-                               : s[kSetPaperWidth]) / 10;
-        case TB_GETLONG_PAGE_HEIGHT:
-            return tp2mm(label ? info.labelRows * info.labelHeight + (info.labelRows - 1) * info.labelRowGap +
-                                     2 * s[kSetDrawMarginY]
-                               : s[kSetPaperHeight]) / 10;
+        case TB_GETLONG_PAGE_HEIGHT: {
+            // In 64 bits: a damaged label sheet must not wrap into a plausible size.
+            const bool across = item == TB_GETLONG_PAGE_WIDTH;
+            const std::int64_t count = across ? info.labelColumns : info.labelRows;
+            const std::int64_t twips =
+                !label ? s[across ? kSetPaperWidth : kSetPaperHeight]
+                       : count * (across ? info.labelWidth : info.labelHeight) +
+                             (count - 1) * (across ? info.labelColumnGap : info.labelRowGap) +
+                             2 * std::int64_t{s[across ? kSetDrawMarginX : kSetDrawMarginY]};
+            if (!onPageTwips(twips)) return kErrNotForm;
+            return tp2mm(static_cast<i32>(twips)) / 10;
+        }
         case TB_GETLONG_PAGE_COUNT: return job.formLoaded ? job.header.pageCount : 0;
         case TB_GETLONG_PRINT_OFFSET_X: return tp2mm(s[kSetDrawMarginX]) / 10;
         case TB_GETLONG_PRINT_OFFSET_Y: return tp2mm(s[kSetDrawMarginY]) / 10;

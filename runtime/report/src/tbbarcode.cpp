@@ -2,6 +2,7 @@
 // from the job, and the exported call.
 #include "report/barcodes.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "barcode/barcode.h"
@@ -9,6 +10,7 @@
 #include "pdf/pdffunc.h"
 #include "report/calls.h"
 #include "report/pictures.h"
+#include "report/units.h"
 
 namespace rpt::report {
 namespace {
@@ -19,7 +21,10 @@ public:
     explicit JobCanvas(RuntimeJob& job) : job_(job) {}
 
     void fillRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override {
-        device::g_intfunRectangle(job_.device, x, y, x + w, y + h);
+        // A bar whose far edge lies beyond the int range is on no page.
+        const std::int64_t right = std::int64_t{x} + w, bottom = std::int64_t{y} + h;
+        if (right > INT32_MAX || bottom > INT32_MAX || right < INT32_MIN || bottom < INT32_MIN) return;
+        device::g_intfunRectangle(job_.device, x, y, static_cast<std::int32_t>(right), static_cast<std::int32_t>(bottom));
     }
 
     void drawMonoPicture(std::string_view name, std::span<const std::uint8_t> rows, std::int32_t columns,
@@ -90,6 +95,8 @@ int drawBarcodeCall(RuntimeJob& job, int x, int y, int height, const char* optio
                     int checkDigit, int rotation, const char* data, char* out) {
     if (!data) return kErrBadArgument;
     if (type >= 1 && type <= 10 && !out) return kErrBadArgument;
+    // Position, height and gap beyond any page are refused before the drawers add them up.
+    if (!onPageMm100(x) || !onPageMm100(y) || !onPageMm100(height) || !onPageMm100(charGap)) return kErrBadArgument;
     const std::string sjis = toShiftJis(job.charCode, data);
     std::string text;
     std::int32_t width = 0;

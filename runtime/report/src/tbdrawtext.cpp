@@ -23,8 +23,11 @@ struct TextBoxArgs {
 
 bool argumentsValid(const TextBoxArgs& a) {
     // Negative codes are refused as well: no layout mode has one.
+    // A box corner beyond any page is refused: the box's size would not fit the layout's ints.
     return a.align >= 0 && a.align <= 3 && a.direction >= 0 && a.direction <= 3 && a.lines >= 0 && a.lines <= 2 &&
-           a.kinsoku >= 0 && a.kinsoku <= 1 && a.wordWrap >= 0 && a.wordWrap <= 1;
+           a.kinsoku >= 0 && a.kinsoku <= 1 && a.wordWrap >= 0 && a.wordWrap <= 1 && onPageMm100(a.x1) &&
+           onPageMm100(a.y1) && onPageMm100(a.x2) && onPageMm100(a.y2) && onPageMm100(a.spacing1) &&
+           onPageMm100(a.spacing2);
 }
 
 // The record that describes a direct text to the layout. Before any tbSetFont the remembered

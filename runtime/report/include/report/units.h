@@ -5,6 +5,13 @@
 
 namespace rpt::report {
 
+// No page reaches ten metres: a position, size or offset beyond it is refused rather than
+// carried into the int arithmetic of the layout, where it would wrap.
+inline constexpr std::int64_t kMaxPageExtentMm100 = 1000000;
+inline constexpr std::int64_t kMaxPageExtentTwips = kMaxPageExtentMm100 * 1000 / 1763;
+constexpr bool onPageMm100(std::int64_t v) { return v >= -kMaxPageExtentMm100 && v <= kMaxPageExtentMm100; }
+constexpr bool onPageTwips(std::int64_t v) { return v >= -kMaxPageExtentTwips && v <= kMaxPageExtentTwips; }
+
 // 0.01 mm to twips.
 constexpr std::int32_t mmtotp(std::int32_t v) { return static_cast<std::int32_t>(std::int64_t{v} * 1000 / 1763); }
 // Twips to 0.1 mm, rounded up from .xx3.
