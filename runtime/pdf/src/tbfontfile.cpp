@@ -340,6 +340,45 @@ bool compositeComponents(std::span<const u8> glyph, std::vector<std::size_t>& gl
     }
 }
 
+bool glyphWellFormed(std::span<const u8> glyph, std::size_t glyphCount) {
+    if (glyph.empty()) return true;
+    BeView v(glyph);
+    if (glyph.size() < 10) return false;
+    const int contours = v.i16at(0);
+    if (contours < 0) {
+        if (contours != -1) return false;
+        std::vector<std::size_t> offsets;
+        if (!compositeComponents(glyph, offsets)) return false;
+        return std::all_of(offsets.begin(), offsets.end(), [&](std::size_t at) { return v.u16at(at) < glyphCount; });
+    }
+    std::size_t off = 10;
+    std::size_t points = 0;
+    for (int c = 0; c < contours; ++c, off += 2) {
+        if (!v.has(off, 2)) return false;
+        const std::size_t end = std::size_t(v.u16at(off)) + 1;
+        if (end < points) return false;  // contour ends do not descend
+        points = end;
+    }
+    if (!v.has(off, 2)) return false;
+    off += 2 + std::size_t(v.u16at(off));  // instructions
+    std::size_t covered = 0, xBytes = 0, yBytes = 0;
+    constexpr u8 kXShort = 0x02, kYShort = 0x04, kRepeat = 0x08, kXSame = 0x10, kYSame = 0x20;
+    while (covered < points) {
+        if (off >= glyph.size()) return false;
+        const u8 flag = glyph[off++];
+        std::size_t times = 1;
+        if (flag & kRepeat) {
+            if (off >= glyph.size()) return false;
+            times += glyph[off++];
+        }
+        if (covered + times > points) return false;
+        covered += times;
+        xBytes += times * ((flag & kXShort) ? 1 : (flag & kXSame) ? 0 : 2);
+        yBytes += times * ((flag & kYShort) ? 1 : (flag & kYSame) ? 0 : 2);
+    }
+    return off + xBytes + yBytes <= glyph.size();
+}
+
 // ---- table parsers ----
 
 int parseHead(std::span<const u8> t, HeadTable& h) {
@@ -525,6 +564,12 @@ int TrueTypeFace::readOutlines() {
         glyphOffsets_[i] = longFormat ? loca.u32at(4 * i) : u32(loca.u16at(2 * i)) * 2;
     glyf_ = file_.table(fontTag("glyf"));
     if (glyf_.empty() && glyphOffsets_.back() != 0) return kFontUnreadable;
+    // Every glyph is checked once here, so that a damaged table is refused before any subset.
+    for (std::size_t g = 0; g + 1 < entries; ++g) {
+        const u32 start = glyphOffsets_[g], end = glyphOffsets_[g + 1];
+        if (start > end || end > glyf_.size()) return kFontUnreadable;
+        if (!glyphWellFormed(glyf_.subspan(start, end - start), entries - 1)) return kFontUnreadable;
+    }
     return kFontOk;
 }
 

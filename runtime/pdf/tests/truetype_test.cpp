@@ -385,29 +385,47 @@ TEST(TrueTypeRead, CollectionHeadersAreChecked) {
               kFontShortDirectory);
 }
 
-TEST(TrueTypeSubset, BrokenCompositeIsWrittenEmpty) {
-    // Å is a composite; point its first component past the glyph count.
-    auto bytes = std::make_shared<std::vector<u8>>(readBytes(kLiberationSans));
-    auto face = readFace(bytes);
-    int aring = face->glyphFor(u'\u00C5');
-    ASSERT_GT(aring, 0);
-    std::span<const u8> g;
-    ASSERT_TRUE(face->glyphBytes(u32(aring), g));
-    ASSERT_LT(BeView(g).i16at(0), 0);
-    std::size_t at = std::size_t(g.data() - bytes->data()) + 12;  // first component's glyph index
-    (*bytes)[at] = 0xFF;
-    (*bytes)[at + 1] = 0xFF;
-    auto broken = readFace(bytes);
-    FontSubset subset;
-    ASSERT_EQ(buildTrueTypeSubset(*broken, u" \u00C5", 40, subset), kFontOk);
-    auto back = readFace(std::make_shared<const std::vector<u8>>(subset.program));
-    std::span<const u8> written;
-    ASSERT_TRUE(back->glyphBytes(2, written));
-    EXPECT_TRUE(written.empty());
-    // Nothing of the broken composite joins: one glyph more than the space alone needs.
-    FontSubset spaceOnly;
-    ASSERT_EQ(buildTrueTypeSubset(*broken, u" ", 40, spaceOnly), kFontOk);
-    EXPECT_EQ(back->numGlyphs(), spaceOnly.glyphCount + 1);
+// A damaged glyph table was subset as it stood, every glyph an invalid outline: the face is
+// refused instead. The small font holds glyphs 0 and space (empty), A (simple) and Å (composite).
+TEST(TrueTypeRead, DamagedGlyphDataIsRefused) {
+    const std::vector<u8> good = smallFont();
+    const BeView v(good);
+    const std::size_t loca = v.u32at(recordOf(good, "loca") + 8), glyf = v.u32at(recordOf(good, "glyf") + 8);
+    const std::size_t glyfLength = v.u32at(recordOf(good, "glyf") + 12);
+    ASSERT_EQ(v.i16at(v.u32at(recordOf(good, "head") + 8) + 50), 0) << "short loca expected";
+    auto locaEntry = [&](std::size_t g) { return std::size_t(v.u16at(loca + 2 * g)); };
+    auto glyphAt = [&](std::size_t g) { return glyf + 2 * locaEntry(g); };
+    ASSERT_GE(v.i16at(glyphAt(2)), 1) << "A is simple";
+    ASSERT_EQ(v.i16at(glyphAt(3)), -1) << "Å is composite";
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<u8>&)> damage;
+    } cases[] = {
+        {"loca descending", [&](auto& b) { put16(b, loca + 2 * 3, u16(locaEntry(4) + 2)); }},
+        {"loca past the end of glyf", [&](auto& b) { put16(b, loca + 2 * 4, u16(glyfLength / 2 + 8)); }},
+        {"loca at a wrong offset", [&](auto& b) { put32(b, recordOf(good, "loca") + 8, u32(glyf + 2)); }},
+        {"simple glyph with more contours than bytes", [&](auto& b) { put16(b, glyphAt(2), 0x7FFF); }},
+        {"simple glyph whose flags run past its coordinates", [&](auto& b) { put16(b, glyphAt(2) + 10, 0x7FFF); }},
+        {"composite header overwritten", [&](auto& b) { put16(b, glyphAt(3), 0xFFF0); }},
+        {"composite naming a glyph outside the font", [&](auto& b) { put16(b, glyphAt(3) + 12, 0xFFFF); }},
+    };
+    {
+        FontFile file;
+        ASSERT_EQ(file.open(std::make_shared<const std::vector<u8>>(good), 0), kFontOk);
+        TrueTypeFace face;
+        ASSERT_EQ(face.read(file), kFontOk);
+        EXPECT_EQ(face.readOutlines(), kFontOk);
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<u8> b = good;
+        c.damage(b);
+        FontFile file;
+        ASSERT_EQ(file.open(std::make_shared<const std::vector<u8>>(b), 0), kFontOk);
+        TrueTypeFace face;
+        ASSERT_EQ(face.read(file), kFontOk);
+        EXPECT_EQ(face.readOutlines(), kFontUnreadable);
+    }
 }
 
 TEST(TrueTypeRead, CapHeightAndItalicAngleFallbacks) {

@@ -220,13 +220,20 @@ private:
 // component's glyph index inside the glyph. False when the description runs past its bytes.
 bool compositeComponents(std::span<const u8> glyph, std::vector<std::size_t>& glyphIndexOffsets);
 
+// Whether a glyph description parses within its bytes: an empty glyph, a simple glyph whose
+// contour ends ascend and whose instructions, flags and coordinates fit, or a composite whose
+// components fit and name glyphs below glyphCount.
+bool glyphWellFormed(std::span<const u8> glyph, std::size_t glyphCount);
+
 // One face read for the writer: metrics, names, character map, widths and, on request, outlines.
 class TrueTypeFace {
 public:
     // Reads head, hhea, maxp, OS/2, post, name, hmtx and cmap; 0, kFontUnreadable for a missing
     // or malformed table, or the FontFile's own result for a file that did not open.
     int read(const FontFile& file);
-    // Reads loca and glyf as well (needed to copy glyphs); 0 or kFontUnreadable.
+    // Reads loca and glyf as well (needed to copy glyphs); 0 or kFontUnreadable, also when the
+    // glyph data is damaged: a loca range outside glyf or descending, or a glyph that does not
+    // parse (glyphWellFormed). A subset of such a font would be nothing but invalid outlines.
     int readOutlines();
 
     const FontFile& file() const { return file_; }
