@@ -1,0 +1,125 @@
+// Breaking Shift-JIS text into lines for the designer's text layout: per-character measuring,
+// fitting a length, the kinsoku rules, English word wrap and the table of line lengths.
+//
+// Lengths along a line are layout units (1/1000 of a measuring-font pixel). Characters are measured
+// one at a time through a CharMeasurer, so that the layout can run on a device font or, in tests,
+// on fixed advances. Texts are NUL-terminated; nothing is read past the NUL.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "base/bytes.h"
+
+namespace rpt::model {
+struct FormHeader;
+}
+
+namespace rpt::engine {
+struct EngineContext;
+}
+
+namespace rpt::engine::text {
+
+using i64 = std::int64_t;
+
+// The extent of one character (one or two bytes) on a measuring font, in pixels.
+struct CharExtent {
+    i32 cx = 0;
+    i32 cy = 0;
+};
+
+class CharMeasurer {
+public:
+    virtual ~CharMeasurer() = default;
+    virtual CharExtent measure(const char* character, int bytes) = 0;
+};
+
+// Every single-byte character `singleWidth` wide, every double-byte one `doubleWidth`.
+class FixedAdvanceMeasurer final : public CharMeasurer {
+public:
+    FixedAdvanceMeasurer(i32 singleWidth, i32 doubleWidth, i32 height)
+        : single_(singleWidth), double_(doubleWidth), height_(height) {}
+    CharExtent measure(const char*, int bytes) override { return {bytes == 2 ? double_ : single_, height_}; }
+
+private:
+    i32 single_, double_, height_;
+};
+
+// The kinsoku lists a page's texts are broken with, copied from the form header.
+struct KinsokuLists {
+    char lineStart[193] = {};  // characters that may not begin a line
+    i32 lineStartLength = 0;
+    char lineEnd[65] = {};  // characters that may not end a line
+    i32 lineEndLength = 0;
+};
+KinsokuLists kinsokuListsOf(const model::FormHeader& header);
+// Lists from NUL-terminated strings, cut to their arrays.
+KinsokuLists makeKinsokuLists(const char* lineStart, const char* lineEnd);
+
+// What the layout takes from the text record (all generations keep these fields at one place).
+struct TextLayoutStyle {
+    i16 fontSize = 100;  // tenths of a point
+    i16 textAngle = 0;   // writing direction: 0 horizontal, 1 vertical, 2 and 3 reversed
+    i16 fontAngle = 0;   // rotation of each character in degrees
+};
+template <class Record>
+TextLayoutStyle layoutStyleOf(const Record& r) {
+    return {r.fontSize, r.direction, r.rotation};
+}
+
+// What the line table needs of the drawing environment.
+struct LineBreakEnv {
+    KinsokuLists kinsoku;
+    i32 outputKind = 0;  // 2 printer and 9 print back buffer measure on the target device
+};
+
+inline constexpr int kMaxLines = 1000;
+using LineTable = std::array<i32, kMaxLines>;
+
+bool isVerticalWriting(const TextLayoutStyle& style);
+// Whether a line runs along the characters' heights rather than their widths.
+bool measuresAlongHeight(const TextLayoutStyle& style);
+
+// 1 when byte `pos` begins a double-byte character, counting pairs from the start of the text.
+int CheckLeadByte(const char* text, int pos);
+// Single-byte characters among the first `bytes` bytes.
+int checkAnkCount(const char* text, int bytes);
+// 1 when the byte at `pos` is a word character (printable ASCII but blank and hyphen) that is no
+// part of a double-byte character.
+int WordCheck(const char* text, int pos);
+// A break inside a word moves back to the word's start, unless the word starts the line.
+int EngWordLap(const char* text, int breakPos);
+// A break extended by one character when the kinsoku rules ask for it.
+int KinsokuShori(const KinsokuLists& lists, const char* text, int breakPos);
+
+// Sums of the characters' extents in the first `bytes` bytes, scaled back up for the half and
+// quarter scale fonts of sizes above 50 and 100 points. Returns 0.
+int GetFontSize(CharMeasurer& m, const char* text, int bytes, i32* width, i32* height, const TextLayoutStyle& style);
+// Total width (or height) of the characters times 1000; 0 for a count of 0 or less.
+i64 GetTextPixels(CharMeasurer& m, const char* text, int bytes, bool alongHeight, const TextLayoutStyle& style);
+// Bytes of the text that fit `limit` with `pitch` between characters.
+int GetByteByWidth(CharMeasurer& m, const char* text, i64 limit, i64 pitch, bool alongHeight,
+                   const TextLayoutStyle& style);
+// Bytes of the next line, with kinsoku and word wrap applied.
+int GetOneLineByte(CharMeasurer& m, const KinsokuLists& lists, i64 width, i64 height, i64 pitch,
+                   const TextLayoutStyle& style, bool wordWrap, bool kinsoku, const char* text);
+// Fills `table` from index 0 and returns the number of lines (0 stands for an empty paragraph).
+int GetLineBytes(CharMeasurer& target, CharMeasurer& reference, const LineBreakEnv& env, i64 width, i64 height,
+                 i64 pitch, i64 indent, const TextLayoutStyle& style, bool wordWrap, bool kinsoku, const char* text,
+                 LineTable& table);
+
+// The second-generation drawers call these; they break the same way.
+int GetFontSize2(EngineContext&, CharMeasurer& m, const char* text, int bytes, i32* width, i32* height,
+                 const TextLayoutStyle& style);
+i64 GetTextPixels2(EngineContext&, CharMeasurer& m, const char* text, int bytes, bool alongHeight,
+                   const TextLayoutStyle& style);
+int GetByteByWidth2(EngineContext&, CharMeasurer& m, const char* text, i64 limit, i64 pitch, bool alongHeight,
+                    const TextLayoutStyle& style);
+int GetOneLineByte2(EngineContext&, CharMeasurer& m, const KinsokuLists& lists, i64 width, i64 height, i64 pitch,
+                    const TextLayoutStyle& style, bool wordWrap, bool kinsoku, const char* text);
+int GetLineBytes2(EngineContext&, CharMeasurer& target, CharMeasurer& reference, const LineBreakEnv& env, i64 width,
+                  i64 height, i64 pitch, i64 indent, const TextLayoutStyle& style, bool wordWrap, bool kinsoku,
+                  const char* text, LineTable& table);
+
+}  // namespace rpt::engine::text
