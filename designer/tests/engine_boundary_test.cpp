@@ -82,8 +82,8 @@ TEST(EngineExports, TheWeaklyBoundExportsStillMissingAreListed) {
     for (const char* name : LinkedEngineApi::missingExports()) missing.emplace_back(name);
     // What the engine library does not export yet; each answers -1 until it does. Shrink this list
     // as the exports land.
-    const std::vector<std::string> expected = {"zevAddFontRead", "zevPutClipInfo", "zevInitFieldObjInfo",
-                                               "zevDrawHruler",  "zevDrawVruler",  "zevGetPrinterDC"};
+    const std::vector<std::string> expected = {"zevPutClipInfo", "zevInitFieldObjInfo", "zevDrawHruler",
+                                               "zevDrawVruler", "zevGetPrinterDC"};
     for (const std::string& name : missing)
         EXPECT_NE(std::find(expected.begin(), expected.end(), name), expected.end()) << name << " is missing";
     std::vector<std::string> landed;

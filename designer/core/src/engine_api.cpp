@@ -96,8 +96,10 @@ std::int32_t EngineApi::fileConvVer7(const QString& source, const QString& desti
 }
 
 std::optional<QString> EngineApi::addFontRead(std::int32_t index) {
+    // The engine writes the faces of the last `index` entries, each in at most one 68-byte slot.
     constexpr int kFontSlot = 68;
-    QByteArray out = outBuffer(kFontSlot + 1);
+    if (index < 0 || index > 10000) return std::nullopt;
+    QByteArray out = outBuffer(kFontSlot * (index > 0 ? index : 1) + 1);
     if (zevAddFontRead(handle_, index, out.data()) < 0) return std::nullopt;
     return textFromBuffer(out);
 }

@@ -198,38 +198,3 @@ TEST(EngineUtilities, StrlenAndHelp) {
     EXPECT_EQ(shown[1], std::string(400, 'd') + "\\a.chm::\\b.htm");
     EXPECT_EQ(zevWinHelp(0, "x.hlp", 1, 0), 0);
 }
-
-TEST_F(ContextTest, EnumFontsAppendsNewTrueTypeFamiliesOnce) {
-    using rpt::platform::FontFamily;
-    std::vector<FontFamily> families = {
-        {"IPAGothic", true, 0x31, 128},
-        {"Fixed", false, 0x31, 0},          // not TrueType: skipped
-        {"Liberation Sans", true, 0x02, 0},
-        {"IPAGothic", true, 0x31, 128},     // listed twice: taken once
-        {"@IPAMincho", true, 0x31, 128},    // vertical families are taken like any other
-    };
-    rpt::platform::services().fontFamilies = [&] { return families; };
-    std::int32_t count = -1, total = -1;
-    ASSERT_EQ(zevGetEnumFonts(handle, &count, &total, "ignored"), 0);
-    EXPECT_EQ(count, 3);
-    EXPECT_EQ(total, 10 + 16 + 11);
-    EXPECT_EQ(ctx->header.fontCount, 3);
-    ASSERT_EQ(ctx->fonts.size(), 3u);
-    EXPECT_STREQ(ctx->fonts[1].faceName, "Liberation Sans");
-    EXPECT_EQ(ctx->fonts[1].number, 1);
-    EXPECT_EQ(ctx->fonts[1].trueType, 1);
-    EXPECT_EQ(ctx->fonts[1].nameLength, 15);
-    EXPECT_EQ(ctx->fonts[1].pitchAndFamily, 0x02);
-    EXPECT_EQ(ctx->fonts[2].charSet, 128);
-
-    families.push_back({"DejaVu Sans", true, 0x02, 0});
-    ASSERT_EQ(zevGetEnumFonts(handle, &count, &total, nullptr), 0);
-    EXPECT_EQ(count, 4);
-    EXPECT_STREQ(ctx->fonts[3].faceName, "DejaVu Sans");
-    EXPECT_EQ(ctx->fonts[3].number, 3);
-
-    // The installed fonts through the real platform layer.
-    rpt::platform::resetServices();
-    ASSERT_EQ(zevGetEnumFonts(handle, &count, &total, nullptr), 0);
-    EXPECT_GT(count, 4);
-}

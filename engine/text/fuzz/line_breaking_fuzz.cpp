@@ -38,9 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int32_t flags = take32(p, n);
     const TextLayoutStyle style{static_cast<rpt::i16>(flags & 0x7FF), static_cast<rpt::i16>(flags >> 11 & 3),
                                 static_cast<rpt::i16>((flags >> 13 & 0x1FF) % 360)};
-    LineBreakEnv env;
-    const std::string start = takeString(p, n, 200), end = takeString(p, n, 70);
-    env.kinsoku = makeKinsokuLists(start.c_str(), end.c_str());
+    rpt::engine::TextDrawEnv env;
+    const std::string start = takeString(p, n, 192), end = takeString(p, n, 64);
+    std::memcpy(env.lineStartList.data(), start.data(), start.size());
+    std::memcpy(env.lineEndList.data(), end.data(), end.size());
+    // Lengths may disagree with the lists: the breaker cuts them to the arrays.
+    env.lineStartLength = static_cast<std::int32_t>(start.size()) + (flags >> 31 ? 300 : 0);
+    env.lineEndLength = static_cast<std::int32_t>(end.size()) - (flags >> 31 ? 100 : 0);
     env.outputKind = flags >> 22 & 15;
     const std::string text(reinterpret_cast<const char*>(p), n);  // cut at the first NUL by the reader
     FixedAdvanceMeasurer target(1 + (flags >> 26 & 7), 2 + (flags >> 26 & 7), 3), reference(10, 20, 30);

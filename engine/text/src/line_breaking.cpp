@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/page_reader.h"
-#include "model/formfile.h"
 
 namespace rpt::engine::text {
 namespace {
@@ -71,29 +70,7 @@ bool isTurnedFontAngle(int angle) { return (angle >= 46 && angle <= 134) || (ang
 // Past a paragraph end at `pos` (a CR): the LF after it goes with it, any other byte starts the next line.
 std::size_t skipParagraphEnd(const char* text, std::size_t pos) { return pos + (text[pos + 1] == kLF ? 2 : 1); }
 
-void copyList(char* to, std::size_t capacity, i32& length, const char* from) {
-    const std::size_t n = from ? strnlen(from, capacity - 1) : 0;
-    std::memcpy(to, from, n);
-    to[n] = 0;
-    length = static_cast<i32>(n);
-}
-
 }  // namespace
-
-KinsokuLists makeKinsokuLists(const char* lineStart, const char* lineEnd) {
-    KinsokuLists l;
-    copyList(l.lineStart, sizeof l.lineStart, l.lineStartLength, lineStart);
-    copyList(l.lineEnd, sizeof l.lineEnd, l.lineEndLength, lineEnd);
-    return l;
-}
-
-KinsokuLists kinsokuListsOf(const model::FormHeader& header) {
-    // The header's arrays need not be terminated: copy through fixed-size buffers.
-    char start[sizeof header.kinsokuLineStart + 1] = {}, end[sizeof header.kinsokuLineEnd + 1] = {};
-    std::memcpy(start, header.kinsokuLineStart, sizeof header.kinsokuLineStart);
-    std::memcpy(end, header.kinsokuLineEnd, sizeof header.kinsokuLineEnd);
-    return makeKinsokuLists(start, end);
-}
 
 bool isVerticalWriting(const TextLayoutStyle& style) { return style.textAngle == 1 || style.textAngle == 3; }
 
@@ -135,7 +112,7 @@ int EngWordLap(const char* text, int breakPos) {
     return breakPos;  // the word fills the line from its start: it is broken where it is
 }
 
-int KinsokuShori(const KinsokuLists& lists, const char* text, int breakPos) {
+int KinsokuShori(const TextDrawEnv& env, const char* text, int breakPos) {
     // A line end is no character to pull or hang: an LF ends the layout and must stay after the line.
     if (breakPos <= 1 || endsLine(text[breakPos])) return breakPos;
     const char* last = text + breakPos - 1;
@@ -146,10 +123,10 @@ int KinsokuShori(const KinsokuLists& lists, const char* text, int breakPos) {
         lastLen = 2;
     }
     const int nextLen = charLen(text + breakPos);
-    const int endLength = clampLength(lists.lineEndLength, sizeof lists.lineEnd - 1);
-    if (inList(lists.lineEnd, endLength, last, lastLen)) return breakPos + nextLen;
-    const int startLength = clampLength(lists.lineStartLength, sizeof lists.lineStart - 1);
-    if (inList(lists.lineStart, startLength, text + breakPos, nextLen)) return breakPos + nextLen;
+    const int endLength = clampLength(env.lineEndLength, env.lineEndList.size() - 1);
+    if (inList(env.lineEndList.data(), endLength, last, lastLen)) return breakPos + nextLen;
+    const int startLength = clampLength(env.lineStartLength, env.lineStartList.size() - 1);
+    if (inList(env.lineStartList.data(), startLength, text + breakPos, nextLen)) return breakPos + nextLen;
     return breakPos;
 }
 
@@ -197,19 +174,19 @@ int GetByteByWidth(CharMeasurer& m, const char* text, i64 limit, i64 pitch, bool
     return pos;
 }
 
-int GetOneLineByte(CharMeasurer& m, const KinsokuLists& lists, i64 width, i64 height, i64 pitch,
+int GetOneLineByte(CharMeasurer& m, const TextDrawEnv& env, i64 width, i64 height, i64 pitch,
                    const TextLayoutStyle& style, bool wordWrap, bool kinsoku, const char* text) {
     const i64 limit = isVerticalWriting(style) ? height : width;
     int b = GetByteByWidth(m, text, limit, pitch, measuresAlongHeight(style), style);
     if (kinsoku) {
-        b = KinsokuShori(lists, text, b);
-        if (wordWrap) b = KinsokuShori(lists, text, b);
+        b = KinsokuShori(env, text, b);
+        if (wordWrap) b = KinsokuShori(env, text, b);
     }
     if (wordWrap) b = EngWordLap(text, b);
     return b;
 }
 
-int GetLineBytes(CharMeasurer& target, CharMeasurer& reference, const LineBreakEnv& env, i64 width, i64 height,
+int GetLineBytes(CharMeasurer& target, CharMeasurer& reference, const TextDrawEnv& env, i64 width, i64 height,
                  i64 pitch, i64 indent, const TextLayoutStyle& style, bool wordWrap, bool kinsoku, const char* text,
                  LineTable& table) {
     CharMeasurer& m = env.outputKind == 2 || env.outputKind == 9 ? target : reference;
@@ -230,7 +207,7 @@ int GetLineBytes(CharMeasurer& target, CharMeasurer& reference, const LineBreakE
             (vertical ? h : w) += indent;
         }
         // 0 comes back at an LF that follows no CR: the rest of the text is not laid out.
-        const int n = GetOneLineByte(m, env.kinsoku, w, h, pitch, style, wordWrap, kinsoku, text + pos);
+        const int n = GetOneLineByte(m, env, w, h, pitch, style, wordWrap, kinsoku, text + pos);
         if (n <= 0) break;
         table[static_cast<std::size_t>(count++)] = n;
         pos += static_cast<std::size_t>(n);
@@ -258,12 +235,12 @@ int GetByteByWidth2(EngineContext&, CharMeasurer& m, const char* text, i64 limit
     return GetByteByWidth(m, text, limit, pitch, alongHeight, style);
 }
 
-int GetOneLineByte2(EngineContext&, CharMeasurer& m, const KinsokuLists& lists, i64 width, i64 height, i64 pitch,
+int GetOneLineByte2(EngineContext&, CharMeasurer& m, const TextDrawEnv& env, i64 width, i64 height, i64 pitch,
                     const TextLayoutStyle& style, bool wordWrap, bool kinsoku, const char* text) {
-    return GetOneLineByte(m, lists, width, height, pitch, style, wordWrap, kinsoku, text);
+    return GetOneLineByte(m, env, width, height, pitch, style, wordWrap, kinsoku, text);
 }
 
-int GetLineBytes2(EngineContext&, CharMeasurer& target, CharMeasurer& reference, const LineBreakEnv& env, i64 width,
+int GetLineBytes2(EngineContext&, CharMeasurer& target, CharMeasurer& reference, const TextDrawEnv& env, i64 width,
                   i64 height, i64 pitch, i64 indent, const TextLayoutStyle& style, bool wordWrap, bool kinsoku,
                   const char* text, LineTable& table) {
     return GetLineBytes(target, reference, env, width, height, pitch, indent, style, wordWrap, kinsoku, text, table);

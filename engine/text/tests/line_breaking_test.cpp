@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "model/formfile.h"
 
 namespace rpt::engine::text {
 namespace {
@@ -20,6 +19,15 @@ const std::string U = "\x82\xA4";       // う
 const std::string E = "\x82\xA6";       // え
 const std::string Open = "\x81\x69";    // （
 const std::string Period = "\x81\x42";  // 。
+
+TextDrawEnv kinsokuEnv(const std::string& lineStart, const std::string& lineEnd) {
+    TextDrawEnv env;
+    std::memcpy(env.lineStartList.data(), lineStart.data(), lineStart.size());
+    env.lineStartLength = static_cast<i32>(lineStart.size());
+    std::memcpy(env.lineEndList.data(), lineEnd.data(), lineEnd.size());
+    env.lineEndLength = static_cast<i32>(lineEnd.size());
+    return env;
+}
 
 struct Case {
     const char* name;
@@ -35,8 +43,7 @@ struct Case {
 std::vector<i32> breakLines(const std::string& text, i64 width, i64 pitch, i64 indent, bool wordWrap, bool kinsoku,
                             const TextLayoutStyle& style = {}, i64 height = 1'000'000) {
     FixedAdvanceMeasurer m(10, 20, 30);
-    LineBreakEnv env;
-    env.kinsoku = makeKinsokuLists((Period + ")").c_str(), (Open + "(").c_str());
+    const TextDrawEnv env = kinsokuEnv(Period + ")", Open + "(");
     LineTable table{};
     const int n = GetLineBytes(m, m, env, width, height, pitch, indent, style, wordWrap, kinsoku, text.c_str(), table);
     return {table.begin(), table.begin() + n};
@@ -103,7 +110,7 @@ TEST(LineBreaking, PrinterOutputMeasuresOnTheTarget) {
     FixedAdvanceMeasurer target(20, 40, 30), reference(10, 20, 30);
     LineTable table{};
     for (const auto& [kind, lines] : {std::pair{2, 2}, std::pair{9, 2}, std::pair{0, 1}, std::pair{1, 1}}) {
-        LineBreakEnv env;
+        TextDrawEnv env;
         env.outputKind = kind;
         EXPECT_EQ(GetLineBytes(target, reference, env, 40000, 40000, 0, 0, {}, false, false, "ABCD", table), lines)
             << "output kind " << kind;
@@ -132,22 +139,15 @@ TEST(LineBreaking, CharacterTests) {
 
 TEST(LineBreaking, KinsokuListsMatchWholeCharacters) {
     // A double-byte list entry whose trail byte equals the single byte does not match it.
-    EXPECT_EQ(KinsokuShori(makeKinsokuLists("", Open.c_str()), "xiz", 2), 2);
-    EXPECT_EQ(KinsokuShori(makeKinsokuLists("", "i"), "xiz", 2), 3);
+    EXPECT_EQ(KinsokuShori(kinsokuEnv("", Open.c_str()), "xiz", 2), 2);
+    EXPECT_EQ(KinsokuShori(kinsokuEnv("", "i"), "xiz", 2), 3);
     // A lead byte at the end of a list stands for itself, as does one at the end of the text.
-    EXPECT_EQ(KinsokuShori(makeKinsokuLists("\x81", ""), "xy\x81", 2), 3);
+    EXPECT_EQ(KinsokuShori(kinsokuEnv("\x81", ""), "xy\x81", 2), 3);
     // No pull at a line end.
-    EXPECT_EQ(KinsokuShori(makeKinsokuLists("", "("), "x(\r\n", 2), 2);
-    EXPECT_EQ(KinsokuShori(makeKinsokuLists("", "("), "x(\n", 2), 2);
-    // Lists longer than their arrays are cut, and a header's lists need not be terminated.
-    model::FormHeader header{};
-    std::memset(header.kinsokuLineStart, ')', sizeof header.kinsokuLineStart);
-    std::memset(header.kinsokuLineEnd, '(', sizeof header.kinsokuLineEnd);
-    const KinsokuLists fromHeader = kinsokuListsOf(header);
-    EXPECT_EQ(fromHeader.lineStartLength, 192);
-    EXPECT_EQ(fromHeader.lineEndLength, 64);
-    EXPECT_EQ(KinsokuShori(fromHeader, "ab)", 2), 3);
-    KinsokuLists bad = fromHeader;
+    EXPECT_EQ(KinsokuShori(kinsokuEnv("", "("), "x(\r\n", 2), 2);
+    EXPECT_EQ(KinsokuShori(kinsokuEnv("", "("), "x(\n", 2), 2);
+    // Lengths outside the lists' arrays are cut to them.
+    TextDrawEnv bad = kinsokuEnv(std::string(192, ')'), "");
     bad.lineStartLength = 100000;
     bad.lineEndLength = -5;
     EXPECT_EQ(KinsokuShori(bad, "ab)", 2), 3);

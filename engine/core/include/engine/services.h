@@ -1,4 +1,4 @@
-// What the context and page code need of the editing engine, the renderer and the font code.
+// What the context and page code need of the editing engine and the renderer.
 // Each lives in its own services_*.cpp so that those subsystems can grow it in place.
 #pragma once
 
@@ -18,13 +18,5 @@ int m_intfunCreatePatternBitmaps(EngineContext& ctx);
 int m_intfunDeletePatternBitmaps(EngineContext& ctx);
 // The built-in rows of pattern fill `fill` (12 to 39); null outside that range.
 const PatternBitmap* patternBitmapData(int fill);
-
-// Fonts: appends the installed TrueType families missing from the font table; returns the table's
-// size and the sum of face length + 1 over it.
-struct EnumFontsResult {
-    i32 count = 0;
-    i32 totalLength = 0;
-};
-EnumFontsResult enumerateFonts(EngineContext& ctx);
 
 }  // namespace rpt::engine

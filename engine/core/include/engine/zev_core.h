@@ -29,3 +29,8 @@ RPT_EXPORT std::int32_t zevPageMove(std::int32_t ctx, std::int32_t a, std::int32
 RPT_EXPORT std::int32_t zevClearUndoBuffer(std::int32_t ctx);
 RPT_EXPORT std::int32_t zevGetEnumFonts(std::int32_t ctx, std::int32_t* count, std::int32_t* totalLength,
                                         const char* printerFonts);
+// The font table's faces, each followed by ","; "-" marks a face that is not TrueType. `out` holds
+// the total length zevGetEnumFonts reported, one byte per mark and the terminator.
+RPT_EXPORT std::int32_t zevGetFontName(std::int32_t ctx, char* out);
+// The faces of the last n entries, each followed by ","; -1 when the table has fewer than n.
+RPT_EXPORT std::int32_t zevAddFontRead(std::int32_t ctx, std::int32_t n, char* out);

@@ -82,7 +82,8 @@ public:
     std::int32_t readFilePassword(const QString& path);
     std::int32_t getPassword(const QString& text);
     std::int32_t fileConvVer7(const QString& source, const QString& destination);
-    // The n-th font name that the last read added (68-byte slot); nullopt on failure.
+    // The faces of the last n fonts of the table (those the last read added), each followed by ",";
+    // nullopt on failure.
     std::optional<QString> addFontRead(std::int32_t index);
 
     // Pages.

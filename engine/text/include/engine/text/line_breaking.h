@@ -11,13 +11,7 @@
 
 #include "base/bytes.h"
 
-namespace rpt::model {
-struct FormHeader;
-}
-
-namespace rpt::engine {
-struct EngineContext;
-}
+#include "engine/context.h"
 
 namespace rpt::engine::text {
 
@@ -46,17 +40,6 @@ private:
     i32 single_, double_, height_;
 };
 
-// The kinsoku lists a page's texts are broken with, copied from the form header.
-struct KinsokuLists {
-    char lineStart[193] = {};  // characters that may not begin a line
-    i32 lineStartLength = 0;
-    char lineEnd[65] = {};  // characters that may not end a line
-    i32 lineEndLength = 0;
-};
-KinsokuLists kinsokuListsOf(const model::FormHeader& header);
-// Lists from NUL-terminated strings, cut to their arrays.
-KinsokuLists makeKinsokuLists(const char* lineStart, const char* lineEnd);
-
 // What the layout takes from the text record (all generations keep these fields at one place).
 struct TextLayoutStyle {
     i16 fontSize = 100;  // tenths of a point
@@ -67,12 +50,6 @@ template <class Record>
 TextLayoutStyle layoutStyleOf(const Record& r) {
     return {r.fontSize, r.direction, r.rotation};
 }
-
-// What the line table needs of the drawing environment.
-struct LineBreakEnv {
-    KinsokuLists kinsoku;
-    i32 outputKind = 0;  // 2 printer and 9 print back buffer measure on the target device
-};
 
 inline constexpr int kMaxLines = 1000;
 using LineTable = std::array<i32, kMaxLines>;
@@ -90,8 +67,8 @@ int checkAnkCount(const char* text, int bytes);
 int WordCheck(const char* text, int pos);
 // A break inside a word moves back to the word's start, unless the word starts the line.
 int EngWordLap(const char* text, int breakPos);
-// A break extended by one character when the kinsoku rules ask for it.
-int KinsokuShori(const KinsokuLists& lists, const char* text, int breakPos);
+// A break extended by one character when the kinsoku rules (the environment's lists) ask for it.
+int KinsokuShori(const TextDrawEnv& env, const char* text, int breakPos);
 
 // Sums of the characters' extents in the first `bytes` bytes, scaled back up for the half and
 // quarter scale fonts of sizes above 50 and 100 points. Returns 0.
@@ -102,10 +79,11 @@ i64 GetTextPixels(CharMeasurer& m, const char* text, int bytes, bool alongHeight
 int GetByteByWidth(CharMeasurer& m, const char* text, i64 limit, i64 pitch, bool alongHeight,
                    const TextLayoutStyle& style);
 // Bytes of the next line, with kinsoku and word wrap applied.
-int GetOneLineByte(CharMeasurer& m, const KinsokuLists& lists, i64 width, i64 height, i64 pitch,
+int GetOneLineByte(CharMeasurer& m, const TextDrawEnv& env, i64 width, i64 height, i64 pitch,
                    const TextLayoutStyle& style, bool wordWrap, bool kinsoku, const char* text);
 // Fills `table` from index 0 and returns the number of lines (0 stands for an empty paragraph).
-int GetLineBytes(CharMeasurer& target, CharMeasurer& reference, const LineBreakEnv& env, i64 width, i64 height,
+// Printer output (kinds 2 and 9) is measured on the target, anything else on the reference.
+int GetLineBytes(CharMeasurer& target, CharMeasurer& reference, const TextDrawEnv& env, i64 width, i64 height,
                  i64 pitch, i64 indent, const TextLayoutStyle& style, bool wordWrap, bool kinsoku, const char* text,
                  LineTable& table);
 
@@ -116,9 +94,9 @@ i64 GetTextPixels2(EngineContext&, CharMeasurer& m, const char* text, int bytes,
                    const TextLayoutStyle& style);
 int GetByteByWidth2(EngineContext&, CharMeasurer& m, const char* text, i64 limit, i64 pitch, bool alongHeight,
                     const TextLayoutStyle& style);
-int GetOneLineByte2(EngineContext&, CharMeasurer& m, const KinsokuLists& lists, i64 width, i64 height, i64 pitch,
+int GetOneLineByte2(EngineContext&, CharMeasurer& m, const TextDrawEnv& env, i64 width, i64 height, i64 pitch,
                     const TextLayoutStyle& style, bool wordWrap, bool kinsoku, const char* text);
-int GetLineBytes2(EngineContext&, CharMeasurer& target, CharMeasurer& reference, const LineBreakEnv& env, i64 width,
+int GetLineBytes2(EngineContext&, CharMeasurer& target, CharMeasurer& reference, const TextDrawEnv& env, i64 width,
                   i64 height, i64 pitch, i64 indent, const TextLayoutStyle& style, bool wordWrap, bool kinsoku,
                   const char* text, LineTable& table);
 
