@@ -1,7 +1,6 @@
-// The back end's surface on the platform's device API. Two things the device API does not give
-// are made here: the recording of a printed page (a list of the calls made on it, replayed into
-// each band) and the page start and end of a DC that is not a spooled printer (a DC over an image
-// prints its page in place, so both answer 1).
+// The back end's surface on the platform's device API. What the device API does not give is made
+// here: the recording of a printed page, a list of the calls made on it that is replayed into
+// each band.
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -120,22 +119,42 @@ public:
         return record(dc, [=](Handle to, int dx, int dy) { gdi::ellipse(to, l + dx, t + dy, r + dx, b + dy); }) ||
                gdi::ellipse(dc, l, t, r, b);
     }
-    // Arcs, pies and chords, Bezier curves, paths, metafiles, pixel-data stretching and
-    // parallelogram blits wait for the device API to draw them.
-    bool arc(Handle, ArcShape, int, int, int, int, int, int, int, int) override { return false; }
+    bool arc(Handle dc, ArcShape shape, int l, int t, int r, int b, int x1, int y1, int x2, int y2) override {
+        auto draw = [shape](Handle to, int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
+            switch (shape) {
+                case ArcShape::Arc: return gdi::arc(to, l, t, r, b, x1, y1, x2, y2);
+                case ArcShape::ArcTo: return gdi::arcTo(to, l, t, r, b, x1, y1, x2, y2);
+                case ArcShape::Pie: return gdi::pie(to, l, t, r, b, x1, y1, x2, y2);
+                case ArcShape::Chord: return gdi::chord(to, l, t, r, b, x1, y1, x2, y2);
+            }
+            return false;
+        };
+        if (record(dc, [=](Handle to, int dx, int dy) {
+                draw(to, l + dx, t + dy, r + dx, b + dy, x1 + dx, y1 + dy, x2 + dx, y2 + dy);
+            }))
+            return true;
+        return draw(dc, l, t, r, b, x1, y1, x2, y2);
+    }
     bool poly(Handle dc, PolyShape shape, std::span<const Point> pts) override {
-        if (shape != PolyShape::Polygon && shape != PolyShape::Polyline) return false;
         std::vector<gdi::Point> p;
         p.reserve(pts.size());
         for (const Point& q : pts) p.push_back({q.x, q.y});
-        const bool closed = shape == PolyShape::Polygon;
-        if (record(dc, [p, closed](Handle to, int dx, int dy) {
+        auto draw = [shape](Handle to, std::span<const gdi::Point> q) {
+            switch (shape) {
+                case PolyShape::Polygon: return gdi::polygon(to, q);
+                case PolyShape::Polyline: return gdi::polyline(to, q);
+                case PolyShape::PolyBezier: return gdi::polyBezier(to, q);
+                case PolyShape::PolyBezierTo: return gdi::polyBezierTo(to, q);
+            }
+            return false;
+        };
+        if (record(dc, [p, draw](Handle to, int dx, int dy) {
                 std::vector<gdi::Point> moved = p;
                 for (auto& q : moved) q.x += dx, q.y += dy;
-                closed ? gdi::polygon(to, moved) : gdi::polyline(to, moved);
+                draw(to, moved);
             }))
             return true;
-        return closed ? gdi::polygon(dc, p) : gdi::polyline(dc, p);
+        return draw(dc, p);
     }
     bool textOutA(Handle dc, int x, int y, std::string_view s) override {
         std::string text(s);
@@ -147,10 +166,31 @@ public:
         return record(dc, [=](Handle to, int dx, int dy) { gdi::textOutW(to, x + dx, y + dy, text); }) ||
                gdi::textOutW(dc, x, y, s);
     }
-    bool path(Handle, PathCall) override { return false; }
+    bool path(Handle dc, PathCall call) override {
+        auto run = [call](Handle to) {
+            switch (call) {
+                case PathCall::Begin: return gdi::beginPath(to);
+                case PathCall::End: return gdi::endPath(to);
+                case PathCall::StrokeAndFill: return gdi::strokeAndFillPath(to);
+            }
+            return false;
+        };
+        if (record(dc, [run](Handle to, int, int) { run(to); })) return true;
+        return run(dc);
+    }
+    // The device API plays no metafiles.
     bool playEnhMetaFile(Handle, Handle, int, int, int, int) override { return false; }
-    int stretchDIBits(Handle, int, int, int, int, std::span<const std::uint8_t>, int, int, std::uint32_t) override {
-        return 0;
+    int stretchDIBits(Handle dc, int x, int y, int w, int h, std::span<const std::uint8_t> bits, int srcW, int srcH,
+                      std::uint32_t rop) override {
+        std::vector<std::uint8_t> dib = packedDib(bits, srcW, srcH);
+        if (dib.empty()) return 0;
+        if (Recording* r = recording(dc)) {
+            r->calls.push_back([=, dib = std::move(dib)](Handle to, int dx, int dy) {
+                gdi::stretchDIBits(to, x + dx, y + dy, w, h, 0, 0, srcW, srcH, dib, rop);
+            });
+            return srcH;
+        }
+        return gdi::stretchDIBits(dc, x, y, w, h, 0, 0, srcW, srcH, dib, rop);
     }
     bool bitBlt(Handle dst, int x, int y, int w, int h, Handle src, int sx, int sy, std::uint32_t rop) override {
         Recording* r = recording(dst);
@@ -168,12 +208,16 @@ public:
         r->calls.push_back([=](Handle to, int dx, int dy) { gdi::bitBlt(to, x + dx, y + dy, w, h, mem, 0, 0, rop); });
         return true;
     }
-    bool plgBlt(Handle, const Point[3], Handle, int, int, int, int, Handle, int, int) override { return false; }
-    int startPage(Handle dc) override { return gdi::getObjectType(dc) == gdi::kObjectDc ? 1 : 0; }
-    int endPage(Handle dc) override {
-        gdi::flush(dc);
-        return gdi::getObjectType(dc) == gdi::kObjectDc ? 1 : 0;
+    // Parallelogram blits reach the page directly; a recording does not keep them (effects that
+    // rotate draw into the band, which the recording keeps as pixels).
+    bool plgBlt(Handle dst, const Point p[3], Handle src, int sx, int sy, int w, int h, Handle mask, int mx,
+                int my) override {
+        if (recording(dst)) return false;
+        const gdi::Point q[3] = {{p[0].x, p[0].y}, {p[1].x, p[1].y}, {p[2].x, p[2].y}};
+        return gdi::plgBlt(dst, q, src, sx, sy, w, h, mask, mx, my);
     }
+    int startPage(Handle dc) override { return gdi::startPage(dc); }
+    int endPage(Handle dc) override { return gdi::endPage(dc); }
 
     Handle createRecordingDC(Handle) override {
         const Handle h = nextRecording_--;
@@ -188,6 +232,25 @@ public:
     }
 
 private:
+    // 24-bit top-down rows with the 40-byte header the device API reads; empty when the rows are
+    // shorter than the size says.
+    static std::vector<std::uint8_t> packedDib(std::span<const std::uint8_t> bits, int w, int h) {
+        if (w <= 0 || h <= 0) return {};
+        const std::int64_t row = (std::int64_t{w} * 3 + 3) / 4 * 4;
+        if (static_cast<std::int64_t>(bits.size()) < row * h) return {};
+        std::vector<std::uint8_t> dib(40 + static_cast<std::size_t>(row * h), 0);
+        auto put32 = [&](std::size_t at, std::int32_t v) {
+            for (int i = 0; i < 4; ++i) dib[at + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
+        };
+        put32(0, 40);
+        put32(4, w);
+        put32(8, -h);  // top-down
+        dib[12] = 1;   // planes
+        dib[14] = 24;  // bits per pixel
+        std::copy(bits.begin(), bits.begin() + row * h, dib.begin() + 40);
+        return dib;
+    }
+
     Recording* recording(Handle dc) {
         if (dc >= 0) return nullptr;
         auto it = recordings_.find(dc);

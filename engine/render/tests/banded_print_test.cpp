@@ -145,5 +145,32 @@ TEST_F(BandedPrintTest, BandsPrintThePageThePageBitmapHolds) {
     EXPECT_EQ(img.pixel(470, 120) & 0xFFFFFF, 0u);
 }
 
+// The masked compositing on the device: the image where the mask is black, the canvas elsewhere,
+// in equal and in doubled size.
+TEST_F(BandedPrintTest, MaskBlendPutsTheImageThroughTheMaskOntoTheCanvas) {
+    for (int size : {8, 4}) {
+        QImage canvas(8, 8, QImage::Format_RGB32);
+        canvas.fill(qRgb(255, 0, 0));
+        const Handle dc = gdi::createImageDC(&canvas, 96);
+        ctx->outputKind = kOutputScreen;
+        ctx->targetDc = ctx->canvasDc = dc;
+        const std::size_t row = static_cast<std::size_t>(dibRowBytes(size));
+        std::vector<std::uint8_t> image(row * size, 0), mask(row * size, 255);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                image[y * row + x * 3] = 255;  // blue
+                if (x < size / 2) mask[y * row + x * 3] = mask[y * row + x * 3 + 1] = mask[y * row + x * 3 + 2] = 0;
+            }
+        EXPECT_EQ(m_intfunMaskBlend(*ctx, dc, 0, 0, size, size, 8, 8, image, mask), 1);
+        gdi::flush(dc);
+        EXPECT_EQ(canvas.pixel(1, 1) & 0xFFFFFF, 0x0000FFu) << size;
+        EXPECT_EQ(canvas.pixel(3, 6) & 0xFFFFFF, 0x0000FFu) << size;
+        EXPECT_EQ(canvas.pixel(7, 7) & 0xFFFFFF, 0xFF0000u) << size;
+        // Right of the straight edge, with nothing blended beside it: the canvas stays.
+        EXPECT_EQ(canvas.pixel(4, 4) & 0xFFFFFF, 0xFF0000u) << size;
+        gdi::deleteDC(dc);
+    }
+}
+
 }  // namespace
 }  // namespace rpt::engine::render::testing
