@@ -250,6 +250,8 @@ void strokeSegment(Dc& dc, QPainter& p, Point a, Point b) {
     long long err = static_cast<long long>(err0 - static_cast<__int128>(first) * minor + static_cast<__int128>(k) * major);
     long long x = xMajor ? a.x + sx * first : a.x + sx * k;
     long long y = xMajor ? a.y + sy * k : a.y + sy * first;
+    uchar* const bits = image.bits();  // one detach check for the whole line
+    const qsizetype stride = image.bytesPerLine();
     for (long long i = first; i < last; ++i) {
         bool on = true;
         if (period > 0) {
@@ -259,7 +261,7 @@ void strokeSegment(Dc& dc, QPainter& p, Point a, Point b) {
             on = r % 2 == 0;
         }
         if ((on || opaque) && x >= bounds.left() && x <= bounds.right() && y >= bounds.top() && y <= bounds.bottom()) {
-            auto* px = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y))) + x;
+            auto* px = reinterpret_cast<QRgb*>(bits + static_cast<std::ptrdiff_t>(y) * stride) + x;
             *px = mix(dc.rop2, on ? color : gap, *px);
         }
         if (xMajor) {
@@ -572,13 +574,20 @@ bool moveTo(Handle h, int x, int y) {
 }
 
 bool lineTo(Handle h, int x, int y) {
-    if (Dc* open = pathDc(h)) {
-        if (open->path.elementCount() == 0) open->path.moveTo(open->position.x, open->position.y);
-        open->path.lineTo(x, y);
-        open->position = {x, y};
+    Dc* dc = dcOf(h);
+    if (!dc) return false;
+    if (dc->pathOpen) {
+        if (dc->path.elementCount() == 0) dc->path.moveTo(dc->position.x, dc->position.y);
+        dc->path.lineTo(x, y);
+        dc->position = {x, y};
         return true;
     }
-    Dc* dc = nullptr;
+    // One-pixel lines on a raster surface need no painter: they are written pixel by pixel.
+    if (dc->image && isCosmetic(get<Pen>(dc->pen, kObjectPen))) {
+        if (dc->rop2 != kR2Nop && painterOf(*dc)) strokeSegment(*dc, *dc->painter, dc->position, {x, y});
+        dc->position = {x, y};
+        return true;
+    }
     QPainter* p = figurePainter(h, &dc);
     if (!dc) return false;
     if (p) strokeSegment(*dc, *p, dc->position, {x, y});
