@@ -27,12 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (char16_t c : chars) subset.get_CID(c);
         if (subset.makeFontSubset() != kFontOk) continue;
         for (int piece : {1, 2, 31, 41}) subset.get_FontDescLen(piece);
-        // The subset must read back as a font.
+        // The subset must read back as a font, and a subset of a face whose glyphs passed the
+        // checks must pass them too.
         auto again = std::make_shared<const std::vector<u8>>(subset.subset().program);
         FontFile reread;
         if (reread.open(again, 0) == kFontOk) {
             TrueTypeFace back;
-            back.read(reread);
+            if (back.read(reread) == kFontOk && back.readOutlines() != kFontOk) __builtin_trap();
         }
     }
     return 0;
