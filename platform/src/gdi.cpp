@@ -118,6 +118,14 @@ std::span<const int> dashRuns(int style) {
 QPen qtPen(const Dc& dc, const Pen* pen) {
     if (!pen || pen->style == kPenNull) return Qt::NoPen;
     QPen q(toQColor(surfaceColor(dc, pen->color)));
+    if (pen->geometric) {
+        q.setWidth(std::max(1, pen->width));
+        q.setCapStyle(pen->cap);
+        q.setJoinStyle(pen->join);
+        static constexpr Qt::PenStyle kStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine};
+        if (pen->style >= kPenSolid && pen->style <= kPenDashDotDot) q.setStyle(kStyles[pen->style]);
+        return q;
+    }
     if (pen->width <= 1) {
         q.setWidth(0);  // cosmetic: one pixel; open lines are drawn by cosmeticLine, not by Qt
         q.setCapStyle(Qt::SquareCap);
@@ -198,7 +206,7 @@ QRectF figureBox(int left, int top, int right, int bottom) {
     return QRectF(left, top, right - left - 1, bottom - top - 1);
 }
 
-bool isCosmetic(const Pen* pen) { return pen && pen->width <= 1; }
+bool isCosmetic(const Pen* pen) { return pen && pen->width <= 1 && !pen->geometric; }
 
 // A mix mode applied to raw pixels: bit for bit, the code's table entry for (pen, screen).
 QRgb mix(int rop2, QRgb pen, QRgb screen) {
@@ -417,6 +425,23 @@ Handle createPen(int style, int width, ColorRef color) {
     p->width = std::clamp(width, 0, kMaxSide);
     p->style = p->width > 1 && style != kPenNull && style != kPenInsideFrame ? kPenSolid : style;
     p->color = color & 0xFFFFFF;
+    return add(std::move(p));
+}
+
+Handle extCreatePen(int style, int width, ColorRef color) {
+    const int line = style & 0xFF, end = style & 0xF00, join = style & 0xF000, type = style & 0xF0000;
+    if (line > kPenNull || (end != kPenEndRound && end != kPenEndSquare && end != kPenEndFlat) ||
+        (join != kPenJoinRound && join != kPenJoinBevel && join != kPenJoinMiter) || (type != 0 && type != kPenGeometric) ||
+        (style & ~0xFFFFF) != 0)
+        return 0;
+    if (type == 0) return createPen(line, 1, color);
+    auto p = std::make_unique<Pen>();
+    p->geometric = true;
+    p->style = line;
+    p->width = std::clamp(width, 1, kMaxSide);
+    p->color = color & 0xFFFFFF;
+    p->cap = end == kPenEndSquare ? Qt::SquareCap : end == kPenEndFlat ? Qt::FlatCap : Qt::RoundCap;
+    p->join = join == kPenJoinBevel ? Qt::BevelJoin : join == kPenJoinMiter ? Qt::MiterJoin : Qt::RoundJoin;
     return add(std::move(p));
 }
 

@@ -28,6 +28,9 @@ struct Pen : Object {
     int style = kPenSolid;
     int width = 0;
     ColorRef color = 0;
+    bool geometric = false;  // own width, ends and joins
+    Qt::PenCapStyle cap = Qt::RoundCap;
+    Qt::PenJoinStyle join = Qt::RoundJoin;
 };
 
 struct Brush : Object {

@@ -901,3 +901,40 @@ TEST_F(Gdi, PatternBrushesRepeatTheirPicture) {
     for (Handle h : {bmp, brush, dibBrush}) EXPECT_TRUE(deleteObject(h));
     deleteDC(mdc);
 }
+
+TEST_F(Gdi, GeometricPensHaveTheirOwnEndsAndJoins) {
+    struct Case {
+        int flags;
+        Rect ink;
+    } ends[] = {
+        {kPenEndFlat, {10, 7, 29, 12}},    // the line's own length, 6 px thick
+        {kPenEndSquare, {7, 7, 32, 12}},   // half the width beyond each end
+        {kPenEndRound, {7, 7, 32, 12}},
+    };
+    for (const Case& k : ends) {
+        Canvas c(40, 20);
+        const Handle pen = extCreatePen(kPenGeometric | kPenSolid | k.flags, 6, 0);
+        ASSERT_NE(pen, 0);
+        selectObject(c.dc, pen);
+        moveTo(c.dc, 10, 10);
+        lineTo(c.dc, 30, 10);
+        EXPECT_EQ(c.inkBox(), k.ink) << k.flags;
+        selectObject(c.dc, getStockObject(kBlackPen));
+        deleteObject(pen);
+    }
+    // A sharp corner: the mitre reaches past the bevel.
+    int reach[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        Canvas c(60, 60);
+        const Handle pen = extCreatePen(kPenGeometric | kPenEndFlat | (i ? kPenJoinMiter : kPenJoinBevel), 8, 0);
+        selectObject(c.dc, pen);
+        const Point corner[] = {{10, 50}, {30, 20}, {50, 50}};
+        polyline(c.dc, corner);
+        reach[i] = c.inkBox().top;
+        selectObject(c.dc, getStockObject(kBlackPen));
+        deleteObject(pen);
+    }
+    EXPECT_LT(reach[1], reach[0]);
+    EXPECT_EQ(extCreatePen(kPenGeometric | 0x300, 3, 0), 0);  // no such end
+    EXPECT_EQ(extCreatePen(kPenGeometric | 9, 3, 0), 0);      // no such line style
+}

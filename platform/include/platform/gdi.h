@@ -124,6 +124,16 @@ enum PenStyle : int {
 // ends and joins). Styles outside 0..6 give 0.
 RPT_PLATFORM_API Handle createPen(int style, int width, ColorRef color);
 
+// Geometric pens: the style ORs one of the line styles above (solid to null) with these.
+enum PenFlags : int {
+    kPenGeometric = 0x10000,
+    kPenEndRound = 0x000, kPenEndSquare = 0x100, kPenEndFlat = 0x200,
+    kPenJoinRound = 0x0000, kPenJoinBevel = 0x1000, kPenJoinMiter = 0x2000,
+};
+// A pen of any width with its own ends and joins (geometric), or, without kPenGeometric, a
+// one-pixel cosmetic pen. Dashes of a geometric pen scale with its width. 0 for unknown flags.
+RPT_PLATFORM_API Handle extCreatePen(int style, int width, ColorRef color);
+
 enum HatchStyle : int { kHatchHorizontal = 0, kHatchVertical = 1, kHatchFDiagonal = 2, kHatchBDiagonal = 3, kHatchCross = 4, kHatchDiagCross = 5 };
 RPT_PLATFORM_API Handle createSolidBrush(ColorRef color);
 // Hatch lines in `color` every 8 pixels from the brush origin; the gaps take the background
