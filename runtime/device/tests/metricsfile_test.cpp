@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "device/device.h"
+#include "device/fontinfo.h"
 #include "device/fonts.h"
 #include "device/metricsfile.h"
 #include "pdf/tbfontfile.h"
@@ -89,6 +90,53 @@ TEST(MetricsFile, MeasuresEqualTheGlyphAdvancesAtEverySize) {
                     << "U+" << std::hex << int(unit) << std::dec << " at " << size / 10.0 << " pt";
             }
         }
+        g_intfunCloseFontInfo(&d.metricsFile);
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// Metrics files are outside input: one cut short, or holding widths no face has, is measured
+// without reading past its end, an absent character taking the header's cell.
+TEST(MetricsFile, TruncatedAndOutOfRangeFilesAreMeasuredWithinTheirBytes) {
+    const fs::path dir = fs::temp_directory_path() / ("rptfmibad_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    rpt::pdf::FontFile file;
+    rpt::pdf::TrueTypeFace ttf;
+    ASSERT_EQ(file.openPath(kFaces[0].file, 0), 0);
+    ASSERT_EQ(ttf.read(file), 0);
+    std::vector<std::uint8_t> whole = trueTypeMetricsFile(ttf, "IPAGothic");
+
+    std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + sizeof(FontInfoHeader) + 2 * 200);
+    std::vector<std::uint8_t> wild = whole;
+    for (std::size_t i = sizeof(FontInfoHeader); i < wild.size(); ++i) wild[i] = 0xFF;  // 65535 everywhere
+    struct Case {
+        const char* name;
+        const std::vector<std::uint8_t>& bytes;
+        char16_t unit;
+        int expected;  // 1/320 point at 10 points
+    };
+    const Case cases[] = {
+        {"cut.fmi", cut, u'A', 1600},         // inside the bytes kept: IPA Gothic's half width
+        {"cut.fmi", cut, u'\u8ACB', 3200},   // past the end: the full-width cell of the header
+        {"wild.fmi", wild, u'A', 13107},      // read as it stands, bounded by 16 bits
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (dir / c.name).string();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
+        DeviceState d;
+        m_subInitFontInfo(d);
+        ASSERT_EQ(g_intfunOpenFontInfo(d, path, &d.metricsFile, &d.metrics), 0);
+        d.pitch = 100;
+        d.size = 100;
+        TextSize s;
+        g_intfunGetTextExtentPoint32W(d, &c.unit, 1, &s);
+        EXPECT_EQ(s.cx, c.expected) << "U+" << std::hex << int(c.unit);
         g_intfunCloseFontInfo(&d.metricsFile);
     }
     fs::remove_all(dir);
