@@ -65,7 +65,10 @@ protected:
 TEST_F(GraphicsTest, LineWidthIsWrittenMinusOneAndHalved) {
     const std::pair<int, const char*> cases[] = {{1, "0 w\r\n"}, {5, "2 w\r\n"}, {4, "1.5 w\r\n"},
                                                  {0, "0 w\r\n"}, {-7, "0 w\r\n"}};
-    for (const auto& [width, text] : cases) EXPECT_EQ(written(w, [&] { w.set_LineWidth(width); }), text) << width;
+    for (const auto& [width, text] : cases) {
+        const int given = width;  // a lambda may not capture a structured binding in every compiler
+        EXPECT_EQ(written(w, [&] { w.set_LineWidth(given); }), text) << width;
+    }
     EXPECT_EQ(w.lineWidth(), 1);
 }
 
