@@ -1,0 +1,99 @@
+// The Qt implementations of the ports, offscreen.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include "designer/fakes/fake_ports.h"
+#include "designer/ui/qt_ports.h"
+#include "platform/services.h"
+#include "test_paths.h"
+
+using namespace rpt::designer;
+using namespace rpt::designer::ui;
+
+TEST(QtPorts, FileDialogFiltersBecomeQtNameFilters) {
+    EXPECT_EQ(qtNameFilters(QStringLiteral("帳票ファイル (*.tfm)|*.tfm|すべて|*.*;*.txt")),
+              QStringLiteral("帳票ファイル (*.tfm) (*.tfm);;すべて (*.* *.txt)"));
+    EXPECT_EQ(qtNameFilters(QStringLiteral("only a label")), QString());
+}
+
+TEST(QtPorts, MessageBoxTitleIconButtonsAndAnswer) {
+    QtMessages messages;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        icon = box->icon();
+        box->button(QMessageBox::No)->click();
+    });
+    const MessageAnswer answer = messages.show(
+        {QStringLiteral("保存しますか"), kMessageTitle, MessageIcon::Exclamation, MessageButtons::YesNoCancel});
+    EXPECT_EQ(answer, MessageAnswer::No);
+    EXPECT_EQ(title, kMessageTitle);
+    EXPECT_EQ(icon, QMessageBox::Warning);
+}
+
+TEST(QtPorts, OneShotTimersFireOnceAndCanBeStoppedOrRearmed) {
+    QtTimers timers;
+    int first = 0, second = 0, stopped = 0;
+    timers.start(QStringLiteral("TimFormResize"), 30, [&] { ++first; });
+    timers.start(QStringLiteral("TimFormResize"), 1, [&] { ++second; });  // re-armed: only the new tick runs
+    timers.start(QStringLiteral("timEditMode"), 1, [&] { ++stopped; });
+    timers.stop(QStringLiteral("timEditMode"));
+    EXPECT_TRUE(timers.isActive(QStringLiteral("TimFormResize")));
+    QTest::qWait(80);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(stopped, 0);
+    EXPECT_FALSE(timers.isActive(QStringLiteral("TimFormResize")));
+}
+
+TEST(QtPorts, ClipboardKeepsShiftJisBesideUnicode) {
+    QtClipboard clipboard;
+    ASSERT_TRUE(clipboard.setText(QStringLiteral("ページ1\tページ2")));
+    EXPECT_EQ(rpt::platform::services().clipboardText(), std::string("\x83\x79\x81\x5b\x83\x57" "1\t\x83\x79\x81\x5b\x83\x57" "2"));
+    EXPECT_EQ(clipboard.text(), QStringLiteral("ページ1\tページ2"));
+    // A text with no Shift-JIS form goes as Unicode only and comes back whole.
+    ASSERT_TRUE(clipboard.setText(QStringLiteral("a😀b")));
+    EXPECT_EQ(clipboard.text(), QStringLiteral("a😀b"));
+}
+
+TEST(QtPorts, HelpNamesAMissingPageAndRefusesPathsOutOfItsFolder) {
+    RecordingMessages messages;
+    const QString folder = testRoot() + QStringLiteral("/help");
+    QtHelp help(folder, messages);
+    EXPECT_FALSE(help.showTopic(QStringLiteral("TAMBER_REPORTの概要.htm")));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.contains(folder + QStringLiteral("/TAMBER_REPORTの概要.htm")));
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(help.pagePath(QStringLiteral("../../etc/passwd")), QString());
+    EXPECT_EQ(help.pagePath(QStringLiteral("/etc/passwd")), QString());
+    EXPECT_EQ(help.pagePath(QStringLiteral("a.htm")), folder + QStringLiteral("/a.htm"));
+}
+
+TEST(QtPorts, CursorScreenAndPointerShapes) {
+    {
+        QtCursor cursor;
+        cursor.setPointer(PointerShape::Hourglass);
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        cursor.setPointer(PointerShape::SizeWE);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::SizeHorCursor);
+        cursor.setPointer(PointerShape::Default);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        cursor.setPointer(PointerShape::Magnifier);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // given back when the port goes
+    const ScreenMetrics screen = QtScreen().metrics();
+    EXPECT_GT(screen.width, 0);
+    EXPECT_GT(screen.height, 0);
+    EXPECT_EQ(screen.width % screen.twipsPerPixelX, 0);
+}
