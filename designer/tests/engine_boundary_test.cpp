@@ -6,12 +6,18 @@
 #include <QFile>
 
 #include "designer/core/engine_api.h"
+#include "designer/fakes/fake_ports.h"
+#include "designer/ui/platform_bridge.h"
+#include "form_builder.h"
 #include "linked_engine_api.h"
 #include "print_road.h"
 #include "test_paths.h"
 #include "tool_check.h"
 
 using namespace rpt::designer;
+
+// The engine's compaction of the current page; not a call of the designer's, so not in EngineApi.
+extern "C" std::int32_t GabageCollection(std::int32_t ctx);
 
 namespace {
 
@@ -75,6 +81,33 @@ TEST_F(EngineBoundary, OverLongPathMakesNoEngineCall) {
     const QString fits = path.left(path.size() - 5) + QStringLiteral(".tfm");
     EXPECT_EQ(engine.formFileWrite(fits), 0);
     EXPECT_TRUE(QFile::exists(fits));
+}
+
+TEST_F(EngineBoundary, EngineBoxesAndHelpReachTheDesignersPortsThroughPlatformsTable) {
+    RecordingMessages messages;
+    RecordingHelp help;
+    ui::PlatformBridge bridge(messages, help);
+    // A page whose sequence names a line record that is marked free: the engine's compaction of
+    // the page refuses it with its own box.
+    rpt::model::FormBuilder builder;
+    builder.addPage("P1");
+    const rpt::model::ObjectRef line = builder.line(1440, 1440, 2880, 0);
+    builder.page().record<rpt::model::RecordHead>(line.kind, line.index)->valid = 0;
+    const std::vector<std::uint8_t> bytes = builder.bytes();
+    const QString form = dir() + QStringLiteral("/free_record.tfm");
+    QFile f(form);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    f.close();
+    ASSERT_GE(engine.formFileRead(form, nullptr), 0);
+    EXPECT_EQ(GabageCollection(engine.handle()), -1);
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("Array Error"));
+    EXPECT_EQ(messages.shown[0].title, kMessageTitle);  // the engine gives no caption
+    // The engine's help export reaches the help port with its topic.
+    EXPECT_EQ(engine.htmlHelp(QStringLiteral("RODARERO.chm"), QStringLiteral("TAMBER_REPORTの概要.htm")), 0);
+    ASSERT_EQ(help.topics.size(), 1u);
+    EXPECT_EQ(help.topics[0], QStringLiteral("TAMBER_REPORTの概要.htm"));
 }
 
 TEST(EngineExports, TheWeaklyBoundExportsStillMissingAreListed) {

@@ -53,7 +53,7 @@ QString fromCp932(QByteArrayView bytes) {
     if (auto utf8 = platform::sjisToUtf8(in)) return QString::fromUtf8(utf8->data(), static_cast<qsizetype>(utf8->size()));
     QString out;
     for (std::size_t i = 0; i < in.size();) {
-        const std::size_t len = isCp932LeadByte(static_cast<unsigned char>(in[i])) && i + 1 < in.size() ? 2 : 1;
+        const std::size_t len = platform::isSjisLeadByte(static_cast<unsigned char>(in[i])) && i + 1 < in.size() ? 2 : 1;
         if (auto one = platform::sjisToUtf8(in.substr(i, len)))
             out += QString::fromUtf8(one->data(), static_cast<qsizetype>(one->size()));
         else
@@ -72,7 +72,7 @@ std::size_t cp932BoundaryAtOrBefore(QByteArrayView bytes, std::size_t n) {
     const std::size_t size = static_cast<std::size_t>(bytes.size());
     std::size_t i = 0;
     while (i < size) {
-        const std::size_t len = isCp932LeadByte(static_cast<unsigned char>(bytes[i])) && i + 1 < size ? 2 : 1;
+        const std::size_t len = platform::isSjisLeadByte(static_cast<unsigned char>(bytes[i])) && i + 1 < size ? 2 : 1;
         if (i + len > n) break;
         i += len;
     }
@@ -90,7 +90,7 @@ QString LeftAnsi(const QString& text, std::int32_t n) {
     bool done = false;
     forEachCodePoint(text, [&](const QString&, qsizetype pointUnits) {
         if (done) return;
-        const std::size_t len = isCp932LeadByte(static_cast<unsigned char>(bytes[static_cast<qsizetype>(at)])) &&
+        const std::size_t len = platform::isSjisLeadByte(static_cast<unsigned char>(bytes[static_cast<qsizetype>(at)])) &&
                                         at + 1 < static_cast<std::size_t>(bytes.size())
                                     ? 2
                                     : 1;

@@ -36,9 +36,6 @@ std::int32_t LenAnsi(const QString& text);
 // n-th byte would split is left out whole. n at or beyond the byte length gives the whole text.
 QString LeftAnsi(const QString& text, std::int32_t n);
 
-// Whether the byte starts a double-byte character of code page 932.
-constexpr bool isCp932LeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
 // The length of the longest prefix of `bytes` of at most n bytes that ends on a character boundary.
 std::size_t cp932BoundaryAtOrBefore(QByteArrayView bytes, std::size_t n);
 
