@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <random>
 
 namespace rpt {
@@ -19,26 +21,51 @@ std::time_t systemNow() {
     return std::time(nullptr);
 }
 
-ClockSource makeSystemSource() {
-    auto engine = std::make_shared<std::mt19937>(
-        static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    return {systemNow, [engine] { return static_cast<std::uint32_t>((*engine)()); }};
+// The shared generator, drawn from under its lock by every thread.
+class LockedGenerator {
+public:
+    explicit LockedGenerator(std::uint32_t seed) : engine_(seed) {}
+    std::uint32_t operator()() {
+        std::lock_guard<std::mutex> guard(lock_);
+        return static_cast<std::uint32_t>(engine_());
+    }
+
+private:
+    std::mutex lock_;
+    std::mt19937 engine_;
+};
+
+struct State {
+    ClockSource source;
+    std::optional<std::uint32_t> fixedSeed;  // set while the clock is fixed
+};
+
+State makeSystemState() {
+    auto generator = std::make_shared<LockedGenerator>(
+        static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        std::random_device{}());
+    return {{systemNow, [generator] { return (*generator)(); }}, std::nullopt};
 }
 
-ClockSource& source() {
-    static ClockSource s = makeSystemSource();
+State& state() {
+    static State s = makeSystemState();
     return s;
 }
 
 }  // namespace
 
-ClockSource& clockSource() { return source(); }
+ClockSource& clockSource() { return state().source; }
 
-void fixClock(std::time_t when, std::uint32_t seed) {
-    auto engine = std::make_shared<std::mt19937>(seed);
-    source() = {[when] { return when; }, [engine] { return static_cast<std::uint32_t>((*engine)()); }};
+std::uint32_t streamSeed() {
+    State& s = state();
+    return s.fixedSeed ? *s.fixedSeed : s.source.random();
 }
 
-void resetClock() { source() = makeSystemSource(); }
+void fixClock(std::time_t when, std::uint32_t seed) {
+    auto generator = std::make_shared<LockedGenerator>(seed);
+    state() = {{[when] { return when; }, [generator] { return (*generator)(); }}, seed};
+}
+
+void resetClock() { state() = makeSystemState(); }
 
 }  // namespace rpt

@@ -14,7 +14,12 @@
  *    point; page sizes and offsets returned by tbGetLong in 0.1 mm.
  *  - Pages open on demand: tbStartDoc opens the first one, and after tbEndPage the next drawing,
  *    field or font call opens the next.
- *  - A job is used by one thread at a time. tbCreate and tbGetOpenError share one process-wide code.
+ *  - Threads: any number of jobs may run in as many threads at once. A job is used by one thread at
+ *    a time; a call on a job that another thread is using waits for that call to end. tbCreate and
+ *    tbGetOpenError share one process-wide code, which a tbCreate in another thread may replace.
+ *  - A handle is never given out again while the process runs (the numbers wrap only after 2^31 - 1
+ *    creations): once tbClose returned, every call with the handle is refused with -2 and never
+ *    reaches a later job.
  *
  * Result codes
  *   -1 job not created                      -2 bad argument, unknown item, value out of range
@@ -57,7 +62,9 @@ int tbAbortDoc(int job);
 /* Copies the finished document and one closing zero byte into buffer, which must hold
  * tbGetLong(job, 22) bytes. 0. */
 int tbGetDocument(int job, char* buffer);
-/* Writes the document (see above) and releases the job. 0, -44, -105. */
+/* Writes the document (see above) and releases the job. 0, -44, -105; -2 for a handle that was
+ * closed already. When another thread is inside a call on the job, tbClose waits for that call to
+ * end; calls that come after tbClose began are refused with -2. */
 int tbClose(int job);
 
 /* ---- Form loading and sections ------------------------------------------------------------ */

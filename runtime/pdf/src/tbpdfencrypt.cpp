@@ -313,9 +313,8 @@ int CTbPdfLib::InitEncrypt() {
     settings.copy = permissions_[2];
     settings.annotate = permissions_[3];
     const std::string* infos[] = {&author_, &creator_, &producer_, &title_, &subject_, &keywords_};
-    ClockSource& clock = clockSource();
-    deriveSecurity(&encrypt_, settings, static_cast<std::uint32_t>(clock.now()), infos, std::size(infos),
-                   clock.random());
+    deriveSecurity(&encrypt_, settings, static_cast<std::uint32_t>(clockSource().now()), infos, std::size(infos),
+                   static_cast<std::uint32_t>(random_()));
     encryptOn_ = 1;
     return 0;
 }

@@ -74,7 +74,7 @@ std::string hexOf(const std::string& bytes, bool upperCase) {
 }  // namespace
 
 CTbPdfLib::CTbPdfLib()
-    : producer_(kDefaultProducer), fonts_(std::make_unique<CTbPdfFonts>(*this)) {
+    : producer_(kDefaultProducer), random_(rpt::streamSeed()), fonts_(std::make_unique<CTbPdfFonts>(*this)) {
     creaProp();
 }
 

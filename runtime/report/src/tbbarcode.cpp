@@ -120,9 +120,10 @@ using namespace rpt::report;
 
 RPT_EXPORT int tbDrawBarcode(int handle, int x, int y, int height, const char* options, int charGap, int type,
                              int checkDigit, int rotation, const char* data, char* out) {
-    // A handle that names no job is the barcode call's "null job".
-    if (!findJob(handle)) return rpt::barcode::kBarcodeNoJob;
-    return withJob(handle, [&](RuntimeJob& job) {
-        return drawBarcodeCall(job, x, y, height, options, charGap, type, checkDigit, rotation, data, out);
+    return rpt::guarded<int>(kErrBadArgument, kErrMemory, [&]() -> int {
+        const JobHold hold = holdJob(handle);
+        // A handle that names no job is the barcode call's "null job".
+        if (!hold) return rpt::barcode::kBarcodeNoJob;
+        return drawBarcodeCall(*hold.job(), x, y, height, options, charGap, type, checkDigit, rotation, data, out);
     });
 }

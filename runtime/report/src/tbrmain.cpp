@@ -1,4 +1,5 @@
 // The job's life: creation, document and page brackets, handing over the document, release.
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -20,7 +21,8 @@ namespace {
 
 using namespace rpt::pdf;
 
-int g_openErrorCode = 0;  // the open error of the last tbCreate
+// The open error of the last tbCreate in any thread.
+std::atomic<int> g_openErrorCode{0};
 
 int createJob(int deviceKind, int charCode, const char* outputFile, const char* errorFile) {
     text::init_kanji();
@@ -285,7 +287,7 @@ RPT_EXPORT int tbCreate(int device, int charCode, const char* outputFile, const 
     return rpt::guarded<int>(kErrNotCreated, kErrNotCreated, [&] { return createJob(device, charCode, outputFile, errorFile); });
 }
 
-RPT_EXPORT int tbGetOpenError(void) { return g_openErrorCode; }
+RPT_EXPORT int tbGetOpenError(void) { return g_openErrorCode.load(); }
 
 RPT_EXPORT int tbStartDoc(int handle, const char* name) {
     return withJob(handle, [&](RuntimeJob& job) { return startDoc(job, name); });

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -339,6 +340,9 @@ private:
     int encryptOn_ = 0;
     int encryptObj_ = 0;
     _HPDF_Encrypt_Rec encrypt_{};
+    // This writer's own random stream (document ID, keys), seeded once from the shared source so
+    // that writers in other threads neither wait for nor disturb it.
+    std::mt19937 random_;
     int dpi_ = 0;
     int outlinedText_ = 0;
     int outlineWidthMode_ = 0;

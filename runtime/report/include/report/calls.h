@@ -6,14 +6,15 @@
 
 namespace rpt::report {
 
-// Runs body(job) for a live handle; an unknown handle gives -2, a fault inside gives -2 and an
-// allocation failure -4, so no exception leaves the library.
+// Runs body(job) for a live handle, holding the job for the whole call; an unknown or closed
+// handle gives -2, a fault inside gives -2 and an allocation failure -4, so no exception leaves the
+// library.
 template <typename F>
 int withJob(int handle, F&& body) {
     return rpt::guarded<int>(kErrBadArgument, kErrMemory, [&]() -> int {
-        RuntimeJob* job = findJob(handle);
-        if (!job) return kErrBadArgument;
-        return body(*job);
+        const JobHold hold = holdJob(handle);
+        if (!hold) return kErrBadArgument;
+        return body(*hold.job());
     });
 }
 

@@ -175,11 +175,36 @@ struct RuntimeJob {
 
 // ---- Handles ---------------------------------------------------------------------------------
 
+struct JobEntry;
+
+// A job held for the length of one call: tbClose on it waits until the hold ends, and other calls
+// on the same job wait their turn, so a job is never freed or changed under a running call. Empty
+// (no job) for 0, unknown and closed handles.
+class JobHold {
+public:
+    JobHold() = default;
+    explicit JobHold(std::shared_ptr<JobEntry> entry);
+    JobHold(JobHold&&) noexcept = default;
+    JobHold& operator=(JobHold&&) = delete;
+    ~JobHold();
+
+    RuntimeJob* job() const { return job_; }
+    explicit operator bool() const { return job_ != nullptr; }
+
+private:
+    std::shared_ptr<JobEntry> entry_;
+    RuntimeJob* job_ = nullptr;
+};
+
 // Registers a job and returns its handle (positive), or -1 when the table is full.
 int registerJob(std::unique_ptr<RuntimeJob> job);
-// The job of a handle; null for 0, unknown or closed handles.
+// Holds the job of a handle for one call.
+JobHold holdJob(int handle);
+// The job of a handle without holding it, for single-threaded tests; null for 0, unknown or closed
+// handles.
 RuntimeJob* findJob(int handle);
-// Removes the job from the table and hands it back.
+// Removes the job from the table once no call holds it any more and hands it back; null for 0,
+// unknown or closed handles.
 std::unique_ptr<RuntimeJob> releaseJob(int handle);
 
 // ---- Life cycle helpers shared by the calls ---------------------------------------------------
