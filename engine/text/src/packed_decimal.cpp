@@ -1,0 +1,440 @@
+// Packed-decimal numbers: reading, edit-mask writing and the four operations on digit arrays.
+#include "engine/text/packed_decimal.h"
+
+#include <cstring>
+
+namespace rpt::engine::text {
+
+namespace {
+
+constexpr int kPos = DecDigitArray::kSize;
+constexpr int kUnits = DecDigitArray::kUnits;
+
+void setDigit(PackedDecimal& v, int i, int digit) {
+    std::uint8_t& byte = v.bytes[1 + i / 2];
+    if (i % 2 == 0) {
+        byte = static_cast<std::uint8_t>((byte & 0x0F) | (digit << 4));
+    } else {
+        byte = static_cast<std::uint8_t>((byte & 0xF0) | digit);
+    }
+}
+
+void setHeader(PackedDecimal& v, int scale, bool negative) {
+    v.bytes[0] = static_cast<std::uint8_t>((scale << 4) | (negative ? 0x0F : 0x00));
+}
+
+bool digitsAreZero(const PackedDecimal& v) {
+    for (int i = 1; i < 8; ++i) {
+        if (v.bytes[i] != 0) return false;
+    }
+    return true;
+}
+
+bool arrayIsZero(const DecDigitArray& a) {
+    for (std::uint8_t d : a.d) {
+        if (d != 0) return false;
+    }
+    return true;
+}
+
+// Packs a result array: its scale is set by its last non-zero fraction digit, and the positions in
+// front of the fourteen packed digits must be zero. A zero result is positive.
+int packResult(const DecDigitArray& sum, bool negative, int maxScale, PackedDecimal& result) {
+    if (arrayIsZero(sum)) negative = false;
+    if (sum.d[0] != 0) {
+        DecSetError(result, negative);
+        return -1;
+    }
+    int scale = 0;
+    for (int p = kPos - 1; p > kUnits; --p) {
+        if (sum.d[p] != 0) {
+            scale = p - kUnits;
+            break;
+        }
+    }
+    if (scale > maxScale) {
+        DecSetError(result, negative);
+        return -1;
+    }
+    for (int p = 0; p <= scale; ++p) {
+        if (sum.d[p] != 0) {
+            DecSetError(result, negative);
+            return -1;
+        }
+    }
+    DecTakeDigits(sum, scale, negative, result);
+    return 0;
+}
+
+// a + b with the signs given apart, so that subtraction is addition of the negated b.
+int addSigned(const PackedDecimal& a, bool aNegative, const PackedDecimal& b, bool bNegative,
+              PackedDecimal& result) {
+    if (!DecIsValid(a) || !DecIsValid(b)) {
+        DecSetError(result);
+        return -1;
+    }
+    DecDigitArray x;
+    DecDigitArray y;
+    DecAlign(a, x);
+    DecAlign(b, y);
+    DecDigitArray sum;
+    bool negative = false;
+    if (aNegative == bNegative) {
+        negative = aNegative;
+        if (!DecAddDigits(x, y, sum)) {
+            DecSetError(result, negative);
+            return -1;
+        }
+    } else if (aNegative) {
+        negative = DecSubDigits(y, x, sum);
+    } else {
+        negative = DecSubDigits(x, y, sum);
+    }
+    return packResult(sum, negative, kDecMaxScale, result);
+}
+
+bool isDigitMask(char c) { return c == '9' || c == 'z' || c == 'Z'; }
+
+// One character of a formatted text with the mask position it stands under ('9', 'z', ',', '.'
+// or 0 for the sign).
+struct Cell {
+    char ch;
+    char under;
+};
+
+constexpr int kCells = 64;
+
+}  // namespace
+
+int PackedDecimal::digit(int i) const {
+    const std::uint8_t byte = bytes[1 + i / 2];
+    return i % 2 == 0 ? byte >> 4 : byte & 0x0F;
+}
+
+bool DecIsValid(const PackedDecimal& v) {
+    if (v.scale() > kDecMaxScale) return false;
+    const int sign = v.bytes[0] & 0x0F;
+    if (sign != 0 && sign != 0x0F) return false;
+    for (int i = 0; i < kDecDigits; ++i) {
+        if (v.digit(i) > 9) return false;
+    }
+    return true;
+}
+
+void DecSetError(PackedDecimal& v, bool negative) {
+    v.bytes = {};
+    v.bytes[0] = negative ? kDecErrorNegative : kDecError;
+}
+
+void DecAlign(const PackedDecimal& v, DecDigitArray& out) {
+    out = {};
+    const int shift = v.scale() + 1;
+    for (int i = 0; i < kDecDigits; ++i) {
+        const int p = i + shift;
+        if (p < kPos) out.d[p] = static_cast<std::uint8_t>(v.digit(i));
+    }
+}
+
+void DecTakeDigits(const DecDigitArray& a, int scale, bool negative, PackedDecimal& out) {
+    out.bytes = {};
+    setHeader(out, scale, negative);
+    for (int i = 0; i < kDecDigits; ++i) {
+        const int p = scale + 1 + i;
+        setDigit(out, i, p < kPos ? a.d[p] : 0);
+    }
+}
+
+int DecCompare(const DecDigitArray& a, const DecDigitArray& b) {
+    for (int p = 0; p < kPos; ++p) {
+        if (a.d[p] > b.d[p]) return 1;
+        if (a.d[p] < b.d[p]) return 2;
+    }
+    return 0;
+}
+
+bool DecAddDigits(const DecDigitArray& a, const DecDigitArray& b, DecDigitArray& out) {
+    int carry = 0;
+    for (int p = kPos - 1; p >= 0; --p) {
+        const int s = a.d[p] + b.d[p] + carry;
+        out.d[p] = static_cast<std::uint8_t>(s % 10);
+        carry = s / 10;
+    }
+    return carry == 0 && out.d[0] == 0;
+}
+
+bool DecSubDigits(const DecDigitArray& a, const DecDigitArray& b, DecDigitArray& out) {
+    int borrow = 0;
+    for (int p = kPos - 1; p >= 0; --p) {
+        int s = a.d[p] - b.d[p] - borrow;
+        borrow = s < 0 ? 1 : 0;
+        out.d[p] = static_cast<std::uint8_t>(s + 10 * borrow);
+    }
+    if (borrow == 0) return false;
+    // The borrow ran out of the top: take the ten's complement, the magnitude of a - b.
+    int carry = 1;
+    for (int p = kPos - 1; p >= 0; --p) {
+        const int s = 9 - out.d[p] + carry;
+        out.d[p] = static_cast<std::uint8_t>(s % 10);
+        carry = s / 10;
+    }
+    return true;
+}
+
+bool DecMulDigits(const DecDigitArray& a, const DecDigitArray& b, DecDigitArray& out) {
+    // Exact product first (positions 0 to 44, down to 10^-30), then cut after position 29, so the
+    // cut digits still pass their carries on.
+    constexpr int kWide = 2 * kPos - 1 - kUnits;
+    std::uint32_t acc[kWide] = {};
+    bool overflow = false;
+    for (int i = 0; i < kPos; ++i) {
+        if (a.d[i] == 0) continue;
+        for (int j = 0; j < kPos; ++j) {
+            if (b.d[j] == 0) continue;
+            const int p = i + j - kUnits;
+            if (p < 0) {
+                overflow = true;
+                continue;
+            }
+            acc[p] += static_cast<std::uint32_t>(a.d[i] * b.d[j]);
+        }
+    }
+    std::uint32_t carry = 0;
+    for (int p = kWide - 1; p >= 0; --p) {
+        const std::uint32_t s = acc[p] + carry;
+        acc[p] = s % 10;
+        carry = s / 10;
+    }
+    if (carry != 0 || acc[0] != 0) overflow = true;
+    for (int p = 0; p < kPos; ++p) out.d[p] = static_cast<std::uint8_t>(acc[p]);
+    return !overflow;
+}
+
+int DecParse(const char* text, PackedDecimal& out) {
+    out.bytes = {};
+    if (text == nullptr) return -1;
+    PackedDecimal value;
+    int count = 0;
+    int scale = 0;
+    bool negative = false;
+    bool pointSeen = false;
+    for (std::size_t i = std::strlen(text); i > 0; --i) {
+        const char c = text[i - 1];
+        if (c >= '0' && c <= '9') {
+            if (count == kDecDigits) return -1;
+            setDigit(value, kDecDigits - 1 - count, c - '0');
+            ++count;
+        } else if (c == '-') {
+            if (negative) return -1;
+            negative = true;
+        } else if (c == '.') {
+            if ((pointSeen && scale > 0) || count > kDecMaxScale) return -1;
+            pointSeen = true;
+            scale = count;
+        }
+    }
+    setHeader(value, scale, negative);
+    out = value;
+    return 0;
+}
+
+int DecFormat(const PackedDecimal& v, const char* mask, char* out, std::size_t outSize) {
+    if (out == nullptr || outSize == 0) return -1;
+    out[0] = '\0';
+    const int sign = v.bytes[0] & 0x0F;
+    if (mask == nullptr || (sign != 0 && sign != 0x0F)) return -1;
+    for (int i = 0; i < kDecDigits; ++i) {
+        if (v.digit(i) > 9) return -1;
+    }
+    const int scale = v.scale();
+    // Scales 14 and 15 are the improper products; with zero digits they are the error values.
+    if (scale > kDecMaxScale && digitsAreZero(v)) return -1;
+
+    // Integer digits, least significant last, and fraction digits, most significant first.
+    const int intCount = scale <= kDecDigits ? kDecDigits - scale : 0;
+    const int leadZeros = scale > kDecDigits ? scale - kDecDigits : 0;
+    auto fractionDigit = [&](int k) {
+        if (k < leadZeros) return 0;
+        const int i = intCount + k - leadZeros;
+        return i < kDecDigits ? v.digit(i) : 0;
+    };
+
+    const std::size_t maskLen = std::strlen(mask);
+    const char* pointInMask = std::strchr(mask, '.');
+    const std::size_t intMaskLen = pointInMask ? static_cast<std::size_t>(pointInMask - mask) : maskLen;
+
+    Cell cells[kCells];
+    int n = 0;
+    // Integer part, from the mask's right end of it towards its left.
+    int intCells = 0;
+    int nextInt = intCount - 1;
+    for (std::size_t m = intMaskLen; m > 0; --m) {
+        const char c = mask[m - 1];
+        if (!isDigitMask(c) && c != ',') continue;
+        if (intCells == kCells - 2) return -1;
+        ++intCells;
+    }
+    n = intCells;
+    int slot = n - 1;
+    for (std::size_t m = intMaskLen; m > 0; --m) {
+        const char c = mask[m - 1];
+        if (isDigitMask(c)) {
+            const int d = nextInt >= 0 ? v.digit(nextInt--) : 0;
+            cells[slot--] = {static_cast<char>('0' + d), c == '9' ? '9' : 'z'};
+        } else if (c == ',') {
+            cells[slot--] = {',', ','};
+        }
+    }
+    // Fraction part, only when the point is not the mask's first character.
+    if (pointInMask != nullptr && pointInMask != mask) {
+        if (n == kCells - 2) return -1;
+        cells[n++] = {'.', '.'};
+        int nextFraction = 0;
+        for (const char* m = pointInMask + 1; *m != '\0'; ++m) {
+            if (!isDigitMask(*m)) continue;
+            if (n == kCells - 2) return -1;
+            cells[n++] = {static_cast<char>('0' + fractionDigit(nextFraction++)), *m == '9' ? '9' : 'z'};
+        }
+    }
+
+    // Zero suppression up to the first significant digit or "9" position.
+    for (int i = 0; i < n; ++i) {
+        Cell& c = cells[i];
+        if ((c.ch >= '1' && c.ch <= '9') || c.under == '9') break;
+        if (c.ch == '0' && c.under == 'z') {
+            c.ch = ' ';
+        } else if (c.ch == ',' && i > 0 && cells[i - 1].ch == ' ') {
+            c.ch = ' ';
+        }
+    }
+
+    if (v.negative() && n > 0) {
+        int first = 0;
+        while (first < n && cells[first].ch == ' ') ++first;
+        if (mask[0] == '9') {
+            cells[0] = {'-', 0};
+        } else if (first > 0 && first < n) {
+            cells[first - 1] = {'-', 0};
+        } else if (first == 0) {
+            for (int i = n; i > 0; --i) cells[i] = cells[i - 1];
+            cells[0] = {'-', 0};
+            ++n;
+        }
+    }
+
+    // Blanks after the first non-blank character, except in the last position, become zeros.
+    bool seenNonBlank = false;
+    for (int i = 0; i < n; ++i) {
+        if (cells[i].ch != ' ') {
+            seenNonBlank = true;
+        } else if (seenNonBlank && i != n - 1) {
+            cells[i].ch = '0';
+        }
+    }
+    if (pointInMask != nullptr) {
+        while (n > 0 && cells[n - 1].ch == '0' && cells[n - 1].under == 'z') --n;
+    }
+    int start = 0;
+    while (start < n && cells[start].ch == ' ') ++start;
+
+    if (static_cast<std::size_t>(n - start) >= outSize) return -1;
+    for (int i = start; i < n; ++i) out[i - start] = cells[i].ch;
+    out[n - start] = '\0';
+    return 0;
+}
+
+int DecAdd(const PackedDecimal& a, const PackedDecimal& b, PackedDecimal& result) {
+    return addSigned(a, a.negative(), b, b.negative(), result);
+}
+
+int DecSub(const PackedDecimal& a, const PackedDecimal& b, PackedDecimal& result) {
+    return addSigned(a, a.negative(), b, !b.negative(), result);
+}
+
+int DecMul(const PackedDecimal& a, const PackedDecimal& b, PackedDecimal& result) {
+    if (!DecIsValid(a) || !DecIsValid(b)) {
+        DecSetError(result);
+        return -1;
+    }
+    const bool negative = a.negative() != b.negative();
+    DecDigitArray x;
+    DecDigitArray y;
+    DecAlign(a, x);
+    DecAlign(b, y);
+    DecDigitArray product;
+    if (!DecMulDigits(x, y, product)) {
+        DecSetError(result, negative);
+        return -1;
+    }
+    return packResult(product, negative, kDecMaxScale + 2, result);
+}
+
+int DecDiv(const PackedDecimal& a0, const PackedDecimal& b0, PackedDecimal& q, PackedDecimal& r,
+           int fractionDigits) {
+    const PackedDecimal a = a0;  // q or r may be the same object as an operand
+    const PackedDecimal b = b0;
+    auto fail = [&](bool negative) {
+        DecSetError(q, negative);
+        DecSetError(r);
+        return -1;
+    };
+    if (fractionDigits < 0 || fractionDigits > kDecMaxScale || !DecIsValid(a) || !DecIsValid(b)) {
+        return fail(false);
+    }
+    std::uint64_t divisor = 0;
+    for (int i = 0; i < kDecDigits; ++i) divisor = divisor * 10 + static_cast<std::uint64_t>(b.digit(i));
+    if (divisor == 0) return fail(false);
+    const bool negative = a.negative() != b.negative();
+
+    // a / b = (A x 10^sb) / B x 10^-sa for the digit integers A and B: long division over A's digits
+    // and then zeros, one quotient digit per place from 10^(13 - sa + sb) down to 10^-13.
+    constexpr int kLowPlace = -kDecMaxScale;
+    constexpr int kHighPlace = 2 * kDecMaxScale + 1;
+    std::uint8_t byPlace[kHighPlace - kLowPlace + 1] = {};
+    const int top = kDecDigits - 1 - a.scale() + b.scale();
+    std::uint64_t remainder = 0;
+    for (int place = top, i = 0; place >= kLowPlace; --place, ++i) {
+        remainder = remainder * 10 + static_cast<std::uint64_t>(i < kDecDigits ? a.digit(i) : 0);
+        byPlace[place - kLowPlace] = static_cast<std::uint8_t>(remainder / divisor);
+        remainder %= divisor;
+    }
+    int intDigits = 0;
+    for (int place = top; place >= 0; --place) {
+        if (byPlace[place - kLowPlace] != 0) {
+            intDigits = place + 1;
+            break;
+        }
+    }
+    if (intDigits > kDecDigits) return fail(negative);
+
+    // Fourteen digits at most, thirteen of them fraction digits at most, cut.
+    const int scale = kDecDigits - intDigits < kDecMaxScale ? kDecDigits - intDigits : kDecMaxScale;
+    DecDigitArray quotient;
+    for (int i = 0; i < kDecDigits; ++i) quotient.d[scale + 1 + i] = byPlace[kDecDigits - 1 - scale - i - kLowPlace];
+    PackedDecimal first;
+    if (packResult(quotient, negative, kDecMaxScale, first) != 0) return fail(negative);
+
+    char text[kDecTextSize];
+    if (DecFormat(first, kDecCalcMask, text, sizeof text) != 0) return fail(negative);
+    if (char* point = std::strchr(text, '.')) {
+        if (fractionDigits == 0) {
+            *point = '\0';
+        } else if (std::strlen(point + 1) > static_cast<std::size_t>(fractionDigits)) {
+            point[1 + fractionDigits] = '\0';
+        }
+    }
+    // The quotient is kept only when a - b x q can be formed; else it loses its last character.
+    for (std::size_t len = std::strlen(text);; text[--len] = '\0') {
+        PackedDecimal candidate;
+        PackedDecimal product;
+        PackedDecimal rest;
+        if (DecParse(text, candidate) == 0 && DecMul(b, candidate, product) == 0 &&
+            DecSub(a, product, rest) == 0) {
+            q = candidate;
+            r = rest;
+            return 0;
+        }
+        if (len <= 1) return fail(false);
+    }
+}
+
+}  // namespace rpt::engine::text
