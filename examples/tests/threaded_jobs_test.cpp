@@ -82,15 +82,13 @@ TEST_F(ThreadedJobs, EveryDocumentMatchesTheSameJobRunAlone) {
     std::vector<std::string> threaded(kJobs);
     std::barrier start(kThreads);
     std::vector<std::thread> threads;
+    // The cases are made here: iconv_open loads its modules, which the sanitizer cannot see locked.
+    std::vector<JobCase> cases;
+    for (int n = 0; n < kJobs; ++n) cases.push_back(makeCase(n, "threaded-" + std::to_string(n) + ".pdf"));
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
-            std::vector<JobCase> cases;
-            for (int j = 0; j < kJobsPerThread; ++j) {
-                const int n = t + kThreads * j;
-                cases.push_back(makeCase(n, "threaded-" + std::to_string(n) + ".pdf"));
-            }
             start.arrive_and_wait();
-            for (int j = 0; j < kJobsPerThread; ++j) threaded[t + kThreads * j] = print(cases[j]);
+            for (int j = 0; j < kJobsPerThread; ++j) threaded[t + kThreads * j] = print(cases[t + kThreads * j]);
         });
     }
     for (auto& t : threads) t.join();
