@@ -1,4 +1,5 @@
-// One-shot zlib compression of whole buffers, as PDF's FlateDecode filter reads them.
+// One-shot compression of whole buffers into zlib streams, as PDF's FlateDecode filter reads them
+// (libdeflate at zlib's default level).
 #pragma once
 
 #include <cstddef>
@@ -23,8 +24,8 @@ long m_intfunCompress(std::size_t length, const unsigned char* input, unsigned c
 // The same with the capacity every caller guarantees, flateCapacity(length).
 int m_intfunCompress(int length, const unsigned char* input, unsigned char* output);
 
-// A compressor that keeps its zlib state between streams, so that a document of many pages
-// does not build and free the deflate state (about 256 KiB) once per page. Each call compresses
+// A compressor that keeps its state between streams, so that a document of many pages does not
+// build and free it once per page. Each call compresses
 // one whole buffer into one complete zlib stream, with the results of m_intfunCompress.
 class FlateStream {
 public:
