@@ -141,6 +141,11 @@ bool compareWithPeers(const Options& o, const BenchFiles& files, const std::vect
     std::vector<std::vector<double>> cpuPerPage(n), wallPerPage(n), ratio(n);
     std::vector<Sample> large(n);
     std::vector<double> kbPerPage(n);
+    // One unmeasured page each first, so that no program pays for a cold page cache in the rounds.
+    for (std::size_t k = 0; k < n; ++k) {
+        Sample warm;
+        runChild(programs[k], files, 1, o.dir + "/peer-" + std::to_string(k) + ".pdf", o.core, warm);
+    }
     for (int round = 0; round < o.rounds; ++round) {
         std::vector<double> roundCpu(n);
         for (std::size_t k = 0; k < n; ++k) {

@@ -12,6 +12,8 @@
 #include "pdf/tbpdflib.h"
 #include "pdf/tbzlibmain.h"
 
+#include <string_view>
+
 namespace rpt::pdf {
 namespace {
 
@@ -238,6 +240,84 @@ void CTbPdfLib::colorConv(int component, char* out) {
     decimal3(component / 255.0, out);
 }
 
+namespace {
+
+constexpr char kTextEnd[] = "ET\r\n";
+constexpr std::size_t kTextEndLength = sizeof kTextEnd - 1;
+
+// When `text` holds nothing but font selections ("/F9 10.5 Tf "), which may stand inside a text
+// object as well as outside: true, with the last of them (empty when there is none) in `last`.
+bool fontOperatorsOnly(std::string_view text, std::string_view& last) {
+    std::size_t i = 0;
+    int operands = 0;
+    std::size_t groupStart = 0;
+    last = {};
+    while (i < text.size()) {
+        if (text[i] == ' ' || text[i] == '\r' || text[i] == '\n') {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && text[end] != ' ' && text[end] != '\r' && text[end] != '\n') ++end;
+        const std::string_view token = text.substr(i, end - i);
+        if (token == "Tf") {
+            if (operands != 2) return false;
+            operands = 0;
+            last = text.substr(groupStart, end - groupStart);
+        } else if (operands == 0 && token[0] == '/') {
+            groupStart = i;
+            ++operands;
+        } else if (operands == 1 && (token[0] == '.' || (token[0] >= '0' && token[0] <= '9'))) {
+            ++operands;
+        } else {
+            return false;
+        }
+        i = end;
+    }
+    return operands == 0;
+}
+
+}  // namespace
+
+void CTbPdfLib::beginTextObject() {
+    const std::size_t end = textEnd_;
+    textEnd_ = std::string::npos;
+    std::string_view lastFont;
+    if (joinTextObjects_ && end != std::string::npos && end >= kTextEndLength && end <= content_.size() &&
+        content_.compare(end - kTextEndLength, kTextEndLength, kTextEnd) == 0 &&
+        fontOperatorsOnly(std::string_view(content_).substr(end), lastFont)) {
+        // The text object goes on. Of the font selections only the last one counts, and not even
+        // that one when this text object uses that font already.
+        std::string font;
+        if (!lastFont.empty() && !(textFontKnown_ && lastFont == textFont_)) {
+            font.assign(lastFont);
+            textFont_ = font;
+            textFontKnown_ = true;
+        }
+        content_.resize(end - kTextEndLength);
+        if (!font.empty()) (content_ += font) += ' ';
+        return;
+    }
+    content_ += "BT\r\n";
+    textFillKnown_ = false;
+    textFontKnown_ = false;
+}
+
+void CTbPdfLib::endTextObject() {
+    content_ += kTextEnd;
+    textEnd_ = content_.size();
+}
+
+void CTbPdfLib::setTextFill(PdfRgb colour) {
+    if (joinTextObjects_ && textFillKnown_ && colour == textFill_) {
+        lastFillColor_ = colour;
+        return;
+    }
+    set_NstColor(colour.r, colour.g, colour.b, 1);
+    textFill_ = colour;
+    textFillKnown_ = true;
+}
+
 void CTbPdfLib::AddObjText(const char* text) {
     if (text) content_ += text;
 }
@@ -279,6 +359,7 @@ int CTbPdfLib::StartDrawObj() {
     }
     contentObj_ = n;
     contentOpen_ = true;
+    textEnd_ = std::string::npos;
     AddObjText("q\r\n0 Tr\r\n");
     set_StColor(foreColor_.r, foreColor_.g, foreColor_.b);
     set_NstColor(foreColor_.r, foreColor_.g, foreColor_.b, 1);
@@ -296,6 +377,7 @@ int CTbPdfLib::EndDrawObj() {
     contentOpen_ = false;
     if (!obj || obj->closed()) {
         content_.clear();
+        textEnd_ = std::string::npos;
         failed_ = true;
         return kPdfWriterFailed;
     }
@@ -331,6 +413,7 @@ int CTbPdfLib::EndDrawObj() {
     obj->AddData(13, "\r\nendstream\r\n");
     closeObject(*obj);
     content_.clear();
+    textEnd_ = std::string::npos;
     return result;
 }
 

@@ -306,6 +306,7 @@ void CTbPdfLib::FreeMem() {
     documentTitle_.clear();
     path_.clear();
     content_.clear();
+    textEnd_ = std::string::npos;
     contentObj_ = 0;
     contentOpen_ = false;
     objects_.clear();

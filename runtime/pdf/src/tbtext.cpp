@@ -187,7 +187,8 @@ int CTbPdfFonts::DrawTextSub(int x, int y, const std::string& operand, int width
         w_.AddObjText("ET\r\n");
     }
     if (fill != kFillNone) {
-        w_.AddObjText("BT\r\n");
+        if (isHatch(fill)) w_.AddObjText("BT\r\n");
+        else w_.beginTextObject();
         if (isHatch(fill)) {
             PdfRgb fore = w_.foreColor();
             char r[kNumTextSize], g[kNumTextSize], b[kNumTextSize], buf[96];
@@ -200,10 +201,11 @@ int CTbPdfFonts::DrawTextSub(int x, int y, const std::string& operand, int width
             static const int kGrey[] = {0, 0, 64, 128, 192, 255};
             PdfRgb c = w_.textColor();
             if (fill >= kFillDarkGrey && fill <= kFillWhite) c = {kGrey[fill], kGrey[fill], kGrey[fill]};
-            w_.set_NstColor(c.r, c.g, c.b, 1);
+            w_.setTextFill(c);
         }
         w_.AddObjText(op.c_str());
-        w_.AddObjText("ET\r\n");
+        if (isHatch(fill)) w_.AddObjText("ET\r\n");
+        else w_.endTextObject();
     }
     const bool outline = w_.outlinedText() != 0;
     if (outline || w_.fontBold) {

@@ -1,6 +1,8 @@
 // Font resources and character drawing of the writer, checked with poppler, qpdf and fontTools.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <regex>
 #include <sstream>
@@ -183,6 +185,7 @@ TEST(PdfFonts, UnreadableFacesFallBackToHelveticaAndReportIt) {
 
 TEST(PdfText, TextMatrixBaselineScaleAndSlant) {
     CTbPdfLib w;
+    w.setTextObjectsJoined(false);   // each character's own text object, as checked here
     startOnePage(w, 595, 842);
     w.set_FillPattern(1);
     // Helvetica: text ascent and font ascent 1000, descent 0; size 105 puts the baseline 21
@@ -218,6 +221,7 @@ TEST(PdfText, TextMatrixBaselineScaleAndSlant) {
 
 TEST(PdfText, VerticalFacesTurnHalfWidthCharactersOnly) {
     CTbPdfLib w;
+    w.setTextObjectsJoined(false);   // each character's own text object, as checked here
     startOnePage(w, 595, 842);
     w.set_FillPattern(1);
     w.fonts().set_PdfFont("@IPAGothic", kIpaGothic, 100, 0, 0, 100, 270);
@@ -234,6 +238,7 @@ TEST(PdfText, VerticalFacesTurnHalfWidthCharactersOnly) {
 
 TEST(PdfText, EmbeddedCodesSubsetSwitchesAndFailingUnits) {
     CTbPdfLib w;
+    w.setTextObjectsJoined(false);   // each character's own text object, as checked here
     startOnePage(w, 595, 842);
     ASSERT_EQ(w.fonts().put_EmbedFont("Liberation Sans", kLiberationSans, nullptr), 0);
     w.set_FillPattern(1);
@@ -351,6 +356,106 @@ TEST(PdfFonts, FamilyNameListsAndSearch) {
     EXPECT_EQ(CTbPdfFonts::m_subGetOrgFontName("Arial CYR"), "Arial");
     EXPECT_EQ(CTbPdfFonts::m_subGetOrgFontName("Courier New TUR"), "Courier New");
     EXPECT_EQ(CTbPdfFonts::m_subGetOrgFontName("Arial Black"), "Arial Black");
+}
+
+}  // namespace
+
+namespace {
+
+// pdftotext -bbox words: text and box.
+struct BoxWord {
+    std::string text;
+    double xMin, yMin, xMax, yMax;
+};
+
+std::vector<BoxWord> boxWords(const std::string& pdf) {
+    requireTool("pdftotext");
+    std::string out;
+    EXPECT_EQ(run("pdftotext -bbox -enc UTF-8 '" + pdf + "' -", &out), 0) << out;
+    static const std::regex kWord(
+        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+    std::vector<BoxWord> words;
+    for (std::sregex_iterator it(out.begin(), out.end(), kWord), end; it != end; ++it)
+        words.push_back({(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+    return words;
+}
+
+std::size_t countOf(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// A page of characters in runs: embedded subsets that switch every few characters, a Japanese
+// face, colour changes, bold, a hatch fill, grey, and a line drawn between characters. Returns
+// the content stream as written.
+std::string writeTextPage(CTbPdfLib& w) {
+    startOnePage(w, 595, 842);
+    EXPECT_EQ(w.fonts().put_EmbedFont("Liberation Sans", kLiberationSans, nullptr), 0);
+    EXPECT_EQ(w.fonts().put_EmbedFont("IPAGothic", kIpaGothic, nullptr), 0);
+    w.set_FillPattern(1);
+    auto run = [&](int x, int y, const std::string& text) {
+        for (std::size_t i = 0; i < text.size(); ++i) drawSjis(w, x + 40 * static_cast<int>(i), y, text.substr(i, 1));
+    };
+    w.fonts().set_PdfFont("Liberation Sans", "", 120, 0, 0, 100, 0);
+    run(40, 40, "Quartz");
+    run(40, 100, "glyphs0123456789");
+    w.set_TextColor(0x0000FF);   // red
+    run(40, 160, "Vexed");
+    w.set_TextColor(0);
+    w.DrawLine(40, 230, 800, 230);
+    run(40, 260, "nymph");
+    w.fonts().set_PdfFont("Liberation Sans", "", 160, 0, 1, 100, 0);   // bold
+    run(40, 320, "Bold");
+    w.fonts().set_PdfFont("Liberation Sans", "", 160, 0, 0, 100, 0);
+    w.set_FillPattern(3);   // grey
+    run(40, 400, "Grey");
+    w.set_FillPattern(kHatchCross);
+    run(40, 480, "Hatch");
+    w.set_FillPattern(1);
+    w.fonts().set_PdfFont("IPAGothic", "", 140, 0, 0, 100, 0);
+    const std::string kana = "\x82\xa0\x82\xa2\x82\xa4\x93\xfa\x96\x7b";   // あいう日本 in Shift-JIS
+    for (std::size_t i = 0; i < kana.size(); i += 2) drawSjis(w, 40 + 40 * static_cast<int>(i / 2), 560, kana.substr(i, 2));
+    const std::string content = w.content();
+    finish(w);
+    return content;
+}
+
+TEST(PdfText, RunsOfCharactersShareTextObjectsAndRenderAsOneObjectPerCharacter) {
+    CTbPdfLib joined, reference;
+    reference.setTextObjectsJoined(false);
+    const std::string joinedContent = writeTextPage(joined);
+    const std::string referenceContent = writeTextPage(reference);
+    EXPECT_LT(countOf(joinedContent, "BT") * 2, countOf(referenceContent, "BT"));
+    EXPECT_LT(countOf(joinedContent, "Tf") * 2, countOf(referenceContent, "Tf"));
+    EXPECT_LT(joinedContent.size() * 10, referenceContent.size() * 8);
+    const std::string joinedPdf = saved(joined, "joined.pdf");
+    const std::string referencePdf = saved(reference, "reference.pdf");
+
+    // The same pixels: at most 0.05 % differ by more than 10 %.
+    const Raster a = renderPage(joinedPdf), b = renderPage(referencePdf);
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.height, b.height);
+    std::size_t differing = 0, inked = 0;
+    for (std::size_t i = 0; i < a.rgb.size(); i += 3) {
+        int worst = 0;
+        for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(a.rgb[i + c]) - int(b.rgb[i + c])));
+        if (worst > 25) ++differing;
+        if (a.rgb[i] != 255 || a.rgb[i + 1] != 255 || a.rgb[i + 2] != 255) ++inked;
+    }
+    EXPECT_GT(inked, 5000u) << "the page carries its text";
+    EXPECT_LE(differing * 2000, a.rgb.size() / 3) << differing << " pixels differ";
+
+    // The same words in the same boxes.
+    const std::vector<BoxWord> wa = boxWords(joinedPdf), wb = boxWords(referencePdf);
+    ASSERT_EQ(wa.size(), wb.size());
+    EXPECT_GE(wa.size(), 8u);
+    for (std::size_t i = 0; i < wa.size(); ++i) {
+        EXPECT_EQ(wa[i].text, wb[i].text);
+        for (auto [p, q] : {std::pair{wa[i].xMin, wb[i].xMin}, {wa[i].yMin, wb[i].yMin}, {wa[i].xMax, wb[i].xMax},
+                            {wa[i].yMax, wb[i].yMax}})
+            EXPECT_NEAR(p, q, 0.01) << wa[i].text;
+    }
 }
 
 }  // namespace

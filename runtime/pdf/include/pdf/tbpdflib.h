@@ -190,6 +190,16 @@ public:
                 int xEnd, int yEnd);
     int Gsave();
     int Grestore();
+
+    // Text objects of single characters. beginTextObject reopens the text object that
+    // endTextObject ended last when only font operators were written since (keeping the last of
+    // them, unless the text object has that font already), so that a run of characters shares one
+    // text object; setTextFill writes the fill colour inside it unless it has that colour already.
+    void beginTextObject();
+    void endTextObject();
+    void setTextFill(PdfRgb colour);
+    // false: every character in its own text object, as the reference layout the tests compare with.
+    void setTextObjectsJoined(bool joined) { joinTextObjects_ = joined; }
     static double m_dblfunGetKakudo(double dx, double dy);
     static double m_dblfunGetRadian(double degrees);
 
@@ -389,6 +399,14 @@ private:
     bool contentOpen_ = false;   // a content object is reserved and waits for its stream
     std::string content_;
     std::string path_;
+    // Where the last text object ended in content_ (npos: none to reopen), and its fill colour.
+    std::size_t textEnd_ = std::string::npos;
+    bool textFillKnown_ = false;
+    PdfRgb textFill_;
+    // The font selection this text object made last, when it made one.
+    bool textFontKnown_ = false;
+    std::string textFont_;
+    bool joinTextObjects_ = true;
 
     // Image XObjects of this document, oldest first, and their index by name and raster operation.
     std::vector<std::unique_ptr<CTbImageObj>> images_;
