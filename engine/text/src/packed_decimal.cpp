@@ -181,31 +181,39 @@ bool DecSubDigits(const DecDigitArray& a, const DecDigitArray& b, DecDigitArray&
 }
 
 bool DecMulDigits(const DecDigitArray& a, const DecDigitArray& b, DecDigitArray& out) {
-    // Exact product first (positions 0 to 44, down to 10^-30), then cut after position 29, so the
-    // cut digits still pass their carries on.
-    constexpr int kWide = 2 * kPos - 1 - kUnits;
-    std::uint32_t acc[kWide] = {};
-    bool overflow = false;
-    for (int i = 0; i < kPos; ++i) {
-        if (a.d[i] == 0) continue;
-        for (int j = 0; j < kPos; ++j) {
-            if (b.d[j] == 0) continue;
-            const int p = i + j - kUnits;
-            if (p < 0) {
-                overflow = true;
-                continue;
-            }
-            acc[p] += static_cast<std::uint32_t>(a.d[i] * b.d[j]);
-        }
+    // Exact product first, indexed by i + j (place 10^(14 - i - j)) down to 10^-30, then cut after
+    // position 29, so the cut digits still pass their carries on. Only the spans between each
+    // operand's first and last non-zero digit are multiplied.
+    constexpr int kWide = 2 * kPos - 1;
+    auto span = [](const DecDigitArray& x, int& first, int& last) {
+        first = 0;
+        while (first < kPos && x.d[first] == 0) ++first;
+        last = kPos - 1;
+        while (last > first && x.d[last] == 0) --last;
+        return first < kPos;
+    };
+    int aFirst, aLast, bFirst, bLast;
+    if (!span(a, aFirst, aLast) || !span(b, bFirst, bLast)) {
+        out.d.fill(0);
+        return true;
     }
+    std::uint32_t acc[kWide] = {};
+    for (int i = aFirst; i <= aLast; ++i) {
+        const std::uint32_t ai = a.d[i];
+        for (int j = bFirst; j <= bLast; ++j) acc[i + j] += ai * b.d[j];
+    }
+    // Carries run from the product's last digit up, as far as they reach.
     std::uint32_t carry = 0;
-    for (int p = kWide - 1; p >= 0; --p) {
-        const std::uint32_t s = acc[p] + carry;
-        acc[p] = s % 10;
+    int k = aLast + bLast;
+    for (; k >= 0 && (k >= aFirst + bFirst || carry != 0); --k) {
+        const std::uint32_t s = acc[k] + carry;
+        acc[k] = s % 10;
         carry = s / 10;
     }
-    if (carry != 0 || acc[0] != 0) overflow = true;
-    for (int p = 0; p < kPos; ++p) out.d[p] = static_cast<std::uint8_t>(acc[p]);
+    // Position 0 (10^14) and everything above it must stay empty.
+    bool overflow = carry != 0;
+    for (int k = 0; k <= kUnits; ++k) overflow = overflow || acc[k] != 0;
+    for (int p = 0; p < kPos; ++p) out.d[p] = static_cast<std::uint8_t>(acc[p + kUnits]);
     return !overflow;
 }
 
