@@ -32,19 +32,9 @@ std::string boundedFace(const LogFont& lf) {
     return std::string(face, n);
 }
 
-bool asciiEqualNoCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return (x >= 'A' && x <= 'Z' ? x + 32 : x) == (y >= 'A' && y <= 'Z' ? y + 32 : y);
-           });
-}
-
 // The installed family of a face, and whether the face map named it.
 std::pair<QString, bool> familyFor(const std::string& face) {
-    const auto& map = services().faceMap;
-    for (const auto& m : map)
-        if (m.face == face) return {QString::fromStdString(m.family), true};
-    for (const auto& m : map)
-        if (asciiEqualNoCase(m.face, face)) return {QString::fromStdString(m.family), true};
+    if (auto family = mappedFamily(face)) return {QString::fromStdString(*family), true};
     const auto utf8 = sjisToUtf8(face);
     return {QString::fromStdString(utf8.value_or(std::string())), false};
 }

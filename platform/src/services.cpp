@@ -29,6 +29,49 @@ std::vector<FaceMapping> defaultFaceMap() {
     };
 }
 
+namespace {
+
+bool asciiEqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] + 32) : a[i];
+        const char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] + 32) : b[i];
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// The entry a font of the face finds: the exact name first, then the name without case.
+std::vector<FaceMapping>::iterator entryOf(std::vector<FaceMapping>& map, std::string_view face) {
+    for (auto it = map.begin(); it != map.end(); ++it)
+        if (it->face == face) return it;
+    for (auto it = map.begin(); it != map.end(); ++it)
+        if (asciiEqualNoCase(it->face, face)) return it;
+    return map.end();
+}
+
+}  // namespace
+
+std::optional<std::string> setFaceMapping(std::string_view face, std::string family) {
+    auto& map = services().faceMap;
+    const auto it = entryOf(map, face);
+    if (it == map.end()) {
+        if (!family.empty()) map.push_back({std::string(face), std::move(family)});
+        return std::nullopt;
+    }
+    std::string previous = std::move(it->family);
+    if (family.empty()) map.erase(it);
+    else it->family = std::move(family);
+    return previous;
+}
+
+std::optional<std::string> mappedFamily(std::string_view face) {
+    auto& map = services().faceMap;
+    const auto it = entryOf(map, face);
+    if (it == map.end()) return std::nullopt;
+    return it->family;
+}
+
 Services defaultServices() {
     Services s;
     s.message = qtShowMessage;

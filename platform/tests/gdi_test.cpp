@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -719,6 +720,46 @@ TEST_F(Gdi, ExtentsAreTheFontsAdvancesScaledAndRounded) {
         selectObject(c.dc, getStockObject(kSystemFont));
         deleteObject(font);
     }
+}
+
+// One entry of the face map replaced by name through the services table: fonts made after the
+// change take the new family, fonts made before keep theirs, and the other entries stay.
+TEST_F(Gdi, AFaceMapEntryIsReplacedByName) {
+    using rpt::platform::defaultFaceMap, rpt::platform::mappedFamily, rpt::platform::services, rpt::platform::setFaceMapping;
+    const auto widthOf = [](Handle font) {
+        Canvas c(4, 4);
+        selectObject(c.dc, font);
+        Size size;
+        EXPECT_TRUE(getTextExtentA(c.dc, "Hello, World", &size));
+        selectObject(c.dc, getStockObject(kSystemFont));
+        return size.cx;
+    };
+    const std::string sans = commandOutput(glyphTool() + " advance '" + fontFile("Liberation Sans") + "' 'Hello, World' 1000");
+    const std::string serif = commandOutput(glyphTool() + " advance '" + fontFile("Liberation Serif") + "' 'Hello, World' 1000");
+    ASSERT_FALSE(sans.empty());
+    ASSERT_FALSE(serif.empty());
+    ASSERT_NE(sans, serif);
+
+    const Handle before = makeFont("Arial", -1000);
+    // Looked up as a font would be: without case for an ASCII name.
+    EXPECT_EQ(setFaceMapping("ARIAL", "Liberation Serif"), std::optional<std::string>("Liberation Sans"));
+    EXPECT_EQ(mappedFamily("Arial"), std::optional<std::string>("Liberation Serif"));
+    const Handle after = makeFont("Arial", -1000);
+    EXPECT_EQ(widthOf(before), std::stoi(sans));
+    EXPECT_EQ(widthOf(after), std::stoi(serif));
+    // The other entries are untouched, and the map keeps one entry for the face.
+    EXPECT_EQ(mappedFamily("Courier New"), std::optional<std::string>("Liberation Mono"));
+    EXPECT_EQ(services().faceMap.size(), defaultFaceMap().size());
+
+    // A face the map did not name is added; an empty family removes an entry.
+    EXPECT_EQ(setFaceMapping("Form Face", "Liberation Serif"), std::nullopt);
+    const Handle added = makeFont("Form Face", -1000);
+    EXPECT_EQ(widthOf(added), std::stoi(serif));
+    EXPECT_EQ(setFaceMapping("Form Face", ""), std::optional<std::string>("Liberation Serif"));
+    EXPECT_EQ(mappedFamily("Form Face"), std::nullopt);
+    EXPECT_EQ(setFaceMapping("Arial", "Liberation Sans"), std::optional<std::string>("Liberation Serif"));
+    EXPECT_EQ(services().faceMap.size(), defaultFaceMap().size());
+    for (Handle f : {before, after, added}) deleteObject(f);
 }
 
 TEST_F(Gdi, FaceNamesAreCutAtACharacterBoundary) {

@@ -61,6 +61,7 @@ struct Services {
     std::function<std::optional<int>(const char* rtf, std::span<std::uint8_t> out)> convertRtf;
     // The device layer's fonts: faces looked up here (exactly, then without case for ASCII
     // names) are drawn with the mapped family; other faces are asked of the system by name.
+    // Fonts take their family when they are made: a change reaches fonts made after it.
     std::vector<FaceMapping> faceMap;
 };
 
@@ -71,6 +72,13 @@ RPT_PLATFORM_API void resetServices();
 RPT_PLATFORM_API Services defaultServices();
 // The face mapping the table starts with.
 RPT_PLATFORM_API std::vector<FaceMapping> defaultFaceMap();
+
+// Replaces the family of the face-map entry that a font of `face` would find (exact, then
+// without case for ASCII names), or adds an entry when there is none. Answers the family it
+// replaced, nullopt when the entry is new. An empty family removes the entry.
+RPT_PLATFORM_API std::optional<std::string> setFaceMapping(std::string_view face, std::string family);
+// The family a face maps to, nullopt for a face the map does not name.
+RPT_PLATFORM_API std::optional<std::string> mappedFamily(std::string_view face);
 
 // Shorthands over the table.
 inline int showMessage(const std::string& text, const std::string& caption, int style = kMsgOk) {
