@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "gdi_dib.h"
+#include "gdi_recording.h"
 #include "gdi_objects.h"
 #include "platform/services.h"
 
@@ -319,6 +320,7 @@ Handle createPaintDeviceDC(QPaintDevice* device) {
 int startPage(Handle h) {
     Dc* dc = dcOf(h);
     if (!dc) return 0;
+    if (dc->recording) recordCall(*dc, RecOp::StartPage, {});
     if (auto* paged = dynamic_cast<QPagedPaintDevice*>(dc->vector); paged && dc->pagesStarted > 0) {
         if (!painterOf(*dc)) return 0;
         if (!paged->newPage()) return 0;
@@ -327,7 +329,12 @@ int startPage(Handle h) {
     return 1;
 }
 
-int endPage(Handle h) { return dcOf(h) ? 1 : 0; }
+int endPage(Handle h) {
+    Dc* dc = dcOf(h);
+    if (!dc) return 0;
+    if (dc->recording) recordCall(*dc, RecOp::EndPage, {});
+    return 1;
+}
 
 Handle createCompatibleDC(Handle reference) {
     int dpiX = 96, dpiY = 96;
@@ -365,8 +372,8 @@ int getDeviceCaps(Handle h, int index) {
     const Dc* dc = dcOf(h);
     if (!dc) return 0;
     switch (index) {
-        case kHorzRes: return deviceOf(*dc) ? deviceOf(*dc)->width() : 0;
-        case kVertRes: return deviceOf(*dc) ? deviceOf(*dc)->height() : 0;
+        case kHorzRes: return deviceOf(*dc) ? deviceOf(*dc)->width() : dc->recording ? recordingSize(*dc).cx : 0;
+        case kVertRes: return deviceOf(*dc) ? deviceOf(*dc)->height() : dc->recording ? recordingSize(*dc).cy : 0;
         case kBitsPixel: return isMonoSurface(*dc) ? 1 : dc->memory ? 24 : 32;
         case kLogPixelsX: return dc->dpiX;
         case kLogPixelsY: return dc->dpiY;
@@ -477,6 +484,7 @@ bool selectClipRgn(Handle h, Handle region) {
         dc->clip = r->rect;
     }
     dc->clipDirty = true;
+    if (dc->recording) recordClip(*dc);
     return true;
 }
 
@@ -506,6 +514,7 @@ Handle selectObject(Handle h, Handle object) {
         default: return 0;
     }
     const Handle old = *slot;
+    if (dc->recording) recordSelect(*dc, *o);
     if (old == object) return old;
     if (Object* previous = find(old)) --previous->selectCount;
     ++o->selectCount;
@@ -539,12 +548,14 @@ Handle getCurrentObject(Handle h, int kind) {
 int setROP2(Handle h, int rop2) {
     Dc* dc = dcOf(h);
     if (!dc || rop2 < kR2Black || rop2 > kR2White) return 0;
+    if (dc->recording) recordCall(*dc, RecOp::SetROP2, {rop2});
     return std::exchange(dc->rop2, rop2);
 }
 
 int setBkMode(Handle h, int mode) {
     Dc* dc = dcOf(h);
     if (!dc || (mode != kTransparent && mode != kOpaque)) return 0;
+    if (dc->recording) recordCall(*dc, RecOp::SetBkMode, {mode});
     dc->brushDirty = true;
     return std::exchange(dc->bkMode, mode);
 }
@@ -553,35 +564,42 @@ ColorRef setBkColor(Handle h, ColorRef color) {
     Dc* dc = dcOf(h);
     if (!dc) return kInvalidColor;
     dc->brushDirty = true;
+    if (dc->recording) recordCall(*dc, RecOp::SetBkColor, {static_cast<int>(color & 0xFFFFFF)});
     return std::exchange(dc->bkColor, color & 0xFFFFFF);
 }
 
 ColorRef setTextColor(Handle h, ColorRef color) {
     Dc* dc = dcOf(h);
     if (!dc) return kInvalidColor;
+    if (dc->recording) recordCall(*dc, RecOp::SetTextColor, {static_cast<int>(color & 0xFFFFFF)});
     return std::exchange(dc->textColor, color & 0xFFFFFF);
 }
 
 int setMapMode(Handle h, int mode) {
     Dc* dc = dcOf(h);
-    return dc && mode == kMmText ? kMmText : 0;
+    if (!dc || mode != kMmText) return 0;
+    if (dc->recording) recordCall(*dc, RecOp::SetMapMode, {mode});
+    return kMmText;
 }
 
 int setArcDirection(Handle h, int direction) {
     Dc* dc = dcOf(h);
     if (!dc || (direction != kCounterClockwise && direction != kClockwise)) return 0;
+    if (dc->recording) recordCall(*dc, RecOp::SetArcDirection, {direction});
     return std::exchange(dc->arcDirection, direction);
 }
 
 int setStretchBltMode(Handle h, int mode) {
     Dc* dc = dcOf(h);
     if (!dc || mode < kBlackOnWhite || mode > kHalftone) return 0;
+    if (dc->recording) recordCall(*dc, RecOp::SetStretchBltMode, {mode});
     return std::exchange(dc->stretchMode, mode);
 }
 
 bool setBrushOrg(Handle h, int x, int y) {
     Dc* dc = dcOf(h);
     if (!dc) return false;
+    if (dc->recording) recordCall(*dc, RecOp::SetBrushOrg, {x, y});
     dc->brushOrg = {x, y};
     dc->brushDirty = true;
     return true;
@@ -592,6 +610,7 @@ bool setBrushOrg(Handle h, int x, int y) {
 bool moveTo(Handle h, int x, int y) {
     Dc* dc = dcOf(h);
     if (!dc) return false;
+    if (dc->recording) recordCall(*dc, RecOp::MoveTo, {x, y});
     if (dc->pathOpen) dc->path.moveTo(x, y);
     dc->position = {x, y};
     dc->styleOffset = 0;  // a new line starts its dash pattern afresh
@@ -601,6 +620,10 @@ bool moveTo(Handle h, int x, int y) {
 bool lineTo(Handle h, int x, int y) {
     Dc* dc = dcOf(h);
     if (!dc) return false;
+    if (dc->recording) {
+        dc->position = {x, y};
+        return recordCall(*dc, RecOp::LineTo, {x, y});
+    }
     if (dc->pathOpen) {
         if (dc->path.elementCount() == 0) dc->path.moveTo(dc->position.x, dc->position.y);
         dc->path.lineTo(x, y);
@@ -621,6 +644,7 @@ bool lineTo(Handle h, int x, int y) {
 }
 
 bool rectangle(Handle h, int left, int top, int right, int bottom) {
+    if (Dc* rec = recordingDc(h)) return recordCall(*rec, RecOp::Rectangle, {left, top, right, bottom});
     if (Dc* open = pathDc(h)) {
         open->path.addRect(figureBox(left, top, right, bottom));
         return true;
@@ -633,6 +657,7 @@ bool rectangle(Handle h, int left, int top, int right, int bottom) {
 }
 
 bool ellipse(Handle h, int left, int top, int right, int bottom) {
+    if (Dc* rec = recordingDc(h)) return recordCall(*rec, RecOp::Ellipse, {left, top, right, bottom});
     if (Dc* open = pathDc(h)) {
         open->path.addEllipse(figureBox(left, top, right, bottom));
         return true;
@@ -655,6 +680,7 @@ QPolygon toQPolygon(std::span<const Point> points) {
 }  // namespace detail
 
 bool polygon(Handle h, std::span<const Point> points) {
+    if (Dc* rec = recordingDc(h)) return points.size() >= 2 && recordPoints(*rec, RecOp::Polygon, points);
     if (Dc* open = pathDc(h)) {
         if (points.size() < 2) return false;
         open->path.addPolygon(QPolygonF(toQPolygon(points)));
@@ -681,6 +707,7 @@ bool polygon(Handle h, std::span<const Point> points) {
 }
 
 bool polyline(Handle h, std::span<const Point> points) {
+    if (Dc* rec = recordingDc(h)) return points.size() >= 2 && recordPoints(*rec, RecOp::Polyline, points);
     if (Dc* open = pathDc(h)) {
         if (points.size() < 2) return false;
         open->path.addPolygon(QPolygonF(toQPolygon(points)));
@@ -706,6 +733,10 @@ QRect fillArea(const Rect& r) {
                  QPoint(std::max(r.left, r.right) - 1, std::max(r.top, r.bottom) - 1));
 }
 
+}  // namespace
+
+namespace detail {
+
 // The painter of a DC for a fill that ignores the mix mode.
 QPainter* plainPainter(Dc& dc) {
     QPainter* p = painterOf(dc);
@@ -720,12 +751,13 @@ QPainter* plainPainter(Dc& dc) {
     return p;
 }
 
-}  // namespace
+}  // namespace detail
 
 bool fillRect(Handle h, const Rect& rect, Handle brush) {
     Dc* dc = dcOf(h);
     const auto* b = get<Brush>(brush, kObjectBrush);
     if (!dc || !b) return false;
+    if (dc->recording) return recordFillRect(*dc, rect, *b);
     QPainter* p = plainPainter(*dc);
     if (!p) return false;
     const QRect area = fillArea(rect);
@@ -744,6 +776,7 @@ bool fillRect(Handle h, const Rect& rect, Handle brush) {
 bool invertRect(Handle h, const Rect& rect) {
     Dc* dc = dcOf(h);
     if (!dc || dc->vector) return false;
+    if (dc->recording) return recordCall(*dc, RecOp::InvertRect, {rect.left, rect.top, rect.right, rect.bottom});
     QPainter* p = plainPainter(*dc);
     if (!p) return false;
     const QRect area = fillArea(rect);
@@ -814,12 +847,19 @@ bool drawOnVector(QPainter& p, const QRect& target, QImage piece, std::uint32_t 
 bool bitBlt(Handle dstHandle, int x, int y, int width, int height, Handle srcHandle, int srcX, int srcY, std::uint32_t rop) {
     Dc* dst = dcOf(dstHandle);
     if (!dst) return false;
-    QPainter* p = plainPainter(*dst);
-    if (!p) return false;
+    QPainter* p = dst->recording ? nullptr : plainPainter(*dst);
+    if (!p && !dst->recording) return false;
     if (dst->vector && rop != kSrcCopy && rop != kSrcAnd && rop != kBlackness && rop != kWhiteness && rop != kPatCopy)
         return false;  // no overlays on a vector surface
     if (width <= 0 || height <= 0) return true;
     const QRect area(x, y, width, height);
+    if (!p) {
+        switch (rop) {
+            case kBlackness: case kWhiteness: case kDstInvert: case kPatCopy: case kPatInvert:
+                return recordCall(*dst, RecOp::BitBlt, {x, y, width, height, 0, 0}, rop);
+            default: break;
+        }
+    }
     switch (rop) {
         case kBlackness: case kWhiteness: case kDstInvert:
             p->setCompositionMode(rop == kDstInvert ? QPainter::RasterOp_NotDestination : QPainter::CompositionMode_Source);
@@ -846,11 +886,23 @@ bool bitBlt(Handle dstHandle, int x, int y, int width, int height, Handle srcHan
     QImage piece = src->image->copy(have).convertToFormat(QImage::Format_RGB32);
     piece = convertForDestination(std::move(piece), *src, *dst);
     const QPoint at(x + have.x() - srcX, y + have.y() - srcY);
-    if (dst->vector) return drawOnVector(*p, QRect(at, piece.size()), std::move(piece), rop);
+    if (dst->recording) return recordPixels(*dst, RecOp::BitBlt, {at.x(), at.y(), piece.width(), piece.height(), 0, 0}, piece, rop);
+    return blitImage(*dst, at, std::move(piece), rop);
+}
+
+namespace detail {
+
+bool blitImage(Dc& dst, QPoint at, QImage piece, std::uint32_t rop) {
+    const auto mode = compositionForBlit(rop);
+    QPainter* p = plainPainter(dst);
+    if (!mode || !p) return false;
+    if (dst.vector) return drawOnVector(*p, QRect(at, piece.size()), std::move(piece), rop);
     p->setCompositionMode(*mode);
     p->drawImage(at, piece);
     return true;
 }
+
+}  // namespace detail
 
 int stretchDIBits(Handle h, int x, int y, int width, int height, int srcX, int srcY, int srcWidth, int srcHeight,
                   std::span<const std::uint8_t> dib, std::uint32_t rop) {
@@ -862,6 +914,8 @@ int stretchDIBits(Handle h, int x, int y, int width, int height, int srcX, int s
     if (width == 0 || height == 0 || srcWidth <= 0 || srcHeight <= 0) return picture->height();
     const QRect wanted(srcX, srcY, srcWidth, srcHeight);
     if (wanted != wanted.intersected(picture->rect())) return 0;  // the source must lie on the picture
+    if (dc->recording)
+        return recordDib(*dc, {x, y, width, height, srcX, srcY, srcWidth, srcHeight}, dib, rop) ? picture->height() : 0;
     const long long w = std::llabs(static_cast<long long>(width)), hgt = std::llabs(static_cast<long long>(height));
     const QRect target(width < 0 ? x + width + 1 : x, height < 0 ? y + height + 1 : y, static_cast<int>(w), static_cast<int>(hgt));
     // A vector surface gets the picture at no more than its own size and scales it itself, so
@@ -938,8 +992,17 @@ bool plgBlt(Handle dstHandle, const Point points[3], Handle srcHandle, int srcX,
                 if ((m[maskX + x] & 0xFFFFFF) != 0xFFFFFF) row[x] = 0;
         }
     }
-    QPainter* p = plainPainter(*dst);
+    if (dst->recording)
+        return recordPixels(*dst, RecOp::PlgBlt, {points[0].x, points[0].y, points[1].x, points[1].y, points[2].x, points[2].y}, piece, 0);
+    return drawParallelogram(*dst, points, piece);
+}
+
+namespace detail {
+
+bool drawParallelogram(Dc& dst, const Point points[3], const QImage& piece) {
+    QPainter* p = plainPainter(dst);
     if (!p) return false;
+    const int width = piece.width(), height = piece.height();
     // The affine map taking the source rectangle's corners to the three points.
     const QTransform t(static_cast<double>(points[1].x - points[0].x) / width, static_cast<double>(points[1].y - points[0].y) / width,
                        static_cast<double>(points[2].x - points[0].x) / height, static_cast<double>(points[2].y - points[0].y) / height,
@@ -949,8 +1012,10 @@ bool plgBlt(Handle dstHandle, const Point points[3], Handle srcHandle, int srcX,
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
     p->drawImage(QPoint(0, 0), piece);
     p->restore();
-    dst->penDirty = dst->brushDirty = dst->clipDirty = true;
+    dst.penDirty = dst.brushDirty = dst.clipDirty = true;
     return true;
 }
+
+}  // namespace detail
 
 }  // namespace rpt::platform::gdi

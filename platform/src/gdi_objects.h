@@ -21,6 +21,7 @@ struct Object {
     virtual ~Object() = default;
     int kind;
     int selectCount = 0;  // DCs this object is selected into
+    std::uint64_t serial = 0;  // unique for the life of the process (set by add)
 };
 
 struct Pen : Object {
@@ -63,6 +64,12 @@ struct Font : Object {
     int descent = 0;
 };
 
+// The calls of a recording DC (gdi_recording.cpp).
+struct Recording;
+struct RecordingDeleter {
+    void operator()(Recording* r) const;
+};
+
 struct Dc : Object {
     Dc() : Object(kObjectDc) {}
     ~Dc() override;
@@ -96,6 +103,9 @@ struct Dc : Object {
     bool penDirty = true;
     bool brushDirty = true;
     bool clipDirty = true;
+
+    // Set for a recording DC, which has no surface.
+    std::unique_ptr<Recording, RecordingDeleter> recording;
 };
 
 // The process-wide table.
@@ -123,6 +133,17 @@ QRectF figureBox(int left, int top, int right, int bottom);
 QPolygon toQPolygon(std::span<const Point> points);
 bool isCosmetic(const Pen* pen);
 ColorRef surfaceColor(const Dc& dc, ColorRef c);
+// The DC's painter with its clip set, for drawing that ignores pen, brush and mix mode.
+QPainter* plainPainter(Dc& dc);
+// Puts a piece of picture at `at` by a raster operation (gdi.h's RasterOp values that take a
+// source); on a vector surface as drawOnVector allows. false when refused.
+bool blitImage(Dc& dst, QPoint at, QImage piece, std::uint32_t rop);
+// Draws a picture (ARGB32: alpha 0 where a mask left it out) onto the parallelogram of the three
+// points.
+bool drawParallelogram(Dc& dst, const Point points[3], const QImage& piece);
+// A copy of a pen, brush or font, not in the table.
+std::unique_ptr<Object> cloneObject(const Object& object);
+
 // The surface Qt paints on.
 inline QPaintDevice* deviceOf(const Dc& dc) { return dc.image ? static_cast<QPaintDevice*>(dc.image) : dc.vector; }
 // A vector surface takes only the plain mix modes: overlays are never printed.

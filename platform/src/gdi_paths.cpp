@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "gdi_objects.h"
+#include "gdi_recording.h"
 
 namespace rpt::platform::gdi {
 
@@ -37,6 +38,10 @@ QPainterPath arcPath(const Dc& dc, const QRectF& box, int x1, int y1, int x2, in
 }
 
 bool drawArc(Handle h, ArcShape shape, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2) {
+    if (Dc* rec = recordingDc(h)) {
+        static constexpr RecOp kOps[] = {RecOp::Arc, RecOp::ArcTo, RecOp::Pie, RecOp::Chord};
+        return recordCall(*rec, kOps[static_cast<int>(shape)], {left, top, right, bottom, x1, y1, x2, y2});
+    }
     Dc* dc = dcOf(h);
     if (!dc || (!dc->pathOpen && mixRefused(*dc))) return false;
     const QRectF box = figureBox(left, top, right, bottom);
@@ -76,6 +81,10 @@ bool drawBeziers(Handle h, std::span<const Point> points, bool fromCurrent) {
     if (!dc || (!dc->pathOpen && mixRefused(*dc))) return false;
     const std::size_t curves = fromCurrent ? points.size() : points.empty() ? 0 : points.size() - 1;
     if (curves == 0 || curves % 3 != 0) return false;
+    if (dc->recording) {
+        if (fromCurrent) dc->position = points.back();
+        return recordPoints(*dc, fromCurrent ? RecOp::PolyBezierTo : RecOp::PolyBezier, points);
+    }
     QPainterPath path;
     const Point first = fromCurrent ? dc->position : points[0];
     path.moveTo(first.x, first.y);
@@ -105,6 +114,7 @@ bool polyBezierTo(Handle dc, std::span<const Point> points) { return drawBeziers
 bool beginPath(Handle h) {
     Dc* dc = dcOf(h);
     if (!dc) return false;
+    if (dc->recording) return recordCall(*dc, RecOp::BeginPath, {});
     dc->path = QPainterPath();
     dc->path.setFillRule(Qt::OddEvenFill);
     dc->pathOpen = true;
@@ -113,6 +123,7 @@ bool beginPath(Handle h) {
 }
 
 bool endPath(Handle h) {
+    if (Dc* rec = recordingDc(h)) return recordCall(*rec, RecOp::EndPath, {});
     Dc* dc = dcOf(h);
     if (!dc || !dc->pathOpen) return false;
     dc->pathOpen = false;
@@ -121,6 +132,7 @@ bool endPath(Handle h) {
 }
 
 bool strokeAndFillPath(Handle h) {
+    if (Dc* rec = recordingDc(h)) return recordCall(*rec, RecOp::StrokeAndFillPath, {});
     Dc* dc = dcOf(h);
     if (!dc || !dc->pathDone || mixRefused(*dc)) return false;
     if (QPainter* p = figurePainter(h)) p->drawPath(dc->path);

@@ -58,6 +58,8 @@ Handle add(std::unique_ptr<Object> object) {
         index = t.entries.size() - 1;
     }
     Slot& s = t.entries[index];
+    static std::uint64_t serials = 0;
+    object->serial = ++serials;
     s.object = std::move(object);
     return static_cast<Handle>(s.generation << kIndexBits | static_cast<Handle>(index));
 }

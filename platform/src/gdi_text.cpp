@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "gdi_objects.h"
+#include "gdi_recording.h"
 #include "platform/services.h"
 #include "platform/sjis.h"
 
@@ -231,8 +232,14 @@ bool extent(Handle h, std::u16string_view text, Size* size) {
 
 }  // namespace
 
-bool textOutA(Handle h, int x, int y, std::string_view sjis) { return drawText(h, x, y, sjisToUtf16PerCharacter(sjis)); }
-bool textOutW(Handle h, int x, int y, std::u16string_view text) { return drawText(h, x, y, text); }
+bool textOutA(Handle h, int x, int y, std::string_view sjis) {
+    if (Dc* rec = recordingDc(h)) return get<Font>(rec->font, kObjectFont) && recordText(*rec, x, y, sjis);
+    return drawText(h, x, y, sjisToUtf16PerCharacter(sjis));
+}
+bool textOutW(Handle h, int x, int y, std::u16string_view text) {
+    if (Dc* rec = recordingDc(h)) return get<Font>(rec->font, kObjectFont) && recordText(*rec, x, y, text);
+    return drawText(h, x, y, text);
+}
 
 bool getTextExtentA(Handle h, std::string_view sjis, Size* size) {
     return extent(h, sjisToUtf16PerCharacter(sjis), size);

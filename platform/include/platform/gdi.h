@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -97,6 +98,27 @@ RPT_PLATFORM_API void flush(Handle dc);
 enum DeviceCap : int { kHorzRes = 8, kVertRes = 10, kBitsPixel = 12, kLogPixelsX = 88, kLogPixelsY = 90 };
 // 0 for a bad handle or an unknown index.
 RPT_PLATFORM_API int getDeviceCaps(Handle dc, int index);
+
+// --- Recording surfaces ------------------------------------------------------------------
+// A DC that draws nothing and records every call made on it with its arguments: for tests that
+// check where drawing goes, and for a printed page that is played again in pieces (bands).
+// - It has the resolution and size of `reference` (the screen's resolution and no size when
+//   reference is 0; 0 when reference is given and is not a DC).
+// - State setters and selectObject work as on any DC and answer the previous value; pens, brushes,
+//   fonts and clip rectangles are recorded by value, so the caller may delete them at once.
+//   A bitmap cannot be selected into it, and it is no source of blits (it has no pixels).
+// - A blit into it keeps the source pixels as they were, and stretchDIBits the picture; both are
+//   kept in an unnamed temporary file (in memory only when no file can be made), so a long
+//   recording costs memory for its calls only.
+RPT_PLATFORM_API Handle createRecordingDC(Handle reference);
+// The calls recorded so far, one line each: the call's name and its arguments, as in
+// "rectangle 1,2,3,4", "selectObject pen 0,1,0x0000FF" or "bitBlt 10,50,100,20 0x00CC0020".
+// Empty for a DC that is not a recording.
+RPT_PLATFORM_API std::vector<std::string> recordedCalls(Handle recording);
+// Draws the recorded calls onto `dc`, every coordinate moved by (dx, dy); page starts and ends are
+// not played. As after playing a metafile, the DC's objects and state are put back afterwards.
+// Blits and pictures that fall outside the DC's surface are skipped. false for bad handles.
+RPT_PLATFORM_API bool playRecording(Handle recording, Handle dc, int dx, int dy);
 
 // --- Bitmaps -------------------------------------------------------------------------------
 // bitsPerPixel 1 or 24; white when made. 0 for other depths, a side outside 1..32,767 or more
