@@ -2,6 +2,7 @@
 
 // The engine's own declarations come first, so a weak redeclaration below that disagrees with the
 // library's signature fails to compile.
+#include "engine/zev_change.h"
 #include "engine/zev_core.h"
 #include "engine/zev_fields.h"
 #include "engine/zev_formfile.h"
@@ -53,7 +54,55 @@ RPT_WEAK std::int32_t zevAllocFieldMemory(std::int32_t);
 RPT_WEAK std::int32_t zevClearUndoBuffer(std::int32_t);
 RPT_WEAK std::int32_t zevObjectsUnselect(std::int32_t);
 RPT_WEAK std::int32_t zevHtmlHelp(std::int32_t, const char*, std::int32_t, const char*);
+RPT_WEAK std::int32_t zevPutVbInfo(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                   std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                   std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                   std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t zevPutVbInfo2(std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t zevLinePutInfo(std::int32_t, const LineInfo*, const ExtAttrBlock*);
+RPT_WEAK std::int32_t zevBoxPutInfo(std::int32_t, BoxInfo*, const ExtAttrBlock*);
+RPT_WEAK std::int32_t zevCirclePutInfo(std::int32_t, CircleInfo*, const ExtAttrBlock*);
+RPT_WEAK std::int32_t zevArcPutInfo(std::int32_t, ArcInfo*, const ExtAttrBlock*);
+RPT_WEAK std::int32_t zevPushPolygonPoint(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t zevPolygonPutInfo(std::int32_t, const PolygonInfo*, const ExtAttrBlock*);
+RPT_WEAK std::int32_t zevTextPutInfo(std::int32_t, const TextInfo*, const ExtAttrBlock*, const char*);
+RPT_WEAK std::int32_t zevDataPutInfo(std::int32_t, const DataInfo*, const ExtAttrBlock*, const char*);
+RPT_WEAK std::int32_t zevLineChangeInfo(std::int32_t, const LineInfo*, const ExtAttrBlock*);
+RPT_WEAK std::int32_t zevBoxChangeInfo(std::int32_t, BoxInfo*, const ExtAttrBlock*);
+RPT_WEAK std::int32_t zevCircleChangeInfo(std::int32_t, CircleInfo*, const ExtAttrBlock*);
+RPT_WEAK std::int32_t zevArcChangeInfo(std::int32_t, ArcInfo*, const ExtAttrBlock*);
+RPT_WEAK std::int32_t zevPolygonChangeInfo(std::int32_t, std::int32_t, const PolygonInfo*, const ExtAttrBlock*);
+RPT_WEAK std::int32_t zevTextChangeInfo(std::int32_t, const TextInfo*, const ExtAttrBlock*);
+RPT_WEAK std::int32_t zevDataChangeInfo(std::int32_t, const DataInfo*, const ExtAttrBlock*);
+RPT_WEAK std::int32_t zevLineGetInfo(std::int32_t, LineInfo*, ExtAttrBlock*);
+RPT_WEAK std::int32_t zevBoxGetInfo(std::int32_t, BoxInfo*, ExtAttrBlock*);
+RPT_WEAK std::int32_t zevCircleGetInfo(std::int32_t, CircleInfo*, ExtAttrBlock*);
+RPT_WEAK std::int32_t zevArcGetInfo(std::int32_t, ArcInfo*, ExtAttrBlock*);
+RPT_WEAK std::int32_t zevPolygonGetInfo(std::int32_t, std::int32_t*, std::int32_t*, std::int32_t*, std::int32_t*,
+                                        std::int32_t*, PolygonInfo*, ExtAttrBlock*);
+RPT_WEAK std::int32_t zevTextGetInfo(std::int32_t, TextInfo*, ExtAttrBlock*);
+RPT_WEAK std::int32_t zevDataGetInfo(std::int32_t, DataInfo*, ExtAttrBlock*);
+RPT_WEAK std::int32_t zevPolygonGetBoxSize(std::int32_t, std::int32_t*, std::int32_t*, std::int32_t*, std::int32_t*);
+RPT_WEAK std::int32_t zevDrawAllObj(std::int32_t);
 // Not in the engine library yet.
+RPT_WEAK std::int32_t zevDrawRulerLine(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                       std::int32_t, std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t zevDrawSingleLine(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                        std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t zevDrawSingleBox(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                       std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t zevDrawSingleCircle(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                          std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                          std::int32_t);
+RPT_WEAK std::int32_t zevDrawSingleArc(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                       std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                       std::int32_t, std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t zevDrawSinglePolygon(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                           std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t drawPattern(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                  std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t g_intfunDrawGrdSample(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                            std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t);
 RPT_WEAK std::int32_t zevAddFontRead(std::int32_t, std::int32_t, char*);
 RPT_WEAK std::int32_t zevPutClipInfo(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t);
 RPT_WEAK std::int32_t zevInitFieldObjInfo(std::int32_t);
@@ -92,6 +141,18 @@ std::vector<const char*> LinkedEngineApi::missingExports() {
         RPT_EXPORT_ENTRY(zevAllocFieldMemory), RPT_EXPORT_ENTRY(zevInitFieldObjInfo),
         RPT_EXPORT_ENTRY(zevClearUndoBuffer), RPT_EXPORT_ENTRY(zevObjectsUnselect), RPT_EXPORT_ENTRY(zevDrawHruler),
         RPT_EXPORT_ENTRY(zevDrawVruler), RPT_EXPORT_ENTRY(zevGetPrinterDC), RPT_EXPORT_ENTRY(zevHtmlHelp),
+        RPT_EXPORT_ENTRY(zevPutVbInfo), RPT_EXPORT_ENTRY(zevPutVbInfo2), RPT_EXPORT_ENTRY(zevLinePutInfo),
+        RPT_EXPORT_ENTRY(zevBoxPutInfo), RPT_EXPORT_ENTRY(zevCirclePutInfo), RPT_EXPORT_ENTRY(zevArcPutInfo),
+        RPT_EXPORT_ENTRY(zevPushPolygonPoint), RPT_EXPORT_ENTRY(zevPolygonPutInfo), RPT_EXPORT_ENTRY(zevTextPutInfo),
+        RPT_EXPORT_ENTRY(zevDataPutInfo), RPT_EXPORT_ENTRY(zevLineChangeInfo), RPT_EXPORT_ENTRY(zevBoxChangeInfo),
+        RPT_EXPORT_ENTRY(zevCircleChangeInfo), RPT_EXPORT_ENTRY(zevArcChangeInfo),
+        RPT_EXPORT_ENTRY(zevPolygonChangeInfo), RPT_EXPORT_ENTRY(zevTextChangeInfo),
+        RPT_EXPORT_ENTRY(zevDataChangeInfo), RPT_EXPORT_ENTRY(zevLineGetInfo), RPT_EXPORT_ENTRY(zevBoxGetInfo),
+        RPT_EXPORT_ENTRY(zevCircleGetInfo), RPT_EXPORT_ENTRY(zevArcGetInfo), RPT_EXPORT_ENTRY(zevPolygonGetInfo),
+        RPT_EXPORT_ENTRY(zevTextGetInfo), RPT_EXPORT_ENTRY(zevDataGetInfo), RPT_EXPORT_ENTRY(zevPolygonGetBoxSize),
+        RPT_EXPORT_ENTRY(zevDrawAllObj), RPT_EXPORT_ENTRY(zevDrawRulerLine), RPT_EXPORT_ENTRY(zevDrawSingleLine),
+        RPT_EXPORT_ENTRY(zevDrawSingleBox), RPT_EXPORT_ENTRY(zevDrawSingleCircle), RPT_EXPORT_ENTRY(zevDrawSingleArc),
+        RPT_EXPORT_ENTRY(zevDrawSinglePolygon), RPT_EXPORT_ENTRY(drawPattern), RPT_EXPORT_ENTRY(g_intfunDrawGrdSample),
     };
     std::vector<const char*> missing;
     for (const auto& [name, address] : exports)
@@ -171,6 +232,86 @@ std::int32_t LinkedEngineApi::zevGetPrinterDC(std::int32_t h, const char* n, std
 }
 std::int32_t LinkedEngineApi::zevHtmlHelp(std::int32_t w, const char* f, std::int32_t r, const char* t) {
     return call(&::zevHtmlHelp, w, f, r, t);
+}
+
+
+std::int32_t LinkedEngineApi::zevPutVbInfo(std::int32_t h, const VbInfo& v) {
+    return call(&::zevPutVbInfo, h, v.outputKind, v.window, v.dc, v.dc2, v.dpi, v.zoom, v.currentPage, v.pictureWidth,
+                v.pictureHeight, v.windowOriginX, v.windowOriginY, v.clipLeft, v.clipTop, v.clipRight, v.clipBottom,
+                v.colorFlag, v.gridColor, v.backgroundColor, v.textPatternSwitch, v.drawingSetting, v.fieldNameDisplay,
+                v.keyFieldDisplay, v.printMode);
+}
+std::int32_t LinkedEngineApi::zevPutVbInfo2(std::int32_t h, std::int32_t d) { return call(&::zevPutVbInfo2, h, d); }
+
+std::int32_t LinkedEngineApi::zevLinePutInfo(std::int32_t h, const LineInfo* i, const ExtAttrBlock* e) { return call(&::zevLinePutInfo, h, i, e); }
+std::int32_t LinkedEngineApi::zevBoxPutInfo(std::int32_t h, BoxInfo* i, const ExtAttrBlock* e) { return call(&::zevBoxPutInfo, h, i, e); }
+std::int32_t LinkedEngineApi::zevCirclePutInfo(std::int32_t h, CircleInfo* i, const ExtAttrBlock* e) { return call(&::zevCirclePutInfo, h, i, e); }
+std::int32_t LinkedEngineApi::zevArcPutInfo(std::int32_t h, ArcInfo* i, const ExtAttrBlock* e) { return call(&::zevArcPutInfo, h, i, e); }
+std::int32_t LinkedEngineApi::zevPushPolygonPoint(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t k,
+                                                  std::int32_t kind, std::int32_t closed) {
+    return call(&::zevPushPolygonPoint, h, x, y, k, kind, closed);
+}
+std::int32_t LinkedEngineApi::zevPolygonPutInfo(std::int32_t h, const PolygonInfo* i, const ExtAttrBlock* e) { return call(&::zevPolygonPutInfo, h, i, e); }
+std::int32_t LinkedEngineApi::zevTextPutInfo(std::int32_t h, const TextInfo* i, const ExtAttrBlock* e, const char* t) { return call(&::zevTextPutInfo, h, i, e, t); }
+std::int32_t LinkedEngineApi::zevDataPutInfo(std::int32_t h, const DataInfo* i, const ExtAttrBlock* e, const char* t) { return call(&::zevDataPutInfo, h, i, e, t); }
+std::int32_t LinkedEngineApi::zevLineChangeInfo(std::int32_t h, const LineInfo* i, const ExtAttrBlock* e) { return call(&::zevLineChangeInfo, h, i, e); }
+std::int32_t LinkedEngineApi::zevBoxChangeInfo(std::int32_t h, BoxInfo* i, const ExtAttrBlock* e) { return call(&::zevBoxChangeInfo, h, i, e); }
+std::int32_t LinkedEngineApi::zevCircleChangeInfo(std::int32_t h, CircleInfo* i, const ExtAttrBlock* e) { return call(&::zevCircleChangeInfo, h, i, e); }
+std::int32_t LinkedEngineApi::zevArcChangeInfo(std::int32_t h, ArcInfo* i, const ExtAttrBlock* e) { return call(&::zevArcChangeInfo, h, i, e); }
+std::int32_t LinkedEngineApi::zevPolygonChangeInfo(std::int32_t h, std::int32_t n, const PolygonInfo* i, const ExtAttrBlock* e) {
+    return call(&::zevPolygonChangeInfo, h, n, i, e);
+}
+std::int32_t LinkedEngineApi::zevTextChangeInfo(std::int32_t h, const TextInfo* i, const ExtAttrBlock* e) { return call(&::zevTextChangeInfo, h, i, e); }
+std::int32_t LinkedEngineApi::zevDataChangeInfo(std::int32_t h, const DataInfo* i, const ExtAttrBlock* e) { return call(&::zevDataChangeInfo, h, i, e); }
+std::int32_t LinkedEngineApi::zevLineGetInfo(std::int32_t h, LineInfo* i, ExtAttrBlock* e) { return call(&::zevLineGetInfo, h, i, e); }
+std::int32_t LinkedEngineApi::zevBoxGetInfo(std::int32_t h, BoxInfo* i, ExtAttrBlock* e) { return call(&::zevBoxGetInfo, h, i, e); }
+std::int32_t LinkedEngineApi::zevCircleGetInfo(std::int32_t h, CircleInfo* i, ExtAttrBlock* e) { return call(&::zevCircleGetInfo, h, i, e); }
+std::int32_t LinkedEngineApi::zevArcGetInfo(std::int32_t h, ArcInfo* i, ExtAttrBlock* e) { return call(&::zevArcGetInfo, h, i, e); }
+std::int32_t LinkedEngineApi::zevPolygonGetInfo(std::int32_t h, std::int32_t* x, std::int32_t* y, std::int32_t* w,
+                                                std::int32_t* hgt, std::int32_t* n, PolygonInfo* i, ExtAttrBlock* e) {
+    return call(&::zevPolygonGetInfo, h, x, y, w, hgt, n, i, e);
+}
+std::int32_t LinkedEngineApi::zevTextGetInfo(std::int32_t h, TextInfo* i, ExtAttrBlock* e) { return call(&::zevTextGetInfo, h, i, e); }
+std::int32_t LinkedEngineApi::zevDataGetInfo(std::int32_t h, DataInfo* i, ExtAttrBlock* e) { return call(&::zevDataGetInfo, h, i, e); }
+std::int32_t LinkedEngineApi::zevPolygonGetBoxSize(std::int32_t h, std::int32_t* x, std::int32_t* y, std::int32_t* w,
+                                                   std::int32_t* hgt) {
+    return call(&::zevPolygonGetBoxSize, h, x, y, w, hgt);
+}
+std::int32_t LinkedEngineApi::zevDrawAllObj(std::int32_t h) { return call(&::zevDrawAllObj, h); }
+std::int32_t LinkedEngineApi::zevDrawRulerLine(std::int32_t h, std::int32_t x, std::int32_t y, const BandPen& p) {
+    return call(&::zevDrawRulerLine, h, x, y, p.width, p.style, p.backMode, p.mixMode, p.color, p.backColor);
+}
+std::int32_t LinkedEngineApi::zevDrawSingleLine(std::int32_t h, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                                                std::int32_t y2, const BandPen& p) {
+    return call(&::zevDrawSingleLine, h, x1, y1, x2, y2, p.width, p.style, p.backMode, p.mixMode, p.color, p.backColor);
+}
+std::int32_t LinkedEngineApi::zevDrawSingleBox(std::int32_t h, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                                               std::int32_t y2, const BandPen& p) {
+    return call(&::zevDrawSingleBox, h, x1, y1, x2, y2, p.width, p.style, p.backMode, p.mixMode, p.color, p.backColor);
+}
+std::int32_t LinkedEngineApi::zevDrawSingleCircle(std::int32_t h, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                                                  std::int32_t y2, const BandPen& p) {
+    return call(&::zevDrawSingleCircle, h, x1, y1, x2, y2, p.width, p.style, p.backMode, p.mixMode, p.color, p.backColor);
+}
+std::int32_t LinkedEngineApi::zevDrawSingleArc(std::int32_t h, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                                               std::int32_t y2, std::int32_t sx, std::int32_t sy, std::int32_t ex,
+                                               std::int32_t ey, const BandPen& p) {
+    return call(&::zevDrawSingleArc, h, x1, y1, x2, y2, sx, sy, ex, ey, p.width, p.style, p.backMode, p.mixMode, p.color,
+                p.backColor);
+}
+std::int32_t LinkedEngineApi::zevDrawSinglePolygon(std::int32_t h, const BandPen& p) {
+    return call(&::zevDrawSinglePolygon, h, p.width, p.style, p.backMode, p.mixMode, p.color, p.backColor);
+}
+std::int32_t LinkedEngineApi::drawPattern(std::int32_t h, std::int32_t fore, std::int32_t back, std::int32_t hue,
+                                          std::int32_t lightness, std::int32_t saturation, std::int32_t dc,
+                                          std::int32_t fill, std::int32_t x, std::int32_t y, std::int32_t w,
+                                          std::int32_t hgt) {
+    return call(&::drawPattern, h, fore, back, hue, lightness, saturation, dc, fill, x, y, w, hgt);
+}
+std::int32_t LinkedEngineApi::g_intfunDrawGrdSample(std::int32_t h, std::int32_t dc, std::int32_t w, std::int32_t hgt,
+                                                    std::int32_t count, std::int32_t c1, std::int32_t c2,
+                                                    std::int32_t shade, std::int32_t fill, std::int32_t variant) {
+    return call(&::g_intfunDrawGrdSample, h, dc, w, hgt, count, c1, c2, shade, fill, variant);
 }
 
 }  // namespace rpt::designer

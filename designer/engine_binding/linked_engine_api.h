@@ -57,6 +57,53 @@ protected:
     std::int32_t zevGetPrinterDC(std::int32_t h, const char* name, std::int32_t orientation, std::int32_t paperSize,
                                  std::int32_t paperWidth, std::int32_t paperLength) override;
     std::int32_t zevHtmlHelp(std::int32_t window, const char* file, std::int32_t reserved, const char* topic) override;
+    std::int32_t zevPutVbInfo(std::int32_t h, const VbInfo& info) override;
+    std::int32_t zevPutVbInfo2(std::int32_t h, std::int32_t dataDisplay) override;
+    std::int32_t zevLinePutInfo(std::int32_t h, const LineInfo* info, const ExtAttrBlock* ext) override;
+    std::int32_t zevBoxPutInfo(std::int32_t h, BoxInfo* info, const ExtAttrBlock* ext) override;
+    std::int32_t zevCirclePutInfo(std::int32_t h, CircleInfo* info, const ExtAttrBlock* ext) override;
+    std::int32_t zevArcPutInfo(std::int32_t h, ArcInfo* info, const ExtAttrBlock* ext) override;
+    std::int32_t zevPushPolygonPoint(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t k, std::int32_t kind,
+                                     std::int32_t closed) override;
+    std::int32_t zevPolygonPutInfo(std::int32_t h, const PolygonInfo* info, const ExtAttrBlock* ext) override;
+    std::int32_t zevTextPutInfo(std::int32_t h, const TextInfo* info, const ExtAttrBlock* ext, const char* text) override;
+    std::int32_t zevDataPutInfo(std::int32_t h, const DataInfo* info, const ExtAttrBlock* ext, const char* text) override;
+    std::int32_t zevLineChangeInfo(std::int32_t h, const LineInfo* info, const ExtAttrBlock* ext) override;
+    std::int32_t zevBoxChangeInfo(std::int32_t h, BoxInfo* info, const ExtAttrBlock* ext) override;
+    std::int32_t zevCircleChangeInfo(std::int32_t h, CircleInfo* info, const ExtAttrBlock* ext) override;
+    std::int32_t zevArcChangeInfo(std::int32_t h, ArcInfo* info, const ExtAttrBlock* ext) override;
+    std::int32_t zevPolygonChangeInfo(std::int32_t h, std::int32_t pointCount, const PolygonInfo* info,
+                                      const ExtAttrBlock* ext) override;
+    std::int32_t zevTextChangeInfo(std::int32_t h, const TextInfo* info, const ExtAttrBlock* ext) override;
+    std::int32_t zevDataChangeInfo(std::int32_t h, const DataInfo* info, const ExtAttrBlock* ext) override;
+    std::int32_t zevLineGetInfo(std::int32_t h, LineInfo* info, ExtAttrBlock* ext) override;
+    std::int32_t zevBoxGetInfo(std::int32_t h, BoxInfo* info, ExtAttrBlock* ext) override;
+    std::int32_t zevCircleGetInfo(std::int32_t h, CircleInfo* info, ExtAttrBlock* ext) override;
+    std::int32_t zevArcGetInfo(std::int32_t h, ArcInfo* info, ExtAttrBlock* ext) override;
+    std::int32_t zevPolygonGetInfo(std::int32_t h, std::int32_t* x, std::int32_t* y, std::int32_t* w, std::int32_t* hgt,
+                                   std::int32_t* pointCount, PolygonInfo* info, ExtAttrBlock* ext) override;
+    std::int32_t zevTextGetInfo(std::int32_t h, TextInfo* info, ExtAttrBlock* ext) override;
+    std::int32_t zevDataGetInfo(std::int32_t h, DataInfo* info, ExtAttrBlock* ext) override;
+    std::int32_t zevPolygonGetBoxSize(std::int32_t h, std::int32_t* x, std::int32_t* y, std::int32_t* w,
+                                      std::int32_t* hgt) override;
+    std::int32_t zevDrawAllObj(std::int32_t h) override;
+    std::int32_t zevDrawRulerLine(std::int32_t h, std::int32_t x, std::int32_t y, const BandPen& pen) override;
+    std::int32_t zevDrawSingleLine(std::int32_t h, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                                   const BandPen& pen) override;
+    std::int32_t zevDrawSingleBox(std::int32_t h, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                                  const BandPen& pen) override;
+    std::int32_t zevDrawSingleCircle(std::int32_t h, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                                     const BandPen& pen) override;
+    std::int32_t zevDrawSingleArc(std::int32_t h, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                                  std::int32_t sx, std::int32_t sy, std::int32_t ex, std::int32_t ey,
+                                  const BandPen& pen) override;
+    std::int32_t zevDrawSinglePolygon(std::int32_t h, const BandPen& pen) override;
+    std::int32_t drawPattern(std::int32_t h, std::int32_t fore, std::int32_t back, std::int32_t hue,
+                             std::int32_t lightness, std::int32_t saturation, std::int32_t dc, std::int32_t fill,
+                             std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t hgt) override;
+    std::int32_t g_intfunDrawGrdSample(std::int32_t h, std::int32_t dc, std::int32_t w, std::int32_t hgt,
+                                       std::int32_t count, std::int32_t c1, std::int32_t c2, std::int32_t shade,
+                                       std::int32_t fill, std::int32_t variant) override;
 };
 
 }  // namespace rpt::designer

@@ -115,8 +115,11 @@ TEST(EngineExports, TheWeaklyBoundExportsStillMissingAreListed) {
     for (const char* name : LinkedEngineApi::missingExports()) missing.emplace_back(name);
     // What the engine library does not export yet; each answers -1 until it does. Shrink this list
     // as the exports land.
-    const std::vector<std::string> expected = {"zevPutClipInfo", "zevInitFieldObjInfo", "zevDrawHruler",
-                                               "zevDrawVruler", "zevGetPrinterDC"};
+    const std::vector<std::string> expected = {
+        "zevPutClipInfo",    "zevInitFieldObjInfo", "zevDrawHruler",       "zevDrawVruler",
+        "zevGetPrinterDC",   "zevDrawRulerLine",    "zevDrawSingleLine",   "zevDrawSingleBox",
+        "zevDrawSingleCircle", "zevDrawSingleArc",  "zevDrawSinglePolygon", "drawPattern",
+        "g_intfunDrawGrdSample"};
     for (const std::string& name : missing)
         EXPECT_NE(std::find(expected.begin(), expected.end(), name), expected.end()) << name << " is missing";
     std::vector<std::string> landed;

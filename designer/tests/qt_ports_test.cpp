@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QPageSize>
+#include <QPrinter>
 #include <QTest>
 #include <QTimer>
 
@@ -96,4 +98,45 @@ TEST(QtPorts, CursorScreenAndPointerShapes) {
     EXPECT_GT(screen.width, 0);
     EXPECT_GT(screen.height, 0);
     EXPECT_EQ(screen.width % screen.twipsPerPixelX, 0);
+}
+
+TEST(QtPorts, PrinterReportsPaperCodeSizeOrientationScaleAndQuality) {
+    struct Case {
+        const char* what;
+        QPageSize size;
+        QPageLayout::Orientation orientation;
+        std::int32_t code, orient, widthTwips, heightTwips;
+    } cases[] = {
+        {"A4 portrait", QPageSize(QPageSize::A4), QPageLayout::Portrait, 9, 1, 11906, 16838},
+        {"A3 landscape", QPageSize(QPageSize::A3), QPageLayout::Landscape, 8, 2, 23811, 16838},
+        {"JIS B5", QPageSize(QPageSize::JisB5), QPageLayout::Portrait, 13, 1, 10318, 14570},
+        {"letter", QPageSize(QPageSize::Letter), QPageLayout::Portrait, 1, 1, 12240, 15840},
+        {"a size of the user's own", QPageSize(QSizeF(100, 150), QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+         QPageLayout::Portrait, 256, 1, 5669, 8504},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(testRoot() + QStringLiteral("/printer.pdf"));
+        ASSERT_TRUE(printer.setPageSize(c.size));
+        ASSERT_TRUE(printer.setPageOrientation(c.orientation));
+        printer.setCopyCount(2);
+        printer.setColorMode(QPrinter::GrayScale);
+        const PrinterInfo info = describePrinter(printer);
+        EXPECT_EQ(info.paperSize, c.code);
+        EXPECT_EQ(info.orientation, c.orient);
+        ASSERT_TRUE(info.pageWidthTwips && info.pageHeightTwips);
+        EXPECT_NEAR(*info.pageWidthTwips, c.widthTwips, 1);
+        EXPECT_NEAR(*info.pageHeightTwips, c.heightTwips, 1);
+        EXPECT_EQ(info.scale, 100);
+        EXPECT_EQ(info.printQuality, printer.resolution());
+        EXPECT_GE(printer.resolution(), 300);
+        EXPECT_EQ(info.copies, 2);
+        EXPECT_EQ(info.colorMode, 1);
+        EXPECT_EQ(info.duplex, 1);
+        ASSERT_TRUE(info.twipsPerPixelX);
+        // The resolution comes back whole from the twips per pixel (600 dpi is 2.4 twips a pixel).
+        EXPECT_EQ(std::lround(1440.0 / *info.twipsPerPixelX), printer.resolution());
+    }
 }

@@ -18,6 +18,14 @@ namespace print_road {
 // Field values by page (index 0 is page 1), as UTF-8.
 using PageFields = std::vector<std::map<std::string, std::string>>;
 
+// How the job is set up: tbCreate's text code, the font configuration file's lines (the metrics
+// file "fixed.fmi" is written beside it) and further tbSetString items by number.
+struct Options {
+    int textCode = 2;
+    std::string fontConfig = "DEFAULT,fixed.fmi,IPAGothic,ipag.ttf\n";
+    std::map<int, std::string> strings;
+};
+
 struct Printed {
     bool ok = false;
     int pages = 0;      // pages the runtime drew
@@ -46,7 +54,7 @@ inline void writeFixedMetrics(const std::string& path) {
 // Prints every page of the form (page 1, 2, ... until the runtime has no further page) into pdf,
 // filling the fields of each page given. workDir receives the font configuration and error file.
 inline Printed printForm(const std::string& rptcPath, const std::string& form, const std::string& pdf,
-                         const std::string& workDir, const PageFields& fields = {}) {
+                         const std::string& workDir, const PageFields& fields = {}, const Options& options = {}) {
     Printed out;
     void* lib = ::dlopen(rptcPath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!lib) {
@@ -71,17 +79,19 @@ inline Printed printForm(const std::string& rptcPath, const std::string& form, c
         ::dlclose(lib);
         return out;
     }
-    const int job = create(9, 2, pdf.c_str(), (workDir + "/errors.txt").c_str());
+    const int job = create(9, options.textCode, pdf.c_str(), (workDir + "/errors.txt").c_str());
     if (job <= 0) {
         fail("tbCreate", job);
         ::dlclose(lib);
         return out;
     }
     detail::writeFixedMetrics(workDir + "/fixed.fmi");
-    std::ofstream(workDir + "/fonts.cfg") << "DEFAULT,fixed.fmi,IPAGothic,ipag.ttf\n";
+    std::ofstream(workDir + "/fonts.cfg") << options.fontConfig;
     if (int r = setString(job, 16, (workDir + "/fonts.cfg").c_str())) fail("tbSetString 16", r);
     if (int r = setString(job, 17, (workDir + "/").c_str())) fail("tbSetString 17", r);
     if (int r = setString(job, 30, "/usr/share/fonts/opentype/ipafont-gothic/")) fail("tbSetString 30", r);
+    for (const auto& [item, value] : options.strings)
+        if (int r = setString(job, item, value.c_str())) fail("tbSetString " + std::to_string(item), r);
     if (int r = startDoc(job, "designer print road")) fail("tbStartDoc", r);
     constexpr int kMaxPages = 10000;
     for (int page = 1; page <= kMaxPages && out.error.empty(); ++page) {

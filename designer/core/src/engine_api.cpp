@@ -229,4 +229,91 @@ std::int32_t EngineApi::htmlHelp(const QString& file, const QString& topic) {
     return f && t ? zevHtmlHelp(0, f->constData(), 0, t->constData()) : kNotSent;
 }
 
+std::int32_t EngineApi::putVbInfo(const VbInfo& info) { return zevPutVbInfo(handle_, info); }
+std::int32_t EngineApi::putVbInfo2(std::int32_t dataDisplay) { return zevPutVbInfo2(handle_, dataDisplay); }
+
+std::int32_t EngineApi::linePut(const LineInfo& info, const ExtAttrBlock& ext) { return zevLinePutInfo(handle_, &info, &ext); }
+std::int32_t EngineApi::boxPut(BoxInfo& info, const ExtAttrBlock& ext) { return zevBoxPutInfo(handle_, &info, &ext); }
+std::int32_t EngineApi::circlePut(CircleInfo& info, const ExtAttrBlock& ext) { return zevCirclePutInfo(handle_, &info, &ext); }
+std::int32_t EngineApi::arcPut(ArcInfo& info, const ExtAttrBlock& ext) { return zevArcPutInfo(handle_, &info, &ext); }
+
+std::int32_t EngineApi::pushPolygonPoint(std::int32_t x, std::int32_t y, std::int32_t k, std::int32_t kind,
+                                         std::int32_t closed) {
+    return zevPushPolygonPoint(handle_, x, y, k, kind, closed);
+}
+
+std::int32_t EngineApi::polygonPut(const PolygonInfo& info, const ExtAttrBlock& ext) {
+    return zevPolygonPutInfo(handle_, &info, &ext);
+}
+
+std::int32_t EngineApi::textPut(TextInfo& info, const ExtAttrBlock& ext, const QString& text) {
+    const auto bytes = textBytes(text, kMaxObjectTextBytes);
+    if (!bytes || bytes->isEmpty()) return kNotSent;
+    info.textLength = static_cast<std::int32_t>(bytes->size());
+    return zevTextPutInfo(handle_, &info, &ext, bytes->constData());
+}
+
+std::int32_t EngineApi::dataPut(DataInfo& info, const ExtAttrBlock& ext, const QString& infoString) {
+    const auto bytes = textBytes(infoString, kMaxObjectTextBytes);
+    if (!bytes || bytes->isEmpty()) return kNotSent;
+    info.textLength = static_cast<std::int32_t>(bytes->size());
+    return zevDataPutInfo(handle_, &info, &ext, bytes->constData());
+}
+
+std::int32_t EngineApi::lineChange(const LineInfo& info, const ExtAttrBlock& ext) { return zevLineChangeInfo(handle_, &info, &ext); }
+std::int32_t EngineApi::boxChange(BoxInfo& info, const ExtAttrBlock& ext) { return zevBoxChangeInfo(handle_, &info, &ext); }
+std::int32_t EngineApi::circleChange(CircleInfo& info, const ExtAttrBlock& ext) { return zevCircleChangeInfo(handle_, &info, &ext); }
+std::int32_t EngineApi::arcChange(ArcInfo& info, const ExtAttrBlock& ext) { return zevArcChangeInfo(handle_, &info, &ext); }
+std::int32_t EngineApi::polygonChange(std::int32_t pointCount, const PolygonInfo& info, const ExtAttrBlock& ext) {
+    return zevPolygonChangeInfo(handle_, pointCount, &info, &ext);
+}
+std::int32_t EngineApi::textChange(const TextInfo& info, const ExtAttrBlock& ext) { return zevTextChangeInfo(handle_, &info, &ext); }
+std::int32_t EngineApi::dataChange(const DataInfo& info, const ExtAttrBlock& ext) { return zevDataChangeInfo(handle_, &info, &ext); }
+
+std::int32_t EngineApi::lineGet(LineInfo& info, ExtAttrBlock& ext) { return zevLineGetInfo(handle_, &info, &ext); }
+std::int32_t EngineApi::boxGet(BoxInfo& info, ExtAttrBlock& ext) { return zevBoxGetInfo(handle_, &info, &ext); }
+std::int32_t EngineApi::circleGet(CircleInfo& info, ExtAttrBlock& ext) { return zevCircleGetInfo(handle_, &info, &ext); }
+std::int32_t EngineApi::arcGet(ArcInfo& info, ExtAttrBlock& ext) { return zevArcGetInfo(handle_, &info, &ext); }
+std::int32_t EngineApi::polygonGet(TwipsBox& box, std::int32_t& pointCount, PolygonInfo& info, ExtAttrBlock& ext) {
+    return zevPolygonGetInfo(handle_, &box.x, &box.y, &box.width, &box.height, &pointCount, &info, &ext);
+}
+std::int32_t EngineApi::textGet(TextInfo& info, ExtAttrBlock& ext) { return zevTextGetInfo(handle_, &info, &ext); }
+std::int32_t EngineApi::dataGet(DataInfo& info, ExtAttrBlock& ext) { return zevDataGetInfo(handle_, &info, &ext); }
+std::int32_t EngineApi::polygonGetBoxSize(TwipsBox& box) {
+    return zevPolygonGetBoxSize(handle_, &box.x, &box.y, &box.width, &box.height);
+}
+
+std::int32_t EngineApi::drawAllObj() { return zevDrawAllObj(handle_); }
+std::int32_t EngineApi::drawRulerLine(std::int32_t x, std::int32_t y, const BandPen& pen) {
+    return zevDrawRulerLine(handle_, x, y, pen);
+}
+std::int32_t EngineApi::drawSingleLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, const BandPen& pen) {
+    return zevDrawSingleLine(handle_, x1, y1, x2, y2, pen);
+}
+std::int32_t EngineApi::drawSingleBox(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, const BandPen& pen) {
+    return zevDrawSingleBox(handle_, x1, y1, x2, y2, pen);
+}
+std::int32_t EngineApi::drawSingleCircle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, const BandPen& pen) {
+    return zevDrawSingleCircle(handle_, x1, y1, x2, y2, pen);
+}
+std::int32_t EngineApi::drawSingleArc(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                                      std::int32_t startX, std::int32_t startY, std::int32_t endX, std::int32_t endY,
+                                      const BandPen& pen) {
+    return zevDrawSingleArc(handle_, x1, y1, x2, y2, startX, startY, endX, endY, pen);
+}
+std::int32_t EngineApi::drawSinglePolygon(const BandPen& pen) { return zevDrawSinglePolygon(handle_, pen); }
+
+std::int32_t EngineApi::drawPatternSample(std::int32_t foreColor, std::int32_t backColor, std::int32_t hue,
+                                          std::int32_t lightness, std::int32_t saturation, std::int32_t dc,
+                                          std::int32_t fill, std::int32_t x, std::int32_t y, std::int32_t width,
+                                          std::int32_t height) {
+    return drawPattern(handle_, foreColor, backColor, hue, lightness, saturation, dc, fill, x, y, width, height);
+}
+
+std::int32_t EngineApi::drawGradientSample(std::int32_t dc, std::int32_t width, std::int32_t height,
+                                           std::int32_t colorCount, std::int32_t color1, std::int32_t color2,
+                                           std::int32_t shade, std::int32_t fill, std::int32_t variant) {
+    return g_intfunDrawGrdSample(handle_, dc, width, height, colorCount, color1, color2, shade, fill, variant);
+}
+
 }  // namespace rpt::designer

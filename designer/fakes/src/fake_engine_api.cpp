@@ -23,6 +23,27 @@ std::int32_t FakeEngineApi::record(const std::string& name, std::vector<std::int
     return nextResult(name, defaultResult);
 }
 
+std::int32_t FakeEngineApi::recordBytes(const std::string& name, std::vector<std::int32_t> numbers,
+                                        std::vector<QByteArray> bytes) {
+    calls_.push_back({name, std::move(numbers), std::move(bytes)});
+    return nextResult(name, 0);
+}
+
+void FakeEngineApi::copyScripted(const std::string& name, void* info, std::size_t size, ExtAttrBlock* ext) {
+    auto it = records_.find(name);
+    if (it == records_.end()) return;
+    const auto& [record, effects] = it->second;
+    std::memcpy(info, record.constData(), std::min(size, static_cast<std::size_t>(record.size())));
+    std::memcpy(ext, effects.constData(), std::min(sizeof(ExtAttrBlock), static_cast<std::size_t>(effects.size())));
+}
+
+std::int32_t FakeEngineApi::zevPolygonGetInfo(std::int32_t h, std::int32_t* x, std::int32_t* y, std::int32_t* w,
+                                              std::int32_t* hgt, std::int32_t* n, PolygonInfo* i, ExtAttrBlock* e) {
+    *x = *y = *w = *hgt = *n = 0;
+    copyScripted("zevPolygonGetInfo", i, sizeof(PolygonInfo), e);
+    return recordBytes("zevPolygonGetInfo", {h}, {});
+}
+
 std::int32_t FakeEngineApi::recordOut(const std::string& name, std::vector<std::int32_t> numbers, char* out, int size) {
     calls_.push_back({name, std::move(numbers), {}});
     auto it = texts_.find(name);

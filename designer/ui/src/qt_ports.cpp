@@ -1,5 +1,7 @@
 #include "designer/ui/qt_ports.h"
 
+#include <cmath>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
@@ -179,25 +181,37 @@ ScreenMetrics QtScreen::metrics() const {
     return m;
 }
 
-std::optional<PrinterInfo> QtPrinter::current() const {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) return std::nullopt;
-    QPrinter printer(info, QPrinter::HighResolution);
+PrinterInfo describePrinter(const QPrinter& printer) {
     PrinterInfo p;
-    p.name = info.printerName();
+    p.name = printer.printerName();
     p.dpiX = printer.logicalDpiX();
     p.dpiY = printer.logicalDpiY();
     const QPageLayout layout = printer.pageLayout();
     p.orientation = layout.orientation() == QPageLayout::Landscape ? 2 : 1;
-    const QSizeF points = layout.fullRectPoints().size();
-    p.pageWidthTwips = static_cast<std::int32_t>(points.width() * 20 + 0.5);
-    p.pageHeightTwips = static_cast<std::int32_t>(points.height() * 20 + 0.5);
+    // The paper's code as the printer settings line numbers it; a size with no such code is the
+    // user size 256 (also what the engine's printer context takes for a size of its own).
+    constexpr std::int32_t kUserPaperSize = 256;
+    const int code = layout.pageSize().windowsId();
+    p.paperSize = code > 0 ? code : kUserPaperSize;
+    // Whole points would put A4 6 twips off; Qt keeps millimetres to two places.
+    const QSizeF mm = layout.fullRect(QPageLayout::Millimeter).size();
+    p.pageWidthTwips = static_cast<std::int32_t>(std::lround(mm.width() * 1440 / 25.4));
+    p.pageHeightTwips = static_cast<std::int32_t>(std::lround(mm.height() * 1440 / 25.4));
+    p.scale = 100;  // Qt prints at the size drawn: there is no zoom of the printer's own
+    if (printer.resolution() > 0) p.printQuality = printer.resolution();
     p.copies = printer.copyCount();
     p.colorMode = printer.colorMode() == QPrinter::Color ? 2 : 1;
     p.duplex = printer.duplex() == QPrinter::DuplexNone ? 1 : printer.duplex() == QPrinter::DuplexShortSide ? 3 : 2;
-    if (p.dpiX > 0) p.twipsPerPixelX = 1440 / p.dpiX;
-    if (p.dpiY > 0) p.twipsPerPixelY = 1440 / p.dpiY;
+    if (p.dpiX > 0) p.twipsPerPixelX = 1440.0 / p.dpiX;
+    if (p.dpiY > 0) p.twipsPerPixelY = 1440.0 / p.dpiY;
     return p;
+}
+
+std::optional<PrinterInfo> QtPrinter::current() const {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) return std::nullopt;
+    QPrinter printer(info, QPrinter::HighResolution);
+    return describePrinter(printer);
 }
 
 std::optional<QString> QtPrinter::defaultPrinterName() const {

@@ -1,19 +1,17 @@
 // A form made only through the engine's exports, saved by the engine and printed by the runtime
 // library, which is loaded at run time: every object shows on the printed page.
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "engine/zev_formfile.h"
 #include "objects_fixture.h"
+#include "print_road.h"
 #include "tool_check.h"
 
 using namespace rpt::engine;
 using namespace rpt::engine::testing;
 using namespace rpt::model;
-using rpt::storeLE;
 
 namespace {
 
@@ -136,46 +134,17 @@ TEST_F(CreatedFormPrint, EveryCreatedObjectShowsInThePrintedPdf) {
     for (int i = 0; i < 8; ++i) EXPECT_EQ(saved.record<SeqEntry>(kKindSeq, i)->kind, kinds[i]);
     EXPECT_EQ(std::string(info.header.formName), "Created");
 
-    // Print the saved form with the runtime library.
+    // Print the saved form with the runtime library: the face maps to IPA Gothic, embedded, with
+    // fixed metrics.
     const std::string pdf = path("created.pdf");
-    void* lib = ::dlopen(RPT_RPTC_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(lib, nullptr) << ::dlerror();
-    auto sym = [&](const char* name) { return ::dlsym(lib, name); };
-    auto create = reinterpret_cast<int (*)(int, int, const char*, const char*)>(sym("tbCreate"));
-    auto setForm = reinterpret_cast<int (*)(int, const char*, int, const char*, int, int, int)>(sym("tbSetForm"));
-    auto setString = reinterpret_cast<int (*)(int, int, const char*)>(sym("tbSetString"));
-    auto startDoc = reinterpret_cast<int (*)(int, const char*)>(sym("tbStartDoc"));
-    auto setText = reinterpret_cast<int (*)(int, const char*, const char*)>(sym("tbSetFieldText"));
-    auto draw = reinterpret_cast<int (*)(int, int)>(sym("tbDrawForm"));
-    auto endPage = reinterpret_cast<int (*)(int)>(sym("tbEndPage"));
-    auto endDoc = reinterpret_cast<int (*)(int)>(sym("tbEndDoc"));
-    auto close = reinterpret_cast<int (*)(int)>(sym("tbClose"));
-    ASSERT_TRUE(create && setForm && setString && startDoc && setText && draw && endPage && endDoc && close);
-    const int job = create(9, 0, pdf.c_str(), path("errors.txt").c_str());
-    ASSERT_GT(job, 0);
-    // The runtime's fonts: the face maps to IPA Gothic, embedded, with fixed metrics.
-    std::vector<u8> metrics(96, 0);
-    storeLE<i32>(metrics.data(), 16000);
-    for (int style = 0; style < 4; ++style) {
-        storeLE<i32>(metrics.data() + 4 + 8 * style, 8000);
-        storeLE<i32>(metrics.data() + 8 + 8 * style, 16000);
-    }
-    storeLE<i16>(metrics.data() + 54, 1);  // double-byte font
-    writeBytes(path("fixed.fmi"), metrics);
-    std::ofstream(path("fonts.cfg")) << "Gothic,fixed.fmi,IPAGothic,ipag.ttf,embed\n"
-                                     << "DEFAULT,fixed.fmi,IPAGothic,ipag.ttf\n";
-    ASSERT_EQ(setString(job, 16, path("fonts.cfg").c_str()), 0);
-    ASSERT_EQ(setString(job, 17, (dir + "/").c_str()), 0);
-    ASSERT_EQ(setString(job, 30, "/usr/share/fonts/opentype/ipafont-gothic/"), 0);
-    ASSERT_EQ(setString(job, 29, "IPAGothic,ipag.ttf"), 0);
-    ASSERT_EQ(setForm(job, form.c_str(), 0, "P1", 100, 0, 0), 0);
-    ASSERT_EQ(startDoc(job, "created"), 0);
-    ASSERT_EQ(setText(job, "CUSTOMER", "Filled by the runtime"), 0);
-    EXPECT_EQ(draw(job, 1), 0);
-    ASSERT_EQ(endPage(job), 0);
-    ASSERT_EQ(endDoc(job), 0);
-    ASSERT_EQ(close(job), 0);
-    ::dlclose(lib);
+    print_road::Options options;
+    options.textCode = 0;
+    options.fontConfig = "Gothic,fixed.fmi,IPAGothic,ipag.ttf,embed\nDEFAULT,fixed.fmi,IPAGothic,ipag.ttf\n";
+    options.strings[29] = "IPAGothic,ipag.ttf";
+    const print_road::Printed printed =
+        print_road::printForm(RPT_RPTC_PATH, form, pdf, dir, {{{"CUSTOMER", "Filled by the runtime"}}}, options);
+    ASSERT_TRUE(printed.ok) << printed.error;
+    EXPECT_EQ(printed.pages, 1);
 
     EXPECT_PDF_VALID(pdf);
     const std::string words = run("pdftotext " + pdf + " -");

@@ -16,7 +16,43 @@
 #include <QString>
 #include <QStringList>
 
+#include "engine/attr_records.h"
+#include "model/records.h"
+
 namespace rpt::designer {
+
+// The engine's attribute records of one object kind and the effects record beside them.
+using rpt::engine::ArcInfo;
+using rpt::engine::BoxInfo;
+using rpt::engine::CircleInfo;
+using rpt::engine::DataInfo;
+using rpt::engine::LineInfo;
+using rpt::engine::PolygonInfo;
+using rpt::engine::TextInfo;
+using rpt::model::ExtAttrBlock;
+
+// The display state of one drawing target, as zevPutVbInfo takes it: output kind 1 screen, 2
+// printer (dc2 is then the printer); dpi 0 takes the target's own.
+struct VbInfo {
+    std::int32_t outputKind = 1, window = 0, dc = 0, dc2 = 0, dpi = 0, zoom = 100, currentPage = 1;
+    std::int32_t pictureWidth = 0, pictureHeight = 0, windowOriginX = 0, windowOriginY = 0;
+    std::int32_t clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+    std::int32_t colorFlag = 1, gridColor = 0, backgroundColor = 0xFFFFFF;
+    std::int32_t textPatternSwitch = 0, drawingSetting = 0, fieldNameDisplay = 0, keyFieldDisplay = 0, printMode = 0;
+    bool operator==(const VbInfo&) const = default;
+};
+
+// The pen of the rubber bands and ruler marks: width, style, background mode, raster operation or
+// mix mode, colour and background colour.
+struct BandPen {
+    std::int32_t width = 1, style = 0, backMode = 1, mixMode = 0, color = 0, backColor = 0xFFFFFF;
+};
+
+// A rectangle of form twips: left, top, width, height (for the band draws: the two corners).
+struct TwipsBox {
+    std::int32_t x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const TwipsBox&) const = default;
+};
 
 // The page settings of zevPutFormInfo and zevGetFormInfo (twips; pitches in 1/100 twip).
 struct FormInfo {
@@ -124,6 +160,63 @@ public:
     // Help: the topic of a help file, through the engine's help export.
     std::int32_t htmlHelp(const QString& file, const QString& topic);
 
+    // Display state pushed before drawing.
+    std::int32_t putVbInfo(const VbInfo& info);
+    std::int32_t putVbInfo2(std::int32_t dataDisplay);
+
+    // New objects on the current page, made from the current attributes. Box, circle and arc records
+    // come back normalised (non-negative width and height). The text and data-field creators send
+    // the text (or info string) as CP932 and set the record's text length to its byte count; a text
+    // without a lossless CP932 form, empty or over kMaxObjectTextBytes is not sent.
+    static constexpr int kMaxObjectTextBytes = rpt::model::kMaxChainText;
+    std::int32_t linePut(const LineInfo& info, const ExtAttrBlock& ext);
+    std::int32_t boxPut(BoxInfo& info, const ExtAttrBlock& ext);
+    std::int32_t circlePut(CircleInfo& info, const ExtAttrBlock& ext);
+    std::int32_t arcPut(ArcInfo& info, const ExtAttrBlock& ext);
+    // Point k (1-based) of the polygon being drawn; k below 1 starts a new one.
+    std::int32_t pushPolygonPoint(std::int32_t x, std::int32_t y, std::int32_t k, std::int32_t kind, std::int32_t closed);
+    std::int32_t polygonPut(const PolygonInfo& info, const ExtAttrBlock& ext);
+    std::int32_t textPut(TextInfo& info, const ExtAttrBlock& ext, const QString& text);
+    std::int32_t dataPut(DataInfo& info, const ExtAttrBlock& ext, const QString& infoString);
+
+    // Changes of the one selected object.
+    std::int32_t lineChange(const LineInfo& info, const ExtAttrBlock& ext);
+    std::int32_t boxChange(BoxInfo& info, const ExtAttrBlock& ext);
+    std::int32_t circleChange(CircleInfo& info, const ExtAttrBlock& ext);
+    std::int32_t arcChange(ArcInfo& info, const ExtAttrBlock& ext);
+    std::int32_t polygonChange(std::int32_t pointCount, const PolygonInfo& info, const ExtAttrBlock& ext);
+    std::int32_t textChange(const TextInfo& info, const ExtAttrBlock& ext);
+    std::int32_t dataChange(const DataInfo& info, const ExtAttrBlock& ext);
+
+    // The one selected object read back: 0, or -1 unless exactly one object of the kind is selected.
+    std::int32_t lineGet(LineInfo& info, ExtAttrBlock& ext);
+    std::int32_t boxGet(BoxInfo& info, ExtAttrBlock& ext);
+    std::int32_t circleGet(CircleInfo& info, ExtAttrBlock& ext);
+    std::int32_t arcGet(ArcInfo& info, ExtAttrBlock& ext);
+    // Also loads the polygon's points into the engine's polygon work buffer.
+    std::int32_t polygonGet(TwipsBox& box, std::int32_t& pointCount, PolygonInfo& info, ExtAttrBlock& ext);
+    std::int32_t textGet(TextInfo& info, ExtAttrBlock& ext);
+    std::int32_t dataGet(DataInfo& info, ExtAttrBlock& ext);
+    // Bounding box of the polygon work buffer; -1 when it holds no point.
+    std::int32_t polygonGetBoxSize(TwipsBox& box);
+
+    // Drawing: the whole page, the ruler marks and the rubber bands of the drawing tools.
+    std::int32_t drawAllObj();
+    std::int32_t drawRulerLine(std::int32_t x, std::int32_t y, const BandPen& pen);
+    std::int32_t drawSingleLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, const BandPen& pen);
+    std::int32_t drawSingleBox(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, const BandPen& pen);
+    std::int32_t drawSingleCircle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, const BandPen& pen);
+    std::int32_t drawSingleArc(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t startX,
+                               std::int32_t startY, std::int32_t endX, std::int32_t endY, const BandPen& pen);
+    std::int32_t drawSinglePolygon(const BandPen& pen);
+    // Fill samples into a device context, sizes in pixels. Texture values -50..50.
+    std::int32_t drawPatternSample(std::int32_t foreColor, std::int32_t backColor, std::int32_t hue,
+                                   std::int32_t lightness, std::int32_t saturation, std::int32_t dc, std::int32_t fill,
+                                   std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
+    std::int32_t drawGradientSample(std::int32_t dc, std::int32_t width, std::int32_t height, std::int32_t colorCount,
+                                    std::int32_t color1, std::int32_t color2, std::int32_t shade, std::int32_t fill,
+                                    std::int32_t variant);
+
     // The conversions this class applies, for callers that size or check texts in advance.
     static std::optional<QByteArray> textBytes(const QString& text, int maxBytes);
     static std::optional<QByteArray> pathBytes(const QString& path);
@@ -175,6 +268,54 @@ protected:
     virtual std::int32_t zevGetPrinterDC(std::int32_t h, const char* name, std::int32_t orientation, std::int32_t paperSize,
                                          std::int32_t paperWidth, std::int32_t paperLength) = 0;
     virtual std::int32_t zevHtmlHelp(std::int32_t window, const char* file, std::int32_t reserved, const char* topic) = 0;
+    virtual std::int32_t zevPutVbInfo(std::int32_t h, const VbInfo& info) = 0;
+    virtual std::int32_t zevPutVbInfo2(std::int32_t h, std::int32_t dataDisplay) = 0;
+    virtual std::int32_t zevLinePutInfo(std::int32_t h, const LineInfo* info, const ExtAttrBlock* ext) = 0;
+    virtual std::int32_t zevBoxPutInfo(std::int32_t h, BoxInfo* info, const ExtAttrBlock* ext) = 0;
+    virtual std::int32_t zevCirclePutInfo(std::int32_t h, CircleInfo* info, const ExtAttrBlock* ext) = 0;
+    virtual std::int32_t zevArcPutInfo(std::int32_t h, ArcInfo* info, const ExtAttrBlock* ext) = 0;
+    virtual std::int32_t zevPushPolygonPoint(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t k,
+                                             std::int32_t kind, std::int32_t closed) = 0;
+    virtual std::int32_t zevPolygonPutInfo(std::int32_t h, const PolygonInfo* info, const ExtAttrBlock* ext) = 0;
+    virtual std::int32_t zevTextPutInfo(std::int32_t h, const TextInfo* info, const ExtAttrBlock* ext, const char* text) = 0;
+    virtual std::int32_t zevDataPutInfo(std::int32_t h, const DataInfo* info, const ExtAttrBlock* ext, const char* text) = 0;
+    virtual std::int32_t zevLineChangeInfo(std::int32_t h, const LineInfo* info, const ExtAttrBlock* ext) = 0;
+    virtual std::int32_t zevBoxChangeInfo(std::int32_t h, BoxInfo* info, const ExtAttrBlock* ext) = 0;
+    virtual std::int32_t zevCircleChangeInfo(std::int32_t h, CircleInfo* info, const ExtAttrBlock* ext) = 0;
+    virtual std::int32_t zevArcChangeInfo(std::int32_t h, ArcInfo* info, const ExtAttrBlock* ext) = 0;
+    virtual std::int32_t zevPolygonChangeInfo(std::int32_t h, std::int32_t pointCount, const PolygonInfo* info,
+                                              const ExtAttrBlock* ext) = 0;
+    virtual std::int32_t zevTextChangeInfo(std::int32_t h, const TextInfo* info, const ExtAttrBlock* ext) = 0;
+    virtual std::int32_t zevDataChangeInfo(std::int32_t h, const DataInfo* info, const ExtAttrBlock* ext) = 0;
+    virtual std::int32_t zevLineGetInfo(std::int32_t h, LineInfo* info, ExtAttrBlock* ext) = 0;
+    virtual std::int32_t zevBoxGetInfo(std::int32_t h, BoxInfo* info, ExtAttrBlock* ext) = 0;
+    virtual std::int32_t zevCircleGetInfo(std::int32_t h, CircleInfo* info, ExtAttrBlock* ext) = 0;
+    virtual std::int32_t zevArcGetInfo(std::int32_t h, ArcInfo* info, ExtAttrBlock* ext) = 0;
+    virtual std::int32_t zevPolygonGetInfo(std::int32_t h, std::int32_t* x, std::int32_t* y, std::int32_t* w,
+                                           std::int32_t* hgt, std::int32_t* pointCount, PolygonInfo* info,
+                                           ExtAttrBlock* ext) = 0;
+    virtual std::int32_t zevTextGetInfo(std::int32_t h, TextInfo* info, ExtAttrBlock* ext) = 0;
+    virtual std::int32_t zevDataGetInfo(std::int32_t h, DataInfo* info, ExtAttrBlock* ext) = 0;
+    virtual std::int32_t zevPolygonGetBoxSize(std::int32_t h, std::int32_t* x, std::int32_t* y, std::int32_t* w,
+                                              std::int32_t* hgt) = 0;
+    virtual std::int32_t zevDrawAllObj(std::int32_t h) = 0;
+    virtual std::int32_t zevDrawRulerLine(std::int32_t h, std::int32_t x, std::int32_t y, const BandPen& pen) = 0;
+    virtual std::int32_t zevDrawSingleLine(std::int32_t h, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                                           std::int32_t y2, const BandPen& pen) = 0;
+    virtual std::int32_t zevDrawSingleBox(std::int32_t h, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                                          std::int32_t y2, const BandPen& pen) = 0;
+    virtual std::int32_t zevDrawSingleCircle(std::int32_t h, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                                             std::int32_t y2, const BandPen& pen) = 0;
+    virtual std::int32_t zevDrawSingleArc(std::int32_t h, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                                          std::int32_t y2, std::int32_t sx, std::int32_t sy, std::int32_t ex,
+                                          std::int32_t ey, const BandPen& pen) = 0;
+    virtual std::int32_t zevDrawSinglePolygon(std::int32_t h, const BandPen& pen) = 0;
+    virtual std::int32_t drawPattern(std::int32_t h, std::int32_t fore, std::int32_t back, std::int32_t hue,
+                                     std::int32_t lightness, std::int32_t saturation, std::int32_t dc, std::int32_t fill,
+                                     std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t hgt) = 0;
+    virtual std::int32_t g_intfunDrawGrdSample(std::int32_t h, std::int32_t dc, std::int32_t w, std::int32_t hgt,
+                                               std::int32_t count, std::int32_t c1, std::int32_t c2, std::int32_t shade,
+                                               std::int32_t fill, std::int32_t variant) = 0;
 
 private:
     std::int32_t handle_ = 0;

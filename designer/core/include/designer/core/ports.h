@@ -126,13 +126,16 @@ public:
 };
 
 // What the current printer reports; a value it cannot report stays empty.
+// The codes are those of the printer settings line: paper size codes 9 A4, 8 A3, 12 B4, 13 B5 ...
+// (256 a size of the user's own), print quality as dots per inch, colour 1 monochrome 2 colour,
+// duplex 1 simplex 2 long edge 3 short edge.
 struct PrinterInfo {
     QString name;
     std::optional<std::int32_t> orientation;   // 1 portrait, 2 landscape
     std::optional<std::int32_t> paperSize;     // paper size code
     std::optional<std::int32_t> pageWidthTwips, pageHeightTwips;
     std::optional<std::int32_t> scale, copies, printQuality, colorMode, duplex;
-    std::optional<std::int32_t> twipsPerPixelX, twipsPerPixelY;
+    std::optional<double> twipsPerPixelX, twipsPerPixelY;
     std::int32_t dpiX = 0, dpiY = 0;
 };
 

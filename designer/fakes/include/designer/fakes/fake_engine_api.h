@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,15 @@ public:
     void setFallback(std::int32_t result) { fallback_ = result; }
     // Bytes an export writes into its (first) out-buffer, NUL-terminated when they fit.
     void scriptText(const std::string& name, const QByteArray& bytes) { texts_[name] = bytes; }
+    // The record and effects bytes a getter writes (the polygon getter also its box and count).
+    void scriptRecord(const std::string& name, const QByteArray& record, const QByteArray& ext) {
+        records_[name] = {record, ext};
+    }
+    // The raw bytes of a record, as a Call holds them.
+    template <typename T>
+    static QByteArray raw(const T& record) {
+        return QByteArray(reinterpret_cast<const char*>(&record), static_cast<qsizetype>(sizeof(T)));
+    }
     // The field names zevFieldNameGetSorted hands out (30-byte slots).
     void scriptFieldNames(const QStringList& names);
 
@@ -94,7 +104,100 @@ protected:
         return record("zevHtmlHelp", {w, r}, {f, t});
     }
 
+    std::int32_t zevPutVbInfo(std::int32_t h, const VbInfo& v) override {
+        return record("zevPutVbInfo", {h, v.outputKind, v.window, v.dc, v.dc2, v.dpi, v.zoom, v.currentPage,
+                                       v.pictureWidth, v.pictureHeight, v.windowOriginX, v.windowOriginY, v.clipLeft,
+                                       v.clipTop, v.clipRight, v.clipBottom, v.colorFlag, v.gridColor,
+                                       v.backgroundColor, v.textPatternSwitch, v.drawingSetting, v.fieldNameDisplay,
+                                       v.keyFieldDisplay, v.printMode});
+    }
+    std::int32_t zevPutVbInfo2(std::int32_t h, std::int32_t d) override { return record("zevPutVbInfo2", {h, d}); }
+    std::int32_t zevLinePutInfo(std::int32_t h, const LineInfo* i, const ExtAttrBlock* e) override { return put("zevLinePutInfo", h, i, e); }
+    std::int32_t zevBoxPutInfo(std::int32_t h, BoxInfo* i, const ExtAttrBlock* e) override { return put("zevBoxPutInfo", h, i, e); }
+    std::int32_t zevCirclePutInfo(std::int32_t h, CircleInfo* i, const ExtAttrBlock* e) override { return put("zevCirclePutInfo", h, i, e); }
+    std::int32_t zevArcPutInfo(std::int32_t h, ArcInfo* i, const ExtAttrBlock* e) override { return put("zevArcPutInfo", h, i, e); }
+    std::int32_t zevPushPolygonPoint(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t k, std::int32_t kind,
+                                     std::int32_t closed) override {
+        return record("zevPushPolygonPoint", {h, x, y, k, kind, closed});
+    }
+    std::int32_t zevPolygonPutInfo(std::int32_t h, const PolygonInfo* i, const ExtAttrBlock* e) override { return put("zevPolygonPutInfo", h, i, e); }
+    std::int32_t zevTextPutInfo(std::int32_t h, const TextInfo* i, const ExtAttrBlock* e, const char* t) override {
+        return put("zevTextPutInfo", h, i, e, QByteArray(t, i->textLength));
+    }
+    std::int32_t zevDataPutInfo(std::int32_t h, const DataInfo* i, const ExtAttrBlock* e, const char* t) override {
+        return put("zevDataPutInfo", h, i, e, QByteArray(t, i->textLength));
+    }
+    std::int32_t zevLineChangeInfo(std::int32_t h, const LineInfo* i, const ExtAttrBlock* e) override { return put("zevLineChangeInfo", h, i, e); }
+    std::int32_t zevBoxChangeInfo(std::int32_t h, BoxInfo* i, const ExtAttrBlock* e) override { return put("zevBoxChangeInfo", h, i, e); }
+    std::int32_t zevCircleChangeInfo(std::int32_t h, CircleInfo* i, const ExtAttrBlock* e) override { return put("zevCircleChangeInfo", h, i, e); }
+    std::int32_t zevArcChangeInfo(std::int32_t h, ArcInfo* i, const ExtAttrBlock* e) override { return put("zevArcChangeInfo", h, i, e); }
+    std::int32_t zevPolygonChangeInfo(std::int32_t h, std::int32_t n, const PolygonInfo* i, const ExtAttrBlock* e) override {
+        return recordBytes("zevPolygonChangeInfo", {h, n}, {raw(*i), raw(*e)});
+    }
+    std::int32_t zevTextChangeInfo(std::int32_t h, const TextInfo* i, const ExtAttrBlock* e) override { return put("zevTextChangeInfo", h, i, e); }
+    std::int32_t zevDataChangeInfo(std::int32_t h, const DataInfo* i, const ExtAttrBlock* e) override { return put("zevDataChangeInfo", h, i, e); }
+    std::int32_t zevLineGetInfo(std::int32_t h, LineInfo* i, ExtAttrBlock* e) override { return get("zevLineGetInfo", h, i, e); }
+    std::int32_t zevBoxGetInfo(std::int32_t h, BoxInfo* i, ExtAttrBlock* e) override { return get("zevBoxGetInfo", h, i, e); }
+    std::int32_t zevCircleGetInfo(std::int32_t h, CircleInfo* i, ExtAttrBlock* e) override { return get("zevCircleGetInfo", h, i, e); }
+    std::int32_t zevArcGetInfo(std::int32_t h, ArcInfo* i, ExtAttrBlock* e) override { return get("zevArcGetInfo", h, i, e); }
+    std::int32_t zevPolygonGetInfo(std::int32_t h, std::int32_t* x, std::int32_t* y, std::int32_t* w, std::int32_t* hgt,
+                                   std::int32_t* n, PolygonInfo* i, ExtAttrBlock* e) override;
+    std::int32_t zevTextGetInfo(std::int32_t h, TextInfo* i, ExtAttrBlock* e) override { return get("zevTextGetInfo", h, i, e); }
+    std::int32_t zevDataGetInfo(std::int32_t h, DataInfo* i, ExtAttrBlock* e) override { return get("zevDataGetInfo", h, i, e); }
+    std::int32_t zevPolygonGetBoxSize(std::int32_t h, std::int32_t*, std::int32_t*, std::int32_t*, std::int32_t*) override {
+        return record("zevPolygonGetBoxSize", {h}, {}, -1);
+    }
+    std::int32_t zevDrawAllObj(std::int32_t h) override { return record("zevDrawAllObj", {h}); }
+    std::int32_t zevDrawRulerLine(std::int32_t h, std::int32_t x, std::int32_t y, const BandPen& p) override {
+        return record("zevDrawRulerLine", {h, x, y, p.width, p.style, p.backMode, p.mixMode, p.color, p.backColor});
+    }
+    std::int32_t zevDrawSingleLine(std::int32_t h, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                                   const BandPen& p) override {
+        return record("zevDrawSingleLine", {h, x1, y1, x2, y2, p.width, p.style, p.backMode, p.mixMode, p.color, p.backColor});
+    }
+    std::int32_t zevDrawSingleBox(std::int32_t h, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                                  const BandPen& p) override {
+        return record("zevDrawSingleBox", {h, x1, y1, x2, y2, p.width, p.style, p.backMode, p.mixMode, p.color, p.backColor});
+    }
+    std::int32_t zevDrawSingleCircle(std::int32_t h, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                                     const BandPen& p) override {
+        return record("zevDrawSingleCircle", {h, x1, y1, x2, y2, p.width, p.style, p.backMode, p.mixMode, p.color, p.backColor});
+    }
+    std::int32_t zevDrawSingleArc(std::int32_t h, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                                  std::int32_t sx, std::int32_t sy, std::int32_t ex, std::int32_t ey,
+                                  const BandPen& p) override {
+        return record("zevDrawSingleArc",
+                      {h, x1, y1, x2, y2, sx, sy, ex, ey, p.width, p.style, p.backMode, p.mixMode, p.color, p.backColor});
+    }
+    std::int32_t zevDrawSinglePolygon(std::int32_t h, const BandPen& p) override {
+        return record("zevDrawSinglePolygon", {h, p.width, p.style, p.backMode, p.mixMode, p.color, p.backColor});
+    }
+    std::int32_t drawPattern(std::int32_t h, std::int32_t fore, std::int32_t back, std::int32_t hue,
+                             std::int32_t lightness, std::int32_t saturation, std::int32_t dc, std::int32_t fill,
+                             std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t hgt) override {
+        return record("drawPattern", {h, fore, back, hue, lightness, saturation, dc, fill, x, y, w, hgt});
+    }
+    std::int32_t g_intfunDrawGrdSample(std::int32_t h, std::int32_t dc, std::int32_t w, std::int32_t hgt,
+                                       std::int32_t count, std::int32_t c1, std::int32_t c2, std::int32_t shade,
+                                       std::int32_t fill, std::int32_t variant) override {
+        return record("g_intfunDrawGrdSample", {h, dc, w, hgt, count, c1, c2, shade, fill, variant});
+    }
+
 private:
+    template <typename R>
+    std::int32_t put(const std::string& name, std::int32_t h, const R* info, const ExtAttrBlock* ext,
+                     std::optional<QByteArray> text = std::nullopt) {
+        std::vector<QByteArray> bytes{raw(*info), raw(*ext)};
+        if (text) bytes.push_back(*text);
+        return recordBytes(name, {h}, std::move(bytes));
+    }
+    template <typename R>
+    std::int32_t get(const std::string& name, std::int32_t h, R* info, ExtAttrBlock* ext) {
+        copyScripted(name, info, sizeof(R), ext);
+        return recordBytes(name, {h}, {});
+    }
+    void copyScripted(const std::string& name, void* info, std::size_t size, ExtAttrBlock* ext);
+    std::int32_t recordBytes(const std::string& name, std::vector<std::int32_t> numbers, std::vector<QByteArray> bytes);
     std::int32_t record(const std::string& name, std::vector<std::int32_t> numbers,
                         std::initializer_list<const char*> texts = {}, std::int32_t defaultResult = 0);
     std::int32_t recordOut(const std::string& name, std::vector<std::int32_t> numbers, char* out, int size);
@@ -103,6 +206,7 @@ private:
     std::vector<Call> calls_;
     std::map<std::string, std::deque<std::int32_t>> results_;
     std::map<std::string, QByteArray> texts_;
+    std::map<std::string, std::pair<QByteArray, QByteArray>> records_;
     std::int32_t fallback_ = 0;
 };
 

@@ -10,6 +10,7 @@
 
 #include "designer/core/ports.h"
 
+class QPrinter;
 class QWidget;
 
 namespace rpt::designer::ui {
@@ -80,6 +81,9 @@ class QtScreen final : public ScreenPort {
 public:
     ScreenMetrics metrics() const override;
 };
+
+// What a Qt printer reports, in the printer port's terms.
+PrinterInfo describePrinter(const QPrinter& printer);
 
 class QtPrinter final : public PrinterPort {
 public:
