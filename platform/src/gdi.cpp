@@ -896,7 +896,10 @@ bool blitImage(Dc& dst, QPoint at, QImage piece, std::uint32_t rop) {
     const auto mode = compositionForBlit(rop);
     QPainter* p = plainPainter(dst);
     if (!mode || !p) return false;
-    if (dst.vector) return drawOnVector(*p, QRect(at, piece.size()), std::move(piece), rop);
+    if (dst.vector) {
+        const QRect target(at, piece.size());  // before the piece is moved away
+        return drawOnVector(*p, target, std::move(piece), rop);
+    }
     p->setCompositionMode(*mode);
     p->drawImage(at, piece);
     return true;

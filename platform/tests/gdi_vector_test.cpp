@@ -60,6 +60,17 @@ TEST(GdiVector, SrcAndOnAPrinterLeavesWhiteOutAndOverlaysAreRefused) {
         for (int y = 10; y < 30; ++y)
             for (int x = 10; x < 30; ++x) pic.setPixel(x, y, 0xFF000000);
         EXPECT_EQ(stretchDIBits(dc, 50, 50, 80, 80, 0, 0, 40, 40, dib24(pic), kSrcAnd), 40);
+        // A blit from a memory DC puts its pixels on paper too.
+        const Handle mem = createCompatibleDC(dc);
+        const Handle bitmap = createBitmap(40, 40, 24);
+        ASSERT_NE(selectObject(mem, bitmap), 0);
+        const Handle blue = createSolidBrush(rgb(0, 0, 255));
+        ASSERT_TRUE(fillRect(mem, {0, 0, 40, 40}, blue));
+        EXPECT_TRUE(bitBlt(dc, 300, 300, 40, 40, mem, 0, 0, kSrcCopy));
+        selectObject(mem, getStockObject(kDefaultBitmap));
+        deleteDC(mem);
+        deleteObject(bitmap);
+        deleteObject(blue);
         // Overlays and the other raster operations have no place on paper.
         setROP2(dc, kR2XorPen);
         EXPECT_FALSE(rectangle(dc, 0, 0, 10, 10));
@@ -86,4 +97,5 @@ TEST(GdiVector, SrcAndOnAPrinterLeavesWhiteOutAndOverlaysAreRefused) {
     EXPECT_TRUE(near(page.pixel(90, 90), qRgb(0, 0, 0))) << std::hex << page.pixel(90, 90);    // its black square
     EXPECT_TRUE(near(page.pixel(150, 150), qRgb(255, 0, 0)));
     EXPECT_TRUE(near(page.pixel(250, 250), qRgb(255, 255, 255)));
+    EXPECT_TRUE(near(page.pixel(320, 320), qRgb(0, 0, 255))) << std::hex << page.pixel(320, 320);  // the blit
 }
