@@ -1,0 +1,201 @@
+// Memory of printing: a page of 2,000 boxes, 200 of them objects that read the page back (each
+// over about 3 x 3 of its neighbours), printed through QPrinter's PDF output on A4 and A3 at 300,
+// 600 and 1,200 dpi. Each case runs in a process of its own, so that its peak (VmHWM) is its own;
+// the figure is the peak above the resident memory of the idle engine with the page loaded and the
+// printer made. Prints time per page and PDF size, and fails when a case passes 64 MiB.
+#include <QFile>
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "base/bytes.h"
+#include "engine/context.h"
+#include "engine/render/backend.h"
+#include "engine/render/draw_services.h"
+#include "engine/render/offscreen.h"
+#include "engine/render/page_walk.h"
+#include "model/records.h"
+#include "platform/gdi.h"
+
+using namespace rpt::engine;
+using namespace rpt::engine::render;
+using namespace rpt::model;
+namespace gdi = rpt::platform::gdi;
+
+namespace {
+
+constexpr int kObjects = 2000;
+constexpr int kReadBackEvery = 10;  // 200 of the 2,000
+constexpr int kColumns = 40, kRows = 50;
+constexpr long long kLimitKiB = 64 * 1024;
+
+struct Box {
+    rpt::i32 x, y, w, h;
+};
+
+Box boxOf(const EngineContext& ctx, int kind, rpt::i32 index) {
+    const rpt::u8* r = ctx.slots[0].page.records[kind].data() + static_cast<std::size_t>(index) * GetStructureSize(kind);
+    return {rpt::loadLE<rpt::i32>(r + 20), rpt::loadLE<rpt::i32>(r + 24), rpt::loadLE<rpt::i32>(r + 28), rpt::loadLE<rpt::i32>(r + 32)};
+}
+
+// A box drawn straight on the page with its own pen and brush.
+int drawDirectBox(EngineContext& ctx, rpt::i32 index) {
+    SetDirectDrawFlag(ctx, kKindBox2, 1, 0, nullptr);
+    const Box b = boxOf(ctx, kKindBox2, index);
+    if (culled(ctx, b.x, b.y, b.w, b.h)) return 0;
+    const Handle dc = ctx.targetDc;
+    g_intfunSelectObjectDelete(ctx, dc, surface().createPen(0, 1, 0x202020));
+    g_intfunSelectObjectDelete(ctx, dc, surface().createSolidBrush(0x40A0F0 + (index % 7) * 0x101));
+    g_intfunRectangle(ctx, dc, pixelX(ctx, b.x), pixelY(ctx, b.y), pixelX(ctx, b.x + b.w), pixelY(ctx, b.y + b.h));
+    return 0;
+}
+
+// An object that reads the page back: the page under its box, inverted (a stand-in for shadows,
+// frames and turned text, which compose over what is already printed).
+int drawReadBackBox(EngineContext& ctx, rpt::i32 index) {
+    SetDirectDrawFlag(ctx, kKindBox2, 101, 0, nullptr);
+    const Box b = boxOf(ctx, kKindCircle2, index);
+    if (culled(ctx, b.x, b.y, b.w, b.h)) return 0;
+    const int x = pixelX(ctx, b.x), y = pixelY(ctx, b.y);
+    const int w = pixelX(ctx, b.x + b.w) - x, h = pixelY(ctx, b.y + b.h) - y;
+    Handle bitmap = 0, replaced = 0;
+    const Handle mem = CreateMemoryDC(ctx, w, h, &bitmap, &replaced);
+    if (!mem) return -1;
+    g_intfunBitBltFrom(ctx, mem, 0, 0, w, h, x, y, kSrcCopy);
+    g_intfunBitBlt(ctx, ctx.targetDc, x, y, w, h, mem, 0, 0, gdi::kNotSrcCopy);
+    DeleteMemoryDC(mem, bitmap, replaced);
+    UpdateDirtyRect(ctx, x, y, w, h, 0);
+    FlushDirtyRect(ctx);
+    return 0;
+}
+
+void appendRecord(PageData& page, int kind, const Box& b) {
+    auto& bytes = page.records[kind];
+    const std::size_t size = static_cast<std::size_t>(GetStructureSize(kind));
+    bytes.resize(bytes.size() + size, 0);
+    rpt::u8* r = bytes.data() + bytes.size() - size;
+    rpt::storeLE<rpt::i16>(r, 1);
+    rpt::storeLE<rpt::i32>(r + 20, b.x);
+    rpt::storeLE<rpt::i32>(r + 24, b.y);
+    rpt::storeLE<rpt::i32>(r + 28, b.w);
+    rpt::storeLE<rpt::i32>(r + 32, b.h);
+    SeqEntry e{1, static_cast<rpt::i16>(kind), 0, 0, 0, static_cast<rpt::i32>(bytes.size() / size) - 1};
+    const auto* p = reinterpret_cast<const rpt::u8*>(&e);
+    page.records[kKindSeq].insert(page.records[kKindSeq].end(), p, p + sizeof e);
+}
+
+// The page: a grid of 40 x 50 cells over the paper; every tenth object reads the page back and
+// covers its cell and the two after it across and down.
+std::unique_ptr<EngineContext> makePage(rpt::i32 paperWidth, rpt::i32 paperHeight, int dpi) {
+    auto ctx = createContext();
+    PageSlot& slot = ctx->slots[0];
+    slot.inUse = true;
+    ctx->currentSlot = 0;
+    slot.page.block.info.settings[kSetPaperWidth] = paperWidth;
+    slot.page.block.info.settings[kSetPaperHeight] = paperHeight;
+    const rpt::i32 cellW = paperWidth / kColumns, cellH = paperHeight / kRows;
+    for (int i = 0; i < kObjects; ++i) {
+        const rpt::i32 x = (i % kColumns) * cellW, y = (i / kColumns) * cellH;
+        if (i % kReadBackEvery == kReadBackEvery - 1)
+            appendRecord(slot.page, kKindCircle2, {x, y, cellW * 3 - cellW / 4, cellH * 3 - cellH / 4});
+        else
+            appendRecord(slot.page, kKindBox2, {x + cellW / 8, y + cellH / 8, cellW * 3 / 4, cellH * 3 / 4});
+    }
+    slot.seqLength = kObjects;
+    ctx->outputKind = kOutputPrinter;
+    ctx->dpi = ctx->deviceDpi = ctx->lineWidthDpi = dpi;
+    ctx->zoom = 100;
+    ctx->clip = {0, 0, paperWidth, paperHeight};
+    return ctx;
+}
+
+// A field of /proc/self/status in KiB.
+long long statusKiB(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::size_t n = std::strlen(field);
+    while (std::getline(in, line))
+        if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':') return std::stoll(line.substr(n + 1));
+    return -1;
+}
+
+// One case: prints "seconds pdfBytes idleKiB peakKiB".
+int runCase(const std::string& paper, int dpi) {
+    const bool a3 = paper == "A3";
+    const rpt::i32 width = a3 ? 16838 : 11906, height = a3 ? 23811 : 16838;  // twips
+    DrawerTable t;
+    t.byKind[kKindBox2] = drawDirectBox;
+    t.byKind[kKindCircle2] = drawReadBackBox;
+    DrawerOverride drawers(t);
+    auto ctx = makePage(width, height, dpi);
+    QTemporaryDir dir;
+    const QString pdf = dir.path() + "/page.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(a3 ? QPageSize::A3 : QPageSize::A4));
+    printer.setFullPage(true);
+    printer.setResolution(dpi);
+    const Handle dc = gdi::createPaintDeviceDC(&printer);
+    if (!dc) return 2;
+    ctx->targetDc = dc;
+    const long long idle = statusKiB("VmRSS");
+
+    const auto start = std::chrono::steady_clock::now();
+    if (startPage(*ctx) != 1) return 3;
+    drawAllObjects(*ctx);
+    if (endPage(*ctx) != 1) return 4;
+    gdi::deleteDC(dc);  // ends the painter: the PDF is written
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const long long peak = statusKiB("VmHWM");
+    std::ifstream file(pdf.toStdString(), std::ios::binary | std::ios::ate);
+    // RPT_PRINT_BENCH_KEEP names a folder that keeps each case's PDF for a look.
+    if (const char* keep = std::getenv("RPT_PRINT_BENCH_KEEP"))
+        QFile::copy(pdf, QString::fromUtf8(keep) + "/" + QString::fromStdString(paper) + "_" + QString::number(dpi) + ".pdf");
+    std::printf("%.3f %lld %lld %lld\n", seconds, static_cast<long long>(file.tellg()), idle, peak);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--case") == 0) return runCase(argv[2], std::atoi(argv[3]));
+
+    // The children run this program again; popen's shell would be /proc/self/exe itself.
+    char self[4096] = {};
+    if (::readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return 1;
+    int status = 0;
+    std::printf("print memory: a page of 2,000 boxes, 200 reading the page back, QPrinter PDF (limit 64 MiB above idle)\n");
+    for (const char* paper : {"A4", "A3"})
+        for (int dpi : {300, 600, 1200}) {
+            const std::string command = "'" + std::string(self) + "' --case " + std::string(paper) + " " + std::to_string(dpi);
+            FILE* child = ::popen(command.c_str(), "r");
+            double seconds = 0;
+            long long bytes = 0, idle = 0, peak = 0;
+            const int read = child ? std::fscanf(child, "%lf %lld %lld %lld", &seconds, &bytes, &idle, &peak) : 0;
+            const int rc = child ? ::pclose(child) : -1;
+            if (read != 4 || rc != 0) {
+                std::printf("  %s %4d dpi: failed (%d)\n", paper, dpi, rc);
+                status = 1;
+                continue;
+            }
+            const long long above = peak - idle;
+            std::printf("  %s %4d dpi: %6.2f s per page, PDF %7.1f KiB, idle %6.1f MiB, peak %6.1f MiB, %5.1f MiB above idle%s\n",
+                        paper, dpi, seconds, bytes / 1024.0, idle / 1024.0, peak / 1024.0, above / 1024.0,
+                        above > kLimitKiB ? "  OVER" : "");
+            if (above > kLimitKiB) status = 1;
+        }
+    return status;
+}
