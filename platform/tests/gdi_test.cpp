@@ -979,3 +979,64 @@ TEST_F(Gdi, GeometricPensHaveTheirOwnEndsAndJoins) {
     EXPECT_EQ(extCreatePen(kPenGeometric | 0x300, 3, 0), 0);  // no such end
     EXPECT_EQ(extCreatePen(kPenGeometric | 9, 3, 0), 0);      // no such line style
 }
+
+// The pixel rules against pictures ImageMagick draws and combines on its own: figures and lines
+// without antialiasing (its rectangles and lines include both ends, ours leave out the last pixel,
+// so the references name one pixel less), and the mix and raster operations against its negate
+// and its bitwise And, Or and Xor of whole images.
+TEST_F(Gdi, FiguresAndBlitsMatchImageMagicksOwnDrawing) {
+    const std::string dir = ::testing::TempDir();
+    const auto aeAgainst = [&](const QImage& ours, const std::string& name, const std::string& magick) {
+        const std::string mine = dir + "/gdi_im_" + name + "_ours.png", theirs = dir + "/gdi_im_" + name + "_im.png";
+        EXPECT_TRUE(ours.save(QString::fromStdString(mine)));
+        EXPECT_FALSE(commandOutput(magick + " '" + theirs + "' && echo ok").empty()) << magick;
+        return commandOutput("compare -metric AE '" + mine + "' '" + theirs + "' null: 2>&1; true");
+    };
+
+    Canvas c(40, 30);
+    selectObject(c.dc, getStockObject(kBlackBrush));
+    rectangle(c.dc, 2, 2, 6, 5);
+    moveTo(c.dc, 0, 0);
+    lineTo(c.dc, 5, 0);
+    moveTo(c.dc, 8, 25);
+    lineTo(c.dc, 30, 25);
+    moveTo(c.dc, 35, 2);
+    lineTo(c.dc, 35, 20);
+    const Handle red = createSolidBrush(rgb(255, 0, 0));
+    fillRect(c.dc, {10, 10, 30, 20}, red);
+    selectObject(c.dc, getStockObject(kWhiteBrush));
+    deleteObject(red);
+    EXPECT_EQ(aeAgainst(c.read(), "figures",
+                        "convert -size 40x30 xc:white +antialias -stroke none -fill black -draw 'rectangle 2,2 5,4'"
+                        " -fill red -draw 'rectangle 10,10 29,19' -fill none -stroke black -strokewidth 1"
+                        " -draw 'line 0,0 4,0' -draw 'line 8,25 29,25' -draw 'line 35,2 35,19'"),
+              "0");
+
+    const QImage a = randomImage(24, 16, 11), b = randomImage(24, 16, 12);
+    const std::string aPng = dir + "/gdi_im_a.png", bPng = dir + "/gdi_im_b.png";
+    ASSERT_TRUE(a.save(QString::fromStdString(aPng)));
+    ASSERT_TRUE(b.save(QString::fromStdString(bPng)));
+    {
+        QImage inverted = a.copy();
+        const Handle dc = createImageDC(&inverted);
+        selectObject(dc, getStockObject(kNullPen));
+        setROP2(dc, kR2Not);
+        rectangle(dc, 0, 0, 25, 17);  // no pen: the fill covers 24 x 16
+        flush(dc);
+        deleteDC(dc);
+        EXPECT_EQ(aeAgainst(inverted, "not", "convert '" + aPng + "' -negate"), "0");
+    }
+    const struct {
+        std::uint32_t rop;
+        const char* op;
+    } blits[] = {{kSrcAnd, "And"}, {kSrcPaint, "Or"}, {kSrcInvert, "Xor"}};
+    for (const auto& k : blits) {
+        QImage src = a.copy(), dst = b.copy();
+        const Handle s = createImageDC(&src), d = createImageDC(&dst);
+        ASSERT_TRUE(bitBlt(d, 0, 0, 24, 16, s, 0, 0, k.rop));
+        flush(d);
+        deleteDC(s);
+        deleteDC(d);
+        EXPECT_EQ(aeAgainst(dst, k.op, "convert '" + bPng + "' '" + aPng + "' -evaluate-sequence " + k.op), "0") << k.op;
+    }
+}
