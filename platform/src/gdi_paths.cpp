@@ -61,7 +61,10 @@ bool drawArc(Handle h, ArcShape shape, int left, int top, int right, int bottom,
         path = withLine;
     }
     if (dc->pathOpen) {
-        dc->path.addPath(path);
+        // ArcTo continues the figure from the current position; the other shapes are figures of
+        // their own.
+        if (shape == ArcShape::ArcTo && !dc->path.isEmpty()) dc->path.connectPath(path);
+        else dc->path.addPath(path);
     } else if (QPainter* p = figurePainter(h)) {
         if (shape == ArcShape::Pie || shape == ArcShape::Chord) {
             p->drawPath(path);
@@ -91,7 +94,8 @@ bool drawBeziers(Handle h, std::span<const Point> points, bool fromCurrent) {
     for (std::size_t i = fromCurrent ? 0 : 1; i + 2 < points.size(); i += 3)
         path.cubicTo(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, points[i + 2].x, points[i + 2].y);
     if (dc->pathOpen) {
-        dc->path.addPath(path);
+        if (fromCurrent && !dc->path.isEmpty()) dc->path.connectPath(path);
+        else dc->path.addPath(path);
     } else if (QPainter* p = figurePainter(h)) {
         p->save();
         p->setBrush(Qt::NoBrush);

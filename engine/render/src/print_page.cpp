@@ -19,7 +19,8 @@ bool protocolActive(const EngineContext& ctx) { return hasBackBuffer(ctx); }
 
 // Whether the object reads the page back, so that it goes through the back buffer.
 bool needsBackBuffer(int kind, int fill, int closed, const u8* fx) {
-    if (kind == 12 || kind == 13) return true;
+    // Images read the page back; charts draw straight onto it like plain shapes.
+    if (kind == 12) return true;
     if (kind < model::kKindLine2 || kind > model::kKindData2) return false;
     static const u8 kNoEffects[sizeof(ExtAttrBlock)] = {};
     if (!fx) fx = kNoEffects;
