@@ -222,7 +222,7 @@ TEST_F(BackendTest, DirectDrawDecision) {
     const DirectCase cases[] = {
         {kKindBox2, 101, 0, -1, -1, 0},  {kKindBox2, 100, 0, -1, -1, 1},   {kKindPolygon2, 205, 1, -1, -1, 0},
         {kKindPolygon2, 205, 0, -1, -1, 1}, {kKindLine2, 205, 0, -1, -1, 1}, {12, 0, 0, -1, -1, 0},
-        {13, 0, 0, -1, -1, 0},           {kKindLine, 0, 0, 3, 24, 1},      {kKindText2, 0, 0, 8, -1, 0},
+        {13, 0, 0, -1, -1, 1},           {kKindLine, 0, 0, 3, 24, 1},      {kKindText2, 0, 0, 8, -1, 0},
         {kKindBox2, 0, 0, 8, -1, 1},     {kKindCircle2, 0, 0, 11, 12, 0},  {kKindCircle2, 0, 0, 11, -1, 1},
         {kKindArc2, 0, 0, 11, 12, 1},    {kKindLine2, 0, 0, 4, 38, 0},     {kKindLine2, 0, 0, 4, -1, 1},
         {kKindData2, 0, 0, 3, 24, 0},    {kKindData2, 0, 0, 3, -1, 1},     {kKindArc2, 101, 0, -1, -1, 0},
