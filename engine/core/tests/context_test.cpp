@@ -61,14 +61,9 @@ TEST_F(ContextTest, NewContextHoldsOneEmptyPage) {
     EXPECT_DOUBLE_EQ(ctx->cosTable[180], std::cos(3.14159));
     EXPECT_DOUBLE_EQ(ctx->sinTable[90], std::sin(6.28318 / 4));
     EXPECT_NE(ctx->cosTable[180], -1.0);
-    // Pattern bitmaps: fill 37 is the checkerboard, rows padded to words.
-    ASSERT_TRUE(ctx->patterns[37 - 12]);
-    const std::array<rpt::u8, 16> checker = {0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0};
-    EXPECT_EQ(ctx->patterns[37 - 12]->rows, checker);
-    EXPECT_EQ(patternBitmapData(12)->rows[0], 0xC0);
-    EXPECT_EQ(patternBitmapData(39)->rows[14], 0xFF);
-    EXPECT_EQ(patternBitmapData(11), nullptr);
-    EXPECT_EQ(patternBitmapData(40), nullptr);
+    // The pattern bitmaps of fills 12 to 39 are made with the context (their pixels are checked
+    // with the fill brushes).
+    for (rpt::i32 b : ctx->patternBitmaps) EXPECT_NE(b, 0);
 }
 
 TEST_F(ContextTest, HandlesAreTableIndexesAndStaleOnesAreRefused) {

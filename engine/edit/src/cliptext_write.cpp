@@ -6,6 +6,7 @@
 #include "engine/edit/cliptext.h"
 #include "engine/edit/page_view.h"
 #include "engine/edit/selection.h"
+#include "engine/render/fill.h"
 
 namespace rpt::engine::edit {
 
@@ -44,18 +45,6 @@ std::string nibbleDecode(std::string_view chars) {
         out.push_back(static_cast<char>(((hi << 4) | (lo & 15)) & 0xFF));
     }
     return out;
-}
-
-i32 simplifyPattern(i32 fill) {
-    if (fill <= 100) return fill;
-    switch (fill) {
-    case 213: case 215: case 217: return 7;
-    case 214: case 216: case 218: return 6;
-    case 219: case 221: case 223: return 9;
-    case 220: case 222: case 224: return 8;
-    case 236: case 238: case 243: case 244: return 10;
-    default: return 11;
-    }
 }
 
 namespace {
@@ -118,21 +107,21 @@ public:
         }
         case kKindBox2: {
             const auto& b = *reinterpret_cast<const Box2Record*>(r);
-            w << kind << b.x << b.y << b.width << b.height << b.lineWidth << b.backMode << simplifyPattern(b.fill)
+            w << kind << b.x << b.y << b.width << b.height << b.lineWidth << b.backMode << render::m_intfunSimplifyPattern(b.fill)
               << b.cornerRadius << b.roundCorners << b.foreColor << b.backColor << b.penStyle << b.lineCap
               << b.lineJoin;
             break;
         }
         case kKindCircle2: {
             const auto& c = *reinterpret_cast<const Circle2Record*>(r);
-            w << kind << c.x << c.y << c.width << c.height << c.lineWidth << c.backMode << simplifyPattern(c.fill)
+            w << kind << c.x << c.y << c.width << c.height << c.lineWidth << c.backMode << render::m_intfunSimplifyPattern(c.fill)
               << c.foreColor << c.backColor << c.penStyle << c.lineCap;
             break;
         }
         case kKindArc2: {
             const auto& a = *reinterpret_cast<const Arc2Record*>(r);
             w << kind << a.x << a.y << a.width << a.height << a.startX << a.startY << a.endX << a.endY << a.lineWidth
-              << a.backMode << simplifyPattern(a.fill) << a.arcKind << a.foreColor << a.backColor << a.penStyle
+              << a.backMode << render::m_intfunSimplifyPattern(a.fill) << a.arcKind << a.foreColor << a.backColor << a.penStyle
               << a.lineCap << a.lineJoin;
             break;
         }
@@ -201,7 +190,7 @@ private:
         const i32 n = std::max<i32>(p.pointCount, 0);
         LineWriter w(out_);
         w << kKindPolygon2 << p.x << p.y << p.width << p.height << p.lineKind << p.closed << p.lineWidth << p.backMode
-          << simplifyPattern(p.fill) << p.foreColor << p.backColor << n << p.penStyle << p.lineCap << p.lineJoin
+          << render::m_intfunSimplifyPattern(p.fill) << p.foreColor << p.backColor << n << p.penStyle << p.lineCap << p.lineJoin
           << p.startArrowStyle << p.startArrowSize << p.endArrowStyle << p.endArrowSize;
         w.effectSlots(kKindPolygon2);
         for (i32 j = 0; j < n; ++j) {

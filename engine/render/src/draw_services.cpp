@@ -9,6 +9,7 @@
 #include "base/bytes.h"
 #include "engine/page_reader.h"
 #include "engine/render/backend.h"
+#include "engine/render/fill.h"
 #include "model/records.h"
 
 namespace rpt::engine::render {
@@ -177,18 +178,19 @@ int MarkKeyField(EngineContext& ctx, const PageData& page, i32 index) {
 int DrawFieldArea(EngineContext& ctx, i32 x, i32 y, i32 w, i32 h) {
     Surface& s = surface();
     const Handle dc = ctx.targetDc;
+    const ColorRef text = s.setTextColor(dc, kNavy);
     // Fill style 6 is the rising 45-degree hatch, here in navy over white.
-    const Handle brush = s.createHatchBrush(3, kNavy);
+    const Handle brush = CreateFillBrush(ctx, dc, 6, kNavy, 0xFFFFFF);
     const Handle pen = s.createPen(0, 0, kNavy);
     if (!brush || !pen) {
         if (brush) s.deleteObject(brush);
         if (pen) s.deleteObject(pen);
+        s.setTextColor(dc, text);
         return 0;
     }
     const Handle oldBrush = s.selectObject(dc, brush);
     const Handle oldPen = s.selectObject(dc, pen);
     const int mode = s.setBkMode(dc, kTransparent);
-    const ColorRef text = s.setTextColor(dc, kNavy);
     const ColorRef back = s.setBkColor(dc, 0xFFFFFF);
     s.rectangle(dc, pixelX(ctx, x), pixelY(ctx, y), pixelX(ctx, x + w) + 1, pixelY(ctx, y + h) + 1);
     s.setBkMode(dc, mode);

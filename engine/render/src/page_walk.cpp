@@ -12,6 +12,7 @@
 #include "engine/page_reader.h"
 #include "engine/render/backend.h"
 #include "engine/render/draw_services.h"
+#include "engine/render/fill.h"
 #include "model/records.h"
 #include "platform/services.h"
 
@@ -197,8 +198,7 @@ void setUpDevice(EngineContext& ctx) {
     a.savedTextColor = g_intfunSetTextColor(ctx, main, 0x000000);
     a.savedBkColor = g_intfunSetBkColor(ctx, main, 0xFFFFFF);
     Surface& s = surface();
-    // Fill code 0 draws no fill.
-    a.brush = s.getStockObject(5);
+    a.brush = CreateFillBrush(ctx, main, kFillNone, 0x000000, 0xFFFFFF);
     a.pen = s.createPen(0, 1, 0x000000);
     g_intfunSelectObjectSave(ctx, main, a.brush, &a.savedBrush[0], &a.savedBrush[1]);
     if (a.pen) g_intfunSelectObjectSave(ctx, main, a.pen, &a.savedPen[0], &a.savedPen[1]);
@@ -213,6 +213,7 @@ void setUpDevice(EngineContext& ctx) {
     g_intfunSetROP2(ctx, main, kR2CopyPen);
     g_intfunSetMapMode(ctx, main, kMmText);
     g_intfunSetArcDirection(ctx, main, kCounterClockwise);
+    ctx.fillCache = FillBrushCache{};
 }
 
 void restoreDevice(EngineContext& ctx) {

@@ -28,6 +28,9 @@ public:
     Handle createPen(int style, int width, ColorRef c) override { return gdi::createPen(style, width, c); }
     Handle createSolidBrush(ColorRef c) override { return gdi::createSolidBrush(c); }
     Handle createHatchBrush(int hatch, ColorRef c) override { return gdi::createHatchBrush(hatch, c); }
+    Handle createPatternBrush(Handle bitmap) override { return gdi::createPatternBrush(bitmap); }
+    Handle createDIBPatternBrush(std::span<const std::uint8_t> dib) override { return gdi::createDIBPatternBrush(dib); }
+    int setDIBits(Handle bitmap, std::span<const std::uint8_t> dib) override { return gdi::setDIBits(bitmap, dib); }
     Handle createFontIndirect(const LogFont& f) override {
         gdi::LogFont lf{};
         lf.height = f.height;

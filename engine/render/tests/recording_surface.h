@@ -55,6 +55,12 @@ public:
     Handle createPen(int, int, ColorRef) override { return made("createPen", kPen); }
     Handle createSolidBrush(ColorRef) override { return made("createBrush", kBrush); }
     Handle createHatchBrush(int, ColorRef) override { return made("createBrush", kBrush); }
+    Handle createPatternBrush(Handle) override { return made("createBrush", kBrush); }
+    Handle createDIBPatternBrush(std::span<const std::uint8_t>) override { return made("createBrush", kBrush); }
+    int setDIBits(Handle bitmap, std::span<const std::uint8_t>) override {
+        int w = 0, h = 0;
+        return bitmapSize(bitmap, w, h) ? h : 0;
+    }
     Handle createFontIndirect(const LogFont&) override { return made("createFont", kFont); }
     Handle getStockObject(int i) override {
         const Handle h = 1000 + i;

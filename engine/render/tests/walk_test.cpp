@@ -48,6 +48,7 @@ protected:
         ctx->outputKind = kOutputScreen;
         ctx->targetDc = 1;
         ctx->referenceDc = 2;
+        device.calls.clear();  // what making the context drew: its pattern bitmaps
     }
     int walk() { return drawAllObjects(*ctx); }
     std::vector<std::string> texts() const {

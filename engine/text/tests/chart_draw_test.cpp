@@ -480,6 +480,9 @@ public:
     Handle createPen(int s, int w, ColorRef c) override { return colors.insert(c), d.createPen(s, w, c); }
     Handle createSolidBrush(ColorRef c) override { return colors.insert(c), d.createSolidBrush(c); }
     Handle createHatchBrush(int h, ColorRef c) override { return colors.insert(c), d.createHatchBrush(h, c); }
+    Handle createPatternBrush(Handle b) override { return d.createPatternBrush(b); }
+    Handle createDIBPatternBrush(std::span<const std::uint8_t> dib) override { return d.createDIBPatternBrush(dib); }
+    int setDIBits(Handle b, std::span<const std::uint8_t> dib) override { return d.setDIBits(b, dib); }
     Handle createFontIndirect(const render::LogFont& f) override { return d.createFontIndirect(f); }
     Handle getStockObject(int i) override { return d.getStockObject(i); }
     Handle selectObject(Handle dc, Handle o) override { return d.selectObject(dc, o); }

@@ -60,11 +60,6 @@ struct UndoBuffer {
     std::vector<u8> ring;      // entries × kUndoEntryBytes; empty until the first reset
 };
 
-// A monochrome 8 × 8 fill pattern: eight rows, each one byte of pixels (bit 7 leftmost) and one pad byte.
-struct PatternBitmap {
-    std::array<u8, 16> rows{};
-};
-
 // A cached rendering of one object's effect.
 struct RenderCacheEntry {
     i16 renderKind = 0;  // 0 marks a free slot
@@ -122,6 +117,22 @@ struct DrawAttrCache {
     std::array<i32, 2> savedPen{}, savedBrush{};  // what they replaced (primary, secondary)
     i32 savedBkMode = 0, savedTextColor = 0, savedBkColor = 0;  // the main DC's before the walk
     i32 effectDpi = 0, effectZoom = 0, effectScale = 0;
+};
+
+// The extra attributes of the plain fill last turned into a brush with the cache on; its fill code,
+// back colour and brush colour are the draw attribute cache's brushStyle, bkColor and brushColor.
+struct FillBrushCache {
+    u8 colorCount = 0, shade = 0, variant = 0;  // effect block bytes 0 to 2
+    u8 hue = 0, lightness = 0, saturation = 0;  // effect block bytes 5 to 7
+    i32 color1 = 0, color2 = 0;                 // the gradient colours
+};
+
+// The gradient the next gradient brush is made of.
+struct GradientState {
+    i32 set = 0;  // 1 once a gradient was stored
+    i32 colorCount = 0;
+    i32 color1 = 0, color2 = 0;
+    i32 shade = 0, fill = 0, variant = 0;
 };
 
 // The printed page: the back buffer of a page bitmap, or the recording and the band that replace
@@ -187,7 +198,10 @@ struct EngineContext {
     i32 overflowCut = 0;
 
     // Rendering.
-    std::array<std::unique_ptr<PatternBitmap>, kPatternCount> patterns;
+    std::array<i32, kPatternCount> patternBitmaps{};  // 8 × 8 one-bit bitmaps of fills 12 to 39
+    FillBrushCache fillCache;
+    GradientState gradient;
+    i32 strokeWidth = 0;  // the last bevelled font's stroke width, effect pixels × 10 / 15
     std::vector<RenderCacheEntry> renderCache;
     std::array<double, kAngleTableSize> cosTable{}, sinTable{};
     i32 printerDevMode = 0, printerDevNames = 0;  // handles of the chosen printer's settings blocks

@@ -13,10 +13,9 @@ namespace rpt::engine {
 void RenderCacheFreePage(EngineContext& ctx);
 // Rendering: drops the cached renderings of one object (kinds 14 to 20 have some).
 void RenderCacheFreeObject(EngineContext& ctx, int kind, i32 index);
-// Rendering: the 28 pattern bitmaps of fills 12 to 39.
+// Rendering (defined in engine/render): the 28 pattern bitmaps of fills 12 to 39, made with a
+// context and deleted with it.
 int m_intfunCreatePatternBitmaps(EngineContext& ctx);
 int m_intfunDeletePatternBitmaps(EngineContext& ctx);
-// The built-in rows of pattern fill `fill` (12 to 39); null outside that range.
-const PatternBitmap* patternBitmapData(int fill);
 
 }  // namespace rpt::engine

@@ -31,9 +31,6 @@ void restoreBreaks(std::string& payload);
 std::string nibbleEncode(std::string_view bytes);
 std::string nibbleDecode(std::string_view chars);  // chars.size() even
 
-// The plain fill that stands for a patterned one in copied objects: codes up to 100 unchanged.
-i32 simplifyPattern(i32 fill);
-
 // The clip text of the selected objects of the current page; nullopt when nothing is selected
 // or a selected object's records do not fit their arrays.
 std::optional<std::string> writeClipText(const EngineContext& ctx);

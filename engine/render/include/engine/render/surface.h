@@ -61,6 +61,14 @@ public:
     virtual Handle createPen(int style, int width, ColorRef color) = 0;
     virtual Handle createSolidBrush(ColorRef color) = 0;
     virtual Handle createHatchBrush(int hatch, ColorRef color) = 0;
+    // A brush of an 8 x 8 corner of a one-bit bitmap: 0-bits in the DC's text colour, 1-bits in its
+    // background colour.
+    virtual Handle createPatternBrush(Handle bitmap) = 0;
+    // A brush repeating a packed DIB's picture (40-byte header, colour table, rows; 1, 8 or 24 bits
+    // per pixel) from the brush origin; 0 when the DIB is refused.
+    virtual Handle createDIBPatternBrush(std::span<const std::uint8_t> dib) = 0;
+    // Sets a bitmap's pixels from a packed DIB of its size; the rows set, 0 when refused.
+    virtual int setDIBits(Handle bitmap, std::span<const std::uint8_t> dib) = 0;
     virtual Handle createFontIndirect(const LogFont& font) = 0;
     virtual Handle getStockObject(int index) = 0;
     virtual Handle selectObject(Handle dc, Handle object) = 0;

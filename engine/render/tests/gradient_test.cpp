@@ -1,0 +1,266 @@
+// Gradient fills: the blend along the tone curve, every generator against a per-pixel reference
+// written straight from the rules of each gradient, the edge cases of small images, and the brush
+// painted on the platform's device with its origin at the object's corner.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdlib>
+#include <deque>
+
+#include "engine/context_table.h"
+#include "engine/render/backend.h"
+#include "engine/render/fill.h"
+#include "engine/render/gradient.h"
+#include "gui_app.h"
+#include "page_fixture.h"
+#include "platform/gdi.h"
+
+namespace rpt::engine::render::testing {
+namespace {
+
+namespace gdi = rpt::platform::gdi;
+
+constexpr ColorRef kRed = 0x0000FF, kBlue = 0xFF0000, kWhite = 0xFFFFFF, kBlack = 0;
+
+// Reference blend: the curve, t = n x 300 / (count - 1), from the smaller value of the two.
+int refBlend(int a, int b, int n, int count) {
+    if (a == b) return a;
+    long t = count == 1 ? 300 : static_cast<long>(n) * 300 / (count - 1);
+    t = t < 0 ? 0 : t > 300 ? 300 : t;
+    const int v = a < b ? a + GradientCurve[t] * (b - a) / 300 : b + GradientCurve[300 - t] * (a - b) / 300;
+    return v < 0 ? 0 : v > 255 ? 255 : v;
+}
+ColorRef refColour(ColorRef p, ColorRef q, int n, int count) {
+    ColorRef c = 0;
+    for (int s = 0; s < 24; s += 8) c |= static_cast<ColorRef>(refBlend((p >> s) & 0xFF, (q >> s) & 0xFF, n, count)) << s;
+    return c;
+}
+
+// The colour of pixel (x, y) of code `fill`, variant v, on a W x H image, from A to B.
+ColorRef refPixel(int fill, int v, int x, int y, int W, int H, ColorRef A, ColorRef B) {
+    const ColorRef first = (v == 1 || v == 3) ? A : B, second = (v == 1 || v == 3) ? B : A;
+    const int fx = x * 1000 / W, gx = (W - x - 1) * 1000 / W, fy = y * 1000 / H;
+    switch (fill) {
+        case 101:
+        case 102: {
+            const int p = fill == 101 ? y : x, side = fill == 101 ? H : W;
+            if (v <= 2) return refColour(first, second, p, side);
+            return p < side / 2 ? refColour(first, second, p, side / 2) : refColour(second, first, p - side / 2, side / 2);
+        }
+        case 103:
+        case 104: {
+            int m = (fill == 103 ? fx : gx) + fy;
+            if (v <= 2) return refColour(first, second, m, 2000);
+            if (m > 1000) m = 2000 - m;
+            return refColour(first, second, m, 1000);
+        }
+        case 105:
+            switch (v) {
+                case 1: return fx < fy ? refColour(A, B, y, H) : refColour(A, B, x, W);
+                case 2: return gx < fy ? refColour(A, B, y, H) : refColour(A, B, W - x - 1, W);
+                case 3: return gx < fy ? refColour(A, B, x, W) : refColour(A, B, H - y - 1, H);
+                default: return fx < fy ? refColour(A, B, W - x - 1, W) : refColour(A, B, H - y - 1, H);
+            }
+        case 106: {
+            int n, count;
+            if (fx < fy) {
+                if (gx < fy) n = y - H / 2, count = H / 2;
+                else n = W / 2 - x - 1, count = W / 2;
+            } else {
+                if (gx < fy) n = x - W / 2, count = W / 2;
+                else n = H / 2 - y - 1, count = H / 2;
+            }
+            if (n < 0) n = 0;
+            return v == 1 ? refColour(A, B, n, count) : refColour(B, A, n, count);
+        }
+        default: {
+            const int cx = W / 2 < 1 ? 1 : W / 2, cy = H / 2 < 1 ? 1 : H / 2;
+            const int dx = std::abs(cx - x) * 100 / cx, dy = std::abs(cy - y) * 100 / cy;
+            const int r = dx * dx + dy * dy > 10000 ? 10000 : dx * dx + dy * dy;
+            return v == 1 ? refColour(A, B, r, 10000) : refColour(B, A, r, 10000);
+        }
+    }
+}
+
+ColorRef pixelOf(const std::vector<u8>& dib, int x, int y) {
+    const int w = loadLE<i32>(dib.data() + 4);
+    const std::size_t row = static_cast<std::size_t>((w * 3 + 3) / 4 * 4);
+    const u8* p = dib.data() + 40 + row * static_cast<std::size_t>(y) + static_cast<std::size_t>(x) * 3;
+    return static_cast<ColorRef>(p[2] | p[1] << 8 | p[0] << 16);
+}
+
+GradientState state(int fill, int variant, int count, ColorRef c1, ColorRef c2, int shade = 50) {
+    GradientState g;
+    g.set = 1;
+    g.fill = fill, g.variant = variant, g.colorCount = count;
+    g.color1 = static_cast<i32>(c1), g.color2 = static_cast<i32>(c2), g.shade = shade;
+    return g;
+}
+
+TEST(GradientBlend, RunsAlongTheCurveFromEitherEnd) {
+    // The curve rises from 0 to 300 and never falls.
+    EXPECT_EQ(GradientCurve[0], 0);
+    EXPECT_EQ(GradientCurve[150], 221);
+    EXPECT_EQ(GradientCurve[300], 300);
+    for (int t = 0; t < 300; ++t) ASSERT_LE(GradientCurve[t], GradientCurve[t + 1]) << t;
+    // With 301 steps t = n: rising from 0 and falling from 255 meet the curve from the same side.
+    for (int n = 0; n <= 300; ++n) {
+        ASSERT_EQ(m_intfunBlendComponent(0, 255, n, 301), GradientCurve[n] * 255 / 300) << n;
+        ASSERT_EQ(m_intfunBlendComponent(255, 0, 300 - n, 301), GradientCurve[n] * 255 / 300) << n;
+    }
+    struct Case {
+        int a, b, n, count, want;
+    } cases[] = {
+        {10, 10, 5, 9, 10},     // equal ends
+        {0, 200, 0, 9, 0},      // start
+        {0, 200, 8, 9, 200},    // end
+        {0, 200, 4, 9, 147},    // t = 150: 221 x 200 / 300
+        {0, 200, 0, 1, 200},    // a single step is the end value
+        {200, 0, 0, 0, 200},    // no steps: the start
+        {200, 0, 50, 9, 0},     // past the end
+        {0, 200, -5, 9, 0},     // before the start
+        {0, 255, 1 << 30, 2, 255},
+    };
+    for (const Case& c : cases) EXPECT_EQ(m_intfunBlendComponent(c.a, c.b, c.n, c.count), c.want) << c.a << " " << c.n;
+}
+
+TEST(GradientImage, EveryGeneratorMatchesItsRulePixelForPixel) {
+    const ColorRef A = 0x2080F0, B = 0xE01030;
+    const std::pair<int, int> sizes[] = {{1, 1}, {2, 3}, {7, 5}, {16, 9}, {33, 40}};
+    for (int fill = 101; fill <= 107; ++fill)
+        for (int v = 1; v <= 4; ++v)
+            for (auto [w, h] : sizes) {
+                const auto dib = makeGradientImage(state(fill, v, 2, A, B), w, h);
+                const int W = fill == 101 ? 1 : w, H = fill == 102 ? 1 : h;
+                ASSERT_EQ(loadLE<i32>(dib.data() + 4), W);
+                ASSERT_EQ(loadLE<i32>(dib.data() + 8), -H);  // top row first
+                ASSERT_EQ(loadLE<i16>(dib.data() + 14), 24);
+                ASSERT_EQ(loadLE<i32>(dib.data() + 24), 3870);
+                ASSERT_EQ(dib.size(), 40u + static_cast<std::size_t>((W * 3 + 3) / 4 * 4 * H));
+                for (int y = 0; y < H; ++y)
+                    for (int x = 0; x < W; ++x)
+                        ASSERT_EQ(pixelOf(dib, x, y), refPixel(fill, v, x, y, W, H, A, B))
+                            << fill << " v" << v << " " << w << "x" << h << " at " << x << "," << y;
+            }
+}
+
+TEST(GradientImage, EdgeCasesOfColoursAndSizes) {
+    // One colour at shade 50: a flat fill of colour 1 from every generator.
+    for (int fill = 101; fill <= 107; ++fill)
+        for (int v = 1; v <= 4; ++v) {
+            const auto dib = makeGradientImage(state(fill, v, 1, 0x336699, 0xFFFFFF, 50), 9, 6);
+            for (int y = 0; y < (fill == 102 ? 1 : 6); ++y)
+                for (int x = 0; x < (fill == 101 ? 1 : 9); ++x) ASSERT_EQ(pixelOf(dib, x, y), 0x336699u) << fill;
+        }
+    // Shade 0 takes red to black, 100 to white: the far end of a top-bottom gradient.
+    EXPECT_EQ(pixelOf(makeGradientImage(state(101, 1, 1, kRed, 0, 0), 4, 2), 0, 1), kBlack);
+    EXPECT_EQ(pixelOf(makeGradientImage(state(101, 1, 1, kRed, 0, 100), 4, 2), 0, 1), kWhite);
+    EXPECT_EQ(pixelOf(makeGradientImage(state(101, 1, 1, kRed, 0, 25), 4, 2), 0, 1), 0x000080u);  // 255 - 50 x 255 / 100
+    // Code 101 at height 2: A over B for variant 1, swapped for 2; at height 1 variant 3 is B.
+    EXPECT_EQ(pixelOf(makeGradientImage(state(101, 1, 2, kRed, kBlue), 5, 2), 0, 0), kRed);
+    EXPECT_EQ(pixelOf(makeGradientImage(state(101, 1, 2, kRed, kBlue), 5, 2), 0, 1), kBlue);
+    EXPECT_EQ(pixelOf(makeGradientImage(state(101, 2, 2, kRed, kBlue), 5, 2), 0, 0), kBlue);
+    EXPECT_EQ(pixelOf(makeGradientImage(state(101, 2, 2, kRed, kBlue), 5, 2), 0, 1), kRed);
+    EXPECT_EQ(pixelOf(makeGradientImage(state(101, 3, 2, kRed, kBlue), 5, 1), 0, 0), kBlue);
+    EXPECT_EQ(pixelOf(makeGradientImage(state(101, 1, 2, kRed, kBlue), 5, 1), 0, 0), kBlue);
+    // Code 107 on one pixel: r is capped at 10000, the end colour.
+    EXPECT_EQ(pixelOf(makeGradientImage(state(107, 1, 2, kRed, kBlue), 1, 1), 0, 0), kBlue);
+    EXPECT_EQ(pixelOf(makeGradientImage(state(107, 2, 2, kRed, kBlue), 1, 1), 0, 0), kRed);
+    // No image for codes without a generator, empty sides or sizes past the bound.
+    EXPECT_TRUE(makeGradientImage(state(108, 1, 2, kRed, kBlue), 4, 4).empty());
+    EXPECT_TRUE(makeGradientImage(state(100, 1, 2, kRed, kBlue), 4, 4).empty());
+    EXPECT_TRUE(makeGradientImage(state(103, 1, 2, kRed, kBlue), 0, 4).empty());
+    EXPECT_TRUE(makeGradientImage(state(103, 1, 2, kRed, kBlue), 4, -4).empty());
+    EXPECT_TRUE(makeGradientImage(state(103, 1, 2, kRed, kBlue), 32767, 32767).empty());
+    EXPECT_FALSE(makeGradientImage(state(101, 1, 2, kRed, kBlue), 32767, 32767).empty());  // one column
+}
+
+TEST(GradientState, OutOfRangeBlockBytesAreTakenAsTheNearestCase) {
+    EngineContext ctx;
+    struct Case {
+        int count, shade, variant, wantCount, wantShade, wantVariant;
+    } cases[] = {{0, 50, 1, 1, 50, 1}, {7, 255, 0, 2, 100, 1}, {2, 200, 9, 2, 100, 4}, {1, -4, 3, 1, 0, 3}};
+    for (const Case& c : cases) {
+        m_subSetGradientInfo(ctx, c.count, kRed, kBlue, c.shade, 105, c.variant);
+        EXPECT_EQ(ctx.gradient.set, 1);
+        EXPECT_EQ(ctx.gradient.colorCount, c.wantCount);
+        EXPECT_EQ(ctx.gradient.shade, c.wantShade);
+        EXPECT_EQ(ctx.gradient.variant, c.wantVariant);
+        EXPECT_EQ(ctx.gradient.fill, 105);
+    }
+}
+
+class GradientDeviceTest : public PageFixture {
+protected:
+    static void SetUpTestSuite() { ensureGuiApplication(); }
+    void SetUp() override {
+        PageFixture::SetUp();
+        ctx->outputKind = kOutputScreen;
+        ctx->header.colorFlag = 1;
+    }
+    void TearDown() override {
+        for (Handle dc : dcs) gdi::deleteDC(dc);
+    }
+    Handle canvas(int w, int h) {
+        images.emplace_back(w, h, QImage::Format_RGB32);
+        images.back().fill(Qt::green);
+        dcs.push_back(gdi::createImageDC(&images.back(), 96));
+        ctx->targetDc = dcs.back();
+        return dcs.back();
+    }
+    std::deque<QImage> images;
+    std::vector<Handle> dcs;
+};
+
+TEST_F(GradientDeviceTest, TheBrushStartsAtTheObjectsCornerAndCoversItOnce) {
+    std::array<u8, kExtBlockBytes> ext{};
+    ext[kExtGradientCount] = 2;
+    ext[kExtVariant] = 1;
+    storeLE<i32>(ext.data() + kExtGradientColor1, static_cast<i32>(kRed));
+    storeLE<i32>(ext.data() + kExtGradientColor2, static_cast<i32>(kBlue));
+    for (int fill = 101; fill <= 107; ++fill) {
+        const Handle dc = canvas(60, 50);
+        const int l = 11, t = 7, r = 40, b = 30;  // 30 x 24 pixels with the last row and column
+        const Handle brush = m_intfunCreateFillBrush(*ctx, dc, ext.data(), fill, 0, 0, l, t, r, b, 1, 96, 100);
+        ASSERT_NE(brush, 0) << fill;
+        gdi::selectObject(dc, gdi::getStockObject(gdi::kNullPen));
+        gdi::selectObject(dc, brush);
+        gdi::rectangle(dc, l, t, r + 2, b + 2);
+        gdi::selectObject(dc, gdi::getStockObject(gdi::kWhiteBrush));
+        gdi::deleteObject(brush);
+        gdi::flush(dc);
+        const auto ref = makeGradientImage(state(fill, 1, 2, kRed, kBlue), r + 1 - l, b + 1 - t);
+        const QImage& img = images.back();
+        for (int y = t; y <= b; ++y)
+            for (int x = l; x <= r; ++x) {
+                const ColorRef want = pixelOf(ref, fill == 101 ? 0 : x - l, fill == 102 ? 0 : y - t);
+                ASSERT_EQ(img.pixel(x, y) & 0xFFFFFF, qRgb(want & 0xFF, (want >> 8) & 0xFF, want >> 16) & 0xFFFFFF)
+                    << fill << " at " << x << "," << y;
+            }
+        EXPECT_EQ(img.pixel(l - 1, t), qRgb(0, 255, 0));
+        EXPECT_EQ(img.pixel(r + 1, b), qRgb(0, 255, 0));
+    }
+}
+
+TEST_F(GradientDeviceTest, TheSampleExportDrawsTheGradientOrReportsNoBrush) {
+    const auto ctxHandle = registerContext(std::move(ctx));
+    ASSERT_GT(ctxHandle, 0);
+    QImage img(20, 10, QImage::Format_RGB32);
+    img.fill(Qt::green);
+    const Handle dc = gdi::createImageDC(&img, 96);
+    gdi::selectObject(dc, gdi::getStockObject(gdi::kNullPen));
+    EXPECT_EQ(g_intfunDrawGrdSample(ctxHandle, dc, 20, 10, 2, kRed, kBlue, 50, 102, 1), 0);
+    gdi::flush(dc);
+    EXPECT_EQ(img.pixel(0, 5), qRgb(255, 0, 0));
+    const ColorRef at18 = pixelOf(makeGradientImage(state(102, 1, 2, kRed, kBlue), 20, 10), 18, 0);
+    EXPECT_EQ(img.pixel(18, 5) & 0xFFFFFF, qRgb(at18 & 0xFF, (at18 >> 8) & 0xFF, at18 >> 16) & 0xFFFFFF);
+    EXPECT_EQ(img.pixel(19, 5), qRgb(0, 255, 0));  // the null pen leaves the last column out
+    EXPECT_EQ(g_intfunDrawGrdSample(ctxHandle, dc, 0, 10, 2, kRed, kBlue, 50, 102, 1), -51);
+    EXPECT_EQ(g_intfunDrawGrdSample(ctxHandle, dc, 20, 10, 2, kRed, kBlue, 50, 150, 1), -51);
+    EXPECT_EQ(g_intfunDrawGrdSample(-5, dc, 20, 10, 2, kRed, kBlue, 50, 102, 1), -1);
+    gdi::deleteDC(dc);
+    releaseContext(*unregisterContext(ctxHandle));
+}
+
+}  // namespace
+}  // namespace rpt::engine::render::testing
