@@ -185,6 +185,9 @@ bool drawText(Handle h, int x, int y, std::u16string_view text) {
 
     p->save();
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // The cell background is filled below; Qt's opaque mode, left on by a hatched brush, would
+    // draw the glyph run without the painter's transform (at the origin).
+    p->setBackgroundMode(Qt::TransparentMode);
     p->translate(x, y);
     if (font->log.escapement % 3600 != 0) p->rotate(-font->log.escapement / 10.0);
     const auto toColor = [&](ColorRef c) {

@@ -572,6 +572,52 @@ TEST_F(Gdi, PathsFillAndStrokeWhatWasAddedToThem) {
     for (Canvas* c : {&a, &b}) selectObject(c->dc, getStockObject(kWhiteBrush));
 }
 
+// A figure built of a line, an arc continued from it and a line back is one closed outline: the
+// half disc is filled to its straight edge, with nothing filled above it.
+TEST_F(Gdi, ArcToInAPathContinuesTheFigure) {
+    Canvas c(60, 60);
+    selectObject(c.dc, getStockObject(kBlackBrush));
+    ASSERT_TRUE(beginPath(c.dc));
+    moveTo(c.dc, 50, 30);
+    lineTo(c.dc, 10, 30);
+    setArcDirection(c.dc, kCounterClockwise);  // from nine o'clock down through six to three
+    ASSERT_TRUE(arcTo(c.dc, 10, 10, 51, 51, 10, 30, 50, 30));
+    ASSERT_TRUE(endPath(c.dc));
+    ASSERT_TRUE(strokeAndFillPath(c.dc));
+    const QImage& im = c.read();
+    EXPECT_EQ(im.pixel(30, 40), qRgb(0, 0, 0));
+    EXPECT_EQ(im.pixel(30, 20), kWhite);
+    EXPECT_EQ(c.inkBox().top, 30);
+    selectObject(c.dc, getStockObject(kWhiteBrush));
+}
+
+// Text drawn after a hatched figure in opaque mode stands where it is put.
+TEST_F(Gdi, TextAfterAHatchedFigureStandsWhereItIsPut) {
+    LogFont lf;
+    lf.height = -20;
+    std::strcpy(lf.faceName, "Arial");
+    const Handle font = createFontIndirect(lf);
+    const Handle hatch = createHatchBrush(kHatchHorizontal, 0x0000FF);
+    Canvas c(200, 60);
+    selectObject(c.dc, font);
+    selectObject(c.dc, hatch);
+    setBkMode(c.dc, kOpaque);
+    rectangle(c.dc, 150, 5, 190, 50);
+    setBkMode(c.dc, kTransparent);
+    ASSERT_TRUE(textOutA(c.dc, 40, 20, "HH"));
+    const QImage& im = c.read();
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) ASSERT_EQ(im.pixel(x, y), kWhite) << x << "," << y;
+    bool ink = false;
+    for (int y = 20; y < 45; ++y)
+        for (int x = 40; x < 100; ++x) ink = ink || im.pixel(x, y) == qRgb(0, 0, 0);
+    EXPECT_TRUE(ink);
+    selectObject(c.dc, getStockObject(kWhiteBrush));
+    selectObject(c.dc, getStockObject(kSystemFont));
+    deleteObject(hatch);
+    deleteObject(font);
+}
+
 namespace {
 
 std::string commandOutput(const std::string& command) {

@@ -93,11 +93,22 @@ void rectangle(EngineContext& ctx, Handle dc, i64 x1, i64 y1, i64 x2, i64 y2) {
                       clamp32(std::max(y1, y2)));
 }
 
+bool isHatch(int brushKind) { return brushKind >= 6 && brushKind <= 11; }
+
 // A face of a 3-D bar in the brush kind of its series. Where parallelogram blits are used, the
-// brush is laid into an upright bitmap and mapped onto the face, so hatches follow the face.
+// brush is laid into an upright bitmap, outlined in the series' pen, and mapped onto the face, so
+// hatches follow the face. A brush of one colour looks the same laid straight onto the face with
+// the series' pen, which costs a polygon instead of a bitmap and a blit.
 int paintBarFace(EngineContext& ctx, GraphInfo& g, const GraphSeries& s, const std::array<Point, 4>& face,
                  const Point corners[3], i64 width, i64 height, ColorRef shaded, ColorRef shadedBack) {
     const bool blit = ctx.platformId == kPlatformIdNt && !(ctx.outputKind == 2 && ctx.fastPrint != 0);
+    if (blit && !isHatch(s.brushKind)) {
+        if (grpCreatePen(ctx, g.dc, s.penStyle, 0, static_cast<ColorRef>(s.color)) != 0 ||
+            grpCreateBrs(ctx, g.dc, s.brushKind, shaded) != 0)
+            return -2;
+        g_intfunPolygon(ctx, g.dc, face);
+        return 0;
+    }
     if (blit && width > 0 && height > 0 && width <= kMaxChartPixels && height <= kMaxChartPixels) {
         Handle bitmap = 0, replaced = 0;
         const int w = static_cast<int>(width), h = static_cast<int>(height);

@@ -468,7 +468,7 @@ TEST_F(ChartDraw, ThreeDimensionalBarsAndWalls) {
 class WatchingSurface : public Surface {
 public:
     std::set<ColorRef> colors;
-    int paths = 0;
+    int paths = 0, blits = 0;
     Surface& d = render::platformSurface();
     Handle createCompatibleDC(Handle r) override { return d.createCompatibleDC(r); }
     bool deleteDC(Handle dc) override { return d.deleteDC(dc); }
@@ -522,6 +522,7 @@ public:
     }
     bool plgBlt(Handle dst, const render::Point p[3], Handle src, int sx, int sy, int w, int h, Handle mask, int mx,
                 int my) override {
+        ++blits;
         return d.plgBlt(dst, p, src, sx, sy, w, h, mask, mx, my);
     }
     int startPage(Handle dc) override { return d.startPage(dc); }
@@ -562,6 +563,38 @@ TEST_F(ChartDraw, ThreeDimensionalPieWallsOnlyBelowTheMiddle) {
         image.fill(Qt::white);
         ASSERT_EQ(draw(kPie3D, {c.data, kFonts, "0,0,0,0,,1", kSeries, ""}), 0);
         EXPECT_EQ(watch.paths, c.walls) << c.data;
+    }
+}
+
+TEST_F(ChartDraw, HatchedBarFacesAreMappedOntoTheFace) {
+    // Two 3-D bars: the side faces of hatched series go through a parallelogram blit on the
+    // current platform; solid series, and every series elsewhere, are plain polygons.
+    struct Case {
+        const char* series;
+        i32 platform;
+        int blits;
+    };
+    const Case cases[] = {
+        {"R,255,16777215,0,8,0,0", kPlatformIdNt, 2},
+        {"R,255,16777215,0,1,0,0", kPlatformIdNt, 0},
+        {"R,255,16777215,0,8,0,0", 1, 0},
+    };
+    for (i32 kind : {kVBar3D, kHBar3D}) {
+        for (const Case& c : cases) {
+            WatchingSurface watch;
+            render::SurfaceOverride use(watch);
+            ctx->platformId = c.platform;
+            image.fill(Qt::white);
+            GraphInfo g;
+            GraphLayout l;
+            const Lists in{"40,70", kFonts, "0,100,10,0,,1", c.series, "a,0,b,0"};
+            ASSERT_EQ(layout(kind, in, g, l), 0);
+            ASSERT_EQ(draw(kind, in), 0);
+            EXPECT_EQ(watch.blits, c.blits) << kind << " " << c.series << " " << c.platform;
+            // The shaded face is there either way.
+            const ColorRef face = grpShadeColor(kRed, kind == kVBar3D ? -25 : -15);
+            EXPECT_TRUE(anyIn(l.left, l.top - 40, l.right + 40, l.bottom, face)) << kind << " " << c.platform;
+        }
     }
 }
 
