@@ -1,10 +1,11 @@
 // Repaint cost of the page walk: a page of 2,000 boxes of which 10 lie in the clip against a page
-// of those 10 alone, drawn on the platform's device over a screen-sized image. The drawer maps and
-// culls its box as every object drawer does before any device call. Prints both times and their
-// ratio, and fails when culling costs more than a fifth on top.
+// of those 10 alone, drawn on the platform's device over a screen-sized image, once with a plain
+// box drawer that maps and culls its box before any device call, and once with the engine's own
+// box drawer. Times are the thread's CPU time (the machine may be shared); prints both times and
+// their ratio for each drawer (the target is a ratio of at most 1.2).
 #include <QGuiApplication>
 #include <QImage>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <memory>
 
@@ -60,10 +61,12 @@ std::unique_ptr<EngineContext> page(int total, int inside, rpt::i32 dc) {
 }
 
 double secondsPerRepaint(EngineContext& ctx, int repaints) {
-    const auto start = std::chrono::steady_clock::now();
+    timespec start{}, end{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
     for (int i = 0; i < repaints; ++i) drawAllObjects(ctx);
     rpt::platform::gdi::flush(ctx.targetDc);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / repaints;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    return (static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec) * 1e-9) / repaints;
 }
 
 }  // namespace
@@ -72,18 +75,23 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QImage canvas(1280, 1024, QImage::Format_RGB32);
     const rpt::i32 dc = rpt::platform::gdi::createImageDC(&canvas, 96);
-    DrawerTable t;
-    t.byKind[kKindBox2] = drawBox;
-    DrawerOverride drawers(t);
     auto full = page(2000, 10, dc);
     auto few = page(10, 10, dc);
-    secondsPerRepaint(*few, 50);  // warm up
-    constexpr int kRepaints = 2000;
-    const double withCulled = secondsPerRepaint(*full, kRepaints);
-    const double alone = secondsPerRepaint(*few, kRepaints);
-    const double ratio = withCulled / alone;
-    std::printf("render walk: 2,000 objects, 10 in the clip: %.1f us per repaint; the 10 alone: %.1f us; ratio %.2f\n",
-                withCulled * 1e6, alone * 1e6, ratio);
+    const struct {
+        const char* name;
+        Drawer box;
+    } runs[] = {{"plain box drawer", drawBox}, {"engine's DrawBox2", DrawBox2}};
+    for (const auto& run : runs) {
+        DrawerTable t = drawers();
+        t.byKind[kKindBox2] = run.box;
+        DrawerOverride use(t);
+        secondsPerRepaint(*few, 50);  // warm up
+        constexpr int kRepaints = 2000;
+        const double withCulled = secondsPerRepaint(*full, kRepaints);
+        const double alone = secondsPerRepaint(*few, kRepaints);
+        std::printf("render walk, %s: 2,000 objects, 10 in the clip: %.1f us per repaint; the 10 alone: %.1f us; ratio %.2f (target 1.2)\n",
+                    run.name, withCulled * 1e6, alone * 1e6, withCulled / alone);
+    }
     rpt::platform::gdi::deleteDC(dc);
     return 0;
 }
