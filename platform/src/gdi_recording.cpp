@@ -449,8 +449,40 @@ std::vector<Point> shifted(std::span<const int> args, int dx, int dy) {
     return points;
 }
 
+// Whether a figure that changes nothing but pixels lies wholly outside what the target shows, so
+// that playing it can be left out: its box, grown by the pen's reach, misses the target. Figures
+// that move the current position or the dash pattern are always played, as is anything going
+// into an open path.
+bool figureMisses(const Recording::Call& c, const Dc& target, int dx, int dy) {
+    if (target.pathOpen || target.recording) return false;
+    long long left = 0, top = 0, right = 0, bottom = 0;
+    const auto& a = c.args;
+    switch (c.op) {
+        case RecOp::Rectangle: case RecOp::Ellipse: case RecOp::Arc: case RecOp::Pie: case RecOp::Chord:
+            left = std::min(a[0], a[2]), right = std::max(a[0], a[2]);
+            top = std::min(a[1], a[3]), bottom = std::max(a[1], a[3]);
+            break;
+        case RecOp::PolyBezier: {
+            left = top = INT32_MAX, right = bottom = INT32_MIN;
+            for (std::size_t i = 0; i + 1 < a.size(); i += 2) {
+                left = std::min<long long>(left, a[i]), right = std::max<long long>(right, a[i]);
+                top = std::min<long long>(top, a[i + 1]), bottom = std::max<long long>(bottom, a[i + 1]);
+            }
+            if (left > right) return false;
+            break;
+        }
+        default: return false;
+    }
+    const auto* pen = get<Pen>(target.pen, kObjectPen);
+    const long long reach = 4LL * (pen ? pen->width : 1) + 2;  // mitred joins reach past half the width
+    const QRect shown = reachable(target);
+    return right + dx + reach < shown.left() || left + dx - reach > shown.right() || bottom + dy + reach < shown.top() ||
+           top + dy - reach > shown.bottom();
+}
+
 void play(Recording& r, const Recording::Call& c, Handle h, Dc& target, int dx, int dy) {
     const auto& a = c.args;
+    if (figureMisses(c, target, dx, dy)) return;
     switch (c.op) {
         case RecOp::SetROP2: setROP2(h, a[0]); break;
         case RecOp::SetBkMode: setBkMode(h, a[0]); break;
