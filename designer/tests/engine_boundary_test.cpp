@@ -118,7 +118,7 @@ TEST(EngineExports, TheWeaklyBoundExportsStillMissingAreListed) {
     const std::vector<std::string> expected = {
         "zevPutClipInfo",    "zevInitFieldObjInfo", "zevDrawHruler",       "zevDrawVruler",
         "zevGetPrinterDC",   "zevDrawRulerLine",    "zevDrawSingleLine",   "zevDrawSingleBox",
-        "zevDrawSingleCircle", "zevDrawSingleArc",  "zevDrawSinglePolygon", "drawPattern"};
+        "zevDrawSingleCircle", "zevDrawSingleArc",  "zevDrawSinglePolygon"};
     for (const std::string& name : missing)
         EXPECT_NE(std::find(expected.begin(), expected.end(), name), expected.end()) << name << " is missing";
     std::vector<std::string> landed;

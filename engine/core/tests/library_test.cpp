@@ -28,17 +28,18 @@ std::vector<std::string> exportedSymbols(const std::string& lib) {
 TEST(SharedLibrary, ExportsOnlyEntryPoints) {
     const auto names = exportedSymbols(RPT_EDCORE_PATH);
     ASSERT_FALSE(names.empty());
-    bool sawInit = false, sawGradientSample = false;
+    bool sawInit = false;
+    int sawFillExports = 0;
     for (const auto& n : names) {
         EXPECT_TRUE(n.rfind("zev", 0) == 0 || n == "dllTest" || n == "GabageCollection" || n == "bilSetHdc" ||
                     n == "bilGetHdc" || n == "drawPattern" || n == "makeBitmap" || n == "makeBitmapOld" ||
                     n == "g_intfunDrawGrdSample")
             << n;
         sawInit = sawInit || n == "zevInitMemAlloc";
-        sawGradientSample = sawGradientSample || n == "g_intfunDrawGrdSample";
+        sawFillExports += n == "drawPattern" || n == "makeBitmap" || n == "makeBitmapOld" || n == "g_intfunDrawGrdSample";
     }
     EXPECT_TRUE(sawInit);
-    EXPECT_TRUE(sawGradientSample);
+    EXPECT_EQ(sawFillExports, 4);
 }
 
 TEST(SharedLibrary, LoadsAndRunsAContext) {

@@ -6,6 +6,7 @@
 #include "engine/render/backend.h"
 #include "engine/render/fill.h"
 #include "engine/render/gradient.h"
+#include "engine/render/texture.h"
 
 namespace rpt::engine::render {
 
@@ -102,8 +103,10 @@ Handle m_intfunCreateFillBrush(EngineContext& ctx, Handle dc, const u8* ext, int
     }
     if (plain) return brush;
     if (isImageFill(fill)) {
-        (void)dpi, (void)zoom;
-        return 0;  // the image fills come with the texture table
+        const Handle image = CreateImageBrush(ctx, fill, effFore, effBack, attrs.hue, attrs.lightness,
+                                              attrs.saturation, dpi, zoom);
+        if (image) g_intfunSetBrushOrgEx(ctx, dc, left, top);
+        return image;
     }
     return m_intfunGetGradientBrush(ctx, dc, left, top, right + 1, bottom + 1);
 }

@@ -4,13 +4,11 @@
 
 #include <QImage>
 #include <array>
-#include <deque>
 #include <vector>
 
 #include "engine/render/backend.h"
 #include "engine/render/fill.h"
-#include "gui_app.h"
-#include "page_fixture.h"
+#include "canvas_fixture.h"
 #include "platform/gdi.h"
 #include "recording_surface.h"
 
@@ -21,45 +19,8 @@ namespace gdi = rpt::platform::gdi;
 
 constexpr ColorRef kRed = 0x0000FF, kYellow = 0x00FFFF, kWhite = 0xFFFFFF, kBlack = 0x000000;
 
-QRgb rgbOf(ColorRef c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
-class FillTest : public PageFixture {
+class FillTest : public CanvasFixture {
 protected:
-    static void SetUpTestSuite() { ensureGuiApplication(); }
-    void SetUp() override {
-        PageFixture::SetUp();
-        ctx->outputKind = kOutputScreen;
-        ctx->header.colorFlag = 1;
-        ctx->dpi = 96;
-    }
-    void TearDown() override {
-        for (Handle dc : dcs) gdi::deleteDC(dc);
-    }
-
-    // A white canvas of w x h with a DC over it, the main DC of the context.
-    Handle canvas(int w, int h) {
-        images.emplace_back(w, h, QImage::Format_RGB32);
-        images.back().fill(Qt::white);
-        const Handle dc = gdi::createImageDC(&images.back(), 96);
-        dcs.push_back(dc);
-        ctx->targetDc = ctx->canvasDc = dc;
-        return dc;
-    }
-    // Fills (left, top)..(right, bottom) with the brush under a null pen and an opaque background.
-    const QImage& paint(Handle dc, Handle brush, int left, int top, int right, int bottom) {
-        EXPECT_NE(brush, 0);
-        gdi::selectObject(dc, gdi::getStockObject(gdi::kNullPen));
-        const Handle old = gdi::selectObject(dc, brush);
-        gdi::setBkMode(dc, gdi::kOpaque);
-        gdi::rectangle(dc, left, top, right + 2, bottom + 2);  // a null pen leaves out the last row and column
-        gdi::selectObject(dc, old);
-        gdi::deleteObject(brush);
-        gdi::flush(dc);
-        return images.back();
-    }
-
-    std::deque<QImage> images;  // grows without moving the images the DCs draw into
-    std::vector<Handle> dcs;
     std::array<u8, kExtBlockBytes> ext{};
 };
 

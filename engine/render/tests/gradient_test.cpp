@@ -5,14 +5,12 @@
 
 #include <QImage>
 #include <cstdlib>
-#include <deque>
 
 #include "engine/context_table.h"
 #include "engine/render/backend.h"
 #include "engine/render/fill.h"
 #include "engine/render/gradient.h"
-#include "gui_app.h"
-#include "page_fixture.h"
+#include "canvas_fixture.h"
 #include "platform/gdi.h"
 
 namespace rpt::engine::render::testing {
@@ -190,27 +188,7 @@ TEST(GradientState, OutOfRangeBlockBytesAreTakenAsTheNearestCase) {
     }
 }
 
-class GradientDeviceTest : public PageFixture {
-protected:
-    static void SetUpTestSuite() { ensureGuiApplication(); }
-    void SetUp() override {
-        PageFixture::SetUp();
-        ctx->outputKind = kOutputScreen;
-        ctx->header.colorFlag = 1;
-    }
-    void TearDown() override {
-        for (Handle dc : dcs) gdi::deleteDC(dc);
-    }
-    Handle canvas(int w, int h) {
-        images.emplace_back(w, h, QImage::Format_RGB32);
-        images.back().fill(Qt::green);
-        dcs.push_back(gdi::createImageDC(&images.back(), 96));
-        ctx->targetDc = dcs.back();
-        return dcs.back();
-    }
-    std::deque<QImage> images;
-    std::vector<Handle> dcs;
-};
+using GradientDeviceTest = CanvasFixture;
 
 TEST_F(GradientDeviceTest, TheBrushStartsAtTheObjectsCornerAndCoversItOnce) {
     std::array<u8, kExtBlockBytes> ext{};
@@ -219,18 +197,12 @@ TEST_F(GradientDeviceTest, TheBrushStartsAtTheObjectsCornerAndCoversItOnce) {
     storeLE<i32>(ext.data() + kExtGradientColor1, static_cast<i32>(kRed));
     storeLE<i32>(ext.data() + kExtGradientColor2, static_cast<i32>(kBlue));
     for (int fill = 101; fill <= 107; ++fill) {
-        const Handle dc = canvas(60, 50);
+        const Handle dc = canvas(60, 50, Qt::green);
         const int l = 11, t = 7, r = 40, b = 30;  // 30 x 24 pixels with the last row and column
         const Handle brush = m_intfunCreateFillBrush(*ctx, dc, ext.data(), fill, 0, 0, l, t, r, b, 1, 96, 100);
         ASSERT_NE(brush, 0) << fill;
-        gdi::selectObject(dc, gdi::getStockObject(gdi::kNullPen));
-        gdi::selectObject(dc, brush);
-        gdi::rectangle(dc, l, t, r + 2, b + 2);
-        gdi::selectObject(dc, gdi::getStockObject(gdi::kWhiteBrush));
-        gdi::deleteObject(brush);
-        gdi::flush(dc);
+        const QImage& img = paint(dc, brush, l, t, r, b);
         const auto ref = makeGradientImage(state(fill, 1, 2, kRed, kBlue), r + 1 - l, b + 1 - t);
-        const QImage& img = images.back();
         for (int y = t; y <= b; ++y)
             for (int x = l; x <= r; ++x) {
                 const ColorRef want = pixelOf(ref, fill == 101 ? 0 : x - l, fill == 102 ? 0 : y - t);
