@@ -6,6 +6,7 @@
 
 #include "chart_draw.h"
 #include "engine/render/draw_services.h"
+#include "engine/render/fill.h"
 #include "platform/gdi.h"
 #include "platform/sjis.h"
 
@@ -172,17 +173,28 @@ void clipTo(EngineContext& ctx, const GraphInfo& g, int left, int top, int right
 
 void clipOff(EngineContext& ctx, const GraphInfo& g) { g_intfunSelectClipRgn(ctx, g.dc, 0); }
 
-// Until the fill brushes of the fill codes are at hand, a wall takes the plain form of its code:
-// the solid, grey, white and hatched codes as such, every other code solid in its fore colour.
-Handle chartFillBrush(EngineContext&, const GraphInfo& g, const std::array<i32, kFillTableSize>& table, bool floor,
-                      int, int, int, int) {
-    Surface& s = surface();
+// The brush of a wall or floor: the fill brush of the table's fill code over the face's box, the
+// table's gradient and texture values standing in for an object's effect block.
+Handle chartFillBrush(EngineContext& ctx, const GraphInfo& g, const std::array<i32, kFillTableSize>& table, bool floor,
+                      int left, int top, int right, int bottom) {
     const int code = table[0];
-    if (code < 0) return s.getStockObject(floor ? gdi::kGrayBrush : gdi::kLightGrayBrush);
-    const ColorRef fore = g.colorFlag == 0 ? 0 : static_cast<ColorRef>(table[1]) & 0xFFFFFF;
-    if (code == 0) return s.getStockObject(gdi::kNullBrush);
-    if (code >= 2 && code <= 12) return GetBrush(code, fore);
-    return s.createSolidBrush(fore);
+    if (code < 0) return surface().getStockObject(floor ? gdi::kGrayBrush : gdi::kLightGrayBrush);
+    std::array<std::uint8_t, kExtBlockBytes> ext{};
+    auto byte = [](std::int64_t v) { return static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255)); };
+    ext[kExtGradientCount] = byte(table[6]);
+    ext[kExtShade] = byte(table[7]);
+    ext[kExtVariant] = byte(table[10]);
+    // The texture offsets, -50 to 50, are kept as 0 to 100.
+    ext[kExtTextureHue] = byte(std::int64_t{table[3]} + 50);
+    ext[kExtTextureLightness] = byte(std::int64_t{table[4]} + 50);
+    ext[kExtTextureSaturation] = byte(std::int64_t{table[5]} + 50);
+    for (int i = 0; i < 4; ++i) {
+        ext[static_cast<std::size_t>(kExtGradientColor1 + i)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(table[8]) >> (8 * i));
+        ext[static_cast<std::size_t>(kExtGradientColor2 + i)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(table[9]) >> (8 * i));
+    }
+    return m_intfunCreateFillBrush(ctx, g.dc, ext.data(), code, static_cast<ColorRef>(table[1]),
+                                   static_cast<ColorRef>(table[2]), std::min(left, right), std::min(top, bottom),
+                                   std::max(left, right), std::max(top, bottom), 0, ctx.dpi, ctx.zoom);
 }
 
 namespace {

@@ -50,7 +50,10 @@ Depth wallDepth(const GraphInfo& g, const GraphLayout& l) {
 void paintFace(EngineContext& ctx, GraphInfo& g, const std::array<i32, kFillTableSize>& table, bool floor,
                const std::array<Point, 4>& face, i64 l, i64 t, i64 r, i64 b) {
     const Handle brush = chartFillBrush(ctx, g, table, floor, clamp32(l), clamp32(t), clamp32(r), clamp32(b));
-    if (!brush) return;
+    if (!brush) {  // a code without a brush of its own: the face keeps the brush selected
+        g_intfunPolygon(ctx, g.dc, face);
+        return;
+    }
     Handle old1 = 0, old2 = 0;
     g_intfunSelectObjectSave(ctx, g.dc, brush, &old1, &old2);
     g_intfunPolygon(ctx, g.dc, face);

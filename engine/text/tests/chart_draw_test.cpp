@@ -464,6 +464,27 @@ TEST_F(ChartDraw, ThreeDimensionalBarsAndWalls) {
     }
 }
 
+TEST_F(ChartDraw, WallsAndFloorTakeTheFillsOfTheirTables) {
+    // Walls: a two-colour gradient from red to blue; floor: solid green.
+    const std::string settings = "0,100,10,0,,1,101,0,0,0,0,0,2,50,255,16711680,1,1,65280,0,0,0,0,1,50,0,0,1";
+    const Lists in{"50,0,80", kFonts, settings, kSeries, "a,0"};
+    GraphInfo g;
+    GraphLayout l;
+    ASSERT_EQ(layout(kVBar3D, in, g, l), 0);
+    ASSERT_EQ(g.wall[0], 101);
+    ASSERT_EQ(g.floor[0], 1);
+    ASSERT_EQ(draw(kVBar3D, in), 0);
+    const i64 b = l.hStep / 5, dx = b * 16 / 19, dy = b * 11 / -19;
+    // The floor between the plot's bottom edge and the back wall's foot.
+    EXPECT_EQ(pixel((l.left + l.right) / 2 + dx / 2, l.bottom + dy / 2), kGreen);
+    // The back wall runs through more than one colour, none of them the stock grey.
+    std::set<ColorRef> wall;
+    for (i64 y = l.top + dy + 3; y < l.bottom + dy - 3; y += 9) wall.insert(pixel(l.right + dx - 3, y));
+    wall.erase(0);  // grid lines
+    EXPECT_GE(wall.size(), 3u);
+    EXPECT_EQ(wall.count(0xC0C0C0), 0u);
+}
+
 // A surface that forwards to the device and notes every colour handed to it and the paths begun.
 class WatchingSurface : public Surface {
 public:
