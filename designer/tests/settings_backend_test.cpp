@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 
+#include "designer/core/designer_state.h"
+#include "designer/core/global_defaults.h"
+#include "designer/core/settings_store.h"
 #include "designer/ui/ini_settings.h"
 #include "test_paths.h"
 #include "tool_check.h"
@@ -96,4 +99,63 @@ TEST(IniSettings, GarbledFilesReadAsMissingKeys) {
     }
     writeAll(path, "[Startup]\nScaleIndex=5\n");
     EXPECT_EQ(IniSettings(path).read(QStringLiteral("Startup"), QStringLiteral("ScaleIndex")), QStringLiteral("5"));
+}
+
+TEST(IniSettings, SavedSettingsReadBackWithConfigparserKeyForKey) {
+    const QString path = testRoot() + QStringLiteral("/saved.ini");
+    writeAll(path, "[Startup]\nObsolete=1\nScaleIndex=3\n[Init]\nStartUp=1\n[InstallDir]\nINSTALLDIR=/opt/x/\n");
+    IniSettings ini(path);
+    DesignerState s;
+    InitGlobalDefaults(s, {&ini, nullptr, nullptr, QStringLiteral("/opt/y"), QString()});
+    EXPECT_EQ(s.g_strInstallDir, QStringLiteral("/opt/x"));
+    s.NFreeSizeCount = 2;
+    s.g_strPendingWorkDirectory = QStringLiteral("/tmp/作業");
+    s.g_strPendingTmpFileName = QStringLiteral("$TBRTMP$");
+    SettingsServices services;
+    services.store = &ini;
+    ASSERT_TRUE(SaveAllSettings(s, services));
+
+    // What the section must hold: the fixed keys, the families by their counts, both ratios and
+    // Install; no placement keys without a window.
+    QStringList expected;
+    for (const SettingKey& row : settingKeys()) {
+        const QString key = QString::fromLatin1(row.key);
+        switch (row.family) {
+            case SettingFamily::ColorPalette:
+                for (int k = 0; k < 32; ++k) expected << key + QString::number(k);
+                break;
+            case SettingFamily::PrintArea:
+                for (int p = 0; p < 10; ++p)
+                    for (int i = 0; i < 2; ++i)
+                        for (int j = 0; j < 2; ++j)
+                            expected << QStringLiteral("PrintAreaSize%1%2%3").arg(p).arg(i).arg(j)
+                                     << QStringLiteral("PrintAreaMargin%1%2%3").arg(p).arg(i).arg(j);
+                break;
+            case SettingFamily::LastFiles:
+                for (int n = 0; n < 6; ++n) expected << QStringLiteral("GlbLastFiles%1").arg(n) << QStringLiteral("GlbLastParts%1").arg(n);
+                break;
+            case SettingFamily::PaletteColor:
+                for (int n = 0; n < 6; ++n) expected << key + QString::number(n);
+                break;
+            case SettingFamily::FreeSizeNames:
+                for (int n = 0; n < 2; ++n) expected << key + QString::number(n);
+                break;
+            case SettingFamily::FreeSizeValues:
+                for (int n = 0; n < 2; ++n)
+                    for (int i = 0; i < 8; ++i) expected << key + QString::number(n) + QString::number(i);
+                break;
+            case SettingFamily::None:
+                if (row.type == SettingType::Int || row.type == SettingType::Str) expected << key;
+                break;
+        }
+    }
+    expected << QStringLiteral("PanelMainWidthRatio") << QStringLiteral("PanelPageHeightRatio") << QStringLiteral("Install");
+    expected.sort();
+    const std::string out = toolOutput(
+        "python3 -c \"import configparser,sys; c=configparser.RawConfigParser(); c.optionxform=str; "
+        "c.read(sys.argv[1], encoding='utf-8'); print('\\n'.join(sorted(c['Startup']))); "
+        "print('--', c['Startup']['Install'], c['Startup']['WorkDirectory'], c['Init']['StartUp'], "
+        "c['InstallDir']['INSTALLDIR'])\" '" + path.toStdString() + "'");
+    EXPECT_EQ(QString::fromStdString(out),
+              expected.join(QLatin1Char('\n')) + QStringLiteral("\n-- 2 /tmp/作業 1 /opt/x/\n"));
 }

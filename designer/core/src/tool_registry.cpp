@@ -37,6 +37,8 @@ ToolRegistry::ToolRegistry() {
     for (const ToolDef& def : toolTable()) {
         ToolStateValues values;
         values.caption = text(def.caption);
+        // The palette reset tool reaches no command: the built-in layout does not offer it.
+        values.visible = def.id != "ID_DispPallette";
         tools_[text(def.id)] = values;
     }
     for (std::string_view band : bandNames()) bands_[text(band)] = band != "ToolBarTop2";

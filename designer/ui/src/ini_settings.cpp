@@ -67,6 +67,10 @@ void IniSettings::write(const QString& section, const QString& key, const QStrin
 
 void IniSettings::remove(const QString& section, const QString& key) { values_.erase({section, key}); }
 
+void IniSettings::removeSection(const QString& section) {
+    std::erase_if(values_, [&](const auto& entry) { return entry.first.first == section; });
+}
+
 bool IniSettings::commit() {
     // QSettings writes the text into a private folder; the bytes then replace the file in one rename.
     QTemporaryDir scratch;

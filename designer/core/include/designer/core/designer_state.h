@@ -7,12 +7,17 @@
 
 #include <QString>
 
+#include "designer/core/designer_settings.h"
+#include "designer/core/drawing_attributes.h"
+
 namespace rpt::designer {
 
 // g_objCanvas: the page form's drawing surface, or the window of a section (0-based index).
 inline constexpr std::int32_t kCanvasPageForm = -1;
 
-struct DesignerState {
+// The current drawing attributes come from CurrentAttributes, the other settings from
+// SettingsValues.
+struct DesignerState : CurrentAttributes, SettingsValues {
     // Document and file state.
     std::int32_t g_lngEngineHandle = 0;           // engine context of the document
     QString g_strCurrentFile;                     // path of the open form file, "" when untitled

@@ -68,6 +68,10 @@ public:
     virtual ~SidePanelServices() = default;
     virtual void AddFileFonts(std::int32_t count) = 0;
     virtual void ChangeSelectedAttributes(std::int32_t code, std::int32_t value) = 0;
+    // The fill sample box pictFillPattern of the property panel: cleared, its device context handed
+    // out (0 when it has none), then refreshed after the sample is painted.
+    virtual std::int32_t ClearFillSampleBox() = 0;
+    virtual void RefreshFillSampleBox() = 0;
     virtual void ClearFieldNameCombo() = 0;
     virtual void EnableEditTools(std::int16_t flag) = 0;  // -1 enable, 0 disable
     // False vetoes the command: a pending number row was refused.

@@ -101,6 +101,8 @@ public:
     virtual std::optional<QString> read(const QString& section, const QString& key) const = 0;
     virtual void write(const QString& section, const QString& key, const QString& value) = 0;
     virtual void remove(const QString& section, const QString& key) = 0;
+    // Removes every key of the section.
+    virtual void removeSection(const QString& section) = 0;
     // False when the store could not be written; what was on disk stays as it was.
     virtual bool commit() = 0;
 };

@@ -91,6 +91,12 @@ public:
     bool checkAnswer = true, lostFocusAnswer = true;
 
     RPT_FAKE1(AddFileFonts, std::int32_t)
+    std::int32_t sampleBoxDc = 0;
+    std::int32_t ClearFillSampleBox() override {
+        log_.add("ClearFillSampleBox");
+        return sampleBoxDc;
+    }
+    RPT_FAKE0(RefreshFillSampleBox)
     RPT_FAKE2(ChangeSelectedAttributes, std::int32_t, std::int32_t)
     RPT_FAKE0(ClearFieldNameCombo)
     void EnableEditTools(std::int16_t flag) override { log_.add("EnableEditTools", {arg(flag)}); }

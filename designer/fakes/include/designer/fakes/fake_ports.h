@@ -101,6 +101,12 @@ public:
     }
     void write(const QString& s, const QString& k, const QString& v) override { pending[{s, k}] = v; }
     void remove(const QString& s, const QString& k) override { pending[{s, k}] = std::nullopt; }
+    void removeSection(const QString& s) override {
+        for (const auto& [key, value] : values)
+            if (key.first == s) pending[key] = std::nullopt;
+        for (auto& [key, value] : pending)
+            if (key.first == s) value = std::nullopt;
+    }
     bool commit() override {
         ++commits;
         if (failCommit) return false;

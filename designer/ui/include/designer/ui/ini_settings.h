@@ -27,6 +27,7 @@ public:
     std::optional<QString> read(const QString& section, const QString& key) const override;
     void write(const QString& section, const QString& key, const QString& value) override;
     void remove(const QString& section, const QString& key) override;
+    void removeSection(const QString& section) override;
     bool commit() override;
     const QString& path() const { return path_; }
 
