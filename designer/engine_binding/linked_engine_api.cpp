@@ -84,6 +84,11 @@ RPT_WEAK std::int32_t zevTextGetInfo(std::int32_t, TextInfo*, ExtAttrBlock*);
 RPT_WEAK std::int32_t zevDataGetInfo(std::int32_t, DataInfo*, ExtAttrBlock*);
 RPT_WEAK std::int32_t zevPolygonGetBoxSize(std::int32_t, std::int32_t*, std::int32_t*, std::int32_t*, std::int32_t*);
 RPT_WEAK std::int32_t zevDrawAllObj(std::int32_t);
+// The fill samples (colours unsigned, as the engine declares them).
+RPT_WEAK std::int32_t drawPattern(std::int32_t, std::uint32_t, std::uint32_t, std::int32_t, std::int32_t, std::int32_t,
+                                  std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t g_intfunDrawGrdSample(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                            std::uint32_t, std::uint32_t, std::int32_t, std::int32_t, std::int32_t);
 // Not in the engine library yet.
 RPT_WEAK std::int32_t zevDrawRulerLine(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                                        std::int32_t, std::int32_t, std::int32_t);
@@ -99,10 +104,7 @@ RPT_WEAK std::int32_t zevDrawSingleArc(std::int32_t, std::int32_t, std::int32_t,
                                        std::int32_t, std::int32_t, std::int32_t);
 RPT_WEAK std::int32_t zevDrawSinglePolygon(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                                            std::int32_t, std::int32_t);
-RPT_WEAK std::int32_t drawPattern(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                                  std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t);
-RPT_WEAK std::int32_t g_intfunDrawGrdSample(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                                            std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t);
+
 RPT_WEAK std::int32_t zevAddFontRead(std::int32_t, std::int32_t, char*);
 RPT_WEAK std::int32_t zevPutClipInfo(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t);
 RPT_WEAK std::int32_t zevInitFieldObjInfo(std::int32_t);
@@ -306,12 +308,14 @@ std::int32_t LinkedEngineApi::drawPattern(std::int32_t h, std::int32_t fore, std
                                           std::int32_t lightness, std::int32_t saturation, std::int32_t dc,
                                           std::int32_t fill, std::int32_t x, std::int32_t y, std::int32_t w,
                                           std::int32_t hgt) {
-    return call(&::drawPattern, h, fore, back, hue, lightness, saturation, dc, fill, x, y, w, hgt);
+    return call(&::drawPattern, h, static_cast<std::uint32_t>(fore), static_cast<std::uint32_t>(back), hue, lightness,
+                saturation, dc, fill, x, y, w, hgt);
 }
 std::int32_t LinkedEngineApi::g_intfunDrawGrdSample(std::int32_t h, std::int32_t dc, std::int32_t w, std::int32_t hgt,
                                                     std::int32_t count, std::int32_t c1, std::int32_t c2,
                                                     std::int32_t shade, std::int32_t fill, std::int32_t variant) {
-    return call(&::g_intfunDrawGrdSample, h, dc, w, hgt, count, c1, c2, shade, fill, variant);
+    return call(&::g_intfunDrawGrdSample, h, dc, w, hgt, count, static_cast<std::uint32_t>(c1),
+                static_cast<std::uint32_t>(c2), shade, fill, variant);
 }
 
 }  // namespace rpt::designer
