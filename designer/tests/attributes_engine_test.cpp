@@ -3,8 +3,13 @@
 // their colour.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QSet>
+
 #include "designer/core/designer_state.h"
+#include "designer/fakes/fake_ports.h"
 #include "linked_engine_api.h"
+#include "platform/gdi.h"
 #include "print_road.h"
 #include "test_paths.h"
 #include "tool_check.h"
@@ -284,3 +289,40 @@ TEST_F(AttributesThroughEngine, ObjectsFromTheCurrentAttributesPrintInTheForeCol
     }
 }
 #endif
+
+TEST_F(AttributesThroughEngine, FillSamplesPaintIntoADeviceContext) {
+    // The property panel's sample box: 1020 x 345 twips are 68 x 23 pixels at 15 twips a pixel.
+    FakeScreen screen({28800, 17280, 15, 15});
+    struct Case {
+        const char* what;
+        std::int32_t fill;
+        bool (*check)(const QImage&);
+    } cases[] = {
+        {"a plain fill in the fore colour", 1,
+         [](const QImage& i) { return i.pixelColor(34, 11) == QColor(255, 0, 0); }},
+        {"a two-colour gradient from black to white", 101,
+         [](const QImage& i) {
+             QSet<QRgb> colours;
+             for (int x = 1; x < 67; ++x) colours.insert(i.pixel(x, 11));
+             for (int y = 1; y < 22; ++y) colours.insert(i.pixel(34, y));
+             return colours.size() > 4;
+         }},
+        {"code 250 draws nothing", 250, [](const QImage& i) { return i.pixelColor(34, 11) == QColor(Qt::white); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage image(68, 23, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        const std::int32_t dc = rpt::platform::gdi::createImageDC(&image, 96);
+        ASSERT_NE(dc, 0);
+        VbInfo display;
+        display.dc = dc;
+        display.dpi = 96;
+        display.colorFlag = 1;
+        ASSERT_EQ(engine.putVbInfo(display), 0);
+        DrawFillSample(engine, screen, dc, kFillSampleWidth, kFillSampleHeight, c.fill, 0x0000FF, 0xFFFFFF, 0, 0, 0, 2, 0,
+                       0xFFFFFF, 50, 1);
+        rpt::platform::gdi::deleteDC(dc);
+        EXPECT_TRUE(c.check(image));
+    }
+}
