@@ -348,6 +348,7 @@ void CTbPdfLib::addPathPoint(const char* format, long long x, long long y) {
 }
 
 int CTbPdfLib::StartDrawObj() {
+    ++contentStream_;
     CTbPage* page = currentPage();
     if (!page) return kPdfWriterFailed;
     // A stream still open is finished first, so that no object is left without its body.
@@ -373,6 +374,7 @@ int CTbPdfLib::EndDrawObj() {
     // Without an open stream there is nothing to finish: text that setters wrote meanwhile
     // waits for the next stream.
     if (!contentOpen_ || content_.empty()) return 0;
+    ++contentStream_;
     CTbObj* obj = object(contentObj_);
     contentOpen_ = false;
     if (!obj || obj->closed()) {

@@ -5,11 +5,12 @@ namespace rpt::pdf {
 CTbFontEmbedCtl::CTbFontEmbedCtl(std::string family, std::string path, int faceIndex)
     : family_(std::move(family)), path_(std::move(path)), faceIndex_(faceIndex) {
     subsets_.push_back(std::make_unique<CTbFontEmbed>(nullptr));
-    subsets_.back()->get_CID(u' ');
+    placed_[u' '] = {0, subsets_.back()->get_CID(u' '), 0};
 }
 
 void CTbFontEmbedCtl::setFace(std::shared_ptr<const TrueTypeFace> face) {
     face_ = std::move(face);
+    for (auto& [c, placement] : placed_) placement.width = advanceOf(c);
     // Subset fonts made before the face was read keep their characters and take the face.
     for (auto& s : subsets_) {
         auto replacement = std::make_unique<CTbFontEmbed>(face_);
@@ -44,10 +45,12 @@ int CTbFontEmbedCtl::get_CID(char16_t c, int& objNo, int objectCount, int& isNew
         return known->second.code;
     }
     if (face_->glyphFor(c) < 0) return 0;
-    for (std::size_t i = 0; i < subsets_.size(); ++i) {
-        if (int code = subsets_[i]->get_CID(c)) {
-            objNo = subsets_[i]->get_ObjNo();
-            placed_[c] = {int(i), code};
+    // Subsets fill in order and never lose a character, so only the last one can have room.
+    if (!subsets_.empty()) {
+        const std::size_t last = subsets_.size() - 1;
+        if (int code = subsets_[last]->get_CID(c)) {
+            objNo = subsets_[last]->get_ObjNo();
+            placed_[c] = {int(last), code, advanceOf(c)};
             return code;
         }
     }
@@ -62,8 +65,22 @@ int CTbFontEmbedCtl::get_CID(char16_t c, int& objNo, int objectCount, int& isNew
     objNo = s->get_ObjNo();
     isNew = 1;
     subsets_.push_back(std::move(s));
-    placed_[c] = {int(subsets_.size()) - 1, code};
+    placed_[c] = {int(subsets_.size()) - 1, code, advanceOf(c)};
     return code;
+}
+
+int CTbFontEmbedCtl::widthOf(char16_t c) const {
+    if (auto known = placed_.find(c); known != placed_.end()) return known->second.width;
+    return advanceOf(c);
+}
+
+int CTbFontEmbedCtl::advanceOf(char16_t c) const {
+    if (!face_) return 0;
+    // The subset's hmtx takes the source glyph's metrics, glyph 0's for a character it lacks.
+    const int glyph = face_->glyphFor(c);
+    const auto& metrics = face_->hmetrics();
+    const std::size_t source = glyph < 0 ? 0 : std::size_t(glyph);
+    return source < metrics.size() ? face_->scaled(metrics[source].advanceWidth) : 0;
 }
 
 }  // namespace rpt::pdf

@@ -1,5 +1,7 @@
-// Character drawing: every character becomes its own text object (or, for whole strings, one
-// text object per pass) with a text matrix that places, scales, slants and turns it.
+// Character drawing: every character is placed by a text matrix that positions, scales, slants
+// and turns it (or, for whole strings, one text object per pass). Upright characters of an
+// embedded face that follow one another in one text object, font and baseline share a positioned
+// string instead, each placed by its gap to the previous glyph's advance.
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -168,6 +170,8 @@ int CTbPdfFonts::DrawTextSub(int x, int y, const std::string& operand, int width
         const double values[6] = {m[0], m[1], m[3], m[4], m[6], m[7]};
         for (int i = 0; i < 6; ++i) matrixText(values[i], v[i], 3);
     }
+    // An upright character of an embedded face joins a positioned string in its fill pass.
+    const bool positioned = fontEmbedded_ && !w_.fontItalic && a == 0 && w_.textObjectsJoined();
     std::string& op = textOperator_;  // reused: one per character drawn
     op.clear();
     for (const char* value : v) {
@@ -203,7 +207,8 @@ int CTbPdfFonts::DrawTextSub(int x, int y, const std::string& operand, int width
             if (fill >= kFillDarkGrey && fill <= kFillWhite) c = {kGrey[fill], kGrey[fill], kGrey[fill]};
             w_.setTextFill(c);
         }
-        w_.AddObjText(op.c_str());
+        if (positioned && !isHatch(fill)) writePositioned(xs, v[0], ys, operand, unit);
+        else w_.AddObjText(op.c_str());
         if (isHatch(fill)) w_.AddObjText("ET\r\n");
         else w_.endTextObject();
     }
@@ -231,6 +236,62 @@ int CTbPdfFonts::DrawTextSub(int x, int y, const std::string& operand, int width
         w_.AddObjText("ET\r\nQ\r\n");
     }
     return 0;
+}
+
+void CTbPdfFonts::writePositioned(const char* x, const char* scale, const char* baseline, const std::string& operand,
+                                  char16_t unit) {
+    static constexpr std::string_view kRunEnd = "]TJ\r\n";
+    const double X = numberOf(x);
+    const int width = embedded_[std::size_t(embedIndex_)]->widthOf(unit);
+    TextRun& run = textRun_;
+    const bool continues = run.stream == w_.contentStream() && run.end == w_.contentSize() &&
+                           run.font == w_.currentFontObject && run.size == w_.effectiveFontSize &&
+                           run.scale == scale && run.baseline == baseline && run.fontPoints > 0;
+    if (continues) {
+        // The gap between the pen and X in thousandths of the font size, as the viewer reads it
+        // back, so that rounding never adds up along the run. It is cut so that the glyph lands a
+        // hair (under 0.0002 pt) right of X, never left: positions on the page grid often fall
+        // exactly on a renderer's sub-pixel boundary, where a glyph placed a rounding error short
+        // of X would be drawn a quarter pixel further left than one placed at X by a matrix.
+        constexpr double kNudge = 0.00003;
+        const double unitLength = run.fontPoints * run.scaleValue / 1000;
+        char gapText[kNumTextSize];
+        decimal3(std::floor((run.penX - X - kNudge) / unitLength * 1000) / 1000, gapText);
+        const double gap = numberOf(gapText);
+        if (std::fabs(gap) < 10000) {
+            const std::string& content = w_.content();
+            const bool afterString = content.size() > kRunEnd.size() && content[content.size() - kRunEnd.size() - 1] == ')';
+            if (gap == 0 && afterString) {
+                // No gap: the character goes into the string before it.
+                w_.dropContentTail(kRunEnd.size() + 1);
+                w_.AddObjText(operand.c_str() + 1);
+            } else {
+                w_.dropContentTail(kRunEnd.size());
+                if (gap != 0) w_.AddObjText(gapText);
+                w_.AddObjText(operand.c_str());
+            }
+            w_.AddObjText(kRunEnd.data(), int(kRunEnd.size()));
+            run.penX = run.penX - gap * unitLength + width * unitLength;
+            run.end = w_.contentSize();
+            return;
+        }
+    }
+    char points[kNumTextSize];
+    CTbPdfLib::Pt10ToPt1(w_.effectiveFontSize, points);
+    std::string& op = runText_;  // not textOperator_: the character's other passes still need that
+    op.clear();
+    ((((op += scale) += " 0 0 1 ") += x) += ' ') += baseline;
+    (((op += " Tm\r\n[") += operand) += kRunEnd);
+    w_.AddObjText(op.c_str());
+    run.stream = w_.contentStream();
+    run.end = w_.contentSize();
+    run.font = w_.currentFontObject;
+    run.size = w_.effectiveFontSize;
+    run.scale = scale;
+    run.baseline = baseline;
+    run.fontPoints = numberOf(points);
+    run.scaleValue = numberOf(scale);
+    run.penX = X + width * run.fontPoints * run.scaleValue / 1000;
 }
 
 int CTbPdfFonts::DrawPdfText(int x, int y, int, int, const char* bytes, int count, std::uint16_t* failing) {

@@ -36,7 +36,7 @@ std::string valueOf(const std::string& dict, const std::string& key) {
     return dict.substr(at, dict.find("\r\n", at) - at);
 }
 
-TEST(FontEmbedCtl, CodesFillTenPerSubsetAndRepeat) {
+TEST(FontEmbedCtl, CodesFillEachSubsetAndRepeat) {
     CTbFontEmbedCtl ctl("Liberation Sans", kLiberationSans, 0);
     ASSERT_EQ(ctl.readFontFile(), kFontOk);
     ctl.put_ObjNo(0, 7);
@@ -44,30 +44,36 @@ TEST(FontEmbedCtl, CodesFillTenPerSubsetAndRepeat) {
     ctl.put_TmDescent(0, -434);
     int obj = 0, isNew = 0;
 
-    // The space holds code 40 of the first subset; A..I take 41 to 49.
+    // The space holds code 40 of the first subset; the next characters take 41 onwards.
     EXPECT_EQ(ctl.get_CID(u' ', obj, 20, isNew), 40);
     EXPECT_EQ(obj, 7);
-    const std::u16string nine = u"ABCDEFGHI";
-    for (std::size_t i = 0; i < nine.size(); ++i) {
-        EXPECT_EQ(ctl.get_CID(nine[i], obj, 20, isNew), int(41 + i));
+    std::u16string first;
+    for (char16_t c = u'!'; first.size() + 1 < std::size_t(CTbFontEmbed::kMaxChars); ++c) first += c;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(ctl.get_CID(first[i], obj, 20, isNew), int(41 + i));
         EXPECT_EQ(obj, 7);
         EXPECT_EQ(isNew, 0);
     }
-    EXPECT_EQ(ctl.get_CID(u'A', obj, 20, isNew), 41);
+    EXPECT_EQ(ctl.get_CID(u'!', obj, 20, isNew), 41);
     EXPECT_EQ(ctl.get_FontEmbedCount(), 1);
+    EXPECT_EQ(ctl.subset(0).lastCode(), 126);  // printable ASCII only
 
-    // The tenth new character opens the second subset, numbered after the writer's objects.
-    EXPECT_EQ(ctl.get_CID(u'J', obj, 20, isNew), 40);
+    // One character more opens the second subset, numbered after the writer's objects.
+    const char16_t next = char16_t(first.back() + 1);
+    EXPECT_EQ(ctl.get_CID(next, obj, 20, isNew), 40);
     EXPECT_EQ(obj, 21);
     EXPECT_EQ(isNew, 1);
     EXPECT_EQ(ctl.get_FontEmbedCount(), 2);
     EXPECT_EQ(ctl.subset(1).get_TmAscent(), 1854);
     EXPECT_EQ(ctl.subset(1).get_TmDescent(), -434);
-    EXPECT_EQ(ctl.get_CID(u'J', obj, 30, isNew), 40);
+    EXPECT_EQ(ctl.get_CID(next, obj, 30, isNew), 40);
     EXPECT_EQ(obj, 21);
     EXPECT_EQ(isNew, 0);
-    EXPECT_EQ(ctl.get_CID(u'E', obj, 30, isNew), 45);
+    EXPECT_EQ(ctl.get_CID(u'%', obj, 30, isNew), 45);
     EXPECT_EQ(obj, 7);
+    // Widths as the subset's /Widths gives them: Liberation Sans "%" advances 1821 of 2048 units
+    // (fontTools), whole thousandths cut.
+    EXPECT_EQ(ctl.widthOf(u'%'), 1821 * 1000 / 2048);
 
     // No glyph: no code, and no subset is touched.
     EXPECT_EQ(ctl.get_CID(u'\u4E00', obj, 30, isNew), 0);

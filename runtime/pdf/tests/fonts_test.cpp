@@ -247,11 +247,20 @@ TEST(PdfText, EmbeddedCodesSubsetSwitchesAndFailingUnits) {
     std::size_t from = w.content().size();
     drawSjis(w, 10, 10, "A");
     EXPECT_NE(w.content().find("(\\))Tj"), std::string::npos);  // code 41, escaped
-    const std::string rest = "BCDEFGHI";
-    for (std::size_t i = 0; i < rest.size(); ++i) drawSjis(w, int(30 + 20 * i), 10, rest.substr(i, 1));
+    // The first subset holds the blank and then every character up to its size; the next opens
+    // a second subset font.
+    std::string rest = "BCDEFGHI";
+    for (char c = 'a'; c <= 'z'; ++c) rest += c;
+    for (char c = '0'; c <= '9'; ++c) rest += c;
+    rest += "KLMNOPQRSTUVWXYZ!#$%&()*+,-./:;<=>?@[]^_`{|}";
+    const std::size_t room = CTbFontEmbed::kMaxChars - 2;  // less the blank and "A"
+    ASSERT_GE(rest.size(), room);
+    rest.resize(room);
+    for (std::size_t i = 0; i < rest.size(); ++i) drawSjis(w, int(30 + 5 * i), 10, rest.substr(i, 1));
+    EXPECT_EQ(w.fonts().embeddedFace(0).get_FontEmbedCount(), 1);
     int before = w.objectCount();
     from = w.content().size();
-    drawSjis(w, 190, 10, "J");  // the tenth character other than the blank
+    drawSjis(w, 190, 10, "J");  // one character more than the first subset holds
     EXPECT_EQ(w.objectCount(), before + 4);
     EXPECT_EQ(w.fonts().embeddedFace(0).get_FontEmbedCount(), 2);
     std::string tf = "/F" + std::to_string(before + 1) + " ";
@@ -270,7 +279,8 @@ TEST(PdfText, EmbeddedCodesSubsetSwitchesAndFailingUnits) {
     std::string pdf = saved(w, "codes.pdf");
     std::string text = pdftotext(pdf);
     std::erase_if(text, [](char c) { return c == ' '; });
-    EXPECT_NE(text.find("ABCDEFGHIJ"), std::string::npos) << text;
+    // The characters overlap, so pdftotext may break them into lines anywhere: each is read back.
+    for (char c : "A" + rest + "J") EXPECT_NE(text.find(c), std::string::npos) << c << " in " << text;
 }
 
 TEST(PdfText, CompositeGlyphOfAnEmbeddedSubsetRenders) {
@@ -400,6 +410,19 @@ std::string writeTextPage(CTbPdfLib& w) {
     w.fonts().set_PdfFont("Liberation Sans", "", 120, 0, 0, 100, 0);
     run(40, 40, "Quartz");
     run(40, 100, "glyphs0123456789");
+    // A run long enough to fill one subset font and go on in the next, in three sizes and a
+    // narrowed pitch, then two characters on one baseline too far apart for one string.
+    std::string many;
+    for (char c = '!'; c <= '~'; ++c)
+        if (c != '\\') many += c;
+    for (std::size_t i = 0; i < many.size(); ++i)
+        drawSjis(w, 40 + 12 * static_cast<int>(i % 80), 640 + 30 * static_cast<int>(i / 80), many.substr(i, 1));
+    w.fonts().set_PdfFont("Liberation Sans", "", 90, 0, 0, 60, 0);
+    for (std::size_t i = 0; i < 40; ++i) drawSjis(w, 40 + 9 * static_cast<int>(i), 720, many.substr(i, 1));
+    w.fonts().set_PdfFont("Liberation Sans", "", 240, 0, 0, 100, 0);
+    drawSjis(w, 40, 800, "W");
+    drawSjis(w, 1100, 800, "w");
+    w.fonts().set_PdfFont("Liberation Sans", "", 120, 0, 0, 100, 0);
     w.set_TextColor(0x0000FF);   // red
     run(40, 160, "Vexed");
     w.set_TextColor(0);
@@ -429,6 +452,9 @@ TEST(PdfText, RunsOfCharactersShareTextObjectsAndRenderAsOneObjectPerCharacter) 
     EXPECT_LT(countOf(joinedContent, "BT") * 2, countOf(referenceContent, "BT"));
     EXPECT_LT(countOf(joinedContent, "Tf") * 2, countOf(referenceContent, "Tf"));
     EXPECT_LT(joinedContent.size() * 10, referenceContent.size() * 8);
+    // Characters of one font and baseline form positioned strings, so most need no matrix.
+    EXPECT_LT(countOf(joinedContent, "Tm") * 3, countOf(referenceContent, "Tm"));
+    EXPECT_NE(joinedContent.find("]TJ"), std::string::npos);
     const std::string joinedPdf = saved(joined, "joined.pdf");
     const std::string referencePdf = saved(reference, "reference.pdf");
 

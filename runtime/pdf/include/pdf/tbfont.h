@@ -122,6 +122,23 @@ private:
     std::map<std::string, FaceFacts, std::less<>> faceFacts_;
     FaceFacts faceFacts(const std::string& path, const std::string& face);
     double lastTextX_ = 0, lastTextY_ = 0;
+    // The positioned string ("[(a)-12.5(b)]TJ") the last upright character ended: where its "]TJ"
+    // ends in which content stream, the font, size, scale and baseline it was written with, and
+    // where the viewer's pen stands after its last glyph.
+    struct TextRun {
+        unsigned stream = 0;
+        std::size_t end = std::string::npos;
+        int font = 0, size = 0;
+        std::string scale, baseline;
+        double fontPoints = 0, scaleValue = 1;
+        double penX = 0;
+    };
+    TextRun textRun_;
+    std::string runText_;
+    // Writes an upright character of an embedded face at (x, baseline): as the next element of the
+    // positioned string the content ends with when nothing else came between, else as a new one.
+    void writePositioned(const char* x, const char* scale, const char* baseline, const std::string& operand,
+                         char16_t unit);
     std::string textOperator_;
     int tfSize_ = 0;
     std::string tfSizeText_;  // the size last written with Tf, as text

@@ -1,6 +1,9 @@
-// One subset font of an embedded face: up to ten characters reached through the one-byte codes
-// 40 to 49, written at the end of the document as a TrueType font program with its font
-// dictionary, font descriptor and ToUnicode map.
+// One subset font of an embedded face: up to 87 characters reached through the one-byte codes
+// 40 to 126, written at the end of the document as a TrueType font program with its font
+// dictionary, font descriptor and ToUnicode map. The codes stay in the printable ASCII range,
+// where every simple encoding a viewer may assume names the same character as the code, so the
+// subset's own character map is found whichever way the viewer looks. Subsets this large let
+// neighbouring characters share one font, so a run of text needs no font change inside it.
 #pragma once
 
 #include <cstddef>
@@ -43,7 +46,7 @@ bool flateCompress(std::span<const u8> data, std::vector<u8>& out);
 class CTbFontEmbed : public FontMetricsFields {
 public:
     static constexpr u8 kFirstCode = 40;
-    static constexpr int kMaxChars = 10;
+    static constexpr int kMaxChars = 127 - kFirstCode;
 
     // Output pieces: the font dictionary, the font descriptor, the ToUnicode stream (head,
     // compressed data, tail) and the font program stream (head, compressed data, tail).

@@ -23,10 +23,13 @@ public:
     // Uses a face that the caller has read already.
     void setFace(std::shared_ptr<const TrueTypeFace> face);
 
-    // The code (40 to 49) of a character, 0 when the face has no glyph for it. objNo receives
+    // The code (40 to 126) of a character, 0 when the face has no glyph for it. objNo receives
     // the object number of the subset font holding it; isNew is 1 when a new subset font was
     // opened for it, numbered objectCount + 1 (the caller reserves its four objects).
     int get_CID(char16_t c, int& objNo, int objectCount, int& isNew);
+    // The advance a subset font's /Widths gives the character, in thousandths of the font size
+    // (the missing glyph's for a character the face lacks).
+    int widthOf(char16_t c) const;
 
     int get_FontEmbedCount() const { return int(subsets_.size()); }
     CTbFontEmbed& subset(int i) { return *subsets_.at(std::size_t(i)); }
@@ -55,6 +58,8 @@ public:
     int get_FontSize() const { return fontSize_; }
 
 private:
+    int advanceOf(char16_t c) const;
+
     bool active_ = false;
     std::string family_, path_;
     int faceIndex_ = 0;
@@ -65,6 +70,7 @@ private:
     struct Placement {
         int subset = 0;
         int code = 0;
+        int width = 0;  // as widthOf gives it
     };
     std::unordered_map<char16_t, Placement> placed_;
     int fontAscent_ = 0, tmAscent_ = 0, tmDescent_ = 0, tmInternalLeading_ = 0, fontSize_ = 0;

@@ -17,6 +17,7 @@
 //   tbpdfencrypt.cpp  the standard security handler
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -200,6 +201,13 @@ public:
     void setTextFill(PdfRgb colour);
     // false: every character in its own text object, as the reference layout the tests compare with.
     void setTextObjectsJoined(bool joined) { joinTextObjects_ = joined; }
+    bool textObjectsJoined() const { return joinTextObjects_; }
+    // For positioned strings, which a character extends when nothing else was written since: the
+    // content's size, the stream it belongs to (a new number whenever a stream starts or ends),
+    // and taking back the last bytes the caller wrote.
+    std::size_t contentSize() const { return content_.size(); }
+    unsigned contentStream() const { return contentStream_; }
+    void dropContentTail(std::size_t bytes) { content_.resize(content_.size() - std::min(bytes, content_.size())); }
     static double m_dblfunGetKakudo(double dx, double dy);
     static double m_dblfunGetRadian(double degrees);
 
@@ -407,6 +415,7 @@ private:
     bool textFontKnown_ = false;
     std::string textFont_;
     bool joinTextObjects_ = true;
+    unsigned contentStream_ = 0;
 
     // Image XObjects of this document, oldest first, and their index by name and raster operation.
     std::vector<std::unique_ptr<CTbImageObj>> images_;
