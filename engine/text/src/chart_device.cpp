@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "chart_draw.h"
+#include "engine/render/colour.h"
 #include "engine/render/draw_services.h"
 #include "engine/render/fill.h"
 #include "platform/gdi.h"
@@ -197,58 +198,13 @@ Handle chartFillBrush(EngineContext& ctx, const GraphInfo& g, const std::array<i
                                    std::max(left, right), std::max(top, bottom), 0, ctx.dpi, ctx.zoom);
 }
 
-namespace {
-
-// Hue, lightness and saturation on a 0..255 scale, in integers.
-void rgbToHls(int r, int g, int b, int& h, int& l, int& s) {
-    const int mx = std::max({r, g, b}), mn = std::min({r, g, b});
-    l = ((mx + mn) * 255 + 255) / 510;
-    if (mx == mn) {
-        s = 0;
-        h = 170;
-        return;
-    }
-    if (l <= 127) s = ((mx - mn) * 255 + (mx + mn) / 2) / (mx + mn);
-    else s = ((mx - mn) * 255 + (510 - mx - mn) / 2) / (510 - mx - mn);
-    const int d = mx - mn;
-    const int dr = ((mx - r) * 42 + d / 2) / d, dg = ((mx - g) * 42 + d / 2) / d, db = ((mx - b) * 42 + d / 2) / d;
-    if (r == mx) h = db - dg;
-    else if (g == mx) h = 85 + dr - db;
-    else h = 170 + dg - dr;
-    if (h < 0) h += 255;
-    if (h >= 256) h -= 255;
-}
-
-int hueToValue(int p, int q, int h) {
-    if (h < 0) h += 255;
-    if (h > 255) h -= 255;
-    if (h < 42) return p + ((q - p) * h + 21) / 42;
-    if (h < 127) return q;
-    if (h < 170) return p + ((q - p) * (170 - h) + 21) / 42;
-    return p;
-}
-
-void hlsToRgb(int h, int l, int s, int& r, int& g, int& b) {
-    if (s == 0) {
-        r = g = b = l;
-        return;
-    }
-    const int q = l <= 127 ? (l * (255 + s) + 127) / 255 : l + s - (l * s + 127) / 255;
-    const int p = 2 * l - q;
-    r = (hueToValue(p, q, h + 85) * 255 + 127) / 255;
-    g = (hueToValue(p, q, h) * 255 + 127) / 255;
-    b = (hueToValue(p, q, h - 85) * 255 + 127) / 255;
-}
-
-}  // namespace
-
 ColorRef grpShadeColor(ColorRef color, int percent) {
     int h = 0, l = 0, s = 0;
-    rgbToHls(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF), static_cast<int>((color >> 16) & 0xFF),
+    RGBtoHLS(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF), static_cast<int>((color >> 16) & 0xFF),
              h, l, s);
     l = std::clamp(l + percent * 255 / 100, 0, 255);
     int r = 0, g = 0, b = 0;
-    hlsToRgb(h, l, s, r, g, b);
+    HLStoRGB(h, l, s, r, g, b);
     auto byte = [](int v) { return static_cast<ColorRef>(std::clamp(v, 0, 255)); };
     return byte(r) | byte(g) << 8 | byte(b) << 16;
 }
