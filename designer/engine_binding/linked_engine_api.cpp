@@ -51,6 +51,7 @@ RPT_WEAK std::int32_t zevFieldNameSetSorted(std::int32_t, const char*);
 RPT_WEAK std::int32_t zevFieldInfoGetLength(std::int32_t);
 RPT_WEAK std::int32_t zevFieldInfoGetString(std::int32_t, char*);
 RPT_WEAK std::int32_t zevAllocFieldMemory(std::int32_t);
+RPT_WEAK std::int32_t zevInitFieldObjInfo(std::int32_t);
 RPT_WEAK std::int32_t zevClearUndoBuffer(std::int32_t);
 RPT_WEAK std::int32_t zevObjectsUnselect(std::int32_t);
 RPT_WEAK std::int32_t zevHtmlHelp(std::int32_t, const char*, std::int32_t, const char*);
@@ -107,7 +108,6 @@ RPT_WEAK std::int32_t zevDrawSinglePolygon(std::int32_t, std::int32_t, std::int3
 
 RPT_WEAK std::int32_t zevAddFontRead(std::int32_t, std::int32_t, char*);
 RPT_WEAK std::int32_t zevPutClipInfo(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t);
-RPT_WEAK std::int32_t zevInitFieldObjInfo(std::int32_t);
 RPT_WEAK std::int32_t zevDrawHruler(std::int32_t, std::int32_t);
 RPT_WEAK std::int32_t zevDrawVruler(std::int32_t, std::int32_t);
 RPT_WEAK std::int32_t zevGetPrinterDC(std::int32_t, const char*, std::int32_t, std::int32_t, std::int32_t, std::int32_t);

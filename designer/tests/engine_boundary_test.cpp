@@ -116,9 +116,9 @@ TEST(EngineExports, TheWeaklyBoundExportsStillMissingAreListed) {
     // What the engine library does not export yet; each answers -1 until it does. Shrink this list
     // as the exports land.
     const std::vector<std::string> expected = {
-        "zevPutClipInfo",    "zevInitFieldObjInfo", "zevDrawHruler",       "zevDrawVruler",
-        "zevGetPrinterDC",   "zevDrawRulerLine",    "zevDrawSingleLine",   "zevDrawSingleBox",
-        "zevDrawSingleCircle", "zevDrawSingleArc",  "zevDrawSinglePolygon"};
+        "zevPutClipInfo",    "zevDrawHruler",       "zevDrawVruler",       "zevGetPrinterDC",
+        "zevDrawRulerLine",  "zevDrawSingleLine",   "zevDrawSingleBox",    "zevDrawSingleCircle",
+        "zevDrawSingleArc",  "zevDrawSinglePolygon"};
     for (const std::string& name : missing)
         EXPECT_NE(std::find(expected.begin(), expected.end(), name), expected.end()) << name << " is missing";
     std::vector<std::string> landed;

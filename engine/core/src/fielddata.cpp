@@ -2,6 +2,7 @@
 #include "engine/field_data.h"
 
 #include <cstring>
+#include <functional>
 #include <new>
 #include <optional>
 
@@ -13,21 +14,10 @@ namespace rpt::engine {
 
 namespace {
 
-constexpr int kValueKinds[] = {model::kKindData, model::kKindGrid, model::kKindBig, model::kKindData2};
-
 // Chart definitions written by the version-7 designer carry a block that moves the series words.
 constexpr std::int64_t kChartBase = 13;
 constexpr std::int64_t kChartBaseV7 = 37;
 constexpr std::int64_t kScatterChart = 6;
-
-// The first first record of the kind whose name is `name`, or -1. When the text of the match
-// cannot be read the search of the kind ends without a result.
-i32 findNamed(const PageData& page, int kind, const std::string& name) {
-    const i32 n = recordCount(page, kind);
-    for (i32 i = 0; i < n; ++i)
-        if (isFirstRecord(page, kind, i) && fieldName(page, kind, i) == name) return i;
-    return -1;
-}
 
 std::optional<std::string> textOf(const PageData& page, int kind, i32 index) {
     try {
@@ -91,7 +81,7 @@ std::optional<std::string> wordOf(const PageData& page, int kind, i32 found, int
 
 // Searches one record kind: true with the word when a field of the name is found and read.
 bool searchKind(const PageData& page, int kind, int item, int index, const std::string& name, std::string& word) {
-    const i32 found = findNamed(page, kind, name);
+    const i32 found = findFieldNamed(page, kind, name);
     if (found < 0) return false;
     auto w = wordOf(page, kind, found, item, index);
     if (!w) return false;
@@ -100,6 +90,13 @@ bool searchKind(const PageData& page, int kind, int item, int index, const std::
 }
 
 }  // namespace
+
+i32 findFieldNamed(const PageData& page, int kind, std::string_view name, const std::function<bool(i32)>& accept) {
+    const i32 n = recordCount(page, kind);
+    for (i32 i = 0; i < n; ++i)
+        if (isFirstRecord(page, kind, i) && fieldName(page, kind, i) == name && (!accept || accept(i))) return i;
+    return -1;
+}
 
 i32 GetFieldStructureSize(int kind) {
     switch (kind) {
@@ -111,21 +108,23 @@ i32 GetFieldStructureSize(int kind) {
     }
 }
 
+bool fieldTablesMatchPage(const EngineContext& ctx) {
+    const PageData* page = currentPageData(ctx);
+    const FieldValueTable& t = ctx.slots[0].fieldValues;
+    const auto countOf = [&](int kind) { return static_cast<std::size_t>(page ? recordCount(*page, kind) : 0); };
+    return t.data1.size() == countOf(model::kKindData) && t.grids.size() == countOf(model::kKindGrid) &&
+           t.bigs.size() == countOf(model::kKindBig) && t.data2.size() == countOf(model::kKindData2);
+}
+
 int allocFieldMemory(EngineContext& ctx) {
     const PageData* page = currentPageData(ctx);
-    FieldValueTable fresh;
+    const auto countOf = [&](int kind) { return static_cast<std::size_t>(page ? recordCount(*page, kind) : 0); };
     try {
-        for (int kind : kValueKinds) {
-            const i32 count = page ? page->count(kind) : 0;
-            if (count >= 1)
-                fresh[static_cast<std::size_t>(kind)].assign(
-                    static_cast<std::size_t>(count) * static_cast<std::size_t>(GetFieldStructureSize(kind)), 0);
-        }
+        ctx.slots[0].fieldValues.allocate(countOf(model::kKindData), countOf(model::kKindGrid),
+                                          countOf(model::kKindBig), countOf(model::kKindData2));
     } catch (const std::bad_alloc&) {
-        return -1;  // what this call took goes with `fresh`; the old tables stay
+        return -1;  // the old tables stay
     }
-    FieldValueTable& table = ctx.slots[0].fieldValues;
-    for (int kind : kValueKinds) table[static_cast<std::size_t>(kind)].swap(fresh[static_cast<std::size_t>(kind)]);
     return 0;
 }
 

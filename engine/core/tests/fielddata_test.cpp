@@ -44,24 +44,25 @@ TEST_F(FieldsTest, ValueTablesFollowTheCurrentPageRecordForRecord) {
 
     ASSERT_EQ(zevAllocFieldMemory(handle), 0);
     const FieldValueTable& t = ctx->slots[0].fieldValues;
-    EXPECT_EQ(t[kKindData2], std::vector<u8>(3 * 40, 0));
-    EXPECT_EQ(t[kKindBig], std::vector<u8>(3 * 8, 0));
-    EXPECT_EQ(t[kKindData], std::vector<u8>(40, 0));
-    EXPECT_TRUE(t[kKindGrid].empty());
+    EXPECT_EQ(t.data2.size(), 3u);
+    EXPECT_EQ(t.bigs.size(), 3u);
+    EXPECT_EQ(t.data1.size(), 1u);
+    EXPECT_TRUE(t.grids.empty());
+    for (const auto& r : t.data2) EXPECT_EQ(r.length, 0);
 
     // Page two lives in slot 1; its tables are still those of slot 0.
     ASSERT_EQ(zevPageChange(handle, 2), 0);
     ASSERT_EQ(ctx->currentSlot, 1);
-    ctx->slots[0].fieldValues[kKindData2].assign(4, 1);  // a value set for page one
+    ctx->slots[0].fieldValues.data2[0].length = 4;  // a value set for page one
     ASSERT_EQ(zevAllocFieldMemory(handle), 0);
-    EXPECT_TRUE(t[kKindData2].empty());
-    EXPECT_TRUE(t[kKindBig].empty());
-    EXPECT_EQ(t[kKindGrid].size(), 800u * static_cast<std::size_t>(ctx->slots[1].page.count(kKindGrid)));
-    EXPECT_TRUE(ctx->slots[1].fieldValues[kKindGrid].empty());
+    EXPECT_TRUE(t.data2.empty());
+    EXPECT_TRUE(t.bigs.empty());
+    EXPECT_EQ(t.grids.size(), static_cast<std::size_t>(ctx->slots[1].page.count(kKindGrid)));
+    EXPECT_TRUE(ctx->slots[1].fieldValues.grids.empty());
 
     // A new form drops them with the page slots.
     ASSERT_EQ(zevFreeAllMemory(handle), 0);
-    EXPECT_TRUE(ctx->slots[0].fieldValues[kKindGrid].empty());
+    EXPECT_TRUE(ctx->slots[0].fieldValues.grids.empty());
 }
 
 // One field of every kind whose definition words are "w<n>" unless named.

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,16 +31,23 @@ TEST(SharedLibrary, ExportsOnlyEntryPoints) {
     ASSERT_FALSE(names.empty());
     bool sawInit = false;
     int sawFillExports = 0;
+    // The engine's own field API, under the runtime's names.
+    const std::set<std::string> kFieldApi = {"tbSetFieldText",   "tbSetFieldGrid",   "tbSetFieldImage",
+                                             "tbSetFieldBarcode", "tbGetFieldString", "tbGetGridColName",
+                                             "tbGetLabelInfo"};
+    std::size_t fieldApi = 0;
     for (const auto& n : names) {
         EXPECT_TRUE(n.rfind("zev", 0) == 0 || n == "dllTest" || n == "GabageCollection" || n == "bilSetHdc" ||
                     n == "bilGetHdc" || n == "drawPattern" || n == "makeBitmap" || n == "makeBitmapOld" ||
-                    n == "g_intfunDrawGrdSample")
+                    n == "g_intfunDrawGrdSample" || kFieldApi.count(n))
             << n;
+        fieldApi += kFieldApi.count(n);
         sawInit = sawInit || n == "zevInitMemAlloc";
         sawFillExports += n == "drawPattern" || n == "makeBitmap" || n == "makeBitmapOld" || n == "g_intfunDrawGrdSample";
     }
     EXPECT_TRUE(sawInit);
     EXPECT_EQ(sawFillExports, 4);
+    EXPECT_EQ(fieldApi, kFieldApi.size());
 }
 
 TEST(SharedLibrary, LoadsAndRunsAContext) {

@@ -14,7 +14,7 @@
 #include "report/bigobj.h"
 #include "report/fieldvalues.h"
 #include "report/internal_calls.h"
-#include "report/tbformat.h"
+#include "format/tbformat.h"
 #include "text/sj2uni.h"
 
 namespace rpt::report {
@@ -144,37 +144,6 @@ std::vector<FieldDataRecord>& valueTable(RuntimeJob& job, int kind) {
     return kind == kKindData ? job.slot().fields.data1 : job.slot().fields.data2;
 }
 
-// Shapes a first-generation field's result by its picture as the text setter shapes values.
-// nullopt when nothing is to be stored; `result` receives the formatter's code.
-std::optional<std::string> formatByPicture(const RuntimeJob& job, std::string_view picture, const std::string& value,
-                                           int& result) {
-    result = 0;
-    if (!picture.empty() && picture[0] == '!') return std::nullopt;
-    std::string out;
-    if (isDatePicture(picture)) {
-        m_subSetDateTime(picture, value, out);
-        return out;
-    }
-    const int cut = job.direct.cutFlag;
-    for (int step = 0; step < 2; ++step) {
-        out.clear();
-        const int r = step == 0 ? checkFormatAM(cut, picture, value, out) : checkFormatAS(cut, picture, value, out);
-        if (r == kFormatWritten) return out;
-        result = r < 0 ? r : 0;
-        if (!out.empty()) return out;
-        if (r < 0) return std::nullopt;
-    }
-    out.clear();
-    const int r = tbFormat(picture, value, out, job.direct.overflowChar);
-    result = r == kNumOverflow ? kErrTooLong : r != 0 ? kErrPicture : 0;
-    if (out.empty()) {
-        if (result != 0) return std::nullopt;
-        return out;
-    }
-    if (out.size() < picture.size()) out.insert(0, picture.size() - out.size(), ' ');
-    return out;
-}
-
 // Stores a first-generation result over the value chunks of the field's own records; a value
 // longer than they hold is refused rather than spilled into other fields.
 int storeFirstGeneration(RuntimeJob& job, std::int32_t index, const std::string& value) {
@@ -182,24 +151,10 @@ int storeFirstGeneration(RuntimeJob& job, std::int32_t index, const std::string&
     const std::string text = calcText(job, kKindData, index);
     const std::string picture = rec.wordWrap > 10 ? std::string("&") : wordAt(text, 1);
     int result = 0;
-    const auto shown = formatByPicture(job, picture, value, result);
+    const auto shown = format::formatFieldValue(picture, value, job.direct.cutFlag, job.direct.overflowChar, result);
     if (!shown) return result;
-    auto& table = valueTable(job, kKindData);
-    const std::size_t records = std::min<std::size_t>(static_cast<std::size_t>(textRecordCount(rec.textLength)),
-                                                      table.size() - static_cast<std::size_t>(index));
-    if (shown->size() > records * sizeof(FieldDataRecord::chunk)) return kErrTooLong;
-    FieldDataRecord& first = table[static_cast<std::size_t>(index)];
-    first.utf16.reset();
-    first.length = static_cast<std::int16_t>(shown->size());
-    std::memset(first.chunk, 0, sizeof first.chunk);
-    for (std::size_t done = 0, r = static_cast<std::size_t>(index); done < shown->size(); ++r) {
-        FieldDataRecord& part = table[r];
-        const std::size_t take = std::min(sizeof part.chunk, shown->size() - done);
-        std::memset(part.chunk, 0, sizeof part.chunk);
-        std::memcpy(part.chunk, shown->data() + done, take);
-        done += take;
-    }
-    return result;
+    const auto records = static_cast<std::size_t>(textRecordCount(rec.textLength));
+    return model::storeSjisValue(valueTable(job, kKindData), index, records, *shown) ? result : format::kErrTooLong;
 }
 
 // The stored result of a field: by kind and record index, so neither the name's text code nor a

@@ -35,10 +35,8 @@ std::size_t fileFieldLength(const char* field, std::size_t size) { return strnle
 void allocateFieldTables(FormSlot& slot) {
     FieldTables& f = slot.fields;
     f.clear();
-    f.data1.resize(static_cast<std::size_t>(slot.count(kKindData)));
-    f.grids.resize(static_cast<std::size_t>(slot.count(kKindGrid)));
-    f.bigs.resize(static_cast<std::size_t>(slot.count(kKindBig)));
-    f.data2.resize(static_cast<std::size_t>(slot.count(kKindData2)));
+    f.allocate(static_cast<std::size_t>(slot.count(kKindData)), static_cast<std::size_t>(slot.count(kKindGrid)),
+               static_cast<std::size_t>(slot.count(kKindBig)), static_cast<std::size_t>(slot.count(kKindData2)));
 }
 
 void copyKinsokuLists(RuntimeJob& job) {

@@ -237,41 +237,15 @@ std::string utf16ToSjis(std::u16string_view units) {
 // ---- Values ------------------------------------------------------------------------------------
 
 DataFieldValue readDataFieldValue(const RuntimeJob& job, int kind, std::int32_t index) {
-    DataFieldValue v;
-    const FieldTables& t = job.slot().fields;
-    const std::vector<FieldDataRecord>* table = kind == kKindData ? &t.data1 : kind == kKindData2 ? &t.data2 : nullptr;
-    if (!table || index < 0 || static_cast<std::size_t>(index) >= table->size()) return v;
-    const FieldDataRecord& first = (*table)[static_cast<std::size_t>(index)];
-    if (first.length != 0 && first.chunk[0] != '\0') {
-        v.present = true;
-        const std::size_t length = static_cast<std::size_t>(std::max<int>(0, first.length));
-        v.sjis.reserve(length);
-        for (std::size_t r = static_cast<std::size_t>(index); v.sjis.size() < length && r < table->size(); ++r) {
-            const std::size_t take = std::min<std::size_t>(sizeof first.chunk, length - v.sjis.size());
-            v.sjis.append((*table)[r].chunk, take);
-        }
-    } else if (first.utf16) {
-        v.present = true;
-        v.isUtf16 = true;
-        v.utf16 = *first.utf16;
-    }
-    return v;
+    return model::readDataFieldValue(job.slot().fields, kind, index);
 }
 
 GridRowValue readGridRow(const RuntimeJob& job, std::int32_t gridIndex, int row) {
-    GridRowValue v;
-    const auto& grids = job.slot().fields.grids;
-    if (gridIndex < 0 || static_cast<std::size_t>(gridIndex) >= grids.size() || row < 1 || row > kGridRows) return v;
-    const GridFieldData& g = grids[static_cast<std::size_t>(gridIndex)];
-    v.sjis = g.rows[static_cast<std::size_t>(row - 1)].get();
-    v.utf16 = g.rows16[static_cast<std::size_t>(row - 1)].get();
-    return v;
+    return model::readGridRow(job.slot().fields, gridIndex, row);
 }
 
 const BigFieldData* readBigValue(const RuntimeJob& job, std::int32_t index) {
-    const auto& bigs = job.slot().fields.bigs;
-    if (index < 0 || static_cast<std::size_t>(index) >= bigs.size()) return nullptr;
-    return &bigs[static_cast<std::size_t>(index)];
+    return model::readBigValue(job.slot().fields, index);
 }
 
 // ---- Overrides ---------------------------------------------------------------------------------

@@ -6,16 +6,19 @@
 #include <sys/stat.h>
 
 #include "barcode/barcode.h"
+#include "format/tbformat.h"
 #include "model/records.h"
 #include "report/calls.h"
 #include "report/fieldvalues.h"
 #include "report/files.h"
 #include "report/internal_calls.h"
-#include "report/tbformat.h"
 #include "text/textcodes.h"
 #include "text/utf.h"
 
 namespace rpt::report {
+
+using namespace rpt::format;
+
 namespace {
 
 using namespace rpt::model;
@@ -53,39 +56,15 @@ std::string dataFieldPicture(RuntimeJob& job, std::int32_t index, const Text2Rec
     return def.substr(tab + 1, end == std::string::npos ? std::string::npos : end - tab - 1);
 }
 
-// Room for a Shift-JIS value: the chunks of the field's own records only.
-std::size_t valueRoom(const RuntimeJob& job, std::int32_t index, const Text2Record& rec) {
-    const std::size_t records = static_cast<std::size_t>(textRecordCount(rec.textLength));
-    const std::size_t available = job.slot().fields.data2.size() - static_cast<std::size_t>(index);
-    return std::min(records, available) * sizeof(FieldDataRecord::chunk);
-}
-
-// Stores a Shift-JIS value over the chunks from the field's record on. A value longer than the
-// field's records can hold is refused rather than spilled into other fields' records.
+// Stores a Shift-JIS value over the chunks of the field's own records; a value longer than they
+// can hold is refused rather than spilled into other fields' records.
 int storeSjis(RuntimeJob& job, std::int32_t index, const Text2Record& rec, const std::string& value, int result) {
-    auto& table = job.slot().fields.data2;
-    if (value.size() > valueRoom(job, index, rec) || value.size() > 32767) return kErrTooLong;
-    FieldDataRecord& first = table[static_cast<std::size_t>(index)];
-    first.utf16.reset();  // the new value replaces a UTF-16 one
-    first.length = static_cast<std::int16_t>(value.size());
-    for (std::size_t done = 0, r = static_cast<std::size_t>(index); done < value.size(); ++r) {
-        FieldDataRecord& part = table[r];
-        const std::size_t take = std::min(sizeof part.chunk, value.size() - done);
-        std::memset(part.chunk, 0, sizeof part.chunk);
-        std::memcpy(part.chunk, value.data() + done, take);
-        done += take;
-    }
-    if (value.empty()) first.chunk[0] = '\0';
-    return result;
+    const auto records = static_cast<std::size_t>(textRecordCount(rec.textLength));
+    return storeSjisValue(job.slot().fields.data2, index, records, value) ? result : kErrTooLong;
 }
 
 int storeUtf16(RuntimeJob& job, std::int32_t index, const std::u16string& value, int result) {
-    if (value.size() > 32767) return kErrTooLong;
-    FieldDataRecord& first = job.slot().fields.data2[static_cast<std::size_t>(index)];
-    first.chunk[0] = '\0';
-    first.length = static_cast<std::int16_t>(value.size());
-    first.utf16 = std::make_unique<std::u16string>(value);
-    return result;
+    return storeUtf16Value(job.slot().fields.data2, index, value) ? result : kErrTooLong;
 }
 
 // Right-aligns a number in the picture's width.
@@ -93,7 +72,6 @@ void padToPicture(std::string& out, std::size_t pictureLength) {
     if (out.size() < pictureLength) out.insert(0, pictureLength - out.size(), ' ');
 }
 
-int numericResult(int r) { return r == kNumOverflow ? kErrTooLong : r != 0 ? kErrPicture : 0; }
 
 // ---- Data fields ---------------------------------------------------------------------------------
 
@@ -169,33 +147,6 @@ std::string_view gridPicture(const GridDefinition& g, int column) {
     return g.words[at].substr(0, kGridPictureMax);
 }
 
-// Formats one cell of a grid row: a date picture, or the "@", "&" and numeric formatters in turn.
-// A formatter's output (even that of a failing one: a cut value, an overflow row) is the cell;
-// -72 without output leaves the cell empty; any other result without output passes the cell on.
-// Every failure becomes the row's result.
-std::string formatGridCell(const RuntimeJob& job, std::string_view picture, std::string_view cell, int& rowResult) {
-    std::string out;
-    if (isDatePicture(picture)) {
-        m_subSetDateTime(picture, cell, out);
-        return out;
-    }
-    const int cut = job.direct.cutFlag;
-    for (int step = 0; step < 3; ++step) {
-        out.clear();
-        const int r = step == 0 ? checkFormatAM(cut, picture, cell, out)
-                      : step == 1 ? checkFormatAS(cut, picture, cell, out)
-                                  : numericResult(tbFormat(picture, cell, out, job.direct.overflowChar));
-        if (r < 0) rowResult = r;
-        if (r == kFormatWritten) return out;
-        if (!out.empty()) {
-            if (step == 2) padToPicture(out, picture.size());
-            return out;
-        }
-        if (r == kErrTooLong) break;
-    }
-    return {};
-}
-
 std::u16string formatGridCellW(const RuntimeJob& job, std::string_view picture, std::u16string_view cell,
                                int& rowResult) {
     if (isDatePicture(picture)) {
@@ -212,7 +163,7 @@ std::u16string formatGridCellW(const RuntimeJob& job, std::string_view picture, 
             r = step == 0 ? checkFormatAMW(cut, picture16, cell, out) : checkFormatASW(cut, picture16, cell, out);
         } else {
             std::string number;
-            r = numericResult(tbFormat(picture, utf16ToSjis(cell), number, job.direct.overflowChar));
+            r = numericSetterResult(tbFormat(picture, utf16ToSjis(cell), number, job.direct.overflowChar));
             if (!number.empty()) padToPicture(number, picture.size());
             out = sjisToUtf16(number);
         }
@@ -260,13 +211,7 @@ int checkImage(const RuntimeJob& job, const std::string& sjisName) {
 }
 
 void storeBig(RuntimeJob& job, std::int32_t index, std::string_view bytes, bool isText) {
-    BigFieldData& big = job.slot().fields.bigs[static_cast<std::size_t>(index)];
-    big.data.reset();
-    big.size = 0;
-    if (!isText && bytes.empty()) return;  // no bytes: the field has no image
-    big.data = std::make_unique<std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
-    if (isText) big.data->push_back(0);  // texts keep their terminator, so readers may take a C string
-    big.size = isText ? 0 : static_cast<std::int32_t>(bytes.size());
+    storeBigValue(job.slot().fields.bigs[static_cast<std::size_t>(index)], bytes, isText);
 }
 
 int setFieldImage(RuntimeJob& job, const char* name, const char* file) {
@@ -360,27 +305,9 @@ int setDataFieldData2(RuntimeJob& job, std::int32_t index, const std::string& va
     const Text2Record& rec = *dataRecord(job, index);
     if (rec.textLength <= 0) return kErrBadArgument;
     const std::string picture = rec.wordWrap > 10 ? std::string("&") : dataFieldPicture(job, index, rec);
-    if (!picture.empty() && picture[0] == '!') return kOk;
-
-    std::string out;
-    if (isDatePicture(picture)) {
-        m_subSetDateTime(picture, value, out);
-        return storeSjis(job, index, rec, out, kOk);
-    }
-    const int cut = job.direct.cutFlag;
-    for (int step = 0; step < 2; ++step) {
-        out.clear();
-        const int r = step == 0 ? checkFormatAM(cut, picture, value, out) : checkFormatAS(cut, picture, value, out);
-        if (r == kFormatWritten) return storeSjis(job, index, rec, out, kOk);
-        const int result = r < 0 ? r : 0;
-        if (!out.empty()) return storeSjis(job, index, rec, out, result);
-        if (r < 0) return r;
-    }
-    out.clear();
-    const int result = numericResult(tbFormat(picture, value, out, job.direct.overflowChar));
-    if (out.empty()) return result == 0 ? storeSjis(job, index, rec, out, kOk) : result;
-    padToPicture(out, picture.size());
-    return storeSjis(job, index, rec, out, result);
+    int result = 0;
+    const auto out = formatFieldValue(picture, value, job.direct.cutFlag, job.direct.overflowChar, result);
+    return out ? storeSjis(job, index, rec, *out, result) : result;
 }
 
 int setDataFieldData2W(RuntimeJob& job, std::int32_t index, const std::u16string& value) {
@@ -405,7 +332,7 @@ int setDataFieldData2W(RuntimeJob& job, std::int32_t index, const std::u16string
         if (r < 0) return r;
     }
     std::string out;
-    const int result = numericResult(tbFormat(picture, utf16ToSjis(value), out, job.direct.overflowChar));
+    const int result = numericSetterResult(tbFormat(picture, utf16ToSjis(value), out, job.direct.overflowChar));
     if (out.empty()) return result == 0 ? storeUtf16(job, index, std::u16string(), kOk) : result;
     padToPicture(out, picture.size());
     return storeUtf16(job, index, sjisToUtf16(out), result);
@@ -421,7 +348,7 @@ int setGridFieldData(RuntimeJob& job, std::int32_t index, int row, const std::st
     for (int i = 0; i < g.columns; ++i) {
         if (i > 0) joined.push_back(kCellSeparator);
         const std::string_view cell = static_cast<std::size_t>(i) < cells.size() ? cells[static_cast<std::size_t>(i)] : std::string_view();
-        joined += formatGridCell(job, gridPicture(g, i), cell, result);
+        joined += formatGridCell(gridPicture(g, i), cell, job.direct.cutFlag, job.direct.overflowChar, result);
     }
     GridFieldData& data = job.slot().fields.grids[static_cast<std::size_t>(index)];
     data.rows[static_cast<std::size_t>(row - 1)] = std::make_unique<std::string>(std::move(joined));

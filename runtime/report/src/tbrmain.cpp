@@ -242,11 +242,7 @@ int freeFieldObjInfo(RuntimeJob& job) {
 
 int zevInitFieldObjInfo(RuntimeJob& job) {
     job.fieldLongs.clear();
-    FieldTables& t = job.slot().fields;
-    for (auto* v : {&t.data1, &t.data2})
-        for (FieldDataRecord& r : *v) r = FieldDataRecord{};
-    for (GridFieldData& g : t.grids) g = GridFieldData{};
-    for (BigFieldData& b : t.bigs) b = BigFieldData{};
+    job.slot().fields.clearValues();
     return kOk;
 }
 

@@ -10,6 +10,7 @@
 
 #include "base/fileio.h"
 #include "field_fixture.h"
+#include "setter_vectors.h"
 
 using namespace rpt::model;
 using namespace rpt::report;
@@ -58,6 +59,27 @@ TEST_F(FieldValues, TextFieldsByPicture) {
         storeRaw(job, c.field, "prev");
         EXPECT_EQ(tbSetFieldText(job, c.field, c.value.c_str()), c.result) << c.field << " " << c.value;
         EXPECT_EQ(storedSjis(job, c.field), c.stored ? c.stored : "prev") << c.field << " " << c.value;
+        closeJob(job);
+    }
+}
+
+// The table the designer engine's setter runs too.
+TEST_F(FieldValues, SharedVectorsOfTheTextSetter) {
+    for (const auto& c : rpt::format::testing::setterVectors()) {
+        FormBuilder b;
+        b.addPage("P");
+        const std::int32_t index = b.dataField(0, 0, 1000, 300, "V\t" + c.picture, 1).index;
+        if (c.check) b.page().record<Text2Record>(kKindData2, index)->wordWrap = 11;
+        b.dataField(0, 0, 1000, 300, "NEXT\t&", 2);
+        ASSERT_TRUE(rpt::writeFileAtomically(form_, b.bytes()));
+        const int job = openJob(0);
+        tbSetLong(job, 9, c.cut);
+        const char overflow[2] = {c.overflow, 0};
+        tbSetString(job, 3, overflow);
+        storeRaw(job, "V", "prev");
+        EXPECT_EQ(tbSetFieldText(job, "V", c.value.c_str()), c.result) << c.picture << " " << c.value;
+        EXPECT_EQ(storedSjis(job, "V"), c.stored ? c.stored : "prev") << c.picture << " " << c.value;
+        EXPECT_FALSE(valueAt(job, index + 1).present);
         closeJob(job);
     }
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/field_values.h"
 #include "model/formfile.h"
 
 namespace rpt::engine {
@@ -29,10 +30,9 @@ inline constexpr i16 kNewFormVersion = model::kVersionPage;
 inline constexpr int kAngleTableSize = 361;
 inline constexpr int kPlatformIdNt = 2;  // the platform id the designer expects of a current system
 
-// Field values set for the current page: one zeroed array per kind, a value record per record of
-// the kind's array (empty when the page has none). Only slot 0's table is used, for kinds 8, 9, 10
-// and 20, whichever slot holds the current page.
-using FieldValueTable = std::array<std::vector<u8>, model::kKindCount>;
+// Field values set for the current page: a value record per record of the kind's array (kinds 8,
+// 9, 10 and 20). Only slot 0's tables are used, whichever slot holds the current page.
+using FieldValueTable = model::FieldValueTables;
 
 // One resident page.
 struct PageSlot {

@@ -1,19 +1,28 @@
 // Field value tables of the current page and the lookup of one definition word by field name.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/context.h"
 
 namespace rpt::engine {
 
+// The first record of the kind, in array order, that starts a chain and carries the name (and that
+// `accept`, when given, takes); -1 when none.
+i32 findFieldNamed(const PageData& page, int kind, std::string_view name,
+                   const std::function<bool(i32)>& accept = {});
+
 // Value record size of a kind: 40 for data fields (kinds 8 and 20), 800 for grids, 8 for big
 // objects, 0 for every other kind.
 i32 GetFieldStructureSize(int kind);
 
-// Sizes the value tables of slot 0 to the current page: a zeroed array of count × record size per
-// kind with records, none for a kind without. 0, or -1 when memory runs out (old tables kept).
+// Sizes the value tables of slot 0 to the current page: one empty value record per record of the
+// kind's array. 0, or -1 when memory runs out (old tables kept).
 int allocFieldMemory(EngineContext& ctx);
+// Whether slot 0's tables are as long as the current page's record arrays.
+bool fieldTablesMatchPage(const EngineContext& ctx);
 
 // Results of fieldDataGetInfo.
 inline constexpr int kFieldBadName = -2;

@@ -43,3 +43,18 @@ RPT_EXPORT std::int32_t zevAllocFieldMemory(std::int32_t ctx);
 RPT_EXPORT std::int32_t zevFieldDataGetInfo(std::int32_t ctx, std::int32_t mode, std::int32_t kind,
                                             std::int32_t item, std::int32_t index, std::int32_t size,
                                             const char* name, char* buffer);
+
+// The engine's own field API (see engine/field_setters.h); Shift-JIS names and values of the
+// current page. Not the runtime library's calls of the same names: no program links both.
+RPT_EXPORT std::int32_t tbSetFieldText(std::int32_t ctx, const char* field, const char* value);
+RPT_EXPORT std::int32_t tbSetFieldGrid(std::int32_t ctx, const char* grid, std::int32_t row, const char* rowText);
+RPT_EXPORT std::int32_t tbSetFieldImage(std::int32_t ctx, const char* field, const char* file);
+RPT_EXPORT std::int32_t tbSetFieldBarcode(std::int32_t ctx, const char* field, const char* data, char* out);
+RPT_EXPORT std::int32_t tbGetFieldString(std::int32_t ctx, const char* field, std::int32_t item, std::int32_t length,
+                                         char* buffer);
+RPT_EXPORT std::int32_t tbGetGridColName(std::int32_t ctx, const char* grid, std::int32_t column, char* buffer);
+RPT_EXPORT std::int32_t tbGetLabelInfo(std::int32_t ctx, std::int32_t* layout, std::int32_t* columns,
+                                       std::int32_t* rows, std::int32_t* width, std::int32_t* height,
+                                       std::int32_t* columnGap, std::int32_t* rowGap);
+// Drops every field value of the page: 0.
+RPT_EXPORT std::int32_t zevInitFieldObjInfo(std::int32_t ctx);

@@ -1,5 +1,5 @@
-// The value records of a loaded page: one per object record of kinds 8 and 20 (data fields),
-// 9 (grids) and 10 (big objects), at the same index as the object record.
+// The value tables of a loaded page (the records themselves are the model's), the name indexes of
+// its fields and the per-page overrides.
 #pragma once
 
 #include <array>
@@ -9,29 +9,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/field_values.h"
+
 namespace rpt::report {
 
-// A data field's value: Shift-JIS in 32-byte chunks spread over the value records of the field's
-// chain (only the first record's length is set), or the whole value as UTF-16.
-struct FieldDataRecord {
-    std::int16_t length = 0;  // bytes (Shift-JIS) or units (UTF-16); 0 = no value
-    char chunk[32] = {};
-    std::unique_ptr<std::u16string> utf16;  // set for the UTF-16 form only
-};
-
-inline constexpr int kGridRows = 100;
-
-// A grid's rows: the formatted cells joined by 0x07, in Shift-JIS and, when set so, UTF-16.
-struct GridFieldData {
-    std::array<std::unique_ptr<std::string>, kGridRows> rows;
-    std::array<std::unique_ptr<std::u16string>, kGridRows> rows16;
-};
-
-// A big object's value: a Shift-JIS text (file name or barcode data) when size is 0, else image bytes.
-struct BigFieldData {
-    std::int32_t size = 0;
-    std::unique_ptr<std::vector<std::uint8_t>> data;  // null = no value
-};
+using model::BigFieldData;
+using model::FieldDataRecord;
+using model::GridFieldData;
+using model::kGridRows;
 
 // Field names of one kind: each name with the indexes of the records that carry it, in table
 // order. Built on the first lookup after a page is loaded (records do not change while loaded).
@@ -40,19 +25,13 @@ struct FieldNameIndex {
     std::unordered_map<std::string, std::vector<std::int32_t>> byName;
 };
 
-struct FieldTables {
-    std::vector<FieldDataRecord> data1;  // kind 8
-    std::vector<GridFieldData> grids;    // kind 9
-    std::vector<BigFieldData> bigs;      // kind 10
-    std::vector<FieldDataRecord> data2;  // kind 20
+// The value tables of the loaded page with the name indexes of its fields.
+struct FieldTables : model::FieldValueTables {
     // Name indexes of kinds 8, 9, 10 and 20 (in that order).
     std::array<FieldNameIndex, 4> names;
 
     void clear() {
-        data1.clear();
-        grids.clear();
-        bigs.clear();
-        data2.clear();
+        model::FieldValueTables::clear();
         names = {};
     }
 };

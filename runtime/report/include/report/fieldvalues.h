@@ -48,26 +48,12 @@ int m_intfunPickupGridRowCol(const std::string& text, std::string& gridName, int
 
 // ---- Values ------------------------------------------------------------------------------------
 
-// A data field's stored value (kind 8 or 20, record index): exactly one of the two forms is set
-// when the field has a value.
-struct DataFieldValue {
-    bool present = false;
-    bool isUtf16 = false;
-    std::string sjis;       // Shift-JIS form, gathered from the chunks of the field's records
-    std::u16string utf16;   // UTF-16 form
-};
+// A data field's stored value (kind 8 or 20, record index), a grid row's text (the UTF-16 text
+// when set, otherwise the Shift-JIS one; cells separated by 0x07), a big object's value record.
+using model::DataFieldValue;
+using model::GridRowValue;
 DataFieldValue readDataFieldValue(const RuntimeJob& job, int kind, std::int32_t index);
-
-// A grid row's stored text (row 1 to 100): the UTF-16 text when set, otherwise the Shift-JIS one.
-// Cells are separated by 0x07. Null pointers when the row was not set.
-struct GridRowValue {
-    const std::string* sjis = nullptr;
-    const std::u16string* utf16 = nullptr;
-};
 GridRowValue readGridRow(const RuntimeJob& job, std::int32_t gridIndex, int row);
-
-// A big object's value: null data when none was set; size 0 = a Shift-JIS text (file name or
-// barcode data) followed by its terminator, above 0 = that many image bytes.
 const BigFieldData* readBigValue(const RuntimeJob& job, std::int32_t index);
 
 // ---- Definition texts --------------------------------------------------------------------------

@@ -4,10 +4,11 @@
 // display columns. No formatter allocates more than its output.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-namespace rpt::report {
+namespace rpt::format {
 
 // Results shared by the formatters and the field setters.
 inline constexpr int kFormatWritten = 1;          // checkFormatAM/AS: output written
@@ -69,4 +70,23 @@ int tbFormat(std::string_view picture, std::string_view value, std::string& out,
 // Empty when the picture or the value is empty.
 void m_subSetDateTime(std::string_view picture, std::string_view value, std::string& out);
 
-}  // namespace rpt::report
+// ---- The order in which the setters try the formatters ----------------------------------------
+
+// A data field's value shaped by its picture as the text setters store it: "!" stores nothing
+// (nullopt, result 0); a date picture its date; otherwise "@", "&" and the numeric picture in
+// turn, a number right-aligned in the picture's width. `result` is 0, -71 or -72. nullopt when
+// nothing is to be stored; a failing formatter's output (a cut value, an overflow row) is stored
+// with its result.
+std::optional<std::string> formatFieldValue(std::string_view picture, std::string_view value, int cutFlag,
+                                            char overflowChar, int& result);
+
+// One grid cell shaped by its column's picture. Unlike data fields, a picture that "@" refuses
+// still reaches "&" and the numeric formatter; -72 without output ends the cell empty. A negative
+// result becomes `rowResult`; the cell's text is returned (empty when no formatter wrote one).
+std::string formatGridCell(std::string_view picture, std::string_view cell, int cutFlag, char overflowChar,
+                           int& rowResult);
+
+// tbFormat's result as the setters report it: -1 (does not fit) is -72, any other error -71.
+int numericSetterResult(int tbFormatResult);
+
+}  // namespace rpt::format

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "report/tbformat.h"
+#include "format/tbformat.h"
 
-using namespace rpt::report;
+using namespace rpt::format;
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The picture formatters of field values: text alignment, numbers and dates.
-#include "report/tbformat.h"
+#include "format/tbformat.h"
 
 #include <array>
 #include <cstdint>
 
 #include "text/sj2uni.h"
 
-namespace rpt::report {
+namespace rpt::format {
 namespace {
 
 bool isLead(char c) { return text::g_intfunIsDBCSLeadByte(static_cast<unsigned char>(c)) != 0; }
@@ -453,4 +453,4 @@ void m_subSetDateTime(std::string_view picture, std::string_view value, std::str
     }
 }
 
-}  // namespace rpt::report
+}  // namespace rpt::format

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "report/tbformat.h"
+#include "format/tbformat.h"
 
-using namespace rpt::report;
+using namespace rpt::format;
 
 namespace {
 
