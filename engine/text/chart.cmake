@@ -3,7 +3,7 @@
 find_package(Qt6 REQUIRED COMPONENTS Gui)
 rpt_module(engine_chart
   SOURCES src/chart_data.cpp src/chart_device.cpp src/chart_layout.cpp src/chart_frame.cpp src/chart_kinds.cpp
-    src/chart_entry.cpp
+    src/chart_entry.cpp src/chart_field.cpp
   PUBLIC_INCLUDE ${CMAKE_CURRENT_SOURCE_DIR}/include
   DEPS rpt_model rpt_platform rpt_base)
 # The back end comes with the engine library it is linked into (programs link it themselves).
@@ -12,7 +12,7 @@ target_include_directories(rpt_engine_chart PUBLIC $<TARGET_PROPERTY:rpt_engine_
 target_link_libraries(rptedcore PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,rpt_engine_chart>")
 
 rpt_test(engine_chart_tests
-  SOURCES tests/chart_data_test.cpp tests/chart_draw_test.cpp ${PROJECT_SOURCE_DIR}/platform/tests/lsan_suppressions.cpp
+  SOURCES tests/chart_data_test.cpp tests/chart_draw_test.cpp tests/chart_field_test.cpp ${PROJECT_SOURCE_DIR}/platform/tests/lsan_suppressions.cpp
   DEPS rpt_engine_chart rpt_engine_render rpt_engine_core Qt6::Gui)
 if(TARGET engine_chart_tests)
   target_include_directories(engine_chart_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)

@@ -144,4 +144,9 @@ int DrawGraph(EngineContext& ctx, GraphInfo* info);
 int tbDrawGraph(EngineContext& ctx, i32 kind, i32 x, i32 y, i32 width, i32 height, const char* data,
                 const char* fonts, const char* settings, const char* series, const char* items);
 
+// The data list of the current page's chart field `name` (1 to 30 bytes) stored for printing, in
+// place of any it held: 0, -2 bad arguments or a list over 32,768 bytes, -4 out of memory, -70 no
+// chart field of that name that is not fixed. Exported as tbSetFieldGraph(handle, name, data).
+int setFieldGraph(EngineContext& ctx, const char* name, const char* data);
+
 }  // namespace rpt::engine::chart
