@@ -34,7 +34,7 @@ TEST(SharedLibrary, ExportsOnlyEntryPoints) {
     // The engine's own field API, under the runtime's names.
     const std::set<std::string> kFieldApi = {"tbSetFieldText",   "tbSetFieldGrid",   "tbSetFieldImage",
                                              "tbSetFieldBarcode", "tbGetFieldString", "tbGetGridColName",
-                                             "tbGetLabelInfo"};
+                                             "tbGetLabelInfo",   "tbSetFieldGraph"};
     std::size_t fieldApi = 0;
     for (const auto& n : names) {
         EXPECT_TRUE(n.rfind("zev", 0) == 0 || n == "dllTest" || n == "GabageCollection" || n == "bilSetHdc" ||
@@ -66,5 +66,24 @@ TEST(SharedLibrary, LoadsAndRunsAContext) {
     EXPECT_EQ(version(h), 801);
     EXPECT_EQ(term(h), 0);
     EXPECT_EQ(version(h), -1);  // released handles are refused
+    ::dlclose(lib);
+}
+
+// The chart field's setter is the engine's own export; the chart drawer stays inside.
+TEST(SharedLibrary, ChartFieldSetterIsExportedButNotTheChartDrawer) {
+    void* lib = ::dlopen(RPT_EDCORE_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr) << ::dlerror();
+    EXPECT_EQ(::dlsym(lib, "tbDrawGraph"), nullptr);
+    using Set = int (*)(int, const char*, const char*);
+    auto set = reinterpret_cast<Set>(::dlsym(lib, "tbSetFieldGraph"));
+    auto init = reinterpret_cast<int (*)()>(::dlsym(lib, "zevInitMemAlloc"));
+    auto term = reinterpret_cast<int (*)(int)>(::dlsym(lib, "zevTermMemFree"));
+    ASSERT_TRUE(set && init && term);
+    const int h = init();
+    ASSERT_GT(h, 0);
+    EXPECT_EQ(set(h, nullptr, "1"), -2);
+    EXPECT_EQ(set(h, "Chart", "1,2"), -70);  // the new form has no chart
+    EXPECT_EQ(set(h + 1000, "Chart", "1"), -1);
+    EXPECT_EQ(term(h), 0);
     ::dlclose(lib);
 }
