@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "base/bytes.h"
+#include "engine/text_sources.h"
 
 namespace rpt::engine {
 
@@ -82,12 +83,11 @@ bool isCalculatedField(const PageData& page, i32 index) {
 std::string editFormatOf(const PageData& page, int kind, i32 index) {
     const u8* rec = recordAt(page, kind, index);
     if (!rec || (kind != model::kKindData && kind != model::kKindData2)) return {};
-    const bool dropBreaks = rec[offsetof(DataRecord, lineFeed)] >= 2;
-    std::string text = chainText(page, kind, index, dropBreaks);
-    const std::size_t tab = text.find('\t');
-    if (tab == std::string::npos) return text;
-    const std::size_t next = text.find('\t', tab + 1);
-    return text.substr(tab + 1, next == std::string::npos ? std::string::npos : next - tab - 1);
+    const int mode = rec[offsetof(DataRecord, lineFeed)];
+    FetchedText text;
+    const int r = kind == model::kKindData ? GetTextFieldText(mode, page, index, text)
+                                           : GetTextFieldText2(mode, page, index, text);
+    return r < 0 ? std::string() : std::string(text.data());
 }
 
 std::vector<FieldObject> fieldObjects(const PageData& page) {
