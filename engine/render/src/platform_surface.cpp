@@ -55,6 +55,14 @@ public:
     int setArcDirection(Handle dc, int v) override { return gdi::setArcDirection(dc, v); }
     int setStretchBltMode(Handle dc, int v) override { return gdi::setStretchBltMode(dc, v); }
     int selectClipRgn(Handle dc, Handle region) override { return gdi::selectClipRgn(dc, region) ? 1 : 0; }
+    bool selectClipRect(Handle dc, const Rect* r) override {
+        if (!r) return gdi::selectClipRgn(dc, 0);
+        const Handle region = gdi::createRectRgn(r->left, r->top, r->right, r->bottom);
+        if (!region) return false;
+        const bool ok = gdi::selectClipRgn(dc, region);  // the DC (or its recording) keeps a copy
+        gdi::deleteObject(region);
+        return ok;
+    }
     bool setBrushOrg(Handle dc, int x, int y) override { return gdi::setBrushOrg(dc, x, y); }
     bool moveTo(Handle dc, int x, int y) override { return gdi::moveTo(dc, x, y); }
     bool lineTo(Handle dc, int x, int y) override { return gdi::lineTo(dc, x, y); }

@@ -137,6 +137,13 @@ int g_intfunSetStretchBltMode(EngineContext& ctx, Handle dc, int v) {
 int g_intfunSelectClipRgn(EngineContext& ctx, Handle dc, Handle region) {
     return drawSecondary(ctx, dc, [&](Dest d) { return surface().selectClipRgn(d.dc, region); });
 }
+int g_intfunSelectClipRect(EngineContext& ctx, Handle dc, const Rect* rect) {
+    return drawSecondary(ctx, dc, [&](Dest d) {
+        if (!rect) return static_cast<int>(surface().selectClipRect(d.dc, nullptr));
+        const Rect moved{rect->left, rect->top + d.dy, rect->right, rect->bottom + d.dy};
+        return static_cast<int>(surface().selectClipRect(d.dc, &moved));
+    });
+}
 int g_intfunSetBrushOrgEx(EngineContext& ctx, Handle dc, int x, int y) {
     return drawSecondary(ctx, dc, [&](Dest d) { return static_cast<int>(surface().setBrushOrg(d.dc, x, y + d.dy)); });
 }

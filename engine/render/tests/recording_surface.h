@@ -88,6 +88,9 @@ public:
     int setArcDirection(Handle dc, int v) override { return state("arcdir", dc, v); }
     int setStretchBltMode(Handle dc, int v) override { return state("stretch", dc, v); }
     int selectClipRgn(Handle dc, Handle r) override { return state("clip", dc, r); }
+    bool selectClipRect(Handle dc, const Rect* r) override {
+        return rec(r ? "cliprect " + args(dc, {r->left, r->top, r->right, r->bottom}) : "cliprect " + args(dc, {}) + "none");
+    }
     bool setBrushOrg(Handle dc, int x, int y) override { return rec("brushorg " + args(dc, {x, y})); }
     bool moveTo(Handle dc, int x, int y) override { return rec("moveto " + args(dc, {x, y})); }
     bool lineTo(Handle dc, int x, int y) override { return rec("lineto " + args(dc, {x, y})); }

@@ -59,6 +59,8 @@ int g_intfunSetArcDirection(EngineContext& ctx, Handle dc, int direction);
 // Target router, the secondary's result when there is one.
 int g_intfunSetStretchBltMode(EngineContext& ctx, Handle dc, int mode);
 int g_intfunSelectClipRgn(EngineContext& ctx, Handle dc, Handle region);
+// The rectangle (device pixels) as the clip region of every DC the call reaches; null removes it.
+int g_intfunSelectClipRect(EngineContext& ctx, Handle dc, const Rect* rect);
 int g_intfunSetBrushOrgEx(EngineContext& ctx, Handle dc, int x, int y);
 // Drawing (target router), the primary's result.
 int g_intfunMoveToEx(EngineContext& ctx, Handle dc, int x, int y);

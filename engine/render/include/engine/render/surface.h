@@ -18,6 +18,10 @@ struct Point {
     int y = 0;
 };
 
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
 // Raster operations and modes with the platform's values.
 inline constexpr std::uint32_t kSrcCopy = 0x00CC0020;
 inline constexpr int kR2CopyPen = 13;
@@ -83,6 +87,9 @@ public:
     virtual int setArcDirection(Handle dc, int direction) = 0;
     virtual int setStretchBltMode(Handle dc, int mode) = 0;
     virtual int selectClipRgn(Handle dc, Handle region) = 0;
+    // Makes the rectangle the DC's clip region; null removes the clip. A recording keeps the
+    // rectangle, so that a replay clips where it draws.
+    virtual bool selectClipRect(Handle dc, const Rect* rect) = 0;
     virtual bool setBrushOrg(Handle dc, int x, int y) = 0;
 
     // Drawing.

@@ -1,0 +1,14 @@
+// The effect renderers that their own modules will bring; until then each draws nothing, so the
+// drawers that hand objects and characters to them stand on their own.
+#include "engine/render/effects.h"
+
+namespace rpt::engine::render {
+
+i32 m_intfunDrawEffect(EngineContext&, const EffectParams&, const ExtAttrBlock&) { return 0; }
+i32 m_intfunDraw3DEffect(EngineContext&, const EffectParams&, const ExtAttrBlock&) { return 0; }
+i32 m_intfunDrawFilledText(EngineContext&, const EffectParams&, const ExtAttrBlock&) { return 0; }
+
+i32 m_intfunTextEffectNone(EngineContext&, const void*, const ExtAttrBlock*) { return 0; }
+EngineContext& m_intfunPassContext(EngineContext& ctx) { return ctx; }
+
+}  // namespace rpt::engine::render
