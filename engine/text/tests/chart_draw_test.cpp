@@ -516,6 +516,7 @@ public:
     int setArcDirection(Handle dc, int v) override { return d.setArcDirection(dc, v); }
     int setStretchBltMode(Handle dc, int v) override { return d.setStretchBltMode(dc, v); }
     int selectClipRgn(Handle dc, Handle r) override { return d.selectClipRgn(dc, r); }
+    bool selectClipRect(Handle dc, const render::Rect* r) override { return d.selectClipRect(dc, r); }
     bool setBrushOrg(Handle dc, int x, int y) override { return d.setBrushOrg(dc, x, y); }
     bool moveTo(Handle dc, int x, int y) override { return d.moveTo(dc, x, y); }
     bool lineTo(Handle dc, int x, int y) override { return d.lineTo(dc, x, y); }

@@ -125,6 +125,52 @@ TEST(MultiLine, CharactersStepByTheirAdvanceAndLinesByTheFontSize) {
     EXPECT_EQ(rig.characters(), expected);
 }
 
+TEST(MultiLine, GaijiCharactersAreMeasuredAndDrawnLikeOthers) {
+    Rig rig;
+    ASSERT_EQ(rig.draw("A\xF0\x40" "B\xF9\xFC"), 0);
+    const std::vector<Drawn> expected = {
+        {kTarget, 144, 144, "A"}, {kTarget, 154, 144, "\xF0\x40"}, {kTarget, 174, 144, "B"},
+        {kTarget, 184, 144, "\xF9\xFC"}};
+    EXPECT_EQ(rig.characters(), expected);
+    Rig wide;
+    ASSERT_EQ(wide.drawWide(u"A\uE000B"), 0);
+    std::vector<int> xs;
+    for (const Drawn& d : wide.characters()) xs.push_back(d.x);
+    EXPECT_EQ(xs, (std::vector<int>{144, 154, 174}));
+}
+
+TEST(MultiLine, EffectPassesHandTheCharactersToTheRenderers) {
+    struct Case {
+        const char* name;
+        EffectPass pass;
+        u8 shadowType, mode3d, frameStyle;
+        i16 frameSize;
+        i32 fastPrint;
+        bool drawnPlainly;
+    };
+    const Case cases[] = {
+        {"shadow pass", EffectPass::Shadow, 1, 0, 0, 0, 0, false},
+        {"shadow pass without a shadow type draws the text", EffectPass::Shadow, 0, 0, 0, 0, 0, true},
+        {"3-D pass", EffectPass::ThreeD, 0, 21, 0, 0, 0, false},
+        {"bevelled characters", EffectPass::Plain, 0, 0, 1, 20, 0, false},
+        {"bevel without a size draws the text", EffectPass::Plain, 0, 0, 1, 0, 0, true},
+        {"fast print mode draws no effect", EffectPass::Shadow, 1, 0, 1, 20, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        rig.ctx->fastPrint = c.fastPrint;
+        rig.ext.shadowType = c.shadowType;
+        rig.ext.mode3d = c.mode3d;
+        rig.ext.frameStyle = c.frameStyle;
+        rig.ext.frameSize1 = c.frameSize;
+        SjisSetup setup = rig.setup();
+        setup.pass = c.pass;
+        ASSERT_EQ(DrawMultiLine2(*rig.ctx, rig.env, rig.record, rig.ext, "AB", 0, setup), 0);
+        EXPECT_EQ(rig.characters().size(), c.drawnPlainly ? 2u : 0u);
+    }
+}
+
 TEST(MultiLine, OneLineModeDrawsOnlyTheFirstLineAndPrintersFitHalfACharacterMore) {
     // 1,440 twips hold 14.4 half-width characters: the screen draws 14, a printer 15.
     const std::string text(40, 'A');
