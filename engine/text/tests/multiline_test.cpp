@@ -427,6 +427,31 @@ TEST(MultiLine, FirstGenerationEnginesTakeTheAlignmentFromTheRecord) {
     EXPECT_EQ(chars[3].x, 288 - 20);
 }
 
+TEST(MultiLine, TurnedCharactersKeepTheirCell) {
+    // Values of the margin table (Python's floating point, cut); the two halves of the table meet
+    // at their boundaries, so neighbouring angles lie close.
+    struct Case {
+        int degrees;
+        bool doubleByte;
+        i32 w, h;
+        i64 x, y;
+    };
+    const Case cases[] = {
+        {90, true, 3200, 3200, 241404, 3409479},      {126, true, 3200, 3200, 1564458, 3862462},
+        {127, true, 3200, 3200, 1603949, 3862738},    {306, true, 3200, 3200, 1635541, -662462},
+        {307, true, 3200, 3200, 1596050, -662738},    {146, false, 1600, 3200, 790633, 3388829},
+        {147, false, 1600, 3200, 821854, 3388720},    {326, false, 1600, 3200, 809366, -188829},
+        {327, false, 1600, 3200, 778145, -188720},    {360, false, 1600, 3200, -192535, 111755},
+        {361, true, 3200, 3200, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        const Margin m = GetMarginByFontAngle(c.degrees, c.doubleByte, c.w, c.h);
+        EXPECT_EQ(m.x, c.x);
+        EXPECT_EQ(m.y, c.y);
+    }
+}
+
 TEST(MultiLine, RecordValuesOutOfRangeAreBounded) {
     model::Text2Record r{};
     r.columns = 9;
