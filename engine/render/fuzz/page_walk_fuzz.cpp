@@ -1,6 +1,7 @@
 // Walks a page made from arbitrary bytes: sequence entries, group members and record indexes
 // that point anywhere, group cycles and counts beyond the arrays, on the screen and on a printer
-// page with its bands.
+// page with its bands; shapes with any widths, radii, corner bits, arc kinds, arrowheads and
+// polygon point counts.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -40,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ctx->dpi = 72;
     ctx->targetDc = 1;
     slot.seqLength = data[3];
-    const int kinds[] = {kKindSeq, kKindGroup, kKindBig, kKindBox2, kKindGrid};
+    const int kinds[] = {kKindSeq, kKindGroup, kKindBig, kKindBox2, kKindGrid, kKindLine2, kKindPolygon2, kKindArc2,
+                         kKindCircle2};
     std::size_t at = 4;
     for (int kind : kinds) {
         const std::size_t rec = static_cast<std::size_t>(GetStructureSize(kind));

@@ -65,6 +65,7 @@ i32 mm2px(i32 mm, i32 dpi) {
     return per == 0 ? 0 : narrow(std::int64_t{mm} * 1000 / per);
 }
 i32 tp2px(i32 twips, i32 dpi) { return narrow(std::int64_t{twips} * dpi / 1440); }
+i32 mmtotp(i32 mm) { return narrow(std::int64_t{mm} * 1000 / 1763); }
 i32 centerpix(i32 width) { return (width % 2 == 0 ? width - 1 : width) / 2; }
 
 int getWordByCode(int n, int length, const char* text, std::string& out, char delimiter) {

@@ -1,5 +1,6 @@
 // The object drawers that their own modules will bring; until then each draws nothing, so the walk,
 // its filters and the back end stand on their own.
+#include "engine/render/effect_params.h"
 #include "engine/render/page_walk.h"
 
 namespace rpt::engine::render {
@@ -14,12 +15,14 @@ int DrawData(EngineContext&, i32) { return 0; }
 int DrawGrid(EngineContext&, i32) { return 0; }
 int DrawGrid_Ver5(EngineContext&, i32) { return 0; }
 int DrawBig(EngineContext&, i32) { return 0; }
-int DrawLine2(EngineContext&, i32) { return 0; }
-int DrawBox2(EngineContext&, i32) { return 0; }
-int DrawCircle2(EngineContext&, i32) { return 0; }
-int DrawArc2(EngineContext&, i32) { return 0; }
-int DrawPolygon2(EngineContext&, i32) { return 0; }
 int DrawStaticText2(EngineContext&, i32) { return 0; }
 int DrawData2(EngineContext&, i32) { return 0; }
+
+// The effect renderers of the shapes: nothing is drawn under or over a shape yet.
+int m_intfunDrawEffect(EngineContext&, EffectParams&) { return 0; }
+int m_intfunDraw3DEffect(EngineContext&, EffectParams&) { return 0; }
+int m_intfunDrawFillOver(EngineContext&, EffectParams&) { return 0; }
+int m_intfunDrawFramedBox(EngineContext&, Handle, int, int, int, int, const u8*, i32) { return 0; }
+int m_intfunDrawFramedCircle(EngineContext&, Handle, int, int, int, int, const u8*, i32) { return 0; }
 
 }  // namespace rpt::engine::render

@@ -26,6 +26,7 @@ public:
     }
     std::vector<std::uint8_t> getDIBits24(Handle b) override { return gdi::getDIBits24(b); }
     Handle createPen(int style, int width, ColorRef c) override { return gdi::createPen(style, width, c); }
+    Handle extCreatePen(int style, int width, ColorRef c) override { return gdi::extCreatePen(style, width, c); }
     Handle createSolidBrush(ColorRef c) override { return gdi::createSolidBrush(c); }
     Handle createHatchBrush(int hatch, ColorRef c) override { return gdi::createHatchBrush(hatch, c); }
     Handle createPatternBrush(Handle bitmap) override { return gdi::createPatternBrush(bitmap); }

@@ -438,9 +438,9 @@ int editMarkOffset(int kind);
 void InitObjectDefaults(ExtAttrBlock& block, int textVariant);
 
 // Records per chain, from the count or length in the first record. Negative inputs give 1 record
-// (a chain always has its first record).
-constexpr int groupRecordCount(i32 members) { return members <= 0 ? 1 : (members + 9) / 10; }
-constexpr int polygonRecordCount(i32 points) { return points <= 0 ? 1 : (points + 6) / 7; }
+// (a chain always has its first record); counts up to INT32_MAX do not overflow.
+constexpr int groupRecordCount(i32 members) { return members <= 0 ? 1 : (members - 1) / 10 + 1; }
+constexpr int polygonRecordCount(i32 points) { return points <= 0 ? 1 : (points - 1) / 7 + 1; }
 constexpr int textRecordCount(i32 length) { return length <= 0 ? 1 : (length + 31) / 32; }
 constexpr int gridRecordCount(i32 length) { return length <= 0 ? 1 : (length + 55) / 56; }
 constexpr int bigRecordCount(i32 length) { return length <= 0 ? 1 : (length + 69) / 70; }

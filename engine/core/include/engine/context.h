@@ -110,13 +110,14 @@ struct TextDrawEnv {
 
 // Device state the drawers last set, so that unchanged values cost no device call.
 struct DrawAttrCache {
-    i32 penWidth = 1, penStyle = 0, penColor = 0;
+    i32 penWidth = 1, penStyle = 0, penColor = 0, penCap = 0, penJoin = 0;
     i32 brushStyle = 0, brushColor = 0;
     i32 bkColor = 0xFFFFFF, bkMode = 1, textColor = 0;
     i32 pen = 0, brush = 0;                    // the engine's selected pen and brush
     std::array<i32, 2> savedPen{}, savedBrush{};  // what they replaced (primary, secondary)
     i32 savedBkMode = 0, savedTextColor = 0, savedBkColor = 0;  // the main DC's before the walk
     i32 effectDpi = 0, effectZoom = 0, effectScale = 0;
+    i32 objectKind = 0, objectIndex = 0;  // the object being drawn: the effects' render-cache key
 };
 
 // The extra attributes of the plain fill last turned into a brush with the cache on; its fill code,

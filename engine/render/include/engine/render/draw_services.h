@@ -33,6 +33,8 @@ i32 rftp2mm10(i32 twips);
 i32 px2mm(i32 pixels, i32 dpi);
 i32 mm2px(i32 hundredthsMm, i32 dpi);
 i32 tp2px(i32 twips, i32 dpi);
+// Hundredths of a millimetre to twips: x x 1000 / 1763.
+i32 mmtotp(i32 hundredthsMm);
 i32 centerpix(i32 width);
 
 // Field n (from 0) of a delimited text into out; the 1-based position the walk stopped at (the

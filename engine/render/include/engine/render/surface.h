@@ -36,6 +36,10 @@ inline constexpr int kLogPixelsX = 88;
 inline constexpr int kLogPixelsY = 90;
 inline constexpr int kWhiteBrush = 0;
 inline constexpr int kWhitePen = 6;
+inline constexpr int kNullBrush = 5;
+inline constexpr int kPenGeometric = 0x10000;
+inline constexpr int kPenEndSquare = 0x100, kPenEndFlat = 0x200;
+inline constexpr int kPenJoinBevel = 0x1000, kPenJoinMiter = 0x2000;
 
 struct LogFont {
     std::int32_t height = 0;
@@ -63,6 +67,9 @@ public:
     // 24-bit blue-green-red rows, top-down, padded to 4 bytes; empty for a bad handle.
     virtual std::vector<std::uint8_t> getDIBits24(Handle bitmap) = 0;
     virtual Handle createPen(int style, int width, ColorRef color) = 0;
+    // A geometric pen: the style ORs a line style with kPenGeometric and the end and join flags.
+    // A device without them draws the plain pen of the line style.
+    virtual Handle extCreatePen(int style, int width, ColorRef color) { return createPen(style & 0xFF, width, color); }
     virtual Handle createSolidBrush(ColorRef color) = 0;
     virtual Handle createHatchBrush(int hatch, ColorRef color) = 0;
     // A brush of an 8 x 8 corner of a one-bit bitmap: 0-bits in the DC's text colour, 1-bits in its

@@ -1,0 +1,46 @@
+// The smooth curve of a polygon: the given points are the control points, the curve runs through
+// the midpoints between them.
+#include "engine/render/shapes.h"
+
+namespace rpt::engine::render {
+
+namespace {
+
+TwipPoint halfway(const TwipPoint& a, const TwipPoint& b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+
+}  // namespace
+
+std::vector<Point> smoothPathPoints(const std::vector<TwipPoint>& p, bool closed,
+                                    const std::function<Point(const TwipPoint&)>& toDevice) {
+    const std::size_t n = p.size();
+    std::vector<Point> out;
+    if (n < 4) return out;
+    out.reserve(2 * n);
+    auto add = [&](const TwipPoint& t) { out.push_back(toDevice(t)); };
+    const bool odd = n % 2 == 1;
+    if (closed) {
+        const TwipPoint m{p[0].x + (p[1].x - p[0].x) / 2, p[0].y + (p[1].y - p[0].y) / 2};
+        add(m);
+        for (std::size_t i = 1; i < n; ++i) {
+            if (i >= 3 && i % 2 == 1) add(halfway(p[i - 1], p[i]));
+            add(p[i]);
+        }
+        if (odd) {
+            const TwipPoint& last = p[n - 1];
+            add({p[0].x + 2 * (last.x - p[0].x) / 3, p[0].y + 2 * (last.y - p[0].y) / 3});
+            add({p[0].x + (last.x - p[0].x) / 3, p[0].y + (last.y - p[0].y) / 3});
+        }
+        add(p[0]);
+        add(m);
+        return out;
+    }
+    add(p[0]);
+    for (std::size_t i = 1; i < n; ++i) {
+        const bool mid = (i == n - 1 && odd) || (i < n - 1 && i >= 3 && i % 2 == 1);
+        if (mid) add(halfway(p[i - 1], p[i]));
+        add(p[i]);
+    }
+    return out;
+}
+
+}  // namespace rpt::engine::render
