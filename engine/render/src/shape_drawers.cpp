@@ -13,10 +13,10 @@
 #include "engine/render/backend.h"
 #include "engine/render/draw_services.h"
 #include "engine/render/effect_params.h"
+#include "engine/render/fill.h"
 #include "engine/render/page_walk.h"
 #include "engine/render/shapes.h"
 #include "model/records.h"
-#include "shape_fill.h"
 
 namespace rpt::engine::render {
 
@@ -106,6 +106,12 @@ bool effectsDrewAll(const EngineContext& ctx, const Shape& s) {
     return s.kind != kKindLine2 && fx[offsetof(ExtAttrBlock, effect3dOn)] != 0 && fx[offsetof(ExtAttrBlock, mode3d)] == 25;
 }
 
+// The fill brush of the shape over its device box, made on the drawing DC.
+Handle fillBrush(EngineContext& ctx, const Shape& s, int left, int top, int right, int bottom, bool useCache) {
+    return m_intfunCreateFillBrush(ctx, GetDrawDC(ctx), s.fx, s.fill, s.lineColor, s.backColor, left, top, right,
+                                   bottom, useCache ? 1 : 0, ctx.dpi, ctx.zoom);
+}
+
 enum class Filled { None, Brush, FillOver };
 
 // The fill of a closed shape around drawing it: a brush from the fill code, or a gradient,
@@ -116,7 +122,7 @@ Filled drawFilled(EngineContext& ctx, const Shape& s, int shape, const ObjectEff
                   int left, int top, int right, int bottom, Draw&& draw) {
     const Handle main = ctx.targetDc;
     if (s.fill <= 100 || s.backMode != kTransparent || ctx.fastPrint != 0) {
-        const Handle brush = shapeFillBrush(ctx, s.fx, s.fill, s.lineColor, s.backColor, left, top, right, bottom, true);
+        const Handle brush = fillBrush(ctx, s, left, top, right, bottom, true);
         if (brush) g_intfunSelectObjectDelete(ctx, main, brush);
         draw();
         return Filled::Brush;
@@ -267,8 +273,7 @@ int DrawBox2(EngineContext& ctx, i32 index) {
     const bool drawn = !effectsDrewAll(ctx, s);
     if (framed) {
         if (drawn) {
-            const Handle brush = shapeFillBrush(ctx, s.fx, s.fill, s.lineColor, s.backColor, d.left, d.top, d.right,
-                                                d.bottom, false);
+            const Handle brush = fillBrush(ctx, s, d.left, d.top, d.right, d.bottom, false);
             m_intfunDrawFramedBox(ctx, brush, d.left, d.top, d.right + 1, d.bottom + 1, rec, index);
             if (brush) DeleteGdiObject(ctx, brush);
         }
@@ -341,8 +346,7 @@ int DrawCircle2(EngineContext& ctx, i32 index) {
     Filled filled = Filled::None;
     if (!effectsDrewAll(ctx, s)) {
         if (framed) {
-            const Handle brush = shapeFillBrush(ctx, s.fx, s.fill, s.lineColor, s.backColor, d.left, d.top, d.right,
-                                                d.bottom, false);
+            const Handle brush = fillBrush(ctx, s, d.left, d.top, d.right, d.bottom, false);
             m_intfunDrawFramedCircle(ctx, brush, d.left, d.top, d.right + 1, d.bottom + 1, rec, index);
             if (brush) DeleteGdiObject(ctx, brush);
         } else {

@@ -441,6 +441,28 @@ TEST_F(ShapesTest, APrintedShapeThatReadsThePageBackReachesThePrinterByItsDirtyR
     EXPECT_TRUE(copied) << ::testing::PrintToString(blts);
 }
 
+TEST_F(ShapesTest, ATextureOverATransparentBackgroundIsDrawnByTheFillOverPassUnderTheOutline) {
+    const i32 i = box(0, 0, 100, 100);
+    put<i16>(kKindBox2, i, offsetof(Box2Record, fill), 301);
+    ASSERT_EQ(DrawBox2(*ctx, i), 0);
+    // The outline goes over the fill-over image with the stock null brush, put back afterwards.
+    const Calls calls = device.on(kMain);
+    const auto rect = std::find(calls.begin(), calls.end(), "rect 7 0,0,101,101");
+    ASSERT_NE(rect, calls.end());
+    ASSERT_NE(rect, calls.begin());
+    EXPECT_EQ(*(rect - 1), "select 7 " + std::to_string(1000 + kNullBrush));
+    EXPECT_EQ(ctx->attrs.penColor, -1);  // the next object makes its pen and brush anew
+    EXPECT_EQ(ctx->attrs.brushColor, -1);
+    // Over an opaque background the texture's brush fills the box itself.
+    device.calls.clear();
+    put<i16>(kKindBox2, i, offsetof(Box2Record, backMode), 2);
+    ASSERT_EQ(DrawBox2(*ctx, i), 0);
+    const Calls opaque = device.on(kMain);
+    EXPECT_EQ(std::find(opaque.begin(), opaque.end(), "select 7 " + std::to_string(1000 + kNullBrush)), opaque.end());
+    EXPECT_EQ(ctx->attrs.brushStyle, 301);
+    EXPECT_EQ(ctx->attrs.penColor, 0);
+}
+
 // The walk draws each kind through its own drawer now, in z-order.
 TEST_F(ShapesTest, TheWalkDrawsEveryShapeKind) {
     seq(kKindLine2, line(0, 0, 100, 0));
