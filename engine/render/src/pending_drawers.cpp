@@ -18,9 +18,7 @@ int DrawBig(EngineContext&, i32) { return 0; }
 int DrawStaticText2(EngineContext&, i32) { return 0; }
 int DrawData2(EngineContext&, i32) { return 0; }
 
-// The effect renderers of the shapes: nothing is drawn under or over a shape yet.
-int m_intfunDrawEffect(EngineContext&, EffectParams&) { return 0; }
-int m_intfunDraw3DEffect(EngineContext&, EffectParams&) { return 0; }
+// The fill-over and framed-shape renderers: nothing is drawn over a shape yet.
 int m_intfunDrawFillOver(EngineContext&, EffectParams&) { return 0; }
 int m_intfunDrawFramedBox(EngineContext&, Handle, int, int, int, int, const u8*, i32) { return 0; }
 int m_intfunDrawFramedCircle(EngineContext&, Handle, int, int, int, int, const u8*, i32) { return 0; }

@@ -29,7 +29,6 @@ EffectParams common(const EngineContext& ctx, int shape, const u8* fx, const Obj
     p.radialX1 = tp2mm(a.arcStartX), p.radialY1 = tp2mm(a.arcStartY);
     p.radialX2 = tp2mm(a.arcEndX), p.radialY2 = tp2mm(a.arcEndY);
     p.referenceX = pixelX(ctx, a.x), p.referenceY = pixelY(ctx, a.y);
-    p.referenceRight = pixelX(ctx, right), p.referenceBottom = pixelY(ctx, bottom);
     p.arcMode = a.arcKind;
     p.cornerRadius = a.cornerRadius, p.cornerFlags = a.cornerBits;
     p.pointCount = a.pointCount, p.points = a.points;
@@ -82,14 +81,14 @@ int m_intfunDrawObjectEffects(EngineContext& ctx, int shape, const u8* fx, const
         p.softEdge = loadLE<i16>(fx + offsetof(ExtAttrBlock, shadowSoftEdge));
         p.effectColor1 = loadLE<std::uint32_t>(fx + offsetof(ExtAttrBlock, shadowColor));
         p.outline = 1;
-        result = m_intfunDrawEffect(ctx, p);
+        result = m_intfunDrawEffect(ctx, p, *reinterpret_cast<const ExtAttrBlock*>(fx));
     }
     if (fx[offsetof(ExtAttrBlock, effect3dOn)] != 0) {
         EffectParams p = common(ctx, shape, fx, a);
         add3d(p, fx);
         if (p.effectType == 25) p.effectColor1 = a.lineColor;
         p.outline = 1;
-        result = m_intfunDraw3DEffect(ctx, p);
+        result = m_intfunDraw3DEffect(ctx, p, *reinterpret_cast<const ExtAttrBlock*>(fx));
     }
     return result;
 }
