@@ -22,14 +22,25 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path, 
 }
 
 bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-    std::string tmp = path + ".tmp" + std::to_string(::getpid());
+    const std::span<const std::uint8_t> parts[] = {bytes};
+    return static_cast<bool>(writeFileAtomically(path, parts));
+}
+
+AtomicWrite writeFileAtomically(const std::string& path, std::span<const std::span<const std::uint8_t>> parts) {
+    const std::string tmp = path + ".tmp" + std::to_string(::getpid());
     FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(tmp.c_str());
-    return ok;
+    if (!f) return {AtomicWrite::kNotCreated};
+    AtomicWrite result;
+    for (std::size_t i = 0; i < parts.size() && result; ++i) {
+        // Flushed part by part, so that a full disk is reported at the part it cut short.
+        const auto& part = parts[i];
+        if ((!part.empty() && std::fwrite(part.data(), 1, part.size(), f) != part.size()) || std::fflush(f) != 0)
+            result = {AtomicWrite::kPartShort, i};
+    }
+    if (std::fclose(f) != 0 && result) result = {AtomicWrite::kPartShort, parts.empty() ? 0 : parts.size() - 1};
+    if (result && std::rename(tmp.c_str(), path.c_str()) != 0) result = {AtomicWrite::kNotReplaced};
+    if (!result) std::remove(tmp.c_str());
+    return result;
 }
 
 std::optional<FileIdentity> fileIdentity(const std::string& path) {

@@ -59,6 +59,7 @@ struct Font : Object {
     QFont qfont;
     QRawFont raw;       // the face at the em
     QRawFont fallback;  // for characters the face lacks (not user characters): the Japanese Gothic
+    QRawFont userChars; // the user-character font at the em, when the services table names one
     double scaleX = 1.0;  // from the record's average width
     int ascent = 0;     // the cell above and below the baseline, whole pixels
     int descent = 0;

@@ -1,5 +1,7 @@
 // Fonts from a LOGFONT-shaped record and text drawn glyph by glyph at whole-pixel advances, so
 // that extents and drawing agree pixel for pixel. Faces go through the services table's face map.
+#include <QFile>
+#include <QFontDatabase>
 #include <QGlyphRun>
 #include <QtEndian>
 
@@ -96,6 +98,9 @@ Handle createFontIndirect(const LogFont& lf) {
         font->descent = static_cast<int>(std::lround(raw.descent()));
     }
     font->fallback = rawFontOf(QStringLiteral("IPAGothic"), static_cast<int>(em), lf);
+    if (const std::string& user = services().userCharacterFont; !user.empty())
+        font->userChars.loadFromFile(QFile::decodeName(QByteArray(user.data(), static_cast<qsizetype>(user.size()))),
+                                     static_cast<qreal>(em), QFont::PreferNoHinting);
     if (lf.width > 0) {
         const int avgUnits = averageCharWidthUnits(raw);
         const double natural = avgUnits > 0 ? avgUnits * static_cast<double>(em) / raw.unitsPerEm() : em / 2.0;
@@ -114,6 +119,15 @@ struct Placed {
 };
 
 bool isPrivateUse(char16_t c) { return c >= 0xE000 && c <= 0xF8FF; }
+// What code page 932 gives its user codes F040 to F9FC.
+bool isUserCharacter(char16_t c) { return c >= 0xE000 && c <= 0xE757; }
+
+quint32 glyphOf(const QRawFont& face, char16_t c) {
+    if (!face.isValid()) return 0;
+    const QChar qc(c);
+    const QList<quint32> g = face.glyphIndexesForString(QString(&qc, 1));
+    return g.isEmpty() ? 0 : g.front();
+}
 
 std::vector<Placed> layout(Font& font, std::u16string_view text) {
     std::vector<Placed> out;
@@ -121,15 +135,17 @@ std::vector<Placed> layout(Font& font, std::u16string_view text) {
     for (char16_t c : text) {
         const QRawFont* face = &font.raw;
         quint32 glyph = 0;  // the face's missing glyph
-        if (c != kNoCharacter) {
-            const QChar qc(c);
-            QList<quint32> g = face->glyphIndexesForString(QString(&qc, 1));
-            glyph = g.isEmpty() ? 0 : g.front();
-            if (glyph == 0 && !isPrivateUse(c) && font.fallback.isValid()) {
-                g = font.fallback.glyphIndexesForString(QString(&qc, 1));
-                if (!g.isEmpty() && g.front() != 0) {
+        if (c != kNoCharacter && isUserCharacter(c)) {
+            if (const quint32 user = glyphOf(font.userChars, c); user != 0) {
+                face = &font.userChars;
+                glyph = user;
+            }
+        } else if (c != kNoCharacter) {
+            glyph = glyphOf(*face, c);
+            if (glyph == 0 && !isPrivateUse(c)) {
+                if (const quint32 other = glyphOf(font.fallback, c); other != 0) {
                     face = &font.fallback;
-                    glyph = g.front();
+                    glyph = other;
                 }
             }
         }
@@ -262,6 +278,7 @@ bool getTextMetrics(Handle h, TextMetrics* m) {
     const int avgUnits = averageCharWidthUnits(raw);
     m->aveCharWidth = static_cast<int>(std::lround((avgUnits > 0 ? avgUnits * raw.pixelSize() / raw.unitsPerEm() : raw.averageCharWidth()) * font->scaleX));
     m->maxCharWidth = static_cast<int>(std::lround(raw.maxCharWidth() * font->scaleX));
+    m->charSet = raw.supportedWritingSystems().contains(QFontDatabase::Japanese) ? 128 : 0;
     return true;
 }
 

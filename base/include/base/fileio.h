@@ -27,4 +27,13 @@ std::optional<FileIdentity> fileIdentity(const std::string& path);
 // destination only when everything was written. False on any failure; the destination is then untouched.
 bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// The same for a file written in parts, one after another, for writers that report which part
+// failed. On failure the destination is untouched and no temporary file is left.
+struct AtomicWrite {
+    enum Step { kDone, kNotCreated, kPartShort, kNotReplaced } step = kDone;
+    std::size_t part = 0;  // the part that came short (kPartShort)
+    explicit operator bool() const { return step == kDone; }
+};
+AtomicWrite writeFileAtomically(const std::string& path, std::span<const std::span<const std::uint8_t>> parts);
+
 }  // namespace rpt

@@ -307,6 +307,7 @@ RPT_PLATFORM_API Handle createFontIndirect(const LogFont& font);
 // Text at (x, y), the top-left of the first character's cell, in the text colour; the cell
 // background takes the background colour when the mode is opaque. TextOutA reads Shift-JIS
 // (code page 932): a code without a character shows the face's missing glyph and the rest draws.
+// The user codes U+E000 to U+E757 come from the user-character font of the services table.
 RPT_PLATFORM_API bool textOutA(Handle dc, int x, int y, std::string_view sjis);
 RPT_PLATFORM_API bool textOutW(Handle dc, int x, int y, std::u16string_view text);
 // Advance width and cell height of the text in the selected font; false for a bad handle.
@@ -321,6 +322,7 @@ struct TextMetrics {
     int externalLeading = 0;
     int aveCharWidth = 0;
     int maxCharWidth = 0;
+    int charSet = 0;  // 128 when the face covers Japanese (a double-byte font), else 0
 };
 RPT_PLATFORM_API bool getTextMetrics(Handle dc, TextMetrics* metrics);
 

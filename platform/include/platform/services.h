@@ -63,6 +63,11 @@ struct Services {
     // names) are drawn with the mapped family; other faces are asked of the system by name.
     // Fonts take their family when they are made: a change reaches fonts made after it.
     std::vector<FaceMapping> faceMap;
+    // The TrueType file of the user-defined characters (a path in the file system's bytes), empty
+    // for none. The user codes of code page 932 (U+E000 to U+E757) are drawn from it where it has
+    // a glyph and from no other font; the rest of them show the face's missing glyph. Fonts take
+    // it when they are made.
+    std::string userCharacterFont;
 };
 
 // The process-wide table.

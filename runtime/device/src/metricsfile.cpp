@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "device/fontinfo.h"
+#include "model/fontinfo.h"
 
 namespace rpt::device {
+
+using model::FontInfoHeader;
 
 long cellAdvance(const pdf::TrueTypeFace& face, int glyph) {
     const auto& metrics = face.hmetrics();

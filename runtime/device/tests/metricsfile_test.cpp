@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "device/device.h"
-#include "device/fontinfo.h"
+#include "model/fontinfo.h"
 #include "device/fonts.h"
 #include "device/metricsfile.h"
 #include "pdf/tbfontfile.h"

@@ -15,8 +15,6 @@ namespace rpt::report {
 
 namespace {
 
-// Bytes of one glyph row in the file.
-std::int64_t glyphRowBytes(std::int64_t n) { return (n + 31) / 32 * 4; }
 // Bytes of one pixel row of the 24-bit image.
 std::int64_t imageRowBytes(std::int64_t n) { return (3 * n + 3) / 4 * 4; }
 
@@ -54,8 +52,8 @@ GaijiResult GaijiReader::find(std::uint16_t code) {
     size_ = 0;
     std::uint8_t head[kGaijiHeaderBytes];
     if (!read_(context_, 0, sizeof head, head)) return GaijiResult::kMalformed;
-    count_ = loadLE<std::int16_t>(head + 2);  // a count above 32767 reads negative: no codes
-    const std::int64_t n = loadLE<std::uint16_t>(head + 4);
+    count_ = loadLE<std::int16_t>(head + model::kGaijiCountOffset);  // a count above 32767 reads negative: no codes
+    const std::int64_t n = loadLE<std::uint16_t>(head + model::kGaijiSizeOffset);
     if (count_ <= 0) return GaijiResult::kNotListed;
     std::vector<std::uint8_t> codes(static_cast<std::size_t>(count_) * 2);
     if (!read_(context_, kGaijiHeaderBytes, codes.size(), codes.data())) return GaijiResult::kMalformed;
@@ -74,9 +72,9 @@ GaijiResult GaijiReader::find(std::uint16_t code) {
 GaijiResult GaijiReader::render(std::int32_t colour, std::vector<std::uint8_t>& bmp) {
     if (index_ < 0 || size_ < 1) return GaijiResult::kNotListed;
     const std::int64_t n = size_;
-    const std::int64_t g = glyphRowBytes(n);
-    const std::int64_t glyphBytes = g * n;
-    const std::uint64_t offset = static_cast<std::uint64_t>(kGaijiHeaderBytes + 2 * count_ + index_ * glyphBytes);
+    const std::int64_t g = model::gaijiRowBytes(n);
+    const std::int64_t glyphBytes = model::gaijiGlyphBytes(n);
+    const std::uint64_t offset = static_cast<std::uint64_t>(model::gaijiGlyphOffset(count_, index_, n));
     std::vector<std::uint8_t> glyph(static_cast<std::size_t>(glyphBytes));
     if (!read_(context_, offset, glyph.size(), glyph.data())) return GaijiResult::kMalformed;
 

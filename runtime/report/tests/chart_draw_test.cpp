@@ -14,7 +14,7 @@
 
 #include "base/fileio.h"
 #include "device/device.h"
-#include "device/fontinfo.h"
+#include "model/fontinfo.h"
 #include "fixed_metrics.h"
 #include "form_builder.h"
 #include "pdf_words.h"

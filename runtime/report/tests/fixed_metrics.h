@@ -5,10 +5,10 @@
 #include <fstream>
 #include <string>
 
-#include "device/fontinfo.h"
+#include "model/fontinfo.h"
 
 inline void writeFixedMetrics(const std::string& file) {
-    rpt::device::FontInfoHeader h{};
+    rpt::model::FontInfoHeader h{};
     h.cellHeight = 16000;
     for (auto& style : h.advance) {
         style[0] = 8000;

@@ -12,13 +12,16 @@
 #include <vector>
 
 #include "base/fileio.h"
-#include "device/fontinfo.h"
+#include "model/fontinfo.h"
 
 namespace rpt::pdf {
 class CTbPdfLib;
 }
 
 namespace rpt::device {
+
+// The metrics file's layout is shared with the engine, which writes it.
+using model::FontInfoHeader;
 
 enum DeviceKind : std::int32_t { kDevicePostScript = 1, kDevicePdf = 9 };
 

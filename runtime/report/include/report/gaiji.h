@@ -1,10 +1,8 @@
 // User-defined characters (gaiji): looking a Shift-JIS code up in the job's gaiji file and
 // rendering its glyph as a 24-bit BMP file image in a colour, drawn in the character's cell.
 //
-// The gaiji file (little-endian): 16-bit format number, 16-bit glyph count n (signed), 16-bit
-// glyph size N, n 16-bit codes, then n glyphs of N rows of ((N + 31) / 32) * 4 bytes, rows from
-// the top, pixels from the most significant bit, a set bit being background. The file is outside
-// input: every field is checked against what the file holds before it is used.
+// The gaiji file's layout is model/gaiji_file.h. The file is outside input: every field is checked
+// against what the file holds before it is used.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "model/gaiji_file.h"
 #include "report/job.h"
 
 namespace rpt::report {
@@ -19,7 +18,7 @@ namespace rpt::report {
 // Largest glyph side a gaiji file may declare; glyphs are drawn in a character cell, so a few
 // hundred pixels is already more than a cell shows.
 inline constexpr int kMaxGaijiSize = 512;
-inline constexpr int kGaijiHeaderBytes = 6;
+using model::kGaijiHeaderBytes;
 inline constexpr int kBmpHeadersBytes = 54;  // file header and information header
 
 // How a gaiji lookup ended.

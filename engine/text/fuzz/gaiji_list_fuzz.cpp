@@ -1,0 +1,18 @@
+// The engine's gaiji reader of the list over arbitrary file bytes: bounded, and consistent with
+// the header it accepted.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/text/gaiji_file.h"
+#include "model/gaiji_file.h"
+
+using namespace rpt::engine::text;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const GaijiInput in(std::span<const std::uint8_t>(data, size));
+    std::vector<std::uint16_t> codes;
+    if (gaijiCodes(in, codes) == 0 && codes.size() != static_cast<std::size_t>(gaijiCount(in))) std::abort();
+    return 0;
+}
