@@ -2,9 +2,6 @@
 // header's fields, the face field, and failures that must leave no file.
 #include "engine/text/fontmetrics_writer.h"
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cstring>
 
 #include "base/bytes.h"
@@ -19,26 +16,6 @@ using rpt::model::FontInfoHeader;
 
 constexpr const char* kMsPGothic = "\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E";
 constexpr const char* kMsGothic = "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E";
-
-// Makes writes past `bytes` bytes fail as on a full disk, for as long as it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 class FontMetricsWriter : public ::testing::Test {
 protected:

@@ -2,10 +2,7 @@
 // drawn back by the readers, damaged files refused with their codes, failed writes leaving no file.
 #include "engine/text/gaiji_file.h"
 
-#include <sys/resource.h>
-
 #include <QImage>
-#include <csignal>
 #include <cstring>
 
 #include "base/bytes.h"
@@ -19,26 +16,6 @@ using namespace resource_test;
 namespace gdi = rpt::platform::gdi;
 
 constexpr const char* kMsMincho = "\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9";
-
-// Writes past `bytes` bytes fail as on a full disk, for as long as it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 // An RGB32 picture with a DC drawing into it.
 struct Canvas {
