@@ -56,6 +56,15 @@ double best(F&& round) {
     return out;
 }
 
+bool isBlank(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(row[x]) < 128) return false;
+    }
+    return true;
+}
+
 // Times the layout and QPainter on one paragraph; the ratio.
 double run(const char* name, const char* face, const std::string& text, bool wordWrap) {
     QImage page(794, 1123, QImage::Format_RGB32);  // A4 at 96 dpi
@@ -123,12 +132,21 @@ double run(const char* name, const char* face, const std::string& text, bool wor
                                                            rpt::platform::sjisToUtf16PerCharacter(p.sjis)));
 
     const double layout = best([&] { DrawMultiLine2(*ctx, env, record, ext, text.c_str(), 0, setup); });
+    // The device keeps its own painter open on `page` for its lifetime, so QPainter draws on a
+    // page of its own of the same size and format.
+    QImage painterPage(page.size(), page.format());
+    painterPage.fill(Qt::white);
     const double painter = best([&] {
-        QPainter qp(&page);
+        QPainter qp(&painterPage);
         qp.setFont(font);
         qp.setPen(Qt::black);
         for (const auto& [at, s] : glyphs) qp.drawText(at, s);
     });
+    // A reference that painted nothing would make any ratio look good.
+    if (isBlank(painterPage)) {
+        std::fprintf(stderr, "%s: the QPainter reference drew no ink\n", name);
+        return 1e9;
+    }
     const double ratio = layout / painter;
     std::printf("%-9s %5zu characters: layout %.3f ms, QPainter %.3f ms, ratio %.2f (target at most 2)\n", name,
                 placed.size(), layout * 1e3, painter * 1e3, ratio);
