@@ -5,11 +5,6 @@
 
 namespace rpt::engine::render {
 
-int DrawLine(EngineContext&, i32) { return 0; }
-int DrawBox(EngineContext&, i32) { return 0; }
-int DrawCircle(EngineContext&, i32) { return 0; }
-int DrawArc(EngineContext&, i32) { return 0; }
-int DrawPolygon(EngineContext&, i32) { return 0; }
 int DrawStaticText(EngineContext&, i32) { return 0; }
 int DrawData(EngineContext&, i32) { return 0; }
 int DrawGrid(EngineContext&, i32) { return 0; }
