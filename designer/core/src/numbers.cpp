@@ -1,5 +1,6 @@
 #include "designer/core/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -54,6 +55,11 @@ std::optional<std::int32_t> roundHalfEven(double value) {
 }
 
 std::int32_t roundHalfEvenOr(double value, std::int32_t fallback) { return roundHalfEven(value).value_or(fallback); }
+
+std::int32_t clampToInt32(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
 
 namespace {
 

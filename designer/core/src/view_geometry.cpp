@@ -69,12 +69,6 @@ std::int32_t snap(std::int32_t x, std::int32_t pitch) {
     return line ? roundHalfEvenOr(*line, 0) : 0;
 }
 
-std::int32_t saturatedSum(std::int32_t a, std::int32_t b) {
-    const std::int64_t sum = std::int64_t{a} + b;
-    if (sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(sum);
-}
 
 }  // namespace
 
@@ -108,8 +102,8 @@ SnappedRect SnapRectToGrid(const DesignerState& s, std::int32_t x, std::int32_t 
     const bool snapCorner = s.g_lngGridAttachMode != 1;
     r.x1 = snapCorner ? SnapGridX(s, x) : x;
     r.y1 = snapCorner ? SnapGridY(s, y) : y;
-    r.x2 = saturatedSum(r.x1, w);
-    r.y2 = saturatedSum(r.y1, h);
+    r.x2 = clampToInt32(std::int64_t{r.x1} + w);
+    r.y2 = clampToInt32(std::int64_t{r.y1} + h);
     if (s.g_lngGridAttachMode > 3) {
         r.x2 = SnapGridX(s, r.x2);
         r.y2 = SnapGridY(s, r.y2);

@@ -21,6 +21,9 @@ std::optional<std::int32_t> roundHalfEven(double value);
 // The same, with `fallback` for a value that does not fit.
 std::int32_t roundHalfEvenOr(double value, std::int32_t fallback);
 
+// The nearest 32-bit value: sums and products taken in 64 bits saturate at the limits.
+std::int32_t clampToInt32(std::int64_t value);
+
 // Writes the value through a number pattern such as "##0.#", "0.00" or "##0.00mm": "0" is a digit
 // always written, "#" a digit written only when significant; the value is rounded at the pattern's
 // last decimal place, halves away from zero; the decimal point is always written (50 with "##0.#"

@@ -3,6 +3,8 @@
 // result answer what the test set.
 #pragma once
 
+#include <functional>
+
 #include <QStringList>
 
 #include "designer/core/neighbours.h"
@@ -32,6 +34,8 @@ public:
     explicit FakeCanvasServices(CallLog& log) : log_(log) {}
     bool commitAnswer = true;
     std::int32_t formY = 0;
+    // Runs inside RedrawCanvas, so a test can look at what the redraw sees.
+    std::function<void()> onRedrawCanvas;
 
     RPT_FAKE0(CalcPaperArea)
     bool CommitTextInput() override { log_.add("CommitTextInput"); return commitAnswer; }
@@ -71,7 +75,10 @@ public:
     RPT_FAKE0(PictureDraw_DragDrop)
     RPT_FAKE0(VScrollPage_Change)
     RPT_FAKE0(PutEngineInfo)
-    RPT_FAKE0(RedrawCanvas)
+    void RedrawCanvas() override {
+        log_.add("RedrawCanvas");
+        if (onRedrawCanvas) onRedrawCanvas();
+    }
     std::int32_t ScreenToFormY(float y) override { log_.add("ScreenToFormY", {QString::number(y)}); return formY; }
     std::int32_t ScreenToFormYNoSnap(float y) override { log_.add("ScreenToFormYNoSnap", {QString::number(y)}); return formY; }
     RPT_FAKE0(SetCanvasSize)
