@@ -48,6 +48,7 @@ RPT_WEAK std::int32_t zevPutFramePoint(std::int32_t, std::int32_t, std::int32_t,
 RPT_WEAK std::int32_t zevFieldNameGetLength(std::int32_t);
 RPT_WEAK std::int32_t zevFieldNameGetSorted(std::int32_t, char*, std::int32_t);
 RPT_WEAK std::int32_t zevFieldNameSetSorted(std::int32_t, const char*);
+RPT_WEAK std::int32_t zevGetNextFieldName(std::int32_t, const char*, char*);
 RPT_WEAK std::int32_t zevFieldInfoGetLength(std::int32_t);
 RPT_WEAK std::int32_t zevFieldInfoGetString(std::int32_t, char*);
 RPT_WEAK std::int32_t zevAllocFieldMemory(std::int32_t);
@@ -139,7 +140,8 @@ std::vector<const char*> LinkedEngineApi::missingExports() {
         RPT_EXPORT_ENTRY(zevGetFileInfo), RPT_EXPORT_ENTRY(zevPutGlbInfo), RPT_EXPORT_ENTRY(zevPutFramePoint),
         RPT_EXPORT_ENTRY(zevPutClipInfo), RPT_EXPORT_ENTRY(zevFieldNameGetLength),
         RPT_EXPORT_ENTRY(zevFieldNameGetSorted), RPT_EXPORT_ENTRY(zevFieldNameSetSorted),
-        RPT_EXPORT_ENTRY(zevFieldInfoGetLength), RPT_EXPORT_ENTRY(zevFieldInfoGetString),
+        RPT_EXPORT_ENTRY(zevGetNextFieldName), RPT_EXPORT_ENTRY(zevFieldInfoGetLength),
+        RPT_EXPORT_ENTRY(zevFieldInfoGetString),
         RPT_EXPORT_ENTRY(zevAllocFieldMemory), RPT_EXPORT_ENTRY(zevInitFieldObjInfo),
         RPT_EXPORT_ENTRY(zevClearUndoBuffer), RPT_EXPORT_ENTRY(zevObjectsUnselect), RPT_EXPORT_ENTRY(zevDrawHruler),
         RPT_EXPORT_ENTRY(zevDrawVruler), RPT_EXPORT_ENTRY(zevGetPrinterDC), RPT_EXPORT_ENTRY(zevHtmlHelp),
@@ -220,6 +222,7 @@ std::int32_t LinkedEngineApi::zevPutClipInfo(std::int32_t h, std::int32_t l, std
 std::int32_t LinkedEngineApi::zevFieldNameGetLength(std::int32_t h) { return call(&::zevFieldNameGetLength, h); }
 std::int32_t LinkedEngineApi::zevFieldNameGetSorted(std::int32_t h, char* b, std::int32_t m) { return call(&::zevFieldNameGetSorted, h, b, m); }
 std::int32_t LinkedEngineApi::zevFieldNameSetSorted(std::int32_t h, const char* l) { return call(&::zevFieldNameSetSorted, h, l); }
+std::int32_t LinkedEngineApi::zevGetNextFieldName(std::int32_t h, const char* p, char* b) { return call(&::zevGetNextFieldName, h, p, b); }
 std::int32_t LinkedEngineApi::zevFieldInfoGetLength(std::int32_t h) { return call(&::zevFieldInfoGetLength, h); }
 std::int32_t LinkedEngineApi::zevFieldInfoGetString(std::int32_t h, char* b) { return call(&::zevFieldInfoGetString, h, b); }
 std::int32_t LinkedEngineApi::zevAllocFieldMemory(std::int32_t h) { return call(&::zevAllocFieldMemory, h); }

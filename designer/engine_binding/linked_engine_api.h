@@ -46,6 +46,7 @@ protected:
     std::int32_t zevFieldNameGetLength(std::int32_t h) override;
     std::int32_t zevFieldNameGetSorted(std::int32_t h, char* buffer, std::int32_t mode) override;
     std::int32_t zevFieldNameSetSorted(std::int32_t h, const char* list) override;
+    std::int32_t zevGetNextFieldName(std::int32_t h, const char* proposal, char* buffer) override;
     std::int32_t zevFieldInfoGetLength(std::int32_t h) override;
     std::int32_t zevFieldInfoGetString(std::int32_t h, char* buffer) override;
     std::int32_t zevAllocFieldMemory(std::int32_t h) override;

@@ -11,6 +11,7 @@
 #include "form_builder.h"
 #include "linked_engine_api.h"
 #include "print_road.h"
+#include "engine_forms.h"
 #include "test_paths.h"
 #include "tool_check.h"
 
@@ -38,16 +39,7 @@ protected:
     }
     void TearDown() override { engine.release(); }
     static QString dir() { return testRoot(); }
-    static FormInfo a4(const QString& key) {
-        FormInfo f;
-        f.paperSize = 9;
-        f.paperOrient = 1;
-        f.paperWidth = f.drawWidth = 11906;
-        f.paperHeight = f.drawHeight = 16838;
-        f.gridPitchX = f.gridPitchY = 14400;
-        f.pageKey = key;
-        return f;
-    }
+    static FormInfo a4(const QString& key) { return a4FormInfo(key); }
     LinkedEngineApi engine;
 };
 

@@ -68,6 +68,20 @@ QString ConvertString(QByteArrayView bytes, AnsiConversion) { return fromCp932(b
 
 std::int32_t LenAnsi(const QString& text) { return static_cast<std::int32_t>(toCp932Lenient(text).size()); }
 
+QByteArray TrimAnsiBlanks(QByteArrayView bytes) {
+    qsizetype from = 0, to = bytes.size();
+    while (from < to && bytes[from] == ' ') ++from;
+    while (to > from && bytes[to - 1] == ' ') --to;
+    return bytes.sliced(from, to - from).toByteArray();
+}
+
+QString TrimBlanks(const QString& text) {
+    qsizetype from = 0, to = text.size();
+    while (from < to && text[from] == u' ') ++from;
+    while (to > from && text[to - 1] == u' ') --to;
+    return text.mid(from, to - from);
+}
+
 std::size_t cp932BoundaryAtOrBefore(QByteArrayView bytes, std::size_t n) {
     const std::size_t size = static_cast<std::size_t>(bytes.size());
     std::size_t i = 0;

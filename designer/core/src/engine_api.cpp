@@ -1,5 +1,7 @@
 #include "designer/core/engine_api.h"
 
+#include <algorithm>
+
 #include <QFile>
 
 #include "designer/core/ansi_text.h"
@@ -13,13 +15,6 @@ QByteArray outBuffer(int size) {
     QByteArray b(size, ' ');
     b[size - 1] = '\0';
     return b;
-}
-
-QString trimBlanks(const QString& s) {
-    qsizetype from = 0, to = s.size();
-    while (from < to && s[from] == u' ') ++from;
-    while (to > from && s[to - 1] == u' ') --to;
-    return s.mid(from, to - from);
 }
 
 }  // namespace
@@ -39,7 +34,7 @@ std::optional<QByteArray> EngineApi::pathBytes(const QString& path) {
 
 QString EngineApi::textFromBuffer(const QByteArray& buffer) {
     const qsizetype nul = buffer.indexOf('\0');
-    return trimBlanks(fromCp932(QByteArrayView(buffer).first(nul < 0 ? buffer.size() : nul)));
+    return TrimBlanks(fromCp932(QByteArrayView(buffer).first(nul < 0 ? buffer.size() : nul)));
 }
 
 std::int32_t EngineApi::create() {
@@ -110,6 +105,15 @@ std::int32_t EngineApi::pageDelete(std::int32_t n) { return zevPageDelete(handle
 std::int32_t EngineApi::pageCopy(std::int32_t n) { return zevPageCopy(handle_, n); }
 std::int32_t EngineApi::pageMove(std::int32_t a, std::int32_t b) { return zevPageMove(handle_, a, b); }
 
+std::optional<QByteArray> EngineApi::pageKeyBytes(std::int32_t n) {
+    constexpr int kKeyBytes = kPageKeyBuffer - 1;
+    QByteArray out(kPageKeyBuffer, '\0');
+    if (zevGetPageKey(handle_, n, out.data()) < 0) return std::nullopt;
+    const qsizetype nul = out.indexOf('\0');
+    out.truncate(std::min<qsizetype>(nul < 0 ? out.size() : nul, kKeyBytes));
+    return out;
+}
+
 std::optional<QString> EngineApi::getPageKey(std::int32_t n) {
     QByteArray out = outBuffer(kPageKeyBuffer);
     if (zevGetPageKey(handle_, n, out.data()) < 0) return std::nullopt;
@@ -174,29 +178,68 @@ std::int32_t EngineApi::putClipInfo(std::int32_t left, std::int32_t top, std::in
 
 std::int32_t EngineApi::fieldNameGetLength() { return zevFieldNameGetLength(handle_); }
 
-std::optional<QStringList> EngineApi::fieldNamesSorted() {
+std::optional<QList<QByteArray>> EngineApi::fieldNameSlots() {
     const std::int32_t length = zevFieldNameGetLength(handle_);
     if (length < 0) return std::nullopt;
-    if (length == 0) return QStringList{};
+    if (length == 0) return QList<QByteArray>{};
     constexpr std::int32_t kMaxNamesBytes = kFieldNameSlot * 1000000;
     if (length > kMaxNamesBytes || length % kFieldNameSlot != 0) return std::nullopt;
-    QByteArray out(length + 1, '\0');
+    // Room for twice the reported length, as the engine's callers have always given it; only the
+    // reported slots are read back.
+    QByteArray out(2 * qsizetype{length} + 1, '\0');
     if (zevFieldNameGetSorted(handle_, out.data(), 0) < 0) return std::nullopt;
-    QStringList names;
-    for (std::int32_t at = 0; at < length; at += kFieldNameSlot)
-        names << textFromBuffer(out.mid(at, kFieldNameSlot));
+    QList<QByteArray> names;
+    names.reserve(length / kFieldNameSlot);
+    for (std::int32_t at = 0; at < length; at += kFieldNameSlot) {
+        QByteArray slot = out.mid(at, kFieldNameSlot);
+        const qsizetype nul = slot.indexOf('\0');
+        if (nul >= 0) slot.truncate(nul);
+        names << TrimAnsiBlanks(slot);
+    }
     return names;
 }
 
-std::int32_t EngineApi::fieldNameSetSorted(const QStringList& names) {
+std::optional<QStringList> EngineApi::fieldNamesSorted() {
+    const auto slotNames = fieldNameSlots();
+    if (!slotNames) return std::nullopt;
+    QStringList names;
+    for (const QByteArray& name : *slotNames) names << fromCp932(name);
+    return names;
+}
+
+std::int32_t EngineApi::fieldNameSetSortedBytes(const QList<QByteArray>& names) {
     QByteArray list;
-    for (const QString& name : names) {
-        const auto bytes = textBytes(name, kFieldNameSlot);
-        if (!bytes || bytes->contains('\t')) return kNotSent;
-        list += *bytes;
+    for (const QByteArray& name : names) {
+        if (name.size() > kFieldNameSlot || name.contains('\t') || name.contains('\0')) return kNotSent;
+        list += name;
         list += '\t';
     }
     return zevFieldNameSetSorted(handle_, list.constData());
+}
+
+std::optional<QString> EngineApi::getNextFieldName(const QString& proposal) {
+    constexpr int kNameBuffer = 40;
+    const auto bytes = textBytes(proposal, kFieldNameSlot);
+    if (!bytes) return std::nullopt;
+    QByteArray out = outBuffer(kNameBuffer);
+    const std::int32_t n = zevGetNextFieldName(handle_, bytes->constData(), out.data());
+    if (n < 0) return std::nullopt;
+    // Only the bytes the engine reported, never past the buffer's end nor its first NUL.
+    QByteArrayView name = QByteArrayView(out).first(std::min<qsizetype>(n, kNameBuffer - 1));
+    if (const qsizetype nul = name.indexOf('\0'); nul >= 0) name = name.first(nul);
+    return fromCp932(name);
+}
+
+std::int32_t EngineApi::fieldInfoGetLength() { return zevFieldInfoGetLength(handle_); }
+
+std::int32_t EngineApi::fieldNameSetSorted(const QStringList& names) {
+    QList<QByteArray> bytes;
+    for (const QString& name : names) {
+        const auto b = textBytes(name, kFieldNameSlot);
+        if (!b) return kNotSent;
+        bytes << *b;
+    }
+    return fieldNameSetSortedBytes(bytes);
 }
 
 std::optional<QString> EngineApi::fieldInfo() {

@@ -70,6 +70,26 @@ void FakeEngineApi::scriptFieldNames(const QStringList& names) {
     texts_["zevFieldNameGetSorted"] = packed;
 }
 
+std::int32_t FakeEngineApi::zevGetPageKey(std::int32_t h, std::int32_t n, char* out) {
+    if (n < 1 || n > pageKeys_.size() || !out) return recordOut("zevGetPageKey", {h, n}, out, kPageKeyBuffer);
+    calls_.push_back({"zevGetPageKey", {h, n}, {}});
+    QByteArray key = pageKeys_[n - 1].left(kPageKeyBuffer - 1);
+    key.resize(kPageKeyBuffer - 1, '\0');  // exactly 32 bytes, as the engine writes them
+    std::memcpy(out, key.constData(), static_cast<std::size_t>(key.size()));
+    return nextResult("zevGetPageKey", 0);
+}
+
+std::int32_t FakeEngineApi::zevGetNextFieldName(std::int32_t h, const char* proposal, char* buffer) {
+    const QByteArray asked(proposal ? proposal : "");
+    calls_.push_back({"zevGetNextFieldName", {h}, {asked}});
+    auto it = texts_.find("zevGetNextFieldName");
+    const QByteArray name = it != texts_.end() ? it->second : asked;
+    constexpr qsizetype kBuffer = 40;
+    const QByteArray written = name.left(kBuffer - 1);
+    if (buffer) std::memcpy(buffer, written.constData(), static_cast<std::size_t>(written.size()) + 1);
+    return nextResult("zevGetNextFieldName", static_cast<std::int32_t>(name.size()));
+}
+
 std::int32_t FakeEngineApi::zevFieldNameGetLength(std::int32_t h) {
     calls_.push_back({"zevFieldNameGetLength", {h}, {}});
     auto it = texts_.find("zevFieldNameGetSorted");

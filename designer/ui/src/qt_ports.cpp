@@ -105,6 +105,10 @@ bool QtClipboard::setText(const QString& text) {
     return true;
 }
 
+bool QtClipboard::setAnsiText(const QByteArray& bytes) {
+    return platform::services().setClipboardText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
 std::optional<QString> QtClipboard::text() {
     auto bytes = platform::services().clipboardText();
     if (bytes) return fromCp932(QByteArrayView(bytes->data(), static_cast<qsizetype>(bytes->size())));

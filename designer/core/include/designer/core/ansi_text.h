@@ -36,6 +36,10 @@ std::int32_t LenAnsi(const QString& text);
 // n-th byte would split is left out whole. n at or beyond the byte length gives the whole text.
 QString LeftAnsi(const QString& text, std::int32_t n);
 
+// The bytes, or the text, without the half-width blanks at either end (other white space stays).
+QByteArray TrimAnsiBlanks(QByteArrayView bytes);
+QString TrimBlanks(const QString& text);
+
 // The length of the longest prefix of `bytes` of at most n bytes that ends on a character boundary.
 std::size_t cp932BoundaryAtOrBefore(QByteArrayView bytes, std::size_t n);
 

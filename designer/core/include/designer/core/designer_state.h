@@ -47,6 +47,7 @@ struct DesignerState : CurrentAttributes, SettingsValues {
     QString g_strReportListFile;
     std::array<QString, 8> g_strLastFiles;        // entries 0-5 used
     std::array<QString, 8> g_strLastParts;        // entries 0-5 used
+    std::array<QString, 22> g_strLastFieldNames;  // last field name per object code 0-21
 
     // Window, view and canvas state.
     std::int32_t g_lngReportPrintMode = 0;        // key TblibFlag: 0 design, 1 report print, 2 registration

@@ -129,6 +129,9 @@ public:
     std::int32_t pageCopy(std::int32_t n);
     std::int32_t pageMove(std::int32_t a, std::int32_t b);
     std::optional<QString> getPageKey(std::int32_t n);
+    // The key of page n as the engine holds it: its bytes up to the first NUL, at most 32, neither
+    // converted nor trimmed (keys come from form files and need not be CP932).
+    std::optional<QByteArray> pageKeyBytes(std::int32_t n);
 
     // Settings pushed to and read from the context.
     std::int32_t putFormInfo(const FormInfo& info);
@@ -143,6 +146,16 @@ public:
     // Mode 0: names in stored order, "*" before a calculated data field; nullopt on failure.
     std::optional<QStringList> fieldNamesSorted();
     std::int32_t fieldNameSetSorted(const QStringList& names);
+    // The same listing as bytes: each 30-byte slot cut at its first NUL and trimmed of blanks; only
+    // the slots of the length the engine reported are read.
+    std::optional<QList<QByteArray>> fieldNameSlots();
+    // The order by names as the engine gave them; kNotSent for a name over 30 bytes or holding a
+    // TAB or NUL.
+    std::int32_t fieldNameSetSortedBytes(const QList<QByteArray>& names);
+    // A name no field of the current page has, made from the proposal (at most 30 bytes); nullopt
+    // when the call failed or the proposal has no lossless CP932 form.
+    std::optional<QString> getNextFieldName(const QString& proposal);
+    std::int32_t fieldInfoGetLength();
     std::optional<QString> fieldInfo();
     std::int32_t allocFieldMemory();
     std::int32_t initFieldObjInfo();
@@ -257,6 +270,7 @@ protected:
     virtual std::int32_t zevFieldNameGetLength(std::int32_t h) = 0;
     virtual std::int32_t zevFieldNameGetSorted(std::int32_t h, char* buffer, std::int32_t mode) = 0;
     virtual std::int32_t zevFieldNameSetSorted(std::int32_t h, const char* list) = 0;
+    virtual std::int32_t zevGetNextFieldName(std::int32_t h, const char* proposal, char* buffer) = 0;
     virtual std::int32_t zevFieldInfoGetLength(std::int32_t h) = 0;
     virtual std::int32_t zevFieldInfoGetString(std::int32_t h, char* buffer) = 0;
     virtual std::int32_t zevAllocFieldMemory(std::int32_t h) = 0;

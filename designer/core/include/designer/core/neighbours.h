@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace rpt::designer {
@@ -73,6 +75,8 @@ public:
     virtual std::int32_t ClearFillSampleBox() = 0;
     virtual void RefreshFillSampleBox() = 0;
     virtual void ClearFieldNameCombo() = 0;
+    // The items of ComboFieldName, each as the engine gave its bytes.
+    virtual QList<QByteArray> ComboFieldNameItems() = 0;
     virtual void EnableEditTools(std::int16_t flag) = 0;  // -1 enable, 0 disable
     // False vetoes the command: a pending number row was refused.
     virtual bool g_blnfunCheckTxtProp() = 0;

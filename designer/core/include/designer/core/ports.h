@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include <QByteArray>
 #include <QString>
 
 #include "designer/core/placement.h"
@@ -72,6 +73,9 @@ class ClipboardPort {
 public:
     virtual ~ClipboardPort() = default;
     virtual bool setText(const QString& text) = 0;
+    // Plain text given as code page 932 bytes, put on the clipboard byte for byte (bytes that are
+    // not CP932 included).
+    virtual bool setAnsiText(const QByteArray& bytes) = 0;
     virtual std::optional<QString> text() = 0;
 };
 

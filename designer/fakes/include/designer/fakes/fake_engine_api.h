@@ -38,6 +38,9 @@ public:
     static QByteArray raw(const T& record) {
         return QByteArray(reinterpret_cast<const char*>(&record), static_cast<qsizetype>(sizeof(T)));
     }
+    // The keys zevGetPageKey hands out by page number (1-based), NUL-padded to 32 bytes; a page
+    // beyond the list gets the text scripted for zevGetPageKey, if any.
+    void scriptPageKeys(const QList<QByteArray>& keys) { pageKeys_ = keys; }
     // The field names zevFieldNameGetSorted hands out (30-byte slots).
     void scriptFieldNames(const QStringList& names);
 
@@ -64,7 +67,7 @@ protected:
     std::int32_t zevPageDelete(std::int32_t h, std::int32_t n) override { return record("zevPageDelete", {h, n}); }
     std::int32_t zevPageCopy(std::int32_t h, std::int32_t n) override { return record("zevPageCopy", {h, n}); }
     std::int32_t zevPageMove(std::int32_t h, std::int32_t a, std::int32_t b) override { return record("zevPageMove", {h, a, b}); }
-    std::int32_t zevGetPageKey(std::int32_t h, std::int32_t n, char* out) override { return recordOut("zevGetPageKey", {h, n}, out, kPageKeyBuffer); }
+    std::int32_t zevGetPageKey(std::int32_t h, std::int32_t n, char* out) override;
     std::int32_t zevPutFormInfo(std::int32_t h, const FormInfo& f, const char* key, const char* text, const char* query) override {
         return record("zevPutFormInfo", {h, f.paperSize, f.paperOrient, f.paperWidth, f.paperHeight}, {key, text, query});
     }
@@ -88,6 +91,8 @@ protected:
     std::int32_t zevFieldNameGetLength(std::int32_t h) override;
     std::int32_t zevFieldNameGetSorted(std::int32_t h, char* b, std::int32_t m) override;
     std::int32_t zevFieldNameSetSorted(std::int32_t h, const char* l) override { return record("zevFieldNameSetSorted", {h}, {l}); }
+    // Answers with the scripted name, else with the proposal itself (a name the page does not have).
+    std::int32_t zevGetNextFieldName(std::int32_t h, const char* proposal, char* buffer) override;
     std::int32_t zevFieldInfoGetLength(std::int32_t h) override;
     std::int32_t zevFieldInfoGetString(std::int32_t h, char* b) override;
     std::int32_t zevAllocFieldMemory(std::int32_t h) override { return record("zevAllocFieldMemory", {h}); }
@@ -207,6 +212,7 @@ private:
     std::map<std::string, std::deque<std::int32_t>> results_;
     std::map<std::string, QByteArray> texts_;
     std::map<std::string, std::pair<QByteArray, QByteArray>> records_;
+    QList<QByteArray> pageKeys_;
     std::int32_t fallback_ = 0;
 };
 

@@ -106,6 +106,8 @@ public:
     RPT_FAKE0(RefreshFillSampleBox)
     RPT_FAKE2(ChangeSelectedAttributes, std::int32_t, std::int32_t)
     RPT_FAKE0(ClearFieldNameCombo)
+    QList<QByteArray> comboFieldNames;
+    QList<QByteArray> ComboFieldNameItems() override { return comboFieldNames; }
     void EnableEditTools(std::int16_t flag) override { log_.add("EnableEditTools", {arg(flag)}); }
     bool g_blnfunCheckTxtProp() override { log_.add("g_blnfunCheckTxtProp"); return checkAnswer; }
     bool g_blnfuntxtPropTextLostFocus(std::int32_t row) override {

@@ -54,11 +54,19 @@ class FakeClipboard final : public ClipboardPort {
 public:
     bool setText(const QString& t) override {
         content = t;
+        ansiContent.reset();
+        ++writes;
+        return !refuse;
+    }
+    bool setAnsiText(const QByteArray& bytes) override {
+        ansiContent = bytes;
+        content.reset();
         ++writes;
         return !refuse;
     }
     std::optional<QString> text() override { return content; }
     std::optional<QString> content;
+    std::optional<QByteArray> ansiContent;
     int writes = 0;
     bool refuse = false;
 };

@@ -46,6 +46,7 @@ QString qtNameFilters(const QString& filter);
 class QtClipboard final : public ClipboardPort {
 public:
     bool setText(const QString& text) override;
+    bool setAnsiText(const QByteArray& bytes) override;
     std::optional<QString> text() override;
 };
 

@@ -1,0 +1,101 @@
+#include "designer/core/field_names.h"
+
+#include "designer/core/ansi_text.h"
+#include "designer/core/designer_state.h"
+#include "designer/core/engine_api.h"
+#include "designer/core/name_sequence.h"
+
+namespace rpt::designer {
+namespace {
+
+// The field information listing of a page without fields is this long.
+constexpr std::int32_t kEmptyFieldInfoLength = 60;
+
+}  // namespace
+
+QString DefaultFieldWord(std::int32_t code) {
+    switch (code) {
+    case 9: return QStringLiteral("GRID");
+    case 11: return QStringLiteral("BARCODE");
+    case 12: return QStringLiteral("IMAGE");
+    case 13: return QStringLiteral("GRAPH");
+    case 20: return QStringLiteral("TEXT");
+    case 21: return QStringLiteral("SELECT");
+    default: return {};
+    }
+}
+
+QString FieldNames::MakeNewFieldName(std::int32_t code) {
+    QString base;
+    if (code >= 0 && code < static_cast<std::int32_t>(s_.g_strLastFieldNames.size()) &&
+        !s_.g_strLastFieldNames[static_cast<std::size_t>(code)].isEmpty())
+        base = TrimBlanks(NextFieldName(s_.g_strLastFieldNames[static_cast<std::size_t>(code)]));
+    // A last name without a CP932 form has no successor the engine could hold: the word instead.
+    if (base.isEmpty()) base = DefaultFieldWord(code);
+    if (base.isEmpty()) return {};
+    return engine_.getNextFieldName(base).value_or(QString());
+}
+
+std::int32_t FieldNames::IsFieldNameListed(const QString& name) {
+    if (!neighbours_.panels) return 0;
+    const auto bytes = toCp932Lossless(name);
+    if (!bytes) return 0;  // no engine name can equal it
+    for (const QByteArray& item : neighbours_.panels->ComboFieldNameItems())
+        if (TrimAnsiBlanks(item) == *bytes) return 1;
+    return 0;
+}
+
+void FieldNames::ChangeFieldOrder(std::int16_t show) {
+    setPointer(PointerShape::Hourglass);
+    const std::int32_t length = engine_.fieldNameGetLength();
+    if (length <= 0) {
+        setPointer(PointerShape::Default);
+        if (show == 1) message(kNoFieldsForOrder, MessageIcon::Information, QString());
+        return;
+    }
+    const auto names = engine_.fieldNameSlots();
+    if (!names) {
+        setPointer(PointerShape::Default);
+        message(kFieldOrderFailed, MessageIcon::Critical);
+        return;
+    }
+    order_.ListField = *names;
+    setPointer(PointerShape::Default);
+    order_.g_lngFieldOrderChanged = 0;
+    if (show == 1 && neighbours_.textDialogs) neighbours_.textDialogs->showFieldSortForm();
+}
+
+void FieldNames::SetSortedFieldNames() {
+    QList<QByteArray> names;
+    names.reserve(order_.ListField.size());
+    for (const QByteArray& item : order_.ListField) names << (item.startsWith('*') ? item.mid(1) : item);
+    engine_.fieldNameSetSortedBytes(names);
+}
+
+void FieldNames::GetFieldInfo() {
+    const std::int32_t length = engine_.fieldInfoGetLength();
+    if (length < 0) {
+        message(kFieldInfoFailed, MessageIcon::Critical);
+        return;
+    }
+    if (length <= kEmptyFieldInfoLength) {
+        message(kNoFieldsForInfo, MessageIcon::Information);
+        return;
+    }
+    const auto listing = engine_.fieldInfo();
+    if (!listing) {
+        message(kFieldInfoFailed, MessageIcon::Critical);
+        return;
+    }
+    if (neighbours_.textDialogs) neighbours_.textDialogs->showFieldInfo(*listing);
+}
+
+void FieldNames::setPointer(PointerShape shape) {
+    if (ports_.cursor) ports_.cursor->setPointer(shape);
+}
+
+void FieldNames::message(const QString& text, MessageIcon icon, const QString& title) {
+    if (ports_.messages) ports_.messages->show({text, title, icon, MessageButtons::Ok});
+}
+
+}  // namespace rpt::designer
