@@ -7,8 +7,6 @@ namespace rpt::engine::render {
 
 int DrawStaticText(EngineContext&, i32) { return 0; }
 int DrawData(EngineContext&, i32) { return 0; }
-int DrawGrid(EngineContext&, i32) { return 0; }
-int DrawGrid_Ver5(EngineContext&, i32) { return 0; }
 int DrawBig(EngineContext&, i32) { return 0; }
 int DrawStaticText2(EngineContext&, i32) { return 0; }
 int DrawData2(EngineContext&, i32) { return 0; }
