@@ -1,6 +1,8 @@
-// Packed-decimal numbers: reading, edit-mask writing and the four operations on digit arrays.
+// Packed-decimal numbers: reading, edit-mask writing, sums and products on digit arrays, and
+// division on binary integers that keeps the digits the text round trip of the quotient gives.
 #include "engine/text/packed_decimal.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace rpt::engine::text {
@@ -103,6 +105,221 @@ struct Cell {
 };
 
 constexpr int kCells = 64;
+
+
+// ---- Division on binary integers ----------------------------------------------------------------
+
+constexpr std::uint64_t kPow10[20] = {1ULL,
+                                      10ULL,
+                                      100ULL,
+                                      1000ULL,
+                                      10000ULL,
+                                      100000ULL,
+                                      1000000ULL,
+                                      10000000ULL,
+                                      100000000ULL,
+                                      1000000000ULL,
+                                      10000000000ULL,
+                                      100000000000ULL,
+                                      1000000000000ULL,
+                                      10000000000000ULL,
+                                      100000000000000ULL,
+                                      1000000000000000ULL,
+                                      10000000000000000ULL,
+                                      100000000000000000ULL,
+                                      1000000000000000000ULL,
+                                      10000000000000000000ULL};
+constexpr std::uint64_t kDecLimit = kPow10[kDecDigits];
+
+// The fourteen digits as one integer.
+std::uint64_t coefficientOf(const PackedDecimal& v) {
+    std::uint64_t n = 0;
+    for (int i = 1; i < 8; ++i) n = n * 100 + (v.bytes[i] >> 4) * 10 + (v.bytes[i] & 0x0F);
+    return n;
+}
+
+PackedDecimal packCoefficient(std::uint64_t n, int scale, bool negative) {
+    PackedDecimal v;
+    setHeader(v, scale, negative);
+    for (int i = 7; i >= 1; --i) {
+        const auto pair = static_cast<unsigned>(n % 100);
+        n /= 100;
+        v.bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((pair / 10) << 4 | pair % 10);
+    }
+    return v;
+}
+
+int digitCount(std::uint64_t n) {
+    int count = 0;
+    while (count < 20 && n >= kPow10[count]) ++count;
+    return count;
+}
+
+// Continues a long division by `divisor` whose quotient so far is n with remainder `rest` by e
+// more places (n becomes floor(dividend x 10^e / divisor)); false once n reaches 10^14. Five
+// places at a time keep n x 10^5 and rest x 10^5 below 2^64.
+bool extendQuotient(std::uint64_t& n, std::uint64_t& rest, std::uint64_t divisor, int e) {
+    while (e > 0) {
+        if (n >= kDecLimit) return false;
+        const int k = e < 5 ? e : 5;
+        const std::uint64_t widened = rest * kPow10[k];
+        n = n * kPow10[k] + widened / divisor;
+        rest = widened % divisor;
+        e -= k;
+    }
+    return n < kDecLimit;
+}
+
+// A magnitude below 10^28 as two base-10^14 limbs: hi x 10^14 + lo.
+struct Wide {
+    std::uint64_t hi = 0;
+    std::uint64_t lo = 0;
+
+    bool isZero() const { return hi == 0 && lo == 0; }
+    bool operator<(const Wide& o) const { return hi != o.hi ? hi < o.hi : lo < o.lo; }
+};
+
+// x y for x, y below 10^14, through 7-digit halves.
+Wide multiplyWide(std::uint64_t x, std::uint64_t y) {
+    constexpr std::uint64_t kHalf = 10000000ULL;
+    const std::uint64_t x1 = x / kHalf, x0 = x % kHalf, y1 = y / kHalf, y0 = y % kHalf;
+    const std::uint64_t middle = x1 * y0 + x0 * y1;  // below 2 x 10^14
+    Wide w;
+    w.lo = x0 * y0 + (middle % kHalf) * kHalf;
+    w.hi = x1 * y1 + middle / kHalf + w.lo / kDecLimit;
+    w.lo %= kDecLimit;
+    return w;
+}
+
+// floor(w / 10^k) for k from 0 to 14.
+Wide shiftDown(const Wide& w, int k) {
+    if (k == 0) return w;
+    return {w.hi / kPow10[k], w.lo / kPow10[k] + (w.hi % kPow10[k]) * kPow10[kDecDigits - k]};
+}
+
+// x 10^k for x below 10^14 and k from 0 to 13.
+Wide shiftUp(std::uint64_t x, int k) {
+    return {x / kPow10[kDecDigits - k], (x % kPow10[kDecDigits - k]) * kPow10[k]};
+}
+
+Wide addWide(const Wide& x, const Wide& y) {
+    Wide w{x.hi + y.hi, x.lo + y.lo};
+    if (w.lo >= kDecLimit) {
+        w.lo -= kDecLimit;
+        ++w.hi;
+    }
+    return w;
+}
+
+// x - y for y not above x.
+Wide subtractWide(const Wide& x, const Wide& y) {
+    if (x.lo >= y.lo) return {x.hi - y.hi, x.lo - y.lo};
+    return {x.hi - y.hi - 1, x.lo + kDecLimit - y.lo};
+}
+
+// Drops trailing zeros while scale stays positive; a zero gets scale 0. True when the digits
+// left fit fourteen places.
+bool stripToFourteen(Wide& w, int& scale) {
+    if (w.isZero()) {
+        scale = 0;
+        return true;
+    }
+    while (scale > 0 && w.lo % 10 == 0) {
+        w = shiftDown(w, 1);
+        --scale;
+    }
+    return w.hi == 0;
+}
+
+// r = a - b x q as DecMul and DecSub form it: the product cut after fifteen fraction digits must
+// be a proper value (its scale at most 13, its digits fourteen at most) and so must the
+// difference. False where either operation would refuse.
+bool remainderAfter(const PackedDecimal& a, const PackedDecimal& b, const PackedDecimal& q, PackedDecimal& r) {
+    Wide product = multiplyWide(coefficientOf(b), coefficientOf(q));
+    int productScale = b.scale() + q.scale();
+    if (productScale > kDecMaxScale + 2) {
+        product = shiftDown(product, productScale - kDecMaxScale - 2);
+        productScale = kDecMaxScale + 2;
+    }
+    if (!stripToFourteen(product, productScale) || productScale > kDecMaxScale) return false;
+    const bool productNegative = b.negative() != q.negative() && !product.isZero();
+
+    const int scale = std::max(a.scale(), productScale);
+    const Wide x = shiftUp(coefficientOf(a), scale - a.scale());
+    const Wide y = shiftUp(product.lo, scale - productScale);
+    Wide difference;
+    bool negative = a.negative();
+    if (a.negative() != productNegative) {
+        difference = addWide(x, y);
+    } else if (x < y) {
+        difference = subtractWide(y, x);
+        negative = !negative;
+    } else {
+        difference = subtractWide(x, y);
+    }
+    int differenceScale = scale;
+    if (!stripToFourteen(difference, differenceScale)) return false;
+    r = packCoefficient(difference.lo, differenceScale, negative && !difference.isZero());
+    return true;
+}
+
+// The text DecDiv's quotient takes on its way (the calculation mask's writing, cut after the
+// fraction digits asked for) held as its parts: "-", the integer digits, ".", the fraction digits.
+// Reading it back gives these digits with the fraction count as scale.
+struct QuotientText {
+    std::uint64_t digits = 0;  // every digit of the text as one integer
+    int integerChars = 0;
+    bool point = false;
+    int fractionChars = 0;
+    bool minus = false;
+
+    int length() const { return (minus ? 1 : 0) + integerChars + (point ? 1 : 0) + fractionChars; }
+    // False where reading refuses the text: more than fourteen digits.
+    bool read(PackedDecimal& out) const {
+        if (integerChars + fractionChars > kDecDigits) return false;
+        out = packCoefficient(digits, fractionChars, minus);
+        return true;
+    }
+    void dropLast() {
+        if (fractionChars > 0) {
+            digits /= 10;
+            --fractionChars;
+        } else if (point) {
+            point = false;
+        } else if (integerChars > 0) {
+            digits /= 10;
+            --integerChars;
+        } else {
+            minus = false;
+        }
+    }
+};
+
+// The mask writes the integer part with one digit at least and the fraction without trailing
+// zeros but with one digit at least; the cut keeps `fractionDigits` of them (none and no point
+// for 0).
+QuotientText quotientText(std::uint64_t digits, int scale, bool minus, int fractionDigits) {
+    const std::uint64_t integer = digits / kPow10[scale];
+    std::uint64_t fraction = digits % kPow10[scale];
+    int fractionCount = scale;
+    while (fractionCount > 0 && fraction % 10 == 0) {
+        fraction /= 10;
+        --fractionCount;
+    }
+    if (fractionCount == 0) fractionCount = 1;  // "6.0"
+    QuotientText t;
+    t.minus = minus;
+    t.integerChars = std::max(1, digitCount(integer));
+    if (fractionDigits == 0) {
+        t.digits = integer;
+        return t;
+    }
+    const int keep = std::min(fractionCount, fractionDigits);
+    t.point = true;
+    t.fractionChars = keep;
+    t.digits = integer * kPow10[keep] + fraction / kPow10[fractionCount - keep];
+    return t;
+}
 
 }  // namespace
 
@@ -388,60 +605,43 @@ int DecDiv(const PackedDecimal& a0, const PackedDecimal& b0, PackedDecimal& q, P
     if (fractionDigits < 0 || fractionDigits > kDecMaxScale || !DecIsValid(a) || !DecIsValid(b)) {
         return fail(false);
     }
-    std::uint64_t divisor = 0;
-    for (int i = 0; i < kDecDigits; ++i) divisor = divisor * 10 + static_cast<std::uint64_t>(b.digit(i));
+    const std::uint64_t divisor = coefficientOf(b);
     if (divisor == 0) return fail(false);
+    const std::uint64_t dividend = coefficientOf(a);
     const bool negative = a.negative() != b.negative();
 
-    // a / b = (A x 10^sb) / B x 10^-sa for the digit integers A and B: long division over A's digits
-    // and then zeros, one quotient digit per place from 10^(13 - sa + sb) down to 10^-13.
-    constexpr int kLowPlace = -kDecMaxScale;
-    constexpr int kHighPlace = 2 * kDecMaxScale + 1;
-    std::uint8_t byPlace[kHighPlace - kLowPlace + 1] = {};
-    const int top = kDecDigits - 1 - a.scale() + b.scale();
-    std::uint64_t remainder = 0;
-    for (int place = top, i = 0; place >= kLowPlace; --place, ++i) {
-        remainder = remainder * 10 + static_cast<std::uint64_t>(i < kDecDigits ? a.digit(i) : 0);
-        byPlace[place - kLowPlace] = static_cast<std::uint8_t>(remainder / divisor);
-        remainder %= divisor;
-    }
-    int intDigits = 0;
-    for (int place = top; place >= 0; --place) {
-        if (byPlace[place - kLowPlace] != 0) {
-            intDigits = place + 1;
-            break;
+    // a / b = A / B x 10^(sb - sa) for the digit integers A and B: the integer part may have at
+    // most fourteen digits, and the quotient keeps fourteen digits, thirteen of them fraction
+    // digits at most, cut.
+    const int shift = b.scale() - a.scale();
+    const std::uint64_t whole = dividend / divisor;
+    const std::uint64_t rest = dividend % divisor;
+    auto quotientAt = [&](int places, std::uint64_t& out) {  // floor(a / b x 10^places)
+        const int e = shift + places;
+        if (e <= 0) {
+            out = whole / kPow10[-e];
+            return true;
         }
-    }
-    if (intDigits > kDecDigits) return fail(negative);
+        out = whole;
+        std::uint64_t remainder = rest;
+        return extendQuotient(out, remainder, divisor, e);
+    };
+    std::uint64_t integerPart = 0;
+    if (!quotientAt(0, integerPart)) return fail(negative);
+    const int scale = std::min(kDecDigits - digitCount(integerPart), kDecMaxScale);
+    std::uint64_t digits = 0;
+    quotientAt(scale, digits);
 
-    // Fourteen digits at most, thirteen of them fraction digits at most, cut.
-    const int scale = kDecDigits - intDigits < kDecMaxScale ? kDecDigits - intDigits : kDecMaxScale;
-    DecDigitArray quotient;
-    for (int i = 0; i < kDecDigits; ++i) quotient.d[scale + 1 + i] = byPlace[kDecDigits - 1 - scale - i - kLowPlace];
-    PackedDecimal first;
-    if (packResult(quotient, negative, kDecMaxScale, first) != 0) return fail(negative);
-
-    char text[kDecTextSize];
-    if (DecFormat(first, kDecCalcMask, text, sizeof text) != 0) return fail(negative);
-    if (char* point = std::strchr(text, '.')) {
-        if (fractionDigits == 0) {
-            *point = '\0';
-        } else if (std::strlen(point + 1) > static_cast<std::size_t>(fractionDigits)) {
-            point[1 + fractionDigits] = '\0';
-        }
-    }
-    // The quotient is kept only when a - b x q can be formed; else it loses its last character.
-    for (std::size_t len = std::strlen(text);; text[--len] = '\0') {
+    QuotientText text = quotientText(digits, scale, negative && digits != 0, fractionDigits);
+    // The quotient is kept only when a - b x q can be formed; else its text loses its last character.
+    for (;;) {
         PackedDecimal candidate;
-        PackedDecimal product;
-        PackedDecimal rest;
-        if (DecParse(text, candidate) == 0 && DecMul(b, candidate, product) == 0 &&
-            DecSub(a, product, rest) == 0) {
+        if (text.read(candidate) && remainderAfter(a, b, candidate, r)) {
             q = candidate;
-            r = rest;
             return 0;
         }
-        if (len <= 1) return fail(false);
+        if (text.length() <= 1) return fail(false);
+        text.dropLast();
     }
 }
 

@@ -5,7 +5,8 @@ A short model of the calculation rules, written with decimal: sums and differenc
 keep the fraction digits up to the last non-zero one; products are cut after fifteen fraction
 digits (fourteen or fifteen of them give an improper value that only formats); quotients are cut
 to fourteen digits with at most thirteen after the point, written through the calculation mask,
-and shortened one character at a time until a - b x q can be formed. Every result must fit
+cut after the fraction digits asked for (thirteen, or a random count on a fifth line per pair) and
+shortened one character at a time until a - b x q can be formed. Every result must fit
 fourteen digits below 10^14. Random operand pairs (up to fourteen digits, scales 0 to 13, both
 signs) go through the driver program, and each answer must equal the model's digit for digit,
 failing exactly where the model fails.
@@ -88,8 +89,18 @@ def read_back(text):
     return Decimal(int(digits)).scaleb(-scale), scale, negative
 
 
-def quotient(a, b):
-    """'ok q r' for a / b with thirteen fraction digits asked for."""
+def cut_fraction(text, fraction_digits):
+    """The quotient text cut after the fraction digits asked for; with none, before the point."""
+    whole, point, fraction = text.partition(".")
+    if not point:
+        return text
+    if fraction_digits == 0:
+        return whole
+    return f"{whole}.{fraction[:fraction_digits]}"
+
+
+def quotient(a, b, fraction_digits=MAX_SCALE):
+    """'ok q r' for a / b with the given number of fraction digits asked for."""
     if b == 0:
         raise Refused(False)
     negative = (a < 0) != (b < 0)
@@ -100,7 +111,7 @@ def quotient(a, b):
         raise Refused(negative)
     scale = min(MAX_SCALE, DIGITS - (len(str(whole)) if whole else 0))
     first = cut13.quantize(Decimal(1).scaleb(-scale), rounding=ROUND_DOWN, context=CTX)
-    text = calc_mask_text(first)
+    text = cut_fraction(calc_mask_text(first), fraction_digits)
     while True:
         q, q_scale, q_negative = read_back(text)
         if q_negative:
@@ -118,7 +129,7 @@ def quotient(a, b):
             text = text[:-1]
 
 
-def expected(op, a, b):
+def expected(op, a, b, fraction_digits=MAX_SCALE):
     try:
         if op == "+":
             return "ok " + exact_result(CTX.add(a, b))
@@ -127,7 +138,7 @@ def expected(op, a, b):
         if op == "*":
             kind, text = product(a, b)
             return f"{kind} {text}"
-        return quotient(a, b)
+        return quotient(a, b, fraction_digits)
     except Refused as refused:
         return "fail F0" if refused.negative else "fail E0"
 
@@ -160,6 +171,10 @@ def main():
         for op in "+-*/":
             lines.append(f"{op} {at} {bt}")
             wanted.append(expected(op, av, bv))
+        # Divisions cut to fewer fraction digits, 0 among them.
+        fraction_digits = rng.randint(0, MAX_SCALE)
+        lines.append(f"/ {at} {bt} {fraction_digits}")
+        wanted.append(expected("/", av, bv, fraction_digits))
     run = subprocess.run([driver], input="\n".join(lines) + "\n", capture_output=True, text=True,
                          check=False)
     if run.returncode != 0:

@@ -1,6 +1,7 @@
 // Reads operations on packed decimals from stdin and prints their results, for the decimal
-// oracle script. One line in: "<op> <a> <b>", op one of + - * /, each operand written as
-// "<sign><scale>:<fourteen digits>" (for example "-3:00000000012345" for -12.345). One line out:
+// oracle script. One line in: "<op> <a> <b> [<fraction digits>]", op one of + - * /, each operand
+// written as "<sign><scale>:<fourteen digits>" (for example "-3:00000000012345" for -12.345); a
+// division asks for thirteen fraction digits unless the line gives the count. One line out:
 //   ok <value>            a proper result (for "/" the quotient and the remainder)
 //   improper <text>       a product with 14 or 15 fraction digits, through a 15-digit mask
 //   fail <byte 0 in hex>  the operation refused (the result holds the error value)
@@ -57,12 +58,14 @@ int main() {
             std::cerr << "bad input line: " << line << '\n';
             return 2;
         }
+        int fractionDigits = kDecMaxScale;
+        words >> fractionDigits;
         PackedDecimal result, remainder;
         int rc = -1;
         if (op == "+") rc = DecAdd(a, b, result);
         else if (op == "-") rc = DecSub(a, b, result);
         else if (op == "*") rc = DecMul(a, b, result);
-        else if (op == "/") rc = DecDiv(a, b, result, remainder, kDecMaxScale);
+        else if (op == "/") rc = DecDiv(a, b, result, remainder, fractionDigits);
         else {
             std::cerr << "bad operation: " << op << '\n';
             return 2;
