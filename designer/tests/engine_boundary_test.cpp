@@ -108,9 +108,7 @@ TEST(EngineExports, TheWeaklyBoundExportsStillMissingAreListed) {
     // What the engine library does not export yet; each answers -1 until it does. Shrink this list
     // as the exports land.
     const std::vector<std::string> expected = {
-        "zevPutClipInfo",    "zevDrawHruler",       "zevDrawVruler",       "zevGetPrinterDC",
-        "zevDrawRulerLine",  "zevDrawSingleLine",   "zevDrawSingleBox",    "zevDrawSingleCircle",
-        "zevDrawSingleArc",  "zevDrawSinglePolygon"};
+        "zevGetPrinterDC"};
     for (const std::string& name : missing)
         EXPECT_NE(std::find(expected.begin(), expected.end(), name), expected.end()) << name << " is missing";
     std::vector<std::string> landed;
@@ -119,7 +117,9 @@ TEST(EngineExports, TheWeaklyBoundExportsStillMissingAreListed) {
     EXPECT_TRUE(landed.empty()) << "now exported, take off the list: " << landed.front();
     LinkedEngineApi engine;
     ASSERT_GT(engine.create(), 0);
-    if (!missing.empty()) EXPECT_EQ(engine.drawHruler(15), -1);
+    if (!missing.empty()) {
+        EXPECT_EQ(engine.getPrinterDC(QStringLiteral("none"), 1, 9, 0, 0), -1);
+    }
     engine.release();
 }
 

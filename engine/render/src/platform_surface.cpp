@@ -116,6 +116,10 @@ public:
         const gdi::Point q[3] = {{p[0].x, p[0].y}, {p[1].x, p[1].y}, {p[2].x, p[2].y}};
         return gdi::plgBlt(dst, q, src, sx, sy, w, h, mask, mx, my);
     }
+    bool fillRect(Handle dc, const Rect& r, Handle brush) override {
+        return gdi::fillRect(dc, {r.left, r.top, r.right, r.bottom}, brush);
+    }
+    bool invertRect(Handle dc, const Rect& r) override { return gdi::invertRect(dc, {r.left, r.top, r.right, r.bottom}); }
     int startPage(Handle dc) override { return gdi::startPage(dc); }
     int endPage(Handle dc) override { return gdi::endPage(dc); }
 

@@ -290,26 +290,7 @@ int DrawBox2(EngineContext& ctx, i32 index) {
                 const i32 r = std::min({tp2mm(w / 2), tp2mm(h / 2), radius});
                 const std::int64_t big = std::int64_t{mm2px(r, ctx.dpi)} * ctx.zoom / 100;
                 const int R = static_cast<int>(std::clamp<std::int64_t>(big, -(1 << 28), 1 << 28));
-                const int left = d.left, top = d.top, right = d.right, bottom = d.bottom;
-                g_intfunBeginPath(ctx, main);
-                g_intfunMoveToEx(ctx, main, left, (corners & 1) ? top + R : top);
-                auto corner = [&](int bit, Point lineEnd, Point c1, Point c2, Point to, Point square) {
-                    if (corners & bit) {
-                        g_intfunLineTo(ctx, main, lineEnd.x, lineEnd.y);
-                        const Point bezier[3] = {c1, c2, to};
-                        g_intfunPolyBezierTo(ctx, main, bezier);
-                    } else {
-                        g_intfunLineTo(ctx, main, square.x, square.y);
-                    }
-                };
-                corner(4, {left, bottom - R}, {left, bottom - R / 2}, {left + R / 2, bottom}, {left + R, bottom},
-                       {left, bottom});
-                corner(8, {right - R, bottom}, {right - R / 2, bottom}, {right, bottom - R / 2}, {right, bottom - R},
-                       {right, bottom});
-                corner(2, {right, top + R}, {right, top + R / 2}, {right - R / 2, top}, {right - R, top}, {right, top});
-                corner(1, {left + R, top}, {left + R / 2, top}, {left, top + R / 2}, {left, top + R}, {left, top});
-                g_intfunEndPath(ctx, main);
-                g_intfunStrokeAndFillPath(ctx, main);
+                DrawRoundedBoxPath(ctx, main, d.left, d.top, d.right, d.bottom, R, corners);
             } else if (ctx.outputKind == kOutputPageBitmap) {
                 g_intfunRectangle(ctx, main, d.left, d.top, d.right, d.bottom);
             } else {

@@ -2,6 +2,8 @@
 // the midpoints between them.
 #include "engine/render/shapes.h"
 
+#include "engine/render/backend.h"
+
 namespace rpt::engine::render {
 
 namespace {
@@ -41,6 +43,27 @@ std::vector<Point> smoothPathPoints(const std::vector<TwipPoint>& p, bool closed
         add(p[i]);
     }
     return out;
+}
+
+void DrawRoundedBoxPath(EngineContext& ctx, Handle dc, int left, int top, int right, int bottom, int R, int corners) {
+    g_intfunBeginPath(ctx, dc);
+    g_intfunMoveToEx(ctx, dc, left, (corners & 1) ? top + R : top);
+    auto corner = [&](int bit, Point lineEnd, Point c1, Point c2, Point to, Point square) {
+        if (corners & bit) {
+            g_intfunLineTo(ctx, dc, lineEnd.x, lineEnd.y);
+            const Point bezier[3] = {c1, c2, to};
+            g_intfunPolyBezierTo(ctx, dc, bezier);
+        } else {
+            g_intfunLineTo(ctx, dc, square.x, square.y);
+        }
+    };
+    corner(4, {left, bottom - R}, {left, bottom - R / 2}, {left + R / 2, bottom}, {left + R, bottom}, {left, bottom});
+    corner(8, {right - R, bottom}, {right - R / 2, bottom}, {right, bottom - R / 2}, {right, bottom - R},
+           {right, bottom});
+    corner(2, {right, top + R}, {right, top + R / 2}, {right - R / 2, top}, {right - R, top}, {right, top});
+    corner(1, {left + R, top}, {left + R / 2, top}, {left, top + R / 2}, {left, top + R}, {left, top});
+    g_intfunEndPath(ctx, dc);
+    g_intfunStrokeAndFillPath(ctx, dc);
 }
 
 }  // namespace rpt::engine::render

@@ -37,6 +37,11 @@ struct TwipPoint {
 std::vector<Point> smoothPathPoints(const std::vector<TwipPoint>& points, bool closed,
                                     const std::function<Point(const TwipPoint&)>& toDevice);
 
+// The outline of a box with its corners rounded by radius R (device pixels), each corner a Bezier
+// with its control points at half the radius, stroked and filled as one path; a corner whose bit
+// (1 top left, 2 top right, 4 bottom left, 8 bottom right) is clear stays square.
+void DrawRoundedBoxPath(EngineContext& ctx, Handle dc, int left, int top, int right, int bottom, int R, int corners);
+
 // What the effect hook hands on of a drawn object.
 struct ObjectEffectArgs {
     i32 x = 0, y = 0, w = 0, h = 0;  // twips

@@ -37,6 +37,8 @@ inline constexpr int kLogPixelsY = 90;
 inline constexpr int kWhiteBrush = 0;
 inline constexpr int kWhitePen = 6;
 inline constexpr int kNullBrush = 5;
+inline constexpr int kNullPen = 8;
+inline constexpr int kR2Not = 6;
 inline constexpr int kPenGeometric = 0x10000;
 inline constexpr int kPenEndSquare = 0x100, kPenEndFlat = 0x200;
 inline constexpr int kPenJoinBevel = 0x1000, kPenJoinMiter = 0x2000;
@@ -124,6 +126,11 @@ public:
     // rectangle, through an optional 1-bit mask.
     virtual bool plgBlt(Handle dst, const Point points[3], Handle src, int srcX, int srcY, int width, int height,
                         Handle mask, int maskX, int maskY) = 0;
+    // Fills the rectangle (right and bottom excluded) with a brush that need not be selected,
+    // without the pen and the mix mode; inverts every pixel of it. A device without them gets the
+    // same through a rectangle under a null pen.
+    virtual bool fillRect(Handle dc, const Rect& rect, Handle brush);
+    virtual bool invertRect(Handle dc, const Rect& rect);
 
     // Printer pages.
     virtual int startPage(Handle dc) = 0;
@@ -147,6 +154,28 @@ public:
 
 private:
     Surface* previous_;
+};
+
+// A pen made and selected into a DC for as long as this lives, then put back and deleted.
+class SelectedPen {
+public:
+    SelectedPen(Handle dc, int style, int width, ColorRef color) : dc_(dc) {
+        pen_ = surface().createPen(style, width, color);
+        if (pen_) previous_ = surface().selectObject(dc_, pen_);
+    }
+    ~SelectedPen() {
+        if (!pen_) return;
+        if (previous_) surface().selectObject(dc_, previous_);
+        surface().deleteObject(pen_);
+    }
+    SelectedPen(const SelectedPen&) = delete;
+    SelectedPen& operator=(const SelectedPen&) = delete;
+    bool made() const { return pen_ != 0; }
+
+private:
+    Handle dc_;
+    Handle pen_ = 0;
+    Handle previous_ = 0;
 };
 
 }  // namespace rpt::engine::render
