@@ -131,20 +131,31 @@ struct JpegDecode {
     bool created = false;
 };
 
-int decode(JpegDecode& job, DrawBmpModule& module, std::span<const std::uint8_t> data, JpegBmp& out) {
-    job.cinfo.err = jpeg_std_error(&job.err.pub);
-    job.err.pub.error_exit = exitByJump;
-    job.err.pub.output_message = discardMessage;
-    if (setjmp(job.err.jump)) {
-        const int code = job.err.pub.msg_code;
-        return code != 0 ? code : -1;
-    }
+// The decompressor with its error handling and limits; the caller sets the jump first.
+void createDecompressor(JpegDecode& job) {
     jpeg_create_decompress(&job.cinfo);
     job.created = true;
     // Coefficient buffers of progressive streams count against this; past it the decode fails.
     job.cinfo.mem->max_memory_to_use = static_cast<long>(2 * kMaxDibBytes);
     job.progress.progress_monitor = limitScans;
     job.cinfo.progress = &job.progress;
+}
+
+void prepareErrors(JpegDecode& job) {
+    job.cinfo.err = jpeg_std_error(&job.err.pub);
+    job.err.pub.error_exit = exitByJump;
+    job.err.pub.output_message = discardMessage;
+}
+
+int failureCode(const JpegDecode& job) {
+    const int code = job.err.pub.msg_code;
+    return code != 0 ? code : -1;
+}
+
+int decode(JpegDecode& job, DrawBmpModule& module, std::span<const std::uint8_t> data, JpegBmp& out) {
+    prepareErrors(job);
+    if (setjmp(job.err.jump)) return failureCode(job);
+    createDecompressor(job);
     jpeg_mem_src(&job.cinfo, data.data(), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&job.cinfo, TRUE);
     jinit_draw_bmp(&job.cinfo, module, out.bits);
@@ -160,7 +171,27 @@ int decode(JpegDecode& job, DrawBmpModule& module, std::span<const std::uint8_t>
     return 0;
 }
 
+int readSize(JpegDecode& job, std::span<const std::uint8_t> data, std::uint32_t& width, std::uint32_t& height) {
+    prepareErrors(job);
+    if (setjmp(job.err.jump)) return failureCode(job);
+    createDecompressor(job);
+    jpeg_mem_src(&job.cinfo, data.data(), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&job.cinfo, TRUE);
+    width = job.cinfo.image_width;
+    height = job.cinfo.image_height;
+    return 0;
+}
+
 }  // namespace
+
+int jpegDataSize(std::span<const std::uint8_t> data, std::uint32_t& width, std::uint32_t& height) {
+    width = height = 0;
+    auto job = std::make_unique<JpegDecode>();
+    const int rc = readSize(*job, data, width, height);
+    if (job->created) jpeg_destroy_decompress(&job->cinfo);
+    if (rc != 0) width = height = 0;
+    return rc;
+}
 
 int jpegDataToBmp(std::span<const std::uint8_t> data, JpegBmp& out) {
     out = JpegBmp{};

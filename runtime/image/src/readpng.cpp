@@ -187,6 +187,18 @@ const std::uint8_t* readpng_get_image(PngReader& reader, double displayExponent,
     return s.image;
 }
 
+int readpng_get_transindex(PngReader& reader) {
+    PngReaderState& s = *reader.state();
+    if (!s.png || !s.info) return 0;
+    png_bytep alpha = nullptr;
+    int count = 0;
+    png_color_16p colour = nullptr;
+    if (!png_get_valid(s.png, s.info, PNG_INFO_tRNS)) return 0;
+    if (png_get_tRNS(s.png, s.info, &alpha, &count, &colour) == 0) return 0;
+    // A grey or RGB picture's tRNS names one colour: one entry.
+    return s.colorType == PNG_COLOR_TYPE_PALETTE ? count : 1;
+}
+
 void readpng_cleanup(PngReader& reader, bool releaseImage) {
     PngReaderState& s = *reader.state();
     if (releaseImage) {

@@ -14,13 +14,6 @@
 namespace rpt::image {
 namespace {
 
-// A read-only stream over TIFF bytes in memory; every read and seek stays inside them.
-struct TiffMemStream {
-    const std::uint8_t* data;
-    std::uint64_t size;
-    std::uint64_t pos;
-};
-
 tmsize_t memRead(thandle_t handle, void* buf, tmsize_t n) {
     auto* s = static_cast<TiffMemStream*>(handle);
     if (n <= 0) return 0;
@@ -71,12 +64,10 @@ int reportToStderr(TIFF*, void* warning, const char* module, const char* fmt, va
     return 1;  // handled: libtiff's process-wide handlers stay out of it
 }
 
-struct TiffCloser {
-    void operator()(TIFF* t) const { TIFFClose(t); }
-};
-using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
+}  // namespace
 
-// Opens TIFF bytes for reading through the memory stream (which must outlive the handle).
+void TiffCloser::operator()(TIFF* t) const { TIFFClose(t); }
+
 TiffHandle tiffMemOpen(TiffMemStream& stream) {
     TIFFOpenOptions* opts = TIFFOpenOptionsAlloc();
     if (!opts) return nullptr;
@@ -89,6 +80,8 @@ TiffHandle tiffMemOpen(TiffMemStream& stream) {
     TIFFOpenOptionsFree(opts);
     return TiffHandle(t);
 }
+
+namespace {
 
 struct Layout {
     std::uint32_t width = 0, height = 0;

@@ -27,6 +27,9 @@ struct JpegBmp {
 // or one of the two above), with `out` empty. A corrupt stream never ends the process.
 int jpegDataToBmp(std::span<const std::uint8_t> data, JpegBmp& out);
 
+// The pixel size of JPEG bytes from their header alone: 0, or a decoder error code.
+int jpegDataSize(std::span<const std::uint8_t> data, std::uint32_t& width, std::uint32_t& height);
+
 // JPEG bytes to a DIB sized by drawnImageSize without centring. 0, or -3 with nothing kept.
 int g_intfunJpegDataToDIB(std::span<const std::uint8_t> data, int zoom, int resolution, int imageDpi, int width,
                           int height, int stretch, int& outWidth, int& outHeight, Dib& out);

@@ -43,6 +43,10 @@ int readpng_get_bgcolor(PngReader& reader, std::uint8_t& red, std::uint8_t& gree
 const std::uint8_t* readpng_get_image(PngReader& reader, double displayExponent, int& channels,
                                       std::size_t& rowBytes);
 
+// The number of transparency entries (tRNS) of the PNG being read; 0 without them or without a
+// decoder.
+int readpng_get_transindex(PngReader& reader);
+
 // Releases the decoder; with releaseImage also the decoded rows.
 void readpng_cleanup(PngReader& reader, bool releaseImage);
 
