@@ -18,12 +18,21 @@ namespace print_road {
 // Field values by page (index 0 is page 1), as UTF-8.
 using PageFields = std::vector<std::map<std::string, std::string>>;
 
+// A grid row set with tbSetFieldGrid on a page (1 for the first).
+struct GridRow {
+    int page = 1;
+    std::string grid;
+    int row = 1;
+    std::string text;
+};
+
 // How the job is set up: tbCreate's text code, the font configuration file's lines (the metrics
-// file "fixed.fmi" is written beside it) and further tbSetString items by number.
+// file "fixed.fmi" is written beside it), further tbSetString items by number and grid rows.
 struct Options {
     int textCode = 2;
     std::string fontConfig = "DEFAULT,fixed.fmi,IPAGothic,ipag.ttf\n";
     std::map<int, std::string> strings;
+    std::vector<GridRow> gridRows;
 };
 
 struct Printed {
@@ -67,6 +76,7 @@ inline Printed printForm(const std::string& rptcPath, const std::string& form, c
     auto setString = reinterpret_cast<int (*)(int, int, const char*)>(sym("tbSetString"));
     auto startDoc = reinterpret_cast<int (*)(int, const char*)>(sym("tbStartDoc"));
     auto setText = reinterpret_cast<int (*)(int, const char*, const char*)>(sym("tbSetFieldText"));
+    auto setGrid = reinterpret_cast<int (*)(int, const char*, int, const char*)>(sym("tbSetFieldGrid"));
     auto draw = reinterpret_cast<int (*)(int, int)>(sym("tbDrawForm"));
     auto endPage = reinterpret_cast<int (*)(int)>(sym("tbEndPage"));
     auto endDoc = reinterpret_cast<int (*)(int)>(sym("tbEndDoc"));
@@ -74,7 +84,7 @@ inline Printed printForm(const std::string& rptcPath, const std::string& form, c
     auto fail = [&](const std::string& what, int code) {
         if (out.error.empty()) out.error = what + " " + std::to_string(code);
     };
-    if (!(create && setForm && setString && startDoc && setText && draw && endPage && endDoc && close)) {
+    if (!(create && setForm && setString && startDoc && setText && setGrid && draw && endPage && endDoc && close)) {
         out.error = "the runtime library lacks a function of the print road";
         ::dlclose(lib);
         return out;
@@ -99,6 +109,9 @@ inline Printed printForm(const std::string& rptcPath, const std::string& form, c
         if (static_cast<std::size_t>(page - 1) < fields.size())
             for (const auto& [name, value] : fields[static_cast<std::size_t>(page - 1)])
                 if (int r = setText(job, name.c_str(), value.c_str())) fail("tbSetFieldText " + name, r);
+        for (const GridRow& g : options.gridRows)
+            if (g.page == page)
+                if (int r = setGrid(job, g.grid.c_str(), g.row, g.text.c_str())) fail("tbSetFieldGrid " + g.grid, r);
         if (int r = draw(job, 1)) fail("tbDrawForm", r);
         if (int r = endPage(job)) fail("tbEndPage", r);
         ++out.pages;
