@@ -5,8 +5,10 @@
 namespace rpt::designer::ui {
 
 MainWindow::MainWindow(EngineApi& engine, DesignerState& state, Ports ports, ToolRegistry& tools)
-    : engine_(engine), state_(state), ports_(ports), toolbar_(new ToolbarView(tools, *this)) {
+    : engine_(engine), state_(state), ports_(ports), toolbar_(new ToolbarView(tools, *this)),
+      status_(new StatusView(this)) {
     setWindowTitle(kMessageTitle);
+    setStatusBar(status_);
     resize(1024, 720);
 }
 
@@ -23,6 +25,7 @@ bool MainWindow::openForm(const QString& path) {
     state_.g_lngReadOnly = readOnly;
     state_.g_lngCurPage = 1;
     setWindowTitle(kMessageTitle + QStringLiteral(" - ") + QFileInfo(path).fileName());
+    SetStatusPanels(state_, *status_);
     return true;
 }
 

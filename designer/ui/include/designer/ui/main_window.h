@@ -8,6 +8,7 @@
 #include "designer/core/engine_api.h"
 #include "designer/core/ports.h"
 #include "designer/core/tool_registry.h"
+#include "designer/ui/status_view.h"
 #include "designer/ui/toolbar_view.h"
 
 namespace rpt::designer::ui {
@@ -17,6 +18,7 @@ class MainWindow final : public QMainWindow {
 public:
     MainWindow(EngineApi& engine, DesignerState& state, Ports ports, ToolRegistry& tools);
     ToolbarView& toolbar() { return *toolbar_; }
+    StatusView& status() { return *status_; }
     // Reads a form file into the document; false (with a message naming the file) when it fails.
     bool openForm(const QString& path);
 
@@ -25,6 +27,7 @@ private:
     DesignerState& state_;
     Ports ports_;
     ToolbarView* toolbar_;
+    StatusView* status_;
 };
 
 }  // namespace rpt::designer::ui
