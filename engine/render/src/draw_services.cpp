@@ -133,19 +133,16 @@ int DrawFieldName(EngineContext& ctx, i32 x, i32 y, std::string_view text) {
     return 0;
 }
 
-int IsKeyField(const PageData& page, i32 index) {
-    const std::string text = chainText(page, model::kKindData, index);
-    std::size_t tabs = 0, at = 0, fourth = std::string::npos;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\t') continue;
-        if (++tabs == 4) fourth = i;
-        at = i;
-    }
-    (void)at;
+int isKeyFieldText(std::string_view text) {
+    std::size_t tabs = 0, fourth = std::string_view::npos;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\t' && ++tabs == 4) fourth = i;
     if (tabs == 0) return 0;
     if (tabs <= 3) return 1;
     return fourth + 1 < text.size() && text[fourth + 1] == '0' ? 0 : 1;
 }
+
+int IsKeyField(const PageData& page, i32 index) { return isKeyFieldText(chainText(page, model::kKindData, index)); }
 
 int DrawKeyFieldMark(EngineContext& ctx, int left, int top, int right, int bottom) {
     Surface& s = surface();

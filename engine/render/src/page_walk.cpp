@@ -228,6 +228,8 @@ void restoreDevice(EngineContext& ctx) {
     if (a.savedBrush[0] || a.savedBrush[1]) g_intfunRestoreObjectDelete(ctx, main, a.savedBrush[0], a.savedBrush[1]);
     if (pagedKind(ctx.outputKind)) {
         if (t.savedFonts[0] || t.savedFonts[1]) g_intfunRestoreObjectDelete(ctx, main, t.savedFonts[0], t.savedFonts[1]);
+        // The measuring font was the selected one; the target font of the last text is not.
+        if (t.targetFont && t.targetFont != t.measureFont) s.deleteObject(t.targetFont);
     } else {
         Handle out1 = 0, out2 = 0;
         if (t.savedFonts[0] && main) out1 = s.selectObject(main, t.savedFonts[0]);

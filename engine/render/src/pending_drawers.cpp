@@ -5,11 +5,7 @@
 
 namespace rpt::engine::render {
 
-int DrawStaticText(EngineContext&, i32) { return 0; }
-int DrawData(EngineContext&, i32) { return 0; }
 int DrawBig(EngineContext&, i32) { return 0; }
-int DrawStaticText2(EngineContext&, i32) { return 0; }
-int DrawData2(EngineContext&, i32) { return 0; }
 
 // The fill-over and framed-shape renderers: nothing is drawn over a shape yet.
 int m_intfunDrawFillOver(EngineContext&, EffectParams&) { return 0; }

@@ -106,6 +106,7 @@ struct TextDrawEnv {
     i32 measureFont = 0, targetFont = 0;
     std::array<i32, 2> savedFonts{};  // the fonts the walk's fonts replaced
     std::array<i32, 2> walkFonts{};   // the two default fonts of the walk
+    i32 effectFont = 0;               // the effect renderers' font of the text being drawn, 0 when none
 };
 
 // Device state the drawers last set, so that unchanged values cost no device call.

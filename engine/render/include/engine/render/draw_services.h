@@ -48,6 +48,9 @@ std::string GetBigText(const PageData& page, i32 index);
 
 // Designer overlays.
 int DrawFieldName(EngineContext& ctx, i32 x, i32 y, std::string_view text);
+// 1 when a data field's whole text makes it a key field: one to three TABs, or four or more unless
+// the part after the fourth begins with "0".
+int isKeyFieldText(std::string_view text);
 // 1 when the first-generation data field counts as a key field.
 int IsKeyField(const PageData& page, i32 index);
 int DrawKeyFieldMark(EngineContext& ctx, int left, int top, int right, int bottom);
