@@ -66,6 +66,10 @@ TEST(QtPorts, ClipboardKeepsShiftJisBesideUnicode) {
     // A text with no Shift-JIS form goes as Unicode only and comes back whole.
     ASSERT_TRUE(clipboard.setText(QStringLiteral("a😀b")));
     EXPECT_EQ(clipboard.text(), QStringLiteral("a😀b"));
+    // Code page 932 bytes go byte for byte, those that are not CP932 too.
+    const QByteArray bytes("1\t\x85\x40\xFF\x83\x79\r\n");
+    ASSERT_TRUE(clipboard.setAnsiText(bytes));
+    EXPECT_EQ(rpt::platform::services().clipboardText(), bytes.toStdString());
 }
 
 TEST(QtPorts, HelpNamesAMissingPageAndRefusesPathsOutOfItsFolder) {

@@ -50,6 +50,9 @@ public:
     virtual void m_subSpltSetScale(std::int32_t zoom) = 0;
     virtual void m_subSpltSetWidth(std::int32_t width) = 0;
     virtual void m_subSpltShow(const QString& key, std::int32_t index, std::int32_t height) = 0;
+    // Writes the height of the 0-based index into the section view's own table of heights
+    // (m_lngSpltHeight), which the view reads when it shows that section again.
+    virtual void SetSpltHeight(std::int32_t index, std::int32_t height) = 0;
     virtual void PictureDraw_DragDrop() = 0;
     virtual void VScrollPage_Change() = 0;
     virtual void PutEngineInfo() = 0;

@@ -67,6 +67,7 @@ public:
     RPT_FAKE1(m_subSpltActivate, std::int32_t)
     RPT_FAKE2(m_subSpltMoveDown, std::int32_t, std::int32_t)
     RPT_FAKE1(m_subSpltMoveUp, std::int32_t)
+    RPT_FAKE2(SetSpltHeight, std::int32_t, std::int32_t)
     RPT_FAKE1(m_subSpltSetScale, std::int32_t)
     RPT_FAKE1(m_subSpltSetWidth, std::int32_t)
     void m_subSpltShow(const QString& key, std::int32_t index, std::int32_t height) override {
