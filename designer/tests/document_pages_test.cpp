@@ -19,9 +19,9 @@ using namespace rpt::designer;
 
 namespace {
 
-class PagesTest : public ::testing::Test {
+class DesignerPages : public ::testing::Test {
 protected:
-    PagesTest() {
+    DesignerPages() {
         engine.create();
         engine.clearCalls();
     }
@@ -75,7 +75,7 @@ TEST(PageScroller, ChangesRunTheHandlerAtOnceAndOnlyWhenTheValueMoves) {
     EXPECT_EQ(seen, (std::vector<std::int32_t>{4, 3, 1}));
 }
 
-TEST_F(PagesTest, AnotherNumberMovesTheScrollerWhoseHandlerChangesThePageOnce) {
+TEST_F(DesignerPages, AnotherNumberMovesTheScrollerWhoseHandlerChangesThePageOnce) {
     start(1, 5);
     engine.scriptFieldNames({QStringLiteral("B"), QStringLiteral("A")});
     pages.ChangePage(3, 0);
@@ -100,7 +100,7 @@ TEST_F(PagesTest, AnotherNumberMovesTheScrollerWhoseHandlerChangesThePageOnce) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(PagesTest, TheCurrentPageStillEmptiesTheLogResendsTheOrderAndRedraws) {
+TEST_F(DesignerPages, TheCurrentPageStillEmptiesTheLogResendsTheOrderAndRedraws) {
     start(2, 3);
     engine.scriptFieldNames({QStringLiteral("X")});
     pages.ChangePage(2, 0);
@@ -114,7 +114,7 @@ TEST_F(PagesTest, TheCurrentPageStillEmptiesTheLogResendsTheOrderAndRedraws) {
     EXPECT_EQ(messages.shown.back(), (MessageRequest{kPageChangeError, kMessageTitle, MessageIcon::Critical}));
 }
 
-TEST_F(PagesTest, FailuresLeaveTheDesignerOnTheOldPageOrTheViewsUnrefreshed) {
+TEST_F(DesignerPages, FailuresLeaveTheDesignerOnTheOldPageOrTheViewsUnrefreshed) {
     start(1, 3);
     engine.scriptResult("zevPageChange", -3);
     pages.ChangePage(2, 1);
@@ -134,7 +134,7 @@ TEST_F(PagesTest, FailuresLeaveTheDesignerOnTheOldPageOrTheViewsUnrefreshed) {
     EXPECT_EQ(messages.shown.size(), 2u);
 }
 
-TEST_F(PagesTest, SectionsAreShownWithTheirToolAndReportPrintPreparesFieldValues) {
+TEST_F(DesignerPages, SectionsAreShownWithTheirToolAndReportPrintPreparesFieldValues) {
     start(1, 2, 0);
     state.g_strPageKey = QStringLiteral("明細");
     state.LabelSize1 = 2880;
@@ -154,7 +154,7 @@ TEST_F(PagesTest, SectionsAreShownWithTheirToolAndReportPrintPreparesFieldValues
     EXPECT_EQ(numbersOf("zevAllocFieldMemory").size(), 1u);
 }
 
-TEST_F(PagesTest, SectionsAreBuiltFromTheLastToTheFirst) {
+TEST_F(DesignerPages, SectionsAreBuiltFromTheLastToTheFirst) {
     start(1, 3, 0);
     state.LabelPrint = 1;
     state.LabelNo0 = 4;
@@ -172,7 +172,7 @@ TEST_F(PagesTest, SectionsAreBuiltFromTheLastToTheFirst) {
     EXPECT_EQ(state.LabelGap1, 0);
 }
 
-TEST_F(PagesTest, ThePageTreeShowsEveryKeyUnderTheFormName) {
+TEST_F(DesignerPages, ThePageTreeShowsEveryKeyUnderTheFormName) {
     start(2, 3, 0);
     state.g_strFormName = QStringLiteral("請求書");
     state.g_intSectionShown[1] = -1;
@@ -229,7 +229,7 @@ QByteArray pythonCp932(const QString& text) {
 
 }  // namespace
 
-TEST_F(PagesTest, NewAsksWithThePageNumberAndShowsTheNewPage) {
+TEST_F(DesignerPages, NewAsksWithThePageNumberAndShowsTheNewPage) {
     start(3, 5);
     messages.answers = {MessageAnswer::No};
     commands.m_subPageCommand(QStringLiteral("ID_PageNew"));
@@ -259,7 +259,7 @@ TEST_F(PagesTest, NewAsksWithThePageNumberAndShowsTheNewPage) {
     EXPECT_TRUE(numbersOf("zevPageChange").empty());
 }
 
-TEST_F(PagesTest, CopyKeepsTheFormInformationAroundTheEngineCopyAndMarksTheFormModified) {
+TEST_F(DesignerPages, CopyKeepsTheFormInformationAroundTheEngineCopyAndMarksTheFormModified) {
     start(2, 2);
     commands.m_subPageCommand(QStringLiteral("ID_PageCopy"));
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("現在表示中の2ページ目を複写します。よろしいですか？"));
@@ -279,7 +279,7 @@ TEST_F(PagesTest, CopyKeepsTheFormInformationAroundTheEngineCopyAndMarksTheFormM
     EXPECT_EQ(pages.VScrollPage().maximum(), 1);
 }
 
-TEST_F(PagesTest, SectionsStopAtTwentyAndNewSectionsGetAUniqueName) {
+TEST_F(DesignerPages, SectionsStopAtTwentyAndNewSectionsGetAUniqueName) {
     for (const char* id : {"ID_SectionNew", "ID_SectionCopy"}) {
         SCOPED_TRACE(id);
         for (std::int32_t count : {20, 21}) {
@@ -313,7 +313,7 @@ TEST_F(PagesTest, SectionsStopAtTwentyAndNewSectionsGetAUniqueName) {
                                                       QStringLiteral("m_subSpltMoveDown(3, 2)")}));
 }
 
-TEST_F(PagesTest, DeleteWarnsOnASinglePageAndShowsThePageTheEngineKept) {
+TEST_F(DesignerPages, DeleteWarnsOnASinglePageAndShowsThePageTheEngineKept) {
     start(1, 1);
     commands.m_subPageCommand(QStringLiteral("ID_PageDelete"));
     EXPECT_EQ(messages.shown.back(), (MessageRequest{QStringLiteral("２ページ以上の場合のみ削除可能です。 "), kMessageTitle,
@@ -338,7 +338,7 @@ TEST_F(PagesTest, DeleteWarnsOnASinglePageAndShowsThePageTheEngineKept) {
     EXPECT_EQ(fakes.log.calls, (QStringList{QStringLiteral("m_subSpltMoveUp(2)"), QStringLiteral("alignSectionRuler()")}));
 }
 
-TEST_F(PagesTest, SectionMovesSwapTheHeightsAndReshowEveryShownSection) {
+TEST_F(DesignerPages, SectionMovesSwapTheHeightsAndReshowEveryShownSection) {
     start(2, 3, 0);
     state.g_lngSectionHeight[0] = 1000;
     state.g_lngSectionHeight[1] = 2000;
@@ -359,7 +359,7 @@ TEST_F(PagesTest, SectionMovesSwapTheHeightsAndReshowEveryShownSection) {
     EXPECT_EQ(state.g_lngModified, 1);
 }
 
-TEST_F(PagesTest, UpOnTheFirstAndDownOnTheLastDoNothingAndMovesReportFailures) {
+TEST_F(DesignerPages, UpOnTheFirstAndDownOnTheLastDoNothingAndMovesReportFailures) {
     start(1, 3);
     commands.m_subPageCommand(QStringLiteral("ID_PageUp"));
     start(3, 3);
@@ -378,7 +378,7 @@ TEST_F(PagesTest, UpOnTheFirstAndDownOnTheLastDoNothingAndMovesReportFailures) {
     EXPECT_EQ(state.g_lngCurPage, 2);
 }
 
-TEST_F(PagesTest, ReportPrintAndReadOnlyFormsRefuseTheEditingCommandsSilently) {
+TEST_F(DesignerPages, ReportPrintAndReadOnlyFormsRefuseTheEditingCommandsSilently) {
     for (int mode = 0; mode < 2; ++mode) {
         start(2, 3, mode);
         state.g_lngReportPrintMode = 1;
@@ -407,7 +407,7 @@ TEST_F(PagesTest, ReportPrintAndReadOnlyFormsRefuseTheEditingCommandsSilently) {
     }
 }
 
-TEST_F(PagesTest, KeyCopyPutsEveryKeyOnTheClipboardByteForByte) {
+TEST_F(DesignerPages, KeyCopyPutsEveryKeyOnTheClipboardByteForByte) {
     const QString kanji = QStringLiteral("漢").repeated(16);  // exactly 32 bytes
     start(1, 3);
     state.g_lngReportPrintMode = 1;  // the copy works in every mode
