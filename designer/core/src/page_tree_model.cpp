@@ -11,11 +11,13 @@ void PageTreeModel::setPages(const QString& rootText, std::vector<PageNode> page
     selected_ = QStringLiteral("R");
     expanded_ = true;
     endResetModel();
+    if (onSelect_) onSelect_(selected_);
 }
 
 bool PageTreeModel::selectKey(const QString& key) {
     if (!indexOfKey(key).isValid()) return false;
     selected_ = key;
+    if (onSelect_) onSelect_(selected_);
     return true;
 }
 

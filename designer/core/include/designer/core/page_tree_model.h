@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <QAbstractItemModel>
@@ -38,6 +39,8 @@ public:
     // Selects the node of the key ("R", "P" + n); an unknown key leaves the selection (false).
     bool selectKey(const QString& key);
     QString selectedKey() const { return selected_; }
+    // Told the key of every node the program selects, so that a view can follow.
+    void setSelectionHandler(std::function<void(const QString&)> handler) { onSelect_ = std::move(handler); }
     bool rootExpanded() const { return expanded_; }
     QModelIndex indexOfKey(const QString& key) const;
 
@@ -55,6 +58,7 @@ private:
     std::vector<PageNode> pages_;
     QString selected_;
     bool expanded_ = false;
+    std::function<void(const QString&)> onSelect_;
 };
 
 }  // namespace rpt::designer
