@@ -16,6 +16,12 @@ pages() { pdfinfo "$1" | awk '/^Pages:/{print $2}'; }
 "$build/examples/rpt_invoice" "$out/invoice.tfm" "$out/fonts.cfg" "$out/invoice.pdf"
 echo "The sample report is $out/invoice.pdf ($(pages "$out/invoice.pdf") pages)."
 
+# The designer's engine draws page 1 of the same report at 144 dpi, as it prints it.
+if [ -x "$build/examples/rpt_engine_page" ]; then
+  QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$build/examples/rpt_engine_page" "$out/invoice.tfm" "$out/invoice_page1.png"
+  echo "Page 1 as the designer's engine draws it is $out/invoice_page1.png."
+fi
+
 if [ -f "$build/examples/java/Invoice.class" ]; then
   run_jvm "$build/runtime/java/librptjni.so" java -Djava.library.path="$build/runtime/java" \
     -cp "$build/runtime/java/classes:$build/examples/java" Invoice \

@@ -7,7 +7,7 @@ set -euo pipefail
 build=$1
 work=$2
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in qpdf pdftotext pdfinfo pdffonts pdfimages pdftoppm zbarimg compare java; do
+for tool in qpdf pdftotext pdfinfo pdffonts pdfimages pdftoppm zbarimg compare identify convert java; do
   command -v "$tool" > /dev/null || { echo "missing tool: $tool"; exit 1; }
 done
 rm -rf "$work" && mkdir -p "$work"
@@ -93,6 +93,22 @@ done
 image_list() { pdfimages -list "$1" | tail -n +3 | awk '{print $1, $3, $4, $5, $6, $7, $8, $9, $13, $14, $15}'; }
 [ -n "$(image_list "$c_pdf")" ] || fail "the report has no images"
 diff <(image_list "$c_pdf") <(image_list "$java_pdf") || fail "the C and Java images differ"
+
+# Page 1 as the designer's engine draws it: a picture of the page at 144 dpi (pdftoppm rounds the
+# page's points to whole pixels, so one pixel either way), with the first invoice's values on it.
+engine_png=$work/invoice_page1.png
+if [ ! -s "$engine_png" ]; then
+  fail "the engine's page picture was not written"
+else
+  read -r png_w png_h < <(identify -format '%w %h\n' "$engine_png")
+  read -r pdf_w pdf_h < <(pdfinfo -f 1 -l 1 "$c_pdf" | awk '/^Page +1 size:/{printf "%d %d\n", $4 * 2, $6 * 2}')
+  for side in "$png_w $pdf_w" "$png_h $pdf_h"; do
+    set -- $side
+    [ $(( $1 - $2 )) -le 1 ] && [ $(( $2 - $1 )) -le 1 ] || fail "the engine's page is ${png_w}x${png_h}, not ${pdf_w}x${pdf_h}"
+  done
+  ink=$(convert "$engine_png" -colorspace gray -threshold 50% -negate -format '%[fx:round(mean*w*h)]' info:)
+  [ "${ink:-0}" -gt 1000 ] || fail "the engine's page holds no drawing"
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures checks failed"
