@@ -53,6 +53,8 @@ struct Region : Object {
     Rect rect;
 };
 
+class VerticalForms;
+
 struct Font : Object {
     Font() : Object(kObjectFont) {}
     LogFont log;
@@ -63,6 +65,10 @@ struct Font : Object {
     double scaleX = 1.0;  // from the record's average width
     int ascent = 0;     // the cell above and below the baseline, whole pixels
     int descent = 0;
+    // An "@" face: its double-byte characters take their vertical forms and are turned a quarter
+    // turn to the left in their cells, so that a line turned to run downwards shows them upright.
+    bool vertical = false;
+    std::shared_ptr<VerticalForms> verticalForms;
 };
 
 // The calls of a recording DC (gdi_recording.cpp).

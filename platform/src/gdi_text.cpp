@@ -11,6 +11,7 @@
 
 #include "gdi_objects.h"
 #include "gdi_recording.h"
+#include "vertical_forms.h"
 #include "platform/services.h"
 #include "platform/sjis.h"
 
@@ -67,7 +68,9 @@ Handle createFontIndirect(const LogFont& lf) {
     const std::string face = boundedFace(lf);
     std::memset(font->log.faceName, 0, kFaceBytes);
     std::memcpy(font->log.faceName, face.data(), face.size());
-    const auto [family, mapped] = familyFor(face);
+    // "@" names the vertical-writing variant of the face after it.
+    font->vertical = face.size() > 1 && face[0] == '@';
+    const auto [family, mapped] = familyFor(font->vertical ? face.substr(1) : face);
 
     // The em: a negative height is the em itself; a positive one is the cell, which for a mapped
     // face is taken equal to its em, and for others spans the face's ascent and descent.
@@ -98,6 +101,7 @@ Handle createFontIndirect(const LogFont& lf) {
         font->descent = static_cast<int>(std::lround(raw.descent()));
     }
     font->fallback = rawFontOf(QStringLiteral("IPAGothic"), static_cast<int>(em), lf);
+    if (font->vertical) font->verticalForms = std::make_shared<VerticalForms>(raw);
     if (const std::string& user = services().userCharacterFont; !user.empty())
         font->userChars.loadFromFile(QFile::decodeName(QByteArray(user.data(), static_cast<qsizetype>(user.size()))),
                                      static_cast<qreal>(em), QFont::PreferNoHinting);
@@ -111,11 +115,13 @@ Handle createFontIndirect(const LogFont& lf) {
 
 namespace {
 
-// One drawn character: the face it comes from, its glyph and its whole-pixel advance.
+// One drawn character: the face it comes from, its glyph, its whole-pixel advance, and whether it
+// is turned in its cell (a double-byte character of an "@" face).
 struct Placed {
     const QRawFont* face;
     quint32 glyph;
     int advance;
+    bool turned = false;
 };
 
 bool isPrivateUse(char16_t c) { return c >= 0xE000 && c <= 0xF8FF; }
@@ -149,9 +155,12 @@ std::vector<Placed> layout(Font& font, std::u16string_view text) {
                 }
             }
         }
+        const bool turned = font.vertical && c != kNoCharacter && isTurnedInVerticalFace(c);
+        // The advance stays the plain form's: the cell the character turns in.
         const QList<QPointF> adv = face->advancesForGlyphIndexes(QList<quint32>{glyph}, QRawFont::KernedAdvances);
         const double a = adv.isEmpty() ? 0.0 : adv.front().x();
-        out.push_back({face, glyph, static_cast<int>(std::lround(a * font.scaleX))});
+        if (turned && face == &font.raw && font.verticalForms) glyph = font.verticalForms->glyphFor(c, glyph);
+        out.push_back({face, glyph, static_cast<int>(std::lround(a * font.scaleX)), turned});
     }
     return out;
 }
@@ -160,6 +169,17 @@ int totalAdvance(const std::vector<Placed>& placed) {
     long long sum = 0;
     for (const auto& p : placed) sum += p.advance;
     return static_cast<int>(std::clamp<long long>(sum, INT32_MIN, INT32_MAX));
+}
+
+// A quarter turn to the left about the centre of a character's cell (in the unscaled glyph space
+// of a text drawn from its top-left corner), for the turned characters of an "@" face.
+QTransform turnInCell(const Font& font, int pen, int advance) {
+    const double cx = (pen + advance / 2.0) / font.scaleX, cy = (font.ascent + font.descent) / 2.0;
+    QTransform t;
+    t.translate(cx, cy);
+    t.rotate(-90);
+    t.translate(-cx, -cy);
+    return t;
 }
 
 // The text's glyph outlines, placed as drawText places the glyphs.
@@ -172,6 +192,7 @@ void addTextToPath(Dc& dc, Font& font, int x, int y, std::u16string_view text) {
     for (const Placed& g : layout(font, text)) {
         QPainterPath outline = g.face->pathForGlyph(g.glyph);
         outline.translate(pen / font.scaleX, font.ascent);
+        if (g.turned) outline = turnInCell(font, pen, g.advance).map(outline);
         dc.path.addPath(t.map(outline));
         pen += g.advance;
     }
@@ -218,23 +239,37 @@ bool drawText(Handle h, int x, int y, std::u16string_view text) {
     p->setPen(toColor(dc->textColor));
     p->scale(font->scaleX, 1.0);
 
-    // Consecutive characters of one face go out as one glyph run.
+    // Consecutive upright characters of one face go out as one glyph run; a turned character goes
+    // out alone, turned in its cell.
     int pen = 0;
     std::size_t i = 0;
     while (i < placed.size()) {
         const QRawFont* face = placed[i].face;
+        const bool turned = placed[i].turned;
         QList<quint32> glyphs;
         QList<QPointF> positions;
-        for (; i < placed.size() && placed[i].face == face; ++i) {
+        const int start = pen;
+        for (; i < placed.size() && placed[i].face == face && placed[i].turned == turned; ++i) {
             glyphs.push_back(placed[i].glyph);
             positions.push_back(QPointF(pen / font->scaleX, font->ascent));
             pen += placed[i].advance;
+            if (turned) {
+                ++i;
+                break;
+            }
         }
         QGlyphRun run;
         run.setRawFont(*face);
         run.setGlyphIndexes(glyphs);
         run.setPositions(positions);
-        p->drawGlyphRun(QPointF(0, 0), run);
+        if (turned) {
+            p->save();
+            p->setTransform(turnInCell(*font, start, pen - start), true);
+            p->drawGlyphRun(QPointF(0, 0), run);
+            p->restore();
+        } else {
+            p->drawGlyphRun(QPointF(0, 0), run);
+        }
     }
     p->restore();
     dc->penDirty = dc->brushDirty = true;
@@ -264,6 +299,15 @@ bool getTextExtentA(Handle h, std::string_view sjis, Size* size) {
     return extent(h, sjisToUtf16PerCharacter(sjis), size);
 }
 bool getTextExtentW(Handle h, std::u16string_view text, Size* size) { return extent(h, text, size); }
+
+std::vector<std::uint32_t> glyphIndexesW(Handle h, std::u16string_view text) {
+    std::vector<std::uint32_t> out;
+    Dc* dc = dcOf(h);
+    Font* font = dc ? get<Font>(dc->font, kObjectFont) : nullptr;
+    if (!font) return out;
+    for (const Placed& p : layout(*font, text)) out.push_back(p.glyph);
+    return out;
+}
 
 bool getTextMetrics(Handle h, TextMetrics* m) {
     Dc* dc = dcOf(h);

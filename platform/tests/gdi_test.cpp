@@ -1086,3 +1086,79 @@ TEST_F(Gdi, FiguresAndBlitsMatchImageMagicksOwnDrawing) {
         EXPECT_EQ(aeAgainst(dst, k.op, "convert '" + bPng + "' '" + aPng + "' -evaluate-sequence " + k.op), "0") << k.op;
     }
 }
+
+// "@" faces: double-byte characters take the forms HarfBuzz's vertical features give and turn a
+// quarter to the left in their cells; single-byte characters stay as they are.
+TEST_F(Gdi, VerticalFacesTakeVerticalFormsAndTurnDoubleByteCharacters) {
+    const char* mincho = "\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9";  // the mapped Mincho face
+    const std::string verticalFace = std::string("@") + mincho;
+    const Handle plain = makeFont(mincho, -60), vertical = makeFont(verticalFace.c_str(), -60);
+    const Handle downwards = makeFont(verticalFace.c_str(), -60, 2700);
+    ASSERT_NE(plain, 0);
+    ASSERT_NE(vertical, 0);
+    ASSERT_NE(downwards, 0);
+
+    // The glyphs: those hb-shape names with the vertical forms on, for every character.
+    const char* utf8 = "\xEF\xBC\x88\xE3\x83\xBC\xE3\x80\x82\xE4\xB8\x80\xE3\x81\x82" "A";  // （ー。一あA
+    const std::u16string text = u"\uFF08\u30FC\u3002\u4E00\u3042A";
+    const std::string shaped = commandOutput("hb-shape --features=vert --no-glyph-names --no-positions --no-clusters '" +
+                                             fontFile("IPAMincho") + "' '" + utf8 + "'");
+    ASSERT_FALSE(shaped.empty()) << "hb-shape (libharfbuzz-bin) must be installed";
+    std::vector<std::uint32_t> theirs;
+    for (const char* p = shaped.c_str(); *p;) {
+        if (*p >= '0' && *p <= '9') {
+            char* end = nullptr;
+            theirs.push_back(static_cast<std::uint32_t>(std::strtoul(p, &end, 10)));
+            p = end;
+        } else {
+            ++p;
+        }
+    }
+    Canvas c(400, 200);
+    selectObject(c.dc, vertical);
+    EXPECT_EQ(glyphIndexesW(c.dc, text), theirs) << shaped;
+    selectObject(c.dc, plain);
+    const auto upright = glyphIndexesW(c.dc, text);
+    ASSERT_EQ(upright.size(), theirs.size());
+    EXPECT_NE(upright[0], theirs[0]);  // the bracket and the long vowel mark have vertical forms
+    EXPECT_NE(upright[1], theirs[1]);
+    EXPECT_EQ(upright[3], theirs[3]);  // a kanji has none
+    selectObject(c.dc, getStockObject(kSystemFont));
+
+    // The drawing: "一" is a horizontal stroke upright, a vertical one in the "@" face, and upright
+    // again when the "@" face's line runs downwards; the hyphen, single-byte, is never turned.
+    struct Case {
+        Handle font;
+        const char16_t* text;
+        bool tallerThanWide;
+    } cases[] = {
+        {plain, u"\u4E00", false}, {vertical, u"\u4E00", true}, {downwards, u"\u4E00", false},
+        {vertical, u"-", false},   {downwards, u"-", true},
+    };
+    for (const Case& k : cases) {
+        Canvas d(200, 200);
+        selectObject(d.dc, k.font);
+        setBkMode(d.dc, kTransparent);
+        ASSERT_TRUE(textOutW(d.dc, 80, 80, k.text));
+        const Rect ink = d.inkBox();
+        ASSERT_NE(ink.right, -1);
+        const int w = ink.right - ink.left + 1, h = ink.bottom - ink.top + 1;
+        EXPECT_EQ(h > w, k.tallerThanWide) << "case " << (&k - cases) << ": " << w << " x " << h;
+        selectObject(d.dc, getStockObject(kSystemFont));
+    }
+    // Turned in its cell: the turned kanji stays inside the cell of the upright one.
+    Canvas a(200, 200), b(200, 200);
+    selectObject(a.dc, plain);
+    selectObject(b.dc, vertical);
+    textOutW(a.dc, 80, 80, u"\u3042");
+    textOutW(b.dc, 80, 80, u"\u3042");
+    const Rect r = a.inkBox(), t = b.inkBox();
+    EXPECT_GE(t.left, 80 - 1);
+    EXPECT_LE(t.right, 80 + 60 + 1);
+    EXPECT_GE(t.top, 80 - 1);
+    EXPECT_LE(t.bottom, 80 + 60 + 1);
+    EXPECT_NEAR((r.right - r.left), (t.bottom - t.top), 2);
+    selectObject(a.dc, getStockObject(kSystemFont));
+    selectObject(b.dc, getStockObject(kSystemFont));
+    for (Handle f : {plain, vertical, downwards}) EXPECT_TRUE(deleteObject(f));
+}

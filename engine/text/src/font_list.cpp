@@ -3,12 +3,14 @@
 
 #include <cstring>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "base/export.h"
 #include "engine/context_table.h"
 #include "engine/zev_core.h"
 #include "platform/services.h"
+#include "platform/sjis.h"
 
 namespace rpt::engine::text {
 namespace {
@@ -28,19 +30,34 @@ FontListTotals enumerateFonts(EngineContext& ctx) {
         std::unordered_set<std::string> known;
         known.reserve(ctx.fonts.size() + families.size());
         for (const FontEntry& e : ctx.fonts) known.emplace(faceOf(e));
-        for (const auto& family : families) {
+        const auto append = [&](const std::string& face, const platform::FontFamily& family) {
             // Font numbers are 16-bit and a form holds at most this many fonts.
-            if (ctx.fonts.size() >= static_cast<std::size_t>(model::kMaxFonts)) break;
-            if (!family.trueType || family.face.empty() || family.face.size() > kMaxFaceBytes) continue;
-            if (!known.insert(family.face).second) continue;
+            if (ctx.fonts.size() >= static_cast<std::size_t>(model::kMaxFonts)) return;
+            if (face.empty() || face.size() > kMaxFaceBytes || !known.insert(face).second) return;
             FontEntry e{};
             e.number = static_cast<i16>(ctx.fonts.size());
             e.trueType = 1;
-            e.nameLength = static_cast<i16>(family.face.size());
-            std::memcpy(e.faceName, family.face.data(), family.face.size());
+            e.nameLength = static_cast<i16>(face.size());
+            std::memcpy(e.faceName, face.data(), face.size());
             e.pitchAndFamily = family.pitchAndFamily;
             e.charSet = family.charSet;
             ctx.fonts.push_back(e);
+        };
+        std::unordered_map<std::string, const platform::FontFamily*> installed;
+        for (const auto& family : families) {
+            if (!family.trueType) continue;
+            installed.emplace(family.face, &family);
+            append(family.face, family);
+        }
+        // Then the faces that forms name and the face map draws with an installed family, each with
+        // its vertical-writing "@" variant when it is a Japanese face.
+        for (const platform::FaceMapping& m : platform::services().faceMap) {
+            const auto family = platform::utf8ToSjis(m.family);
+            const auto it = family ? installed.find(*family) : installed.end();
+            if (it == installed.end()) continue;
+            append(m.face, *it->second);
+            if (!m.face.empty() && platform::isSjisLeadByte(static_cast<unsigned char>(m.face[0])))
+                append("@" + m.face, *it->second);
         }
     }
     FontListTotals r;

@@ -25,6 +25,8 @@ protected:
         ASSERT_NE(ctx, nullptr);
         ctx->referenceDc = 2;
         rpt::platform::services().fontFamilies = [this] { return families; };
+        // The scripted families stand alone; the face map's faces have tests of their own.
+        rpt::platform::services().faceMap.clear();
     }
     void TearDown() override {
         EXPECT_EQ(zevTermMemFree(handle), 0);
@@ -112,7 +114,23 @@ TEST_F(FontListTest, AContextWithoutDeviceContextsEnumeratesNothing) {
     EXPECT_EQ(count, 1);
 }
 
-TEST_F(FontListTest, InstalledFamiliesAreListedOnce) {
+TEST_F(FontListTest, MappedFacesFollowTheFamiliesTheyAreDrawnWith) {
+    rpt::platform::services().faceMap = rpt::platform::defaultFaceMap();
+    families = {{"IPAMincho", true, 0x31, 128}, {"IPAGothic", true, 0x31, 128}, {"Liberation Sans", true, 0x02, 0}};
+    const std::string mincho = "\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9";
+    const std::string gothic = "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E";
+    // The P faces, Times New Roman and Courier New map to families that are not installed here.
+    EXPECT_EQ(fontNames(), "IPAMincho,IPAGothic,Liberation Sans," + mincho + ",@" + mincho + "," + gothic + ",@" + gothic +
+                               ",Arial,CN-EAN128S,");
+    ASSERT_EQ(ctx->fonts.size(), 9u);
+    EXPECT_EQ(ctx->fonts[4].charSet, 128);  // "@" + Mincho takes its family's character set
+    EXPECT_EQ(ctx->fonts[7].pitchAndFamily, 0x02);
+    // Enumerating again adds nothing.
+    EXPECT_EQ(fontNames(), "IPAMincho,IPAGothic,Liberation Sans," + mincho + ",@" + mincho + "," + gothic + ",@" + gothic +
+                               ",Arial,CN-EAN128S,");
+}
+
+TEST_F(FontListTest, InstalledFamiliesAndTheFacesFormsNameAreListedOnce) {
     rpt::platform::resetServices();
     const std::vector<FontFamily> installed = rpt::platform::services().fontFamilies();
     std::set<std::string> trueType;
@@ -121,8 +139,14 @@ TEST_F(FontListTest, InstalledFamiliesAreListedOnce) {
     ASSERT_FALSE(trueType.empty());
     std::int32_t count = 0, total = 0;
     ASSERT_EQ(zevGetEnumFonts(handle, &count, &total, nullptr), 0);
-    EXPECT_EQ(static_cast<std::size_t>(count), trueType.size());
     std::set<std::string> listed;
     for (const FontEntry& e : ctx->fonts) EXPECT_TRUE(listed.insert(e.faceName).second) << e.faceName;
-    EXPECT_EQ(listed, trueType);
+    EXPECT_EQ(static_cast<std::size_t>(count), listed.size());
+    for (const std::string& f : trueType) EXPECT_TRUE(listed.count(f)) << f;
+    // The fonts ./run installs draw every face the sample forms name.
+    for (const char* face : {"\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9", "@\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9",
+                             "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E",
+                             "@\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E", "Arial", "Times New Roman",
+                             "Courier New", "CN-EAN128S"})
+        EXPECT_TRUE(listed.count(face)) << face;
 }

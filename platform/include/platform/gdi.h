@@ -313,6 +313,11 @@ RPT_PLATFORM_API bool textOutW(Handle dc, int x, int y, std::u16string_view text
 // Advance width and cell height of the text in the selected font; false for a bad handle.
 RPT_PLATFORM_API bool getTextExtentA(Handle dc, std::string_view sjis, Size* size);
 RPT_PLATFORM_API bool getTextExtentW(Handle dc, std::u16string_view text, Size* size);
+// The glyph indexes the text is drawn with in the selected font, one per character; empty for a
+// bad handle. A face starting with "@" is the vertical-writing variant of the face after it: its
+// double-byte characters take the face's vertical forms and are drawn turned a quarter turn to
+// the left in their cells.
+RPT_PLATFORM_API std::vector<std::uint32_t> glyphIndexesW(Handle dc, std::u16string_view text);
 
 struct TextMetrics {
     int height = 0;
