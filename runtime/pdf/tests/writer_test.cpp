@@ -1,7 +1,7 @@
 // The facade, failures inside the writer, and the cost of long documents.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <string>
 
@@ -93,10 +93,18 @@ TEST(WriterFailureTest, AContentStreamLeftOpenIsFinishedByTheNextOne) {
     EXPECT_NE(test::streamOf(path, 9).find("0 200 m\r\n10 190 l\r\nS\r\nQ\r\n"), std::string::npos);
 }
 
-// Writes a document of `pages` simple pages; returns the seconds it took and its size. The
-// document is kept in *bytes when asked for.
+// Seconds of processor time this thread has used: unlike the clock on the wall, it does not grow
+// while other processes have the processor, so the ratio below holds on a busy machine too.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+// Writes a document of `pages` simple pages; returns the processor seconds it took and its size.
+// The document is kept in *bytes when asked for.
 std::pair<double, int> timeDocument(int pages, std::string* bytes = nullptr) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadSeconds();
     CTbPdfLib w;
     w.SetFormSize(595, 842, 0, 0, 0, 0);
     EXPECT_EQ(w.StartDoc("bench"), 0);
@@ -115,7 +123,7 @@ std::pair<double, int> timeDocument(int pages, std::string* bytes = nullptr) {
     const int size = w.GetPdfData(nullptr);
     std::string doc(static_cast<std::size_t>(size), '\0');
     EXPECT_EQ(w.GetPdfData(reinterpret_cast<unsigned char*>(doc.data())), size);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = threadSeconds() - start;
     if (bytes) *bytes = doc.substr(0, doc.size() - 1);
     return {seconds, size};
 }
