@@ -36,10 +36,15 @@ class PictureRecordingSurface : public RecordingSurface {
 public:
     std::vector<std::vector<std::uint8_t>> pictures;
     Calls pens;
+    std::u16string wide;  // every UTF-16 character drawn, in drawing order
     int stretchDIBits(Handle dc, int x, int y, int w, int h, std::span<const std::uint8_t> bits, int sw, int sh,
                       std::uint32_t rop) override {
         pictures.emplace_back(bits.begin(), bits.end());
         return RecordingSurface::stretchDIBits(dc, x, y, w, h, bits, sw, sh, rop);
+    }
+    bool textOutW(Handle dc, int x, int y, std::u16string_view text) override {
+        wide += text;
+        return RecordingSurface::textOutW(dc, x, y, text);
     }
     Handle createPen(int style, int width, ColorRef c) override {
         pens.push_back(std::to_string(style) + "," + std::to_string(width) + "," + std::to_string(c));
@@ -220,6 +225,17 @@ TEST_F(TextDrawersTest, AnUnsetValueInReportPrintingDrawsOnlyTheOverlays) {
     reportPrinting();
     ASSERT_EQ(DrawData2(*ctx, named2), 0);
     EXPECT_EQ(named("text"), Calls{"text 7 0,0 name"});
+}
+
+TEST_F(TextDrawersTest, UnicodeValuesAreDrawnInDisplayOrder) {
+    // An Arabic word around a number, set as a UTF-16 value: its letters are drawn turned round, the
+    // digits in their order, the Latin word as it stands.
+    const i32 i = text2(kKindData2, 0, 0, 9000, 400, "name\tshown");
+    reportPrinting();
+    auto& table = *ctx->slots[0].fieldValues.dataTable(kKindData2);
+    ASSERT_TRUE(model::storeUtf16Value(table, i, u"No \u0627\u0628 12 \u062C\u062F"));
+    ASSERT_EQ(DrawData2(*ctx, i), 0);
+    EXPECT_EQ(device.wide, u"No \u0628\u0627 12 \u062F\u062C");
 }
 
 TEST_F(TextDrawersTest, CheckPicturesAreCentredAndCheckedOnlyForTheValueOne) {

@@ -8,6 +8,7 @@
 #include "engine/render/backend.h"
 #include "engine/text/device_measurer.h"
 #include "engine/text/multiline.h"
+#include "engine/text/rtl_text.h"
 #include "engine/text/text_fonts.h"
 #include "engine/text/utf16_text.h"
 #include "engine/text_sources.h"
@@ -206,8 +207,15 @@ int DrawMultiLineData2(EngineContext& ctx, TextDrawEnv& env, i32 index, const Te
     const int got = dataText(*page, model::kKindData2, index, copy.lineFeed, values, text, t);
     if (got < 0) return got;
     if (fetchOnly(ctx)) return 0;
-    return t.isWide ? layOut2(ctx, env, copy, nullptr, t.wide.c_str(), trueType, alignment)
-                    : layOut2(ctx, env, copy, t.sjis.data(), nullptr, trueType, alignment);
+    if (t.isWide) {
+        // A UTF-16 value is drawn in display order.
+        std::u16string reordered;
+        const int order = ReorderRtlTextW(t.wide, reordered);
+        if (order < 0) return kTextTooLong;
+        if (order > 0) t.wide = std::move(reordered);
+        return layOut2(ctx, env, copy, nullptr, t.wide.c_str(), trueType, alignment);
+    }
+    return layOut2(ctx, env, copy, t.sjis.data(), nullptr, trueType, alignment);
 }
 
 }  // namespace rpt::engine::text
