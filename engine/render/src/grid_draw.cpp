@@ -45,6 +45,11 @@ bool trueTypeFont(const EngineContext& ctx, i32 fontNumber) {
            ctx.fonts[static_cast<std::size_t>(fontNumber)].trueType == 1;
 }
 
+// The special barcode face draws a whole cell in one call, without layout.
+bool specialFont(const EngineContext& ctx, const Text2Record& cell) {
+    return text::textFontSpec(ctx.fonts, text::textFontFieldsOf(cell), 1000, 100, false).specialFace;
+}
+
 // The pieces of a row text split at the cell separator; a missing piece reads empty.
 template <class Char>
 class RowCells {
@@ -226,6 +231,7 @@ private:
             if (s.empty()) return;
             cell.textLength = narrow16(static_cast<std::int64_t>(s.size()));
             setup_.trueType = trueType;
+            setup_.specialFace = specialFont(ctx_, cell);
             setup_.outlinePen = outlinePen;
             text::DrawMultiLine2(ctx_, env, cell, ext_, s.c_str(), cell.align, setup_);
         }

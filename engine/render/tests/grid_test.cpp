@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -459,6 +460,20 @@ TEST_F(GridDraw, AUtf16RowIsDrawnInsteadOfItsShiftJisText) {
         ASSERT_EQ(named("text").size(), 1u);
         EXPECT_EQ(named("text")[0].substr(named("text")[0].size() - 1), "p");
     }
+}
+
+TEST_F(GridDraw, TheBarcodeFaceDrawsEachCellInOneCall) {
+    FontEntry face{};
+    std::strcpy(face.faceName, "CN-EAN128S");
+    face.nameLength = 10;
+    ctx->fonts = {face};
+    GridSpec spec;
+    spec.columns = {Column{}, Column{}};
+    const i32 g = grid(gridText(spec), 0);
+    ctx->printing = 1;
+    setRow(g, 0, "ABC\x07" "D");
+    ASSERT_EQ(DrawGrid(*ctx, g), 0);
+    EXPECT_EQ(named("text"), (std::vector<std::string>{"text 40 144,144 ABC", "text 40 288,144 D"}));
 }
 
 TEST_F(GridDraw, EmptyCountsDamagedChainsAndCulling) {
