@@ -107,8 +107,7 @@ TEST(EngineExports, TheWeaklyBoundExportsStillMissingAreListed) {
     for (const char* name : LinkedEngineApi::missingExports()) missing.emplace_back(name);
     // What the engine library does not export yet; each answers -1 until it does. Shrink this list
     // as the exports land.
-    const std::vector<std::string> expected = {
-        "zevGetPrinterDC"};
+    const std::vector<std::string> expected = {};
     for (const std::string& name : missing)
         EXPECT_NE(std::find(expected.begin(), expected.end(), name), expected.end()) << name << " is missing";
     std::vector<std::string> landed;
@@ -117,9 +116,8 @@ TEST(EngineExports, TheWeaklyBoundExportsStillMissingAreListed) {
     EXPECT_TRUE(landed.empty()) << "now exported, take off the list: " << landed.front();
     LinkedEngineApi engine;
     ASSERT_GT(engine.create(), 0);
-    if (!missing.empty()) {
-        EXPECT_EQ(engine.getPrinterDC(QStringLiteral("none"), 1, 9, 0, 0), -1);
-    }
+    // A printer the system does not know gives no DC.
+    EXPECT_EQ(engine.getPrinterDC(QStringLiteral("no such printer"), 1, 9, 0, 0), 0);
     engine.release();
 }
 

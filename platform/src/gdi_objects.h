@@ -113,6 +113,8 @@ struct Dc : Object {
 
     // Set for a recording DC, which has no surface.
     std::unique_ptr<Recording, RecordingDeleter> recording;
+    // A device the DC owns (a printer), released after the painter has ended.
+    std::unique_ptr<QPaintDevice> ownedDevice;
 };
 
 // The process-wide table.

@@ -108,9 +108,7 @@ int freeAllMemory(EngineContext& ctx) {
 }
 
 void releaseContext(EngineContext& ctx) {
-    // The printer settings blocks are plain handles here; nothing can fault while they are dropped.
-    ctx.printerDevMode = 0;
-    ctx.printerDevNames = 0;
+    releasePrinterSettings(ctx);
     m_intfunDeletePatternBitmaps(ctx);
     resetForm(ctx);
     ctx.fonts.clear();

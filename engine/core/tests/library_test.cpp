@@ -34,7 +34,8 @@ TEST(SharedLibrary, ExportsOnlyEntryPoints) {
     // The engine's own field API, under the runtime's names.
     const std::set<std::string> kFieldApi = {"tbSetFieldText",   "tbSetFieldGrid",   "tbSetFieldImage",
                                              "tbSetFieldBarcode", "tbGetFieldString", "tbGetGridColName",
-                                             "tbGetLabelInfo",   "tbSetFieldGraph"};
+                                             "tbGetLabelInfo",   "tbSetFieldGraph",  "tbGetPrinterDevMode",
+                                             "tbGetString"};
     std::size_t fieldApi = 0;
     for (const auto& n : names) {
         EXPECT_TRUE(n.rfind("zev", 0) == 0 || n == "dllTest" || n == "GabageCollection" || n == "bilSetHdc" ||

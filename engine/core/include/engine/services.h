@@ -17,5 +17,8 @@ void RenderCacheFreeObject(EngineContext& ctx, int kind, i32 index);
 // context and deleted with it.
 int m_intfunCreatePatternBitmaps(EngineContext& ctx);
 int m_intfunDeletePatternBitmaps(EngineContext& ctx);
+// Rendering (defined in engine/render): frees the context's printer settings blocks and marks
+// them absent.
+void releasePrinterSettings(EngineContext& ctx);
 
 }  // namespace rpt::engine
