@@ -97,6 +97,39 @@ std::u16string sjisToUtf16PerCharacter(std::string_view sjis) {
     return out;
 }
 
+std::string utf16ToSjisPerCharacter(std::u16string_view utf16) {
+    std::string out;
+    iconv_t cd = iconv_open("CP932", "UTF-16LE");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(utf16.size(), '?');
+    out.reserve(utf16.size() * 2);
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        // One character: a unit, or a surrogate pair, as little-endian bytes.
+        char in[4];
+        std::size_t units = 1;
+        const char16_t u = utf16[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF)
+            units = 2;
+        for (std::size_t k = 0; k < units; ++k) {
+            in[2 * k] = static_cast<char>(utf16[i + k] & 0xFF);
+            in[2 * k + 1] = static_cast<char>(utf16[i + k] >> 8);
+        }
+        char bytes[8];
+        char* src = in;
+        char* dst = bytes;
+        std::size_t srcLeft = 2 * units;
+        std::size_t dstLeft = sizeof bytes;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) || srcLeft != 0) {
+            out.push_back('?');
+        } else {
+            out.append(bytes, sizeof bytes - dstLeft);
+        }
+        i += units - 1;
+    }
+    iconv_close(cd);
+    return out;
+}
+
 std::optional<std::string> sjisToUtf8(std::string_view sjis) { return convert("UTF-8", "CP932", sjis); }
 std::optional<std::string> utf8ToSjis(std::string_view utf8) { return convert("CP932", "UTF-8", utf8); }
 

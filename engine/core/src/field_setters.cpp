@@ -117,6 +117,8 @@ int storeBig(EngineContext& ctx, i32 index, std::string_view text) {
 
 }  // namespace
 
+int fieldTextKind(const EngineContext& ctx) { return ctx.header.version > 700 ? model::kKindData2 : model::kKindData; }
+
 int setFieldText(EngineContext& ctx, const char* name, const char* value) {
     const auto fieldName = fieldNameArgument(name);
     if (!fieldName) return kSetterBadArgument;
@@ -124,14 +126,22 @@ int setFieldText(EngineContext& ctx, const char* name, const char* value) {
     if (!text) return kSetterTooLongText;
     const PageData* page = currentPageData(ctx);
     if (!page) return kSetterNotFound;
-    const int kind = ctx.header.version > 700 ? model::kKindData2 : model::kKindData;
+    const int kind = fieldTextKind(ctx);
     const i32 index = findFieldNamed(*page, kind, *fieldName);
     if (index < 0) return kSetterNotFound;
+    return setFieldTextAt(ctx, kind, index, *text);
+}
+
+int setFieldTextAt(EngineContext& ctx, int kind, i32 index, std::string_view text) {
+    if (text.size() > model::kMaxValueLength) return kSetterTooLongText;
+    const PageData* page = currentPageData(ctx);
+    const bool dataKind = kind == model::kKindData || kind == model::kKindData2;
+    if (!page || !dataKind || !isFirstRecord(*page, kind, index)) return kSetterNotFound;
     if (!ensureTables(ctx)) return kSetterNoMemory;
 
     int result = 0;
     const auto out =
-        format::formatFieldValue(dataFieldPicture(*page, kind, index), *text, ctx.overflowCut, ctx.overflowFill, result);
+        format::formatFieldValue(dataFieldPicture(*page, kind, index), text, ctx.overflowCut, ctx.overflowFill, result);
     if (!out) return result;
     const auto records = static_cast<std::size_t>(model::textRecordCount(chainLength(*page, kind, index)));
     // A value longer than the field's own records (a long date) is refused, never spilled over.

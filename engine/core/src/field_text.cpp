@@ -71,11 +71,13 @@ bool getDataFieldWord(std::string_view text, int item, std::string& out) {
     return true;
 }
 
-bool isCalculatedField(const PageData& page, i32 index) {
-    const u8* rec = recordAt(page, model::kKindData2, index);
+bool isCalculatedField(const PageData& page, i32 index, int kind) {
+    if (kind != model::kKindData && kind != model::kKindData2) return false;
+    const u8* rec = recordAt(page, kind, index);
     if (!rec) return false;
+    static_assert(offsetof(Data2Record, lineFeed) == offsetof(DataRecord, lineFeed));
     const bool dropBreaks = rec[offsetof(Data2Record, lineFeed)] >= 2;
-    const Words words(chainText(page, model::kKindData2, index, dropBreaks));
+    const Words words(chainText(page, kind, index, dropBreaks));
     // The calculation word counts only when another word follows it.
     return !words.at(2).empty() && words.size() > 3;
 }
@@ -90,9 +92,11 @@ std::string editFormatOf(const PageData& page, int kind, i32 index) {
     return r < 0 ? std::string() : std::string(text.data());
 }
 
-std::vector<FieldObject> fieldObjects(const PageData& page) {
+std::vector<FieldObject> fieldObjects(const PageData& page, int kinds) {
     std::vector<FieldObject> out;
-    for (int kind : {model::kKindData2, model::kKindGrid, model::kKindBig}) {
+    const bool listed = kinds == kListedFieldKinds;
+    for (int kind : {model::kKindData, model::kKindData2, model::kKindGrid, model::kKindBig}) {
+        if (listed ? kind == model::kKindData : kind != kinds) continue;
         const i32 n = recordCount(page, kind);
         for (i32 i = 0; i < n; ++i) {
             if (!isFirstRecord(page, kind, i)) continue;
@@ -108,13 +112,13 @@ i16 effectiveNumber(const PageData& page, const FieldObject& f) {
     return n >= 1 && n <= kFieldNumberMax ? n : 0;
 }
 
-void renumberFields(PageData& page) {
-    for (const FieldObject& f : fieldObjects(page))
+void renumberFields(PageData& page, int kinds) {
+    for (const FieldObject& f : fieldObjects(page, kinds))
         if (fieldNumber(page, f) != effectiveNumber(page, f)) setFieldNumber(page, f, 0);
 }
 
-std::vector<FieldObject> fieldsByNumber(const PageData& page) {
-    std::vector<FieldObject> fields = fieldObjects(page);
+std::vector<FieldObject> fieldsByNumber(const PageData& page, int kinds) {
+    std::vector<FieldObject> fields = fieldObjects(page, kinds);
     // The array-order list already holds data fields, grids and big objects in that order.
     std::stable_sort(fields.begin(), fields.end(), [&](const FieldObject& a, const FieldObject& b) {
         return effectiveNumber(page, a) < effectiveNumber(page, b);

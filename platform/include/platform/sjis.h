@@ -22,5 +22,8 @@ RPT_PLATFORM_API std::optional<std::string> utf8ToSjis(std::string_view utf8);
 // A lead byte at the end stands alone. User codes F040-F9FC map to U+E000-U+E757.
 inline constexpr char16_t kNoCharacter = 0xFFFF;
 RPT_PLATFORM_API std::u16string sjisToUtf16PerCharacter(std::string_view sjis);
+// UTF-16 written in code page 932 one character at a time, as the system's conversion writes it:
+// a character without a code, or an unpaired surrogate, becomes "?".
+RPT_PLATFORM_API std::string utf16ToSjisPerCharacter(std::u16string_view utf16);
 
 }  // namespace rpt::platform

@@ -3,6 +3,8 @@
 // about fields and labels. The exports (tb*, zevInitFieldObjInfo) are declared in engine/zev_fields.h.
 #pragma once
 
+#include <string_view>
+
 #include "engine/context.h"
 
 namespace rpt::engine {
@@ -21,6 +23,10 @@ inline constexpr char kGridCellSeparator = '\x07';
 // otherwise. 0 stored; -2 bad name or empty definition; -70 no such field; -71, -72 picture
 // errors; -1 a value over 32,767 bytes.
 int setFieldText(EngineContext& ctx, const char* name, const char* value);
+// The kind whose fields setFieldText looks in: 20 for a form of version above 700, else 8.
+int fieldTextKind(const EngineContext& ctx);
+// The same setting for the data field of `kind` whose chain starts at `index`, found by the caller.
+int setFieldTextAt(EngineContext& ctx, int kind, i32 index, std::string_view value);
 // Every value of the page dropped; the tables stay as long as the page's arrays.
 int initFieldObjInfo(EngineContext& ctx);
 // Row `row` (1 to 100, at most the grid's row count) of the grid `name`: the row text split at
