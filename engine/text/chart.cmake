@@ -10,6 +10,9 @@ rpt_module(engine_chart
 target_include_directories(rpt_engine_chart PUBLIC $<TARGET_PROPERTY:rpt_engine_core,INTERFACE_INCLUDE_DIRECTORIES>
   $<TARGET_PROPERTY:rpt_engine_render,INTERFACE_INCLUDE_DIRECTORIES>)
 target_link_libraries(rptedcore PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,rpt_engine_chart>")
+# The big-object drawer calls the chart drawer, which draws through the back end: each links the
+# other for programs (librptedcore links both whole already).
+target_link_libraries(rpt_engine_chart INTERFACE "$<$<NOT:$<STREQUAL:$<TARGET_PROPERTY:NAME>,rptedcore>>:rpt_engine_render>")
 
 rpt_test(engine_chart_tests
   SOURCES tests/chart_data_test.cpp tests/chart_draw_test.cpp tests/chart_field_test.cpp ${PROJECT_SOURCE_DIR}/platform/tests/lsan_suppressions.cpp

@@ -81,20 +81,9 @@ bool regularFile(const std::string& sjisPath) {
     return utf8 && !utf8->empty() && platform::fileSize(*utf8).has_value();
 }
 
-// The image folder and the part of the name after its last backslash or colon.
 std::optional<std::string> inImageFolder(const EngineContext& ctx, std::string_view name) {
-    if (ctx.imageDir.empty()) return std::nullopt;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (isSjisLeadByte(static_cast<unsigned char>(name[i]))) {
-            ++i;
-            continue;
-        }
-        if (name[i] == '\\' || name[i] == ':') start = i + 1;
-    }
-    std::string path = ctx.imageDir;
-    if (path.back() != '/') path += '/';
-    path.append(name.substr(start));
+    std::string path;
+    if (getNewFileName(ctx, 1, name, path) != 0) return std::nullopt;
     return path;
 }
 
@@ -118,6 +107,24 @@ int storeBig(EngineContext& ctx, i32 index, std::string_view text) {
 }  // namespace
 
 int fieldTextKind(const EngineContext& ctx) { return ctx.header.version > 700 ? model::kKindData2 : model::kKindData; }
+
+int getNewFileName(const EngineContext& ctx, int mode, std::string_view name, std::string& out) {
+    if (name.size() > kMaxImageNameBytes) return -2;
+    const std::string& dir = mode == 1 ? ctx.imageDir : ctx.otherDir;
+    if (dir.empty()) return -1;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (isSjisLeadByte(static_cast<unsigned char>(name[i]))) {
+            ++i;
+            continue;
+        }
+        if (name[i] == '\\' || name[i] == ':') start = i + 1;
+    }
+    out = dir;
+    if (out.back() != '/') out += '/';
+    out.append(name.substr(start));
+    return 0;
+}
 
 int setFieldText(EngineContext& ctx, const char* name, const char* value) {
     const auto fieldName = fieldNameArgument(name);

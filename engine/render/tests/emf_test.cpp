@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "canvas_fixture.h"
+#include "temp_dir.h"
 #include "engine/render/images.h"
 #include "tool_check.h"
 
@@ -144,16 +145,6 @@ int unmatched(const QImage& a, const QImage& b, bool onlyPure = false) {
 
 class EmfTest : public CanvasFixture {
 protected:
-    void SetUp() override {
-        CanvasFixture::SetUp();
-        char pattern[] = "/tmp/rpt_emf_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        CanvasFixture::TearDown();
-        runTool("rm -rf '" + dir + "'");
-    }
     std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         const std::string p = dir + "/" + name;
         std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -167,7 +158,8 @@ protected:
         out = &images.back();
         return rc;
     }
-    std::string dir;
+    TempDir temp{"rpt_emf_"};
+    const std::string& dir = temp.str();
 };
 
 TEST_F(EmfTest, PlaybackMatchesEmf2svgRenderedByRsvg) {

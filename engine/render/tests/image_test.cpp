@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "canvas_fixture.h"
+#include "temp_dir.h"
 #include "engine/render/images.h"
 #include "tool_check.h"
 
@@ -61,14 +62,7 @@ class ImageTest : public CanvasFixture {
 protected:
     void SetUp() override {
         CanvasFixture::SetUp();
-        char pattern[] = "/tmp/rpt_image_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
         EXPECT_TOOL_OK("convert -seed 4 -size 13x7 plasma:fractal -depth 8 " + path("src.png"));
-    }
-    void TearDown() override {
-        CanvasFixture::TearDown();
-        runTool("rm -rf '" + dir + "'");
     }
     std::string path(const std::string& name) const { return dir + "/" + name; }
     // convert <input and options> <format>:<output>, "src.png" and the output in the test's folder.
@@ -110,7 +104,8 @@ protected:
         return diff;
     }
 
-    std::string dir;
+    TempDir temp{"rpt_image_"};
+    const std::string& dir = temp.str();
 };
 
 TEST_F(ImageTest, DecodedPixelsEqualImageMagicksForEveryLayout) {

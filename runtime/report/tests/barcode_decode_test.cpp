@@ -11,6 +11,7 @@
 #include "base/fileio.h"
 #include "form_builder.h"
 #include "rptc.h"
+#include "barcode_read.h"
 #include "tool_check.h"
 
 using namespace rpt::model;
@@ -117,14 +118,7 @@ TEST(BarcodeDecode, EverySymbologyReadsInEveryRotationAt150And300Dpi) {
                 char number[16];
                 std::snprintf(number, sizeof number, "-%02d.png", page);
                 const std::string png = prefix + number;
-                if (!s.zbar.empty()) {
-                    const std::string zbar = toolOutput("zbarimg -q -Si25.min-length=2 " + png);
-                    EXPECT_NE(zbar.find(s.zbar + "\n"), std::string::npos) << zbar;
-                }
-                if (s.zxingFormat) {
-                    const std::string zxing = toolOutput("ZXingReader -format " + std::string(s.zxingFormat) + " " + png);
-                    EXPECT_NE(zxing.find("\"" + s.zxing + "\""), std::string::npos) << zxing;
-                }
+                expectBarcodeReads(png, s.zbar, s.zxingFormat, s.zxing);
             }
         }
     }

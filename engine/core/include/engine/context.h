@@ -190,6 +190,7 @@ struct EngineContext {
     std::vector<FontEntry> fonts;   // the font table
     std::vector<i32> usedFonts;     // fonts a save writes, in the order first added
     std::string formPath, workFilePath, tempFilePath, imageDir;  // at most kMaxPathBytes each
+    std::string otherDir;  // the second directory of file lookups; nothing sets it
     PolygonWorkBuffer polygon;
 
     // Editing.

@@ -3,6 +3,7 @@
 // about fields and labels. The exports (tb*, zevInitFieldObjInfo) are declared in engine/zev_fields.h.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "engine/context.h"
@@ -32,6 +33,12 @@ int initFieldObjInfo(EngineContext& ctx);
 // Row `row` (1 to 100, at most the grid's row count) of the grid `name`: the row text split at
 // the context's delimiter, each cell formatted by its column's picture, joined by 0x07.
 int setFieldGrid(EngineContext& ctx, const char* name, int row, const char* rowText);
+// The path of `name` in the image directory (mode 1) or in the context's other directory (any
+// other mode; nothing sets it): the directory, a separator and the part of the name after its last
+// backslash or colon (the whole name without one). 0 with `out`; -2 for a name over 256 bytes; -1
+// when the directory is empty.
+inline constexpr std::size_t kMaxImageNameBytes = 256;
+int getNewFileName(const EngineContext& ctx, int mode, std::string_view name, std::string& out);
 // An image field's file name: found in the image folder or as given, else -90.
 int setFieldImage(EngineContext& ctx, const char* name, const char* file);
 // A barcode field's data, checked for its symbology; `out`, when given, receives the checked text
