@@ -50,23 +50,35 @@ std::optional<QImage> decodeDib(std::span<const std::uint8_t> dib) {
         const std::uint8_t* e = table + 4 * index;
         return qRgb(e[2], e[1], e[0]);
     };
+    // One loop per depth, so that the common deep rows convert without a branch per pixel.
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = dib.data() + rowsOffset + rowBytes * static_cast<std::uint64_t>(topDown ? y : height - 1 - y);
         auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            switch (bits) {
-                case 1: dst[x] = paletteColor((row[x >> 3] >> (7 - (x & 7))) & 1); break;
-                case 4: dst[x] = paletteColor((row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF); break;
-                case 8: dst[x] = paletteColor(row[x]); break;
-                case 16: {
+        switch (bits) {
+            case 1:
+                for (int x = 0; x < width; ++x) dst[x] = paletteColor((row[x >> 3] >> (7 - (x & 7))) & 1);
+                break;
+            case 4:
+                for (int x = 0; x < width; ++x) dst[x] = paletteColor((row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF);
+                break;
+            case 8:
+                for (int x = 0; x < width; ++x) dst[x] = paletteColor(row[x]);
+                break;
+            case 16:
+                for (int x = 0; x < width; ++x) {
                     const unsigned v = u16(row + 2 * x);  // 5-5-5
                     const auto five = [](unsigned c) { return static_cast<int>((c << 3) | (c >> 2)); };
                     dst[x] = qRgb(five((v >> 10) & 31), five((v >> 5) & 31), five(v & 31));
-                    break;
                 }
-                case 24: dst[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]); break;
-                default: dst[x] = qRgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]); break;
-            }
+                break;
+            case 24:
+                for (int x = 0; x < width; ++x, row += 3)
+                    dst[x] = 0xFF000000u | static_cast<QRgb>(row[2]) << 16 | static_cast<QRgb>(row[1]) << 8 | row[0];
+                break;
+            default:
+                for (int x = 0; x < width; ++x, row += 4)
+                    dst[x] = 0xFF000000u | static_cast<QRgb>(row[2]) << 16 | static_cast<QRgb>(row[1]) << 8 | row[0];
+                break;
         }
     }
     return out;

@@ -40,6 +40,10 @@ struct Brush : Object {
     int hatch = 0;
     ColorRef color = 0;
     QImage pattern;  // RGB32; for MonoPattern black and white, coloured when used
+    // A Pattern brush's picture repeated to a tile of some width and height: a picture a pixel or
+    // two across (a gradient's column or row) fills many times faster as a wider tile, and the
+    // tiling looks the same.
+    QImage fillTile;
 };
 
 struct Bitmap : Object {

@@ -984,8 +984,31 @@ TEST_F(Gdi, PatternBrushesRepeatTheirPicture) {
     EXPECT_EQ(c.read().pixel(3, 2), 0xFF00FF00u);
     EXPECT_EQ(createDIBPatternBrush(std::span<const std::uint8_t>(dib.data(), dib.size() - 1)), 0);
     EXPECT_EQ(createDIBPatternBrush(makeDib(two, 32)), 0);
+    // Pictures a pixel across or down (a gradient's column or row) repeat exactly as well, past the
+    // width of any tile they are drawn with and from a shifted brush origin.
+    QImage column(1, 3, QImage::Format_RGB32), row(5, 1, QImage::Format_RGB32);
+    const QRgb colours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF000000, 0xFFFFFF00};
+    for (int i = 0; i < 3; ++i) column.setPixel(0, i, colours[i]);
+    for (int i = 0; i < 5; ++i) row.setPixel(i, 0, colours[i]);
+    const Handle columnBrush = createDIBPatternBrush(makeDib(column, 24)), rowBrush = createDIBPatternBrush(makeDib(row, 24));
+    ASSERT_NE(columnBrush, 0);
+    ASSERT_NE(rowBrush, 0);
+    Canvas wide(300, 150);
+    selectObject(wide.dc, getStockObject(kNullPen));
+    setBrushOrg(wide.dc, 0, 1);
+    selectObject(wide.dc, columnBrush);
+    rectangle(wide.dc, 0, 0, 301, 151);
+    for (int y = 0; y < 150; y += 7)
+        for (int x = 0; x < 300; x += 13) ASSERT_EQ(wide.read().pixel(x, y), colours[(y + 2) % 3]) << x << "," << y;
+    setBrushOrg(wide.dc, 2, 0);
+    selectObject(wide.dc, rowBrush);
+    rectangle(wide.dc, 0, 0, 301, 151);
+    selectObject(wide.dc, getStockObject(kWhiteBrush));
+    selectObject(wide.dc, getStockObject(kBlackPen));
+    for (int y = 0; y < 150; y += 11)
+        for (int x = 0; x < 300; x += 3) ASSERT_EQ(wide.read().pixel(x, y), colours[(x + 3) % 5]) << x << "," << y;
     selectObject(mdc, getStockObject(kDefaultBitmap));
-    for (Handle h : {bmp, brush, dibBrush}) EXPECT_TRUE(deleteObject(h));
+    for (Handle h : {bmp, brush, dibBrush, columnBrush, rowBrush}) EXPECT_TRUE(deleteObject(h));
     deleteDC(mdc);
 }
 
