@@ -3,6 +3,9 @@
 // 600 and 1,200 dpi. Each case runs in a process of its own, so that its peak (VmHWM) is its own;
 // the figure is the peak above the resident memory of the idle engine with the page loaded and the
 // printer made. Prints time per page and PDF size, and fails when a case passes 64 MiB.
+// Given the sample invoice's form (--form PATH), its page 1 is printed the designer's way as well:
+// a printer DC from the engine for a printer registered to write PDF at the resolution, the
+// job started by the engine, the page drawn through the engine's exports.
 #include <QFile>
 #include <QGuiApplication>
 #include <QPageSize>
@@ -25,8 +28,13 @@
 #include "engine/render/draw_services.h"
 #include "engine/render/offscreen.h"
 #include "engine/render/page_walk.h"
+#include "engine/render/printing.h"
+#include "engine/zev_core.h"
+#include "engine/zev_formfile.h"
+#include "engine/zev_settings.h"
 #include "model/records.h"
 #include "platform/gdi.h"
+#include "platform/printer.h"
 
 using namespace rpt::engine;
 using namespace rpt::engine::render;
@@ -167,20 +175,52 @@ int runCase(const std::string& paper, int dpi) {
     return 0;
 }
 
-}  // namespace
+// One case of the sample invoice through the engine's printer exports: prints the same figures.
+int runInvoiceCase(const std::string& form, const std::string& paper, int dpi) {
+    const bool a3 = paper == "A3";
+    QTemporaryDir dir;
+    const std::string pdf = (dir.path() + "/invoice.pdf").toStdString();
+    const std::string work = (dir.path() + "/w.work").toStdString(), temp = (dir.path() + "/t.temp").toStdString();
+    if (!rpt::platform::printing::registerPdfPrinter("BenchPdf", pdf, dpi)) return 2;
+    const std::int32_t h = zevInitMemAlloc();
+    if (h <= 0 || zevPutGlbInfo(h, 0, 0, 0, 276, 1, 96, 0, work.c_str(), temp.c_str(), "", "", "", "", "", nullptr) != 0)
+        return 2;
+    std::int32_t readOnly = 0;
+    if (zevFormFileRead(h, form.c_str(), &readOnly) < 0 || zevPageChange(h, 1) < 0) return 2;
+    const std::int32_t dc = zevGetPrinterDC(h, "BenchPdf", 1, a3 ? 8 : 9, 0, 0);
+    if (!dc) return 2;
+    const long long idle = statusKiB("VmRSS");
 
-int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    if (argc == 4 && std::strcmp(argv[1], "--case") == 0) return runCase(argv[2], std::atoi(argv[3]));
+    const auto start = std::chrono::steady_clock::now();
+    if (zevStartDoc(dc, "invoice") <= 0) return 3;
+    if (zevPutVbInfo(h, kOutputPrinter, 0, 0, dc, 0, 100, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0xC0C0C0, 0xFFFFFF, 0, 0, 0,
+                     0, 0) != 0)
+        return 3;
+    if (zevStartPage(h) != 1) return 3;
+    zevDrawAllObj(h);
+    if (zevEndPage(h, 0) != 1) return 4;
+    rpt::platform::printing::endDoc(dc);
+    gdi::deleteDC(dc);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const long long peak = statusKiB("VmHWM");
+    std::ifstream file(pdf, std::ios::binary | std::ios::ate);
+    if (const char* keep = std::getenv("RPT_PRINT_BENCH_KEEP"))
+        QFile::copy(QString::fromStdString(pdf),
+                    QString::fromUtf8(keep) + "/invoice_" + QString::fromStdString(paper) + "_" + QString::number(dpi) + ".pdf");
+    zevTermMemFree(h);
+    std::printf("%.3f %lld %lld %lld\n", seconds, static_cast<long long>(file.tellg()), idle, peak);
+    return 0;
+}
 
-    // The children run this program again; popen's shell would be /proc/self/exe itself.
-    char self[4096] = {};
-    if (::readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return 1;
-    int status = 0;
-    std::printf("print memory: a page of 2,000 boxes, 200 reading the page back, QPrinter PDF (limit 64 MiB above idle)\n");
+// Runs each case in a child process of this program and reports it; false when one failed or
+// passed the limit.
+bool runCases(const char* self, const std::string& title, const std::string& extra) {
+    bool ok = true;
+    std::printf("%s (limit 64 MiB above idle)\n", title.c_str());
     for (const char* paper : {"A4", "A3"})
         for (int dpi : {300, 600, 1200}) {
-            const std::string command = "'" + std::string(self) + "' --case " + std::string(paper) + " " + std::to_string(dpi);
+            std::string command = "'";
+            command.append(self).append("' --case ").append(paper).append(" ").append(std::to_string(dpi)).append(extra);
             FILE* child = ::popen(command.c_str(), "r");
             double seconds = 0;
             long long bytes = 0, idle = 0, peak = 0;
@@ -188,14 +228,35 @@ int main(int argc, char** argv) {
             const int rc = child ? ::pclose(child) : -1;
             if (read != 4 || rc != 0) {
                 std::printf("  %s %4d dpi: failed (%d)\n", paper, dpi, rc);
-                status = 1;
+                ok = false;
                 continue;
             }
             const long long above = peak - idle;
-            std::printf("  %s %4d dpi: %6.2f s per page, PDF %7.1f KiB, idle %6.1f MiB, peak %6.1f MiB, %5.1f MiB above idle%s\n",
-                        paper, dpi, seconds, bytes / 1024.0, idle / 1024.0, peak / 1024.0, above / 1024.0,
-                        above > kLimitKiB ? "  OVER" : "");
-            if (above > kLimitKiB) status = 1;
+            std::printf("  %s %4d dpi: %6.2f s per page (%.2f pages/s), PDF %7.1f KiB, idle %6.1f MiB, peak %6.1f MiB, "
+                        "%5.1f MiB above idle%s\n",
+                        paper, dpi, seconds, seconds > 0 ? 1 / seconds : 0.0, bytes / 1024.0, idle / 1024.0,
+                        peak / 1024.0, above / 1024.0, above > kLimitKiB ? "  OVER" : "");
+            if (above > kLimitKiB) ok = false;
         }
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--case") == 0) return runCase(argv[2], std::atoi(argv[3]));
+    if (argc == 6 && std::strcmp(argv[1], "--case") == 0 && std::strcmp(argv[4], "--form") == 0)
+        return runInvoiceCase(argv[5], argv[2], std::atoi(argv[3]));
+
+    // The children run this program again; popen's shell would be /proc/self/exe itself.
+    char self[4096] = {};
+    if (::readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return 1;
+    int status = 0;
+    if (!runCases(self, "print memory: a page of 2,000 boxes, 200 reading the page back, QPrinter PDF", "")) status = 1;
+    if (argc == 3 && std::strcmp(argv[1], "--form") == 0 &&
+        !runCases(self, "print memory: the sample invoice through the engine's printer DC, PDF printer",
+                  std::string(" --form '").append(argv[2]).append("'")))
+        status = 1;
     return status;
 }
