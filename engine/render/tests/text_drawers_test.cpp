@@ -238,6 +238,91 @@ TEST_F(TextDrawersTest, UnicodeValuesAreDrawnInDisplayOrder) {
     EXPECT_EQ(device.wide, u"No \u0628\u0627 12 \u062F\u062C");
 }
 
+TEST_F(TextDrawersTest, DataFieldsShowTheirDisplayTextInTheDesignerAndTheirValueInReportPrinting) {
+    struct Case {
+        const char* what;
+        int kind;
+        bool printing;
+        const char* value;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"second generation in the designer", kKindData2, false, "12345", "shown"},
+        {"second generation printed", kKindData2, true, "12345", "12345"},
+        {"first generation in the designer", kKindData, false, "12345", "shown"},
+        {"first generation printed", kKindData, true, "12345", "12345"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        page().records[kKindData].clear();
+        page().records[kKindData2].clear();
+        ctx->slots[0].fieldValues.clear();
+        device.calls.clear();
+        const i32 i = text2(c.kind, 0, 0, 4000, 600, "name\tshown\t\t\t");
+        reportPrinting();
+        ctx->printing = c.printing ? 1 : 0;
+        setValue(c.kind, i, c.value);
+        ASSERT_EQ((c.kind == kKindData ? DrawData : DrawData2)(*ctx, i), 0);
+        std::string drawn;
+        for (const std::string& call : named("text")) drawn += call.substr(call.rfind(' ') + 1);
+        EXPECT_EQ(drawn, c.shown);
+    }
+}
+
+TEST_F(TextDrawersTest, StaticTextsOfBothGenerationsReachTheirLayout) {
+    text2(kKindText2, 0, 0, 4000, 600, "second");
+    const i32 first = record(kKindText);
+    TextRecord& r = *reinterpret_cast<TextRecord*>(at(kKindText, first));
+    r.x = 0, r.y = 1000, r.width = 4000, r.height = 600;
+    r.fontSize = 100, r.widthRatio = 100, r.linePitch = r.charPitch = 128, r.columns = 1, r.lineDistance = 50;
+    r.fill = 1, r.backMode = 1, r.textLength = 5;
+    std::memcpy(r.text, "first", 5);
+    ASSERT_EQ(DrawStaticText2(*ctx, 0), 0);
+    ASSERT_EQ(DrawStaticText(*ctx, first), 0);
+    std::string drawn;
+    for (const std::string& call : named("text")) drawn += call.substr(call.rfind(' ') + 1);
+    EXPECT_EQ(drawn, "secondfirst");
+    // Report printing of texts only (output kind 5) fetches and draws nothing.
+    device.calls.clear();
+    ctx->printing = 1;
+    ctx->outputKind = kOutputNoShapes5;
+    ASSERT_EQ(DrawStaticText2(*ctx, 0), 0);
+    ASSERT_EQ(DrawStaticText(*ctx, first), 0);
+    EXPECT_TRUE(named("text").empty());
+}
+
+TEST_F(TextDrawersTest, BevelledTextsMeasureTheirStrokeOutsideFastPrint) {
+    const i32 i = text2(kKindText2, 0, 0, 4000, 1000, "W", 300);
+    Text2Record& r = *reinterpret_cast<Text2Record*>(at(kKindText2, i));
+    r.ext.frameStyle = 1;
+    r.ext.frameSize1 = 100;
+    ctx->strokeWidth = 0;
+    ctx->fastPrint = 1;  // fast print: no effects, no measuring
+    ASSERT_EQ(DrawStaticText2(*ctx, i), 0);
+    EXPECT_EQ(ctx->strokeWidth, 0);
+    ctx->fastPrint = 0;
+    // The stroke is measured off-screen on the platform's device and fonts.
+    SurfaceOverride platformDevice{platformSurface()};
+    QImage canvas(64, 64, QImage::Format_RGB32), measuring(8, 8, QImage::Format_RGB32);
+    ctx->targetDc = ctx->canvasDc = env().targetDc = gdi::createImageDC(&canvas, 1440);
+    ctx->referenceDc = env().measureDc = gdi::createImageDC(&measuring, 1440);
+    ASSERT_EQ(DrawStaticText2(*ctx, i), 0);
+    EXPECT_GT(ctx->strokeWidth, 0);
+    EXPECT_EQ(env().effectFont, 0);  // the effect font lives for one text only
+    gdi::deleteDC(ctx->targetDc);
+    gdi::deleteDC(ctx->referenceDc);
+}
+
+TEST_F(TextDrawersTest, ATransformedTextIsLaidOutOnlyInFastPrint) {
+    const i32 i = text2(kKindText2, 0, 0, 4000, 600, "bent");
+    reinterpret_cast<Text2Record*>(at(kKindText2, i))->ext.textTransform = 3;
+    ASSERT_EQ(DrawStaticText2(*ctx, i), 0);
+    EXPECT_TRUE(named("text").empty());  // handed to the transformed-text renderer
+    ctx->fastPrint = 1;
+    ASSERT_EQ(DrawStaticText2(*ctx, i), 0);
+    EXPECT_EQ(named("text").size(), 4u);
+}
+
 TEST_F(TextDrawersTest, CheckPicturesAreCentredAndCheckedOnlyForTheValueOne) {
     // 2000 x 1000 twips: W = 3528, H = 1764 (0.01 mm); a 450 mark sits 1539 and 657 in, that is
     // 872 and 372 twips; its side is mmtotp(450) = 255 pixels at 1440 dpi.
