@@ -42,8 +42,9 @@ i32 byCode(const std::array<i32, 5>& table, u8 code) {
 bool placement(u8 code, i32 side, i32 mark, i32& offset) {
     if (code < 11 || code > 13) return false;
     offset = 0;
-    if (std::int64_t{side} + kMarginMm < mark) return true;  // no room: at the box's edge
-    offset = code == 11 ? kMarginMm : code == 12 ? (side - mark) / 2 : side - mark - kMarginMm;
+    const std::int64_t room = std::int64_t{side} - mark;
+    if (room + kMarginMm < 0) return true;  // no room: at the box's edge
+    offset = static_cast<i32>(code == 11 ? kMarginMm : code == 12 ? room / 2 : room - kMarginMm);
     return true;
 }
 

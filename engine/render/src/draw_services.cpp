@@ -170,7 +170,8 @@ int MarkKeyField(EngineContext& ctx, const PageData& page, i32 index) {
     if (!r || !IsKeyField(page, index)) return -1;
     const i32 x = loadLE<i32>(r + offsetof(model::DataRecord, x)), y = loadLE<i32>(r + offsetof(model::DataRecord, y));
     const i32 w = loadLE<i32>(r + offsetof(model::DataRecord, width)), h = loadLE<i32>(r + offsetof(model::DataRecord, height));
-    return DrawKeyFieldMark(ctx, pixelX(ctx, x), pixelY(ctx, y), pixelX(ctx, x + w), pixelY(ctx, y + h));
+    return DrawKeyFieldMark(ctx, pixelX(ctx, x), pixelY(ctx, y), pixelX(ctx, narrow(std::int64_t{x} + w)),
+                            pixelY(ctx, narrow(std::int64_t{y} + h)));
 }
 
 int DrawFieldArea(EngineContext& ctx, i32 x, i32 y, i32 w, i32 h) {
@@ -190,7 +191,9 @@ int DrawFieldArea(EngineContext& ctx, i32 x, i32 y, i32 w, i32 h) {
     const Handle oldPen = s.selectObject(dc, pen);
     const int mode = s.setBkMode(dc, kTransparent);
     const ColorRef back = s.setBkColor(dc, 0xFFFFFF);
-    s.rectangle(dc, pixelX(ctx, x), pixelY(ctx, y), pixelX(ctx, x + w) + 1, pixelY(ctx, y + h) + 1);
+    // A record's box may reach past the coordinate range: its far edge saturates.
+    const i32 right = pixelX(ctx, narrow(std::int64_t{x} + w)), bottom = pixelY(ctx, narrow(std::int64_t{y} + h));
+    s.rectangle(dc, pixelX(ctx, x), pixelY(ctx, y), narrow(std::int64_t{right} + 1), narrow(std::int64_t{bottom} + 1));
     s.setBkMode(dc, mode);
     s.setTextColor(dc, text);
     s.setBkColor(dc, back);

@@ -399,6 +399,29 @@ TEST_F(TextDrawersTest, CheckCodesOutsideTheirRangesDrawNothing) {
     EXPECT_EQ(named("stretchdib"), Calls{"stretchdib 7 0,0,340,340,92,92"});
 }
 
+TEST_F(TextDrawersTest, BoxesAtTheEndsOfTheCoordinateRangeAreDrawnWithoutOverflow) {
+    // Every overlay and mark of fields whose boxes reach past the range (UBSan checks the sums).
+    ctx->fieldNameDisplay = ctx->keyFieldDisplay = ctx->dataDisplay = 1;
+    for (i32 x : {INT32_MAX, INT32_MIN}) {
+        SCOPED_TRACE(x);
+        page().records[kKindData].clear();
+        page().records[kKindData2].clear();
+        const i32 d1 = text2(kKindData, x, x, x, x, "a\tb");
+        const i32 d2 = text2(kKindData2, x, x, x, x, "a\tb");
+        const i32 c = check(x, x, 12, 13, 13, 13);
+        for (i32 k : {d2, c}) {
+            Text2Record& r = *reinterpret_cast<Text2Record*>(at(kKindData2, k));
+            r.x = r.y = x;
+        }
+        reportPrinting();
+        setValue(kKindData, d1, "1");
+        setValue(kKindData2, d2, "1");
+        EXPECT_EQ(DrawData(*ctx, d1), 0);
+        EXPECT_EQ(DrawData2(*ctx, d2), 0);
+        EXPECT_EQ(DrawData2(*ctx, c), 0);
+    }
+}
+
 TEST_F(TextDrawersTest, KeyFieldsAreMarkedByTheirTabs) {
     struct Case {
         const char* text;
