@@ -10,6 +10,7 @@
 
 #include "base/bytes.h"
 #include "engine/context.h"
+#include "engine/render/backend.h"
 #include "engine/render/page_walk.h"
 #include "model/records.h"
 #include "platform/gdi.h"
@@ -26,11 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)app;
     if (size < 6) return 0;
-    // Bytes 0 to 5: layout, report printing, overlays and zoom, column count, row count, key
+    // Bytes 0 to 5: layout, UTF-16 rows and output kind, report printing, overlays and zoom, column count, row count, key
     // and field-name switches; then the grid text's remaining items, a zero byte, and row texts
     // separated by zero bytes.
     const bool perColumn = data[0] & 1;
     const bool wideRows = data[0] & 2;
+    const bool pageBitmap = data[0] & 4;  // a printed page bitmap with its back buffer
     auto ctx = createContext();
     ctx->printing = data[1] & 1;
     ctx->keyFieldDisplay = data[1] >> 1 & 1;
@@ -86,10 +88,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QImage image(160, 160, QImage::Format_RGB32);
     image.fill(0xFFFFFFFF);
     const auto dc = rpt::platform::gdi::createImageDC(&image, 72);
-    ctx->outputKind = 1;
+    ctx->outputKind = pageBitmap ? rpt::engine::render::kOutputPageBitmap : rpt::engine::render::kOutputScreen;
     ctx->dpi = ctx->deviceDpi = ctx->lineWidthDpi = 72;
     ctx->targetDc = ctx->referenceDc = dc;
+    slot.page.block.info.settings[kSetPaperWidth] = 2880;
+    slot.page.block.info.settings[kSetPaperHeight] = 2880;
+    if (pageBitmap) rpt::engine::render::startPage(*ctx);
     rpt::engine::render::drawAllObjects(*ctx);
+    if (pageBitmap) rpt::engine::render::endPage(*ctx);
     rpt::platform::gdi::deleteDC(dc);
     return 0;
 }

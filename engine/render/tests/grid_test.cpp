@@ -343,6 +343,12 @@ TEST_F(GridDraw, DesignViewShowsEachColumnsFormatInTheFirstRowWithGroupsOfPens) 
     // The grid leaves the text colour and a transparent background in the cache.
     EXPECT_EQ(ctx->attrs.textColor, 0x0000FF);
     EXPECT_EQ(ctx->attrs.bkMode, kTransparent);
+    // With field names shown, the grid's name follows the rules at its corner.
+    ctx->fieldNameDisplay = 1;
+    device.calls.clear();
+    ASSERT_EQ(DrawGrid(*ctx, g), 0);
+    ASSERT_EQ(named("text").size(), 3u);
+    EXPECT_EQ(named("text").back(), "text 40 144,144 G");
 }
 
 TEST_F(GridDraw, DataRowsOnlyEndTheRulesAtTheLastDataRow) {
