@@ -15,6 +15,7 @@
 #include "engine/attr_records.h"
 #include "engine/context_table.h"
 #include "engine/render/backend.h"
+#include "engine/render/grid_rulers.h"
 #include "engine/render/offscreen.h"
 #include "engine/render/page_walk.h"
 #include "engine/render/printing.h"
@@ -350,6 +351,36 @@ TEST_F(PrintingTest, ATwoPageFormPrintsAsThePageImagesShowIt) {
             EXPECT_LE(stray, ink / 100) << tag << " " << a << " against " << b;
         }
     }
+}
+
+// The layout grid printed with a page (mode 1): black lines a pitch apart on the printed page.
+TEST_F(PrintingTest, TheLayoutGridPrintsWithThePage) {
+    constexpr int kPaperW = 11905, kPaperH = 8390;  // A5 landscape
+    const std::string work = path("w.work"), temp = path("t.temp");
+    ASSERT_EQ(zevPutGlbInfo(handle, 0, 0, 0, 276, 1, 96, 0, work.c_str(), temp.c_str(), "", "", "", "", "", nullptr),
+              0);
+    ASSERT_EQ(zevPutFormInfo(handle, 7, 2, kPaperW, kPaperH, kPaperW, kPaperH, 0, 0, 144000, 144000, 0, 0, "P1", "",
+                             0, 0, 0, 0, 0, 0, 0, ""), 0);  // a one-inch grid
+    const gdi::Handle printer = zevGetPrinterDC(handle, kPrinter, 2, 11, 0, 0);
+    ASSERT_NE(printer, 0);
+    EXPECT_GT(zevStartDoc(printer, "grid"), 0);
+    ASSERT_EQ(zevPutVbInfo(handle, kOutputPrinter, 0, 0, printer, 0, 100, 1, kPaperW, kPaperH, 0, 0, 0, 0, 0, 0, 0,
+                           0xC0C0C0, 0xFFFFFF, 0, 0, 0, 0, 0), 0);
+    ASSERT_EQ(zevStartPage(handle), 1);
+    EXPECT_EQ(zevDrawGrid(handle, 1), 0);
+    EXPECT_EQ(zevDrawAllObj(handle), 0);
+    ASSERT_EQ(zevEndPage(handle, 0), 1);
+    EXPECT_EQ(printing::endDoc(printer), 1);
+    gdi::deleteDC(printer);
+    EXPECT_TOOL_OK("pdftoppm -r 300 -gray -aa no -aaVector no -singlefile '" + path("out.pdf") + "' '" +
+                   path("grid") + "'");
+    const QImage page(QString::fromStdString(path("grid.pgm")));
+    ASSERT_FALSE(page.isNull());
+    // Vertical lines at every 300 pixels, horizontal ones likewise; white between them.
+    for (int x : {300, 600, 900})
+        EXPECT_LT(qGray(page.pixel(x, 450)), 128) << x;
+    EXPECT_LT(qGray(page.pixel(450, 600)), 128);
+    EXPECT_GT(qGray(page.pixel(450, 450)), 128);
 }
 
 // Starting, ending and abandoning jobs: a second start on a running job is refused, an abandoned
