@@ -523,6 +523,11 @@ TEST_F(GridDraw, EmptyCountsDamagedChainsAndCulling) {
     ctx->slots[0].fieldValues.grids.clear();
     EXPECT_EQ(DrawGrid(*ctx, g), 0);
     EXPECT_TRUE(device.calls.empty());
+    // The field area is drawn before that test.
+    ctx->dataDisplay = 1;
+    EXPECT_EQ(DrawGrid(*ctx, g), 0);
+    EXPECT_EQ(named("rect").size(), 1u);
+    EXPECT_TRUE(lines().empty());
 }
 
 TEST_F(GridDraw, TheWalkChoosesTheDrawerByTheFontNumber) {
