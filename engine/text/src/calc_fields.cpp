@@ -236,7 +236,11 @@ void calcField(EngineContext& ctx, int kind, i32 index, const PassIndexes* index
     const u8* rec = recordAt(*page, kind, index);
     std::string text;
     std::string name;
-    if (dataFieldTextCalc(kind, rec[offsetof(model::DataRecord, lineFeed)], *page, index, text, name) == 0) return;
+    try {
+        if (dataFieldTextCalc(kind, rec[offsetof(model::DataRecord, lineFeed)], *page, index, text, name) == 0) return;
+    } catch (const std::bad_alloc&) {
+        return;  // no room for a long definition: the field is not calculated
+    }
     if (!validName(name)) return;
     const Words words(text);
     const std::string_view editFormat = words.at(1);
