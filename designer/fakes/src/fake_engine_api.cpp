@@ -56,7 +56,7 @@ std::int32_t FakeEngineApi::recordOut(const std::string& name, std::vector<std::
 }
 
 std::int32_t FakeEngineApi::zevFormFileRead(std::int32_t h, const char* p, std::int32_t* ro) {
-    if (ro) *ro = 0;
+    if (ro) *ro = readOnlyFlag;
     return record("zevFormFileRead", {h}, {p});
 }
 

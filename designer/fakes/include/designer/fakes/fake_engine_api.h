@@ -27,6 +27,8 @@ public:
     // The next results of an export (in order), then `fallback` (0 unless set).
     void scriptResult(const std::string& name, std::int32_t result) { results_[name].push_back(result); }
     void setFallback(std::int32_t result) { fallback_ = result; }
+    // Drops the scripted results not used yet.
+    void clearScriptedResults() { results_.clear(); }
     // Bytes an export writes into its (first) out-buffer, NUL-terminated when they fit.
     void scriptText(const std::string& name, const QByteArray& bytes) { texts_[name] = bytes; }
     // The record and effects bytes a getter writes (the polygon getter also its box and count).
@@ -44,6 +46,12 @@ public:
     // The field names zevFieldNameGetSorted hands out (30-byte slots).
     void scriptFieldNames(const QStringList& names);
 
+    // The read-only flag zevFormFileRead hands out, and the page count of zevGetFileInfo.
+    std::int32_t readOnlyFlag = 0;
+    std::int32_t filePageCount = 0;
+    // When set, the version zevGetVersion answers (unless scripted), kept by zevSetVersion.
+    std::optional<std::int32_t> documentVersion;
+
     const std::vector<Call>& calls() const { return calls_; }
     std::vector<std::string> callNames() const;
     void clearCalls() { calls_.clear(); }
@@ -52,8 +60,13 @@ protected:
     std::int32_t zevInitMemAlloc() override { return record("zevInitMemAlloc", {}, {}, 1); }
     std::int32_t zevTermMemFree(std::int32_t h) override { return record("zevTermMemFree", {h}); }
     std::int32_t zevFreeAllMemory(std::int32_t h) override { return record("zevFreeAllMemory", {h}); }
-    std::int32_t zevSetVersion(std::int32_t h, std::int32_t v) override { return record("zevSetVersion", {h, v}); }
-    std::int32_t zevGetVersion(std::int32_t h) override { return record("zevGetVersion", {h}); }
+    std::int32_t zevSetVersion(std::int32_t h, std::int32_t v) override {
+        if (documentVersion) documentVersion = v;
+        return record("zevSetVersion", {h, v});
+    }
+    std::int32_t zevGetVersion(std::int32_t h) override {
+        return record("zevGetVersion", {h}, {}, documentVersion.value_or(0));
+    }
     std::int32_t zevPutUndoBufferSize(std::int32_t h, std::int32_t mb) override { return record("zevPutUndoBufferSize", {h, mb}); }
     std::int32_t zevFormFileRead(std::int32_t h, const char* p, std::int32_t* ro) override;
     std::int32_t zevFormFileWrite(std::int32_t h, const char* p) override { return record("zevFormFileWrite", {h}, {p}); }
@@ -74,7 +87,8 @@ protected:
     std::int32_t zevGetFormInfo(std::int32_t h, FormInfo&, char* text, char*) override {
         return recordOut("zevGetFormInfo", {h}, text, kPageTextBuffer);
     }
-    std::int32_t zevGetFileInfo(std::int32_t h, FileInfo&, char* name, char*, char*, char*, char*) override {
+    std::int32_t zevGetFileInfo(std::int32_t h, FileInfo& f, char* name, char*, char*, char*, char*) override {
+        f.pageCount = filePageCount;
         return recordOut("zevGetFileInfo", {h}, name, kFormNameBuffer);
     }
     std::int32_t zevPutGlbInfo(std::int32_t h, const GlobalInfo& g, const char* work, const char* temp, const char* name,
