@@ -36,6 +36,8 @@ public:
     std::int32_t formY = 0;
     // Runs inside RedrawCanvas, so a test can look at what the redraw sees.
     std::function<void()> onRedrawCanvas;
+    // Runs inside PutEngineInfo, so a test can hand the settings to a real engine.
+    std::function<void()> onPutEngineInfo;
 
     RPT_FAKE0(CalcPaperArea)
     bool CommitTextInput() override { log_.add("CommitTextInput"); return commitAnswer; }
@@ -75,7 +77,10 @@ public:
     }
     RPT_FAKE0(PictureDraw_DragDrop)
     RPT_FAKE0(VScrollPage_Change)
-    RPT_FAKE0(PutEngineInfo)
+    void PutEngineInfo() override {
+        log_.add("PutEngineInfo");
+        if (onPutEngineInfo) onPutEngineInfo();
+    }
     void RedrawCanvas() override {
         log_.add("RedrawCanvas");
         if (onRedrawCanvas) onRedrawCanvas();
