@@ -210,7 +210,7 @@ TEST_F(FormFilesTest, ConversionAsksKeepsTheOldFileAndNeverOverwritesABackup) {
     EXPECT_EQ(readAll(p), QByteArray("old 501 bytes"));
 
     // Converted twice: the second backup gets its own name.
-    for (const QString backup : {p + QStringLiteral(".501"), p + QStringLiteral(".501.1")}) {
+    for (const QString& backup : {p + QStringLiteral(".501"), p + QStringLiteral(".501.1")}) {
         reset();
         engine.scriptResult("zevCheckFormFileVersion", 501);
         const QByteArray before = readAll(p);
