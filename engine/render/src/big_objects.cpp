@@ -303,6 +303,10 @@ int DrawBigImage(EngineContext& ctx, i32 index, std::string_view info) {
     }
     const std::uint32_t rop = parts.number(1) == 1 ? kRopSrcAnd : kRopSrcCopy;
     const i32 imageDpi = parts.number(2);
+    SetDirectDrawFlag(ctx, model::kBigImage, 0, 0, nullptr);
+    // A printer has no page bitmap to read back: pictures paint straight onto it, where SRCAND keys
+    // their white out.
+    if (ctx.outputKind == kOutputPrinter) ctx.directDraw = 1;
     if (fromMemory) {
         g_intfunDrawImageData(ctx, ctx.targetDc, ctx.zoom, ctx.dpi, value->size, value->data->data(), imageDpi, l, t,
                               rgt - l, btm - t, rop);

@@ -13,6 +13,7 @@
 #include "engine/render/images.h"
 #include "image/dib.h"
 #include "image/sizing.h"
+#include "model/records.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
 
@@ -29,7 +30,7 @@ int pngFlushWanted(const EngineContext& ctx) { return ctx.outputKind == kOutputP
 
 void flushPng(EngineContext& ctx, int flushFlag, const DrawnRect& drawn) {
     if (flushFlag != 1) return;
-    SetDirectDrawFlag(ctx, 12, 0, 0, nullptr);
+    SetDirectDrawFlag(ctx, model::kBigImage, 0, 0, nullptr);
     UpdateDirtyRect(ctx, drawn.x, drawn.y, drawn.width + 1, drawn.height + 1, 0);
     FlushDirtyRect(ctx);
 }

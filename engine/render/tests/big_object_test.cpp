@@ -223,6 +223,36 @@ TEST_F(BigObjectTest, ImagesFromTheImageFolderTheStoredPathOrFieldData) {
     EXPECT_EQ(images.back().pixel(5, 5), qRgb(0, 0, 255));
 }
 
+TEST_F(BigObjectTest, PrintingPaintsPicturesAndBarcodesStraightOntoThePrinter) {
+    const std::string red = dir + "/red.bmp";
+    EXPECT_TOOL_OK("convert -size 8x8 xc:red -type TrueColor BMP3:" + red);
+    // 2 x 2 inches at 300 dpi; the printer is a recording over a reference DC.
+    page().block.info.settings[kSetPaperWidth] = 2880;
+    page().block.info.settings[kSetPaperHeight] = 2880;
+    QImage paper(8, 8, QImage::Format_RGB32);
+    const Handle reference = platform::gdi::createImageDC(&paper, 300);
+    const Handle printer = platform::gdi::createRecordingDC(reference);
+    dcs.push_back(printer), dcs.push_back(reference);
+    ctx->targetDc = printer;
+    ctx->canvasDc = 0;
+    ctx->outputKind = kOutputPrinter;
+    ctx->dpi = ctx->deviceDpi = 300;
+    seq(kKindBig, big(kBigImage, 1, 100, 100, 600, 600, tabs({"img", "1", "0", red})));
+    seq(kKindBig, big(kBigBarcode, 1, 100, 1000, 2000, 800, linearInfo(1, 0, 0, "490123456789")));
+    ASSERT_EQ(startPage(*ctx), 1);
+    drawAllObjects(*ctx);
+    ASSERT_EQ(endPage(*ctx), 1);
+    int pictures = 0, bars = 0, blits = 0;
+    for (const std::string& call : platform::gdi::recordedCalls(printer)) {
+        pictures += call.rfind("stretchDIBits", 0) == 0;
+        bars += call.rfind("rectangle", 0) == 0;
+        blits += call.rfind("bitBlt", 0) == 0;
+    }
+    EXPECT_EQ(pictures, 1);
+    EXPECT_EQ(bars, 30);  // the 30 bars of an EAN-13 symbol
+    EXPECT_EQ(blits, 0);  // nothing went through a band
+}
+
 TEST_F(BigObjectTest, GetNewFileNameJoinsTheBareName) {
     std::string out;
     EXPECT_EQ(getNewFileName(*ctx, 1, "C:\\pics\\logo.bmp", out), -1);  // no image folder
