@@ -261,26 +261,52 @@ void strokeSegment(Dc& dc, QPainter& p, Point a, Point b) {
     long long y = xMajor ? a.y + sy * k : a.y + sy * first;
     uchar* const bits = image.bits();  // one detach check for the whole line
     const qsizetype stride = image.bytesPerLine();
-    for (long long i = first; i < last; ++i) {
-        bool on = true;
-        if (period > 0) {
-            int pos = static_cast<int>((dc.styleOffset + i) % period);
-            std::size_t r = 0;
-            while (pos >= runs[r]) pos -= runs[r++];
-            on = r % 2 == 0;
+    // The dash run the first walked step falls in, then followed step by step.
+    std::size_t run = 0;
+    long long left = 0;
+    if (period > 0) {
+        long long pos = (dc.styleOffset + first) % period;
+        while (pos >= runs[run]) pos -= runs[run++];
+        left = runs[run] - pos;
+    }
+    const bool copy = dc.rop2 == kR2CopyPen;
+    const auto put = [&](long long px, long long py, bool on) {
+        auto* p = reinterpret_cast<QRgb*>(bits + static_cast<std::ptrdiff_t>(py) * stride) + px;
+        *p = copy ? (on ? color : gap) : mix(dc.rop2, on ? color : gap, *p);
+    };
+    const auto step = [&]() {
+        if (period > 0 && --left == 0) {
+            run = run + 1 == runs.size() ? 0 : run + 1;
+            left = runs[run];
         }
-        if ((on || opaque) && x >= bounds.left() && x <= bounds.right() && y >= bounds.top() && y <= bounds.bottom()) {
-            auto* px = reinterpret_cast<QRgb*>(bits + static_cast<std::ptrdiff_t>(y) * stride) + x;
-            *px = mix(dc.rop2, on ? color : gap, *px);
+    };
+    if (minor == 0) {
+        // Across or down: the walked steps all lie on the surface along the line, and the other
+        // coordinate is the same for all of them.
+        const bool inside = xMajor ? (y >= bounds.top() && y <= bounds.bottom()) : (x >= bounds.left() && x <= bounds.right());
+        if (inside) {
+            for (long long i = first; i < last; ++i) {
+                const bool on = period == 0 || run % 2 == 0;
+                if (on || opaque) put(x, y, on);
+                if (xMajor) x += sx; else y += sy;
+                step();
+            }
         }
-        if (xMajor) {
-            x += sx;
-            err -= dy;
-            if (err < 0) { y += sy; err += dx; }
-        } else {
-            y += sy;
-            err -= dx;
-            if (err < 0) { x += sx; err += dy; }
+    } else {
+        for (long long i = first; i < last; ++i) {
+            const bool on = period == 0 || run % 2 == 0;
+            if ((on || opaque) && x >= bounds.left() && x <= bounds.right() && y >= bounds.top() && y <= bounds.bottom())
+                put(x, y, on);
+            if (xMajor) {
+                x += sx;
+                err -= dy;
+                if (err < 0) { y += sy; err += dx; }
+            } else {
+                y += sy;
+                err -= dx;
+                if (err < 0) { x += sx; err += dy; }
+            }
+            step();
         }
     }
     if (period > 0) dc.styleOffset = static_cast<int>((dc.styleOffset + steps) % period);

@@ -291,6 +291,39 @@ TEST_F(Gdi, CosmeticPenStylesRunInPixels) {
     }
 }
 
+// The dash pattern runs on across the corners of a polyline, down a vertical line and along a
+// slanted one, under any mix mode.
+TEST_F(Gdi, CosmeticDashesRunOnAcrossSegmentsInEveryDirection) {
+    // 18 on, 6 off: the expected state of the n-th pixel of the whole polyline.
+    const auto dashOn = [](int n) { return n % 24 < 18; };
+    Canvas c(120, 120);
+    const Handle pen = createPen(kPenDash, 0, rgb(0, 0, 0));
+    selectObject(c.dc, pen);
+    const Point corner[] = {{5, 5}, {55, 5}, {55, 100}, {5, 50}};  // across, down, then back up at 45 degrees
+    ASSERT_TRUE(polyline(c.dc, corner));
+    const QImage& im = c.read();
+    int n = 0;
+    for (int x = 5; x < 55; ++x, ++n) ASSERT_EQ(im.pixel(x, 5) != kWhite, dashOn(n)) << "across, x " << x;
+    for (int y = 5; y < 100; ++y, ++n) ASSERT_EQ(im.pixel(55, y) != kWhite, dashOn(n)) << "down, y " << y;
+    for (int i = 0; i < 50; ++i, ++n) ASSERT_EQ(im.pixel(55 - i, 100 - i) != kWhite, dashOn(n)) << "slant, step " << i;
+
+    // Under R2_NOT the same dashes invert what is there: twice leaves the canvas white.
+    Canvas d(120, 120);
+    selectObject(d.dc, pen);
+    setROP2(d.dc, kR2Not);
+    for (int pass = 0; pass < 2; ++pass) {
+        moveTo(d.dc, 100, 2);
+        lineTo(d.dc, 100, 110);
+        lineTo(d.dc, 10, 20);
+    }
+    const QImage& twice = d.read();
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 120; ++x) ASSERT_EQ(twice.pixel(x, y), kWhite) << x << "," << y;
+    selectObject(c.dc, getStockObject(kBlackPen));
+    selectObject(d.dc, getStockObject(kBlackPen));
+    deleteObject(pen);
+}
+
 TEST_F(Gdi, HatchesRepeatEveryEightPixelsFromTheBrushOrigin) {
     for (int hatch = kHatchHorizontal; hatch <= kHatchDiagCross; ++hatch) {
         for (Point origin : {Point{0, 0}, Point{3, 5}}) {
