@@ -5,12 +5,8 @@
 
 namespace rpt::engine::render {
 
-i32 m_intfunDrawEffect(EngineContext&, const EffectParams&, const ExtAttrBlock&) { return 0; }
 i32 m_intfunDraw3DEffect(EngineContext&, const EffectParams&, const ExtAttrBlock&) { return 0; }
 i32 m_intfunDrawFilledText(EngineContext&, const EffectParams&, const ExtAttrBlock&) { return 0; }
-
-i32 m_intfunTextEffectNone(EngineContext&, const void*, const ExtAttrBlock*) { return 0; }
-EngineContext& m_intfunPassContext(EngineContext& ctx) { return ctx; }
 
 // Transformed texts: nothing is drawn yet.
 int DrawEffectText(EngineContext&, const model::Text2Record&, int, const model::FieldValueTables*, i32) { return 0; }

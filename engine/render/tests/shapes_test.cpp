@@ -3,6 +3,8 @@
 // expected point below is worked out by hand from the head tables and the pixel mapping.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <string>
 #include <vector>
 
@@ -430,14 +432,19 @@ TEST_F(ShapesTest, APrintedShapeThatReadsThePageBackReachesThePrinterByItsDirtyR
     ASSERT_EQ(startPage(*ctx), 1);
     drawAllObjects(*ctx);
     ASSERT_EQ(endPage(*ctx), 1);
-    // The direct box went to the printer; the other to the band, then its dirty rectangle
-    // (the box, one pixel more, grown by the pen of 4 pixels) from the band to the printer.
+    // The direct box went to the printer; the other to the band, then its dirty rectangle (the
+    // box, one pixel more, grown by the pen of 4 pixels, joined with the shadow's rectangle) from
+    // the band to the printer.
     const Calls printer = device.on(kMain);
     EXPECT_NE(std::find(printer.begin(), printer.end(), "rect 7 100,100,301,201"), printer.end());
     EXPECT_EQ(std::find(printer.begin(), printer.end(), "rect 7 400,500,601,601"), printer.end());
     const Calls blts = device.named("blt");
     bool copied = false;
-    for (const auto& b : blts) copied |= b.rfind("blt 7 396,496,209,109,", 0) == 0;
+    for (const auto& b : blts) {
+        int x = 0, y = 0, w = 0, h = 0;
+        if (std::sscanf(b.c_str(), "blt 7 %d,%d,%d,%d,", &x, &y, &w, &h) != 4) continue;
+        copied |= x <= 396 && y <= 496 && x + w >= 396 + 209 && y + h >= 496 + 109;
+    }
     EXPECT_TRUE(copied) << ::testing::PrintToString(blts);
 }
 

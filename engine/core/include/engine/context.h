@@ -72,6 +72,7 @@ struct RenderCacheEntry {
     i32 offsetX = 0, offsetY = 0;
     i32 destWidth = 0, destHeight = 0;
     i32 transparency = 0;
+    i32 targetDc = 0;  // the DC the image was made for; a hit draws there
 };
 
 // The polygon being drawn or edited, in absolute twips.
@@ -206,6 +207,7 @@ struct EngineContext {
     GradientState gradient;
     i32 strokeWidth = 0;  // the last bevelled font's stroke width, effect pixels × 10 / 15
     std::vector<RenderCacheEntry> renderCache;
+    std::int64_t effectRenders = 0;  // effect images rendered afresh (not taken from the cache)
     std::array<double, kAngleTableSize> cosTable{}, sinTable{};
     i32 printerDevMode = 0, printerDevNames = 0;  // handles of the chosen printer's settings blocks
     TextDrawEnv textEnv;

@@ -1,9 +1,11 @@
 // The record in which drawers hand one object (or one character of a text) to the effect
-// renderers, and the renderers' entry points. The renderers come with their own modules; until
-// then each draws nothing and answers 0, so the drawers' hand-over stands on its own.
+// renderers, the sizing of an effect's off-screen bitmap, the renderers that draw one object into
+// such a bitmap at the effect resolution, and the effects' entry points.
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "engine/context.h"
 #include "engine/render/surface.h"
@@ -77,8 +79,95 @@ struct EffectParams {
     i32 textMargin = 0;
 };
 
+// ---- Off-screen object rendering ----------------------------------------------------------------
+
+// Results of the renderers; none of them stops an effect.
+enum EffectRenderResult : i32 {
+    kEffectMoveToFailed = -52,
+    kEffectLineToFailed = -53,
+    kEffectRectangleFailed = -54,
+    kEffectPolyBezierToFailed = -55,
+    kEffectBeginPathFailed = -56,
+    kEffectEndPathFailed = -57,
+    kEffectStrokeAndFillFailed = -58,
+    kEffectEllipseFailed = -59,
+    kEffectPolygonFailed = -61,
+    kEffectPolylineFailed = -62,
+    kEffectPolyBezierFailed = -63,
+};
+
+// The object's extent in 0.01 mm (a text: its character cell grown by the text margin, which it
+// stores in params.textMargin).
+void m_subGetEffectExtent(const EngineContext& ctx, EffectParams& params, i32& left, i32& top, i32& width,
+                          i32& height);
+// Grows width and height (0.01 mm) by what the effect and the pen need around the object and gives
+// where the object's rectangle starts inside the bitmap.
+void m_subGetEffectMargins(const EngineContext& ctx, const EffectParams& params, i32& width, i32& height,
+                           i32& marginX, i32& marginY, i32 effectDpi, i32 effectZoom);
+// 0.01 mm to off-screen pixels at the effect resolution: dpi x (zoom x twips / 100) / 1440.
+i32 effectPixels(i32 hundredthsMm, i32 effectDpi, i32 effectZoom);
+// The side of an off-screen bitmap for an extent: mmtopx(v, dpi) x zoom / 100, in 64 bits.
+std::int64_t effectBitmapSide(i32 hundredthsMm, i32 effectDpi, i32 effectZoom);
+// Off-screen bitmaps larger than this on a side are never made.
+inline constexpr std::int64_t kMaxEffectBitmapSide = 16384;
+
+// Draws the object alone into `dc` with its rectangle starting at the margins (0.01 mm); the
+// renderer's result, 0 for a shape code it does not know.
+i32 m_intfunDrawEffectObject(EngineContext& ctx, Handle dc, EffectParams& params, const ExtAttrBlock& ext, i32 marginX,
+                             i32 marginY, i32 effectDpi, i32 effectZoom);
+i32 m_intfunEffectLine(EngineContext& ctx, Handle dc, EffectParams& p, const ExtAttrBlock& ext, i32 mx, i32 my,
+                       i32 dpi, i32 zoom);
+i32 m_intfunEffectBox(EngineContext& ctx, Handle dc, EffectParams& p, const ExtAttrBlock& ext, i32 mx, i32 my, i32 dpi,
+                      i32 zoom);
+i32 m_intfunEffectCircle(EngineContext& ctx, Handle dc, EffectParams& p, const ExtAttrBlock& ext, i32 mx, i32 my,
+                         i32 dpi, i32 zoom);
+i32 m_intfunEffectArc(EngineContext& ctx, Handle dc, EffectParams& p, const ExtAttrBlock& ext, i32 mx, i32 my, i32 dpi,
+                      i32 zoom);
+i32 m_intfunEffectPolygon(EngineContext& ctx, Handle dc, EffectParams& p, const ExtAttrBlock& ext, i32 mx, i32 my,
+                          i32 dpi, i32 zoom);
+i32 m_intfunEffectText(EngineContext& ctx, Handle dc, EffectParams& p, const ExtAttrBlock& ext, i32 mx, i32 my,
+                       i32 dpi, i32 zoom);
+i32 m_intfunEffectImage(EngineContext& ctx, Handle dc, EffectParams& p, const ExtAttrBlock& ext, i32 mx, i32 my,
+                        i32 dpi, i32 zoom);
+
+// ---- Shadow pixels ------------------------------------------------------------------------------
+
+// Mask bytes (one per pixel, rows unpadded): 1 where the image pixel is not pure white (with
+// invert: where it is).
+void m_subMakeMask(std::vector<u8>& mask, int width, int height, std::span<const u8> image, bool invert);
+// The offsets of a disk of the diameter around a pixel; their number.
+int m_intfunMakeDiskOffsets(int diameter, std::vector<Point>& offsets);
+// Set mask pixels among (x, y) moved by each offset.
+int m_intfunCountCovered(const std::vector<u8>& mask, int width, int height, int x, int y,
+                         const std::vector<Point>& offsets);
+// The shadow colour lightened by the transparency where the mask covers the disk around a pixel,
+// fading to white where it covers none; image is resized to the 24-bit layout.
+void m_subColourSoftShadow(const EffectParams& params, const std::vector<u8>& mask, int width, int height,
+                           std::vector<u8>& image, i32 effectDpi, i32 effectZoom);
+// Shears the mask's set pixels sideways by their height above its lowest set row; -1 for
+// escapement 0. The margins of the set pixels before the shear come back.
+int m_intfunSkewMask(int escapement, std::vector<u8>& mask, int width, int height, int margins[4]);
+// Distances from each edge to the nearest non-white pixel, each less 3 and not below 0.
+void m_subFindImageMargins(std::span<const u8> image, int width, int height, int& left, int& right, int& top,
+                           int& bottom);
+// Cuts the margins off the image in place; the new byte size with a 40-byte header, 0 when memory
+// is short (the image stays).
+std::int64_t m_intfunCropImage(std::vector<u8>& image, int& width, int& height, int left, int right, int top,
+                               int bottom);
+// Where the shadow image a is not pure white, each channel of b becomes min(b, a - (255 - b) x d /
+// 255) with d = transparency x 255 / 100.
+void m_subBlendPixels(std::span<const u8> a, std::span<u8> b, int width, int height, int transparency);
+// Composites the bitmap selected in `source` (w x h) stretched to dw x dh at (x, y) on `target`
+// through the blend above; 1, 0 when a buffer cannot be had.
+int m_intfunBlendTransparent(EngineContext& ctx, Handle target, int transparency, Point at, Handle source, int width,
+                             int height, int destWidth, int destHeight, Handle sourceBitmap);
+// The same from 24-bit pixels in memory.
+int BlendShadowPixels(EngineContext& ctx, Handle target, int transparency, Point at, std::span<const u8> pixels,
+                      int width, int height, int destWidth, int destHeight);
+
 // Shadows (outer types 1 to 6, inner 7 to 10).
 i32 m_intfunDrawEffect(EngineContext& ctx, const EffectParams& params, const ExtAttrBlock& ext);
+i32 m_intfunDrawInnerShadow(EngineContext& ctx, const EffectParams& params, const ExtAttrBlock& ext);
 // 3-D extrusion (modes 21 to 24) and soft edge (25).
 i32 m_intfunDraw3DEffect(EngineContext& ctx, const EffectParams& params, const ExtAttrBlock& ext);
 // One character with a bevel, drawn as a bitmap through its silhouette.

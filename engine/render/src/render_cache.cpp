@@ -1,0 +1,88 @@
+// Adding effect images to the render cache and drawing them back.
+#include "engine/render/render_cache.h"
+
+#include <new>
+#include <utility>
+
+#include "engine/render/backend.h"
+#include "engine/render/effects.h"
+#include "engine/render/offscreen.h"
+#include "engine/services.h"
+
+namespace rpt::engine::render {
+
+namespace {
+
+bool matches(const RenderCacheEntry& e, const RenderCacheKey& k) {
+    return e.renderKind == k.renderKind && e.objectKind == k.objectKind && e.objectIndex == k.objectIndex &&
+           e.subKey == k.subKey;
+}
+bool isFree(const RenderCacheEntry& e) {
+    return e.renderKind == 0 && e.objectKind == 0 && e.objectIndex == 0 && e.subKey == 0;
+}
+
+void drawEntry(EngineContext& ctx, const RenderCacheEntry& e, i32 x, i32 y) {
+    const i32 at_x = x + e.offsetX, at_y = y + e.offsetY;
+    const Handle dc = e.targetDc;
+    switch (e.renderKind) {
+        case kRenderOuterShadow:
+        case kRender3D:
+        case kRenderFillOver:
+            g_intfunSetMapMode(ctx, dc, kMmText);
+            g_intfunSetStretchBltMode(ctx, dc, kHalftone);
+            BlendShadowPixels(ctx, dc, e.renderKind == kRenderOuterShadow ? e.transparency : 0, {at_x, at_y}, e.pixels,
+                              e.width, e.height, e.destWidth, e.destHeight);
+            break;
+        case kRenderMasked:
+        case kRenderInnerShadow:
+        case kRenderEffectText:
+            m_intfunMaskBlend(ctx, dc, at_x, at_y, e.width, e.height, e.destWidth, e.destHeight, e.pixels, e.mask);
+            break;
+        case kRenderShapeImage:
+            g_intfunSetMapMode(ctx, dc, kMmText);
+            g_intfunSetStretchBltMode(ctx, dc, kHalftone);
+            g_intfunStretchDIBits(ctx, dc, at_x, at_y, e.width, e.height, e.pixels, e.width, e.height, kSrcCopy);
+            break;
+        default:
+            break;  // a kind this build does not draw: the hit draws nothing
+    }
+}
+
+}  // namespace
+
+void RenderCacheAdd(EngineContext& ctx, Handle targetDc, const RenderCacheKey& key, std::vector<u8>&& pixels,
+                    std::vector<u8>&& mask, i32 width, i32 height, i32 offsetX, i32 offsetY, i32 destWidth,
+                    i32 destHeight, i32 transparency) {
+    if (ctx.renderCacheSwitch == 0) return;
+    RenderCacheEntry entry;
+    entry.renderKind = key.renderKind, entry.objectKind = key.objectKind;
+    entry.objectIndex = key.objectIndex, entry.subKey = key.subKey;
+    entry.pixels = std::move(pixels), entry.mask = std::move(mask);
+    entry.width = width, entry.height = height;
+    entry.offsetX = offsetX, entry.offsetY = offsetY;
+    entry.destWidth = destWidth, entry.destHeight = destHeight;
+    entry.transparency = key.renderKind == kRenderOuterShadow ? transparency : 0;
+    entry.targetDc = targetDc;
+    for (RenderCacheEntry& slot : ctx.renderCache)
+        if (isFree(slot)) {
+            slot = std::move(entry);
+            return;
+        }
+    try {
+        ctx.renderCache.push_back(std::move(entry));
+    } catch (const std::bad_alloc&) {
+        RenderCacheFreePage(ctx);  // the new image goes with the rest
+    }
+}
+
+i32 RenderCacheDraw(EngineContext& ctx, i32 x, i32 y, const RenderCacheKey& key) {
+    if (ctx.renderCacheSwitch == 0) return 0;
+    for (const RenderCacheEntry& e : ctx.renderCache)
+        if (!isFree(e) && matches(e, key)) {
+            drawEntry(ctx, e, x, y);
+            return 1;
+        }
+    return 0;
+}
+
+}  // namespace rpt::engine::render
