@@ -7,6 +7,7 @@
 #include "designer/core/designer_state.h"
 #include "designer/core/exit_sequence.h"
 #include "designer/core/global_defaults.h"
+#include "designer/core/recent_files.h"
 #include "designer/ui/ini_settings.h"
 #include "designer/ui/main_window.h"
 #include "designer/ui/platform_bridge.h"
@@ -104,6 +105,8 @@ int main(int argc, char** argv) {
     // The user's toolbar layout, else the installation's; a missing or bad file leaves the built-in one.
     if (!tools.loadLayoutFile(ui::toolbarLayoutPath()))
         tools.loadLayoutFile(ui::installedToolbarLayoutPath(state.g_strInstallDir));
+    // The recent-file tools show the stored list (a layout's captions would be stale).
+    SetMenuLastFileName(state, tools);
 
     int result = 0;
     {

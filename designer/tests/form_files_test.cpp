@@ -290,6 +290,19 @@ TEST_F(FormFilesTest, CloseEmptiesTheDocumentAndReplacesTheWorkFiles) {
     EXPECT_EQ(status.panels[kFormNamePanel], FormNamePanelText(state));
 }
 
+TEST_F(FormFilesTest, CloseKeepsTheWorkFilesTheEngineWasNotToldToLeave) {
+    FormFileServices noCanvas = services;
+    noCanvas.neighbours.canvas = nullptr;
+    FormFiles bare(state, engine, pages, noCanvas);
+    const QString old = path(QStringLiteral("kept.000"));
+    writeFile(old, "w");
+    state.g_strWorkFiles = {old, old};
+    bare.CloseFormFile();
+    EXPECT_TRUE(QFile::exists(old));
+    EXPECT_EQ(state.g_strWorkFiles[0], old);
+    EXPECT_EQ(state.g_strWorkFiles[1], old);
+}
+
 TEST_F(FormFilesTest, GetFormFileInfoSetsTheToolsOfThePageSettings) {
     engine.scriptPageKeys({QByteArray("  KEY1  ")});
     state.g_lngCurPage = 1;

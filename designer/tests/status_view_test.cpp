@@ -87,6 +87,7 @@ TEST(StatusView, TheMainWindowShowsTheOpenedFormsPath) {
     FakePorts fakes;
     ToolRegistry tools;
     ui::MainWindow window(engine, state, fakes.ports(), tools);
+    engine.scriptResult("zevCheckFormFileVersion", 801);
     ASSERT_TRUE(window.openForm(QStringLiteral("/forms/請求書.tfm")));
     EXPECT_EQ(window.status().panel(QStringLiteral("formname"))->text(), QStringLiteral("/forms/請求書.tfm"));
     EXPECT_EQ(window.statusBar(), &window.status());

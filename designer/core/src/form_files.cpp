@@ -267,8 +267,11 @@ void FormFiles::CloseFormFile() {
 
 void FormFiles::closeSteps() {
     const Neighbours& nb = services_.neighbours;
+    // A fresh pair of work files, when there is a canvas to hand it to the engine (PutEngineInfo);
+    // without one the engine keeps writing into its pair, which then stays the run's.
     const std::array<QString, 2> replaced = s_.g_strWorkFiles;
-    for (QString& file : s_.g_strWorkFiles) file = MakeWorkFileName(s_.g_strWorkDirectory, s_.g_strTmpFileNoExtention);
+    if (nb.canvas)
+        for (QString& file : s_.g_strWorkFiles) file = MakeWorkFileName(s_.g_strWorkDirectory, s_.g_strTmpFileNoExtention);
     s_.g_lngModified = 0;
     s_.g_lngReadOnly = 0;
     s_.g_lngPasswordSet = 0;
@@ -280,7 +283,7 @@ void FormFiles::closeSteps() {
     s_.g_strCurrentFile.clear();
     if (nb.canvas) nb.canvas->PutEngineInfo();
     // The engine now works in the new pair; the old one would only wait for the exit's clean-up.
-    for (std::size_t i = 0; i < replaced.size(); ++i) {
+    for (std::size_t i = 0; nb.canvas && i < replaced.size(); ++i) {
         const QString& old = replaced[i];
         if (!old.isEmpty() && !s_.g_strWorkFiles[i].isEmpty() && old != s_.g_strWorkFiles[0] &&
             old != s_.g_strWorkFiles[1])
