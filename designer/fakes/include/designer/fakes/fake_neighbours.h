@@ -131,7 +131,12 @@ public:
     RPT_FAKE0(ResizeGraphSeries)
     RPT_FAKE0(SetFieldNameCombo)
     RPT_FAKE0(SetFontList)
-    RPT_FAKE1(SetObjectKind, std::int32_t)
+    // Runs inside SetObjectKind, so a test can keep the edit state as the real panel does.
+    std::function<void(std::int32_t)> onSetObjectKind;
+    void SetObjectKind(std::int32_t code) override {
+        log_.add("SetObjectKind", {arg(code)});
+        if (onSetObjectKind) onSetObjectKind(code);
+    }
     RPT_FAKE0(SetPageExtent)
     RPT_FAKE0(SetTextFormValues)
     RPT_FAKE0(SetZoomList)
