@@ -30,7 +30,8 @@ enum : std::uint32_t {
     EMR_SETMAPMODE = 17, EMR_SETBKMODE = 18, EMR_SETROP2 = 20, EMR_SETSTRETCHBLTMODE = 21,
     EMR_SETTEXTCOLOR = 24, EMR_SETBKCOLOR = 25, EMR_MOVETOEX = 27, EMR_SAVEDC = 33, EMR_RESTOREDC = 34,
     EMR_SETWORLDTRANSFORM = 35, EMR_MODIFYWORLDTRANSFORM = 36, EMR_SELECTOBJECT = 37, EMR_CREATEPEN = 38,
-    EMR_CREATEBRUSHINDIRECT = 39, EMR_DELETEOBJECT = 40, EMR_ELLIPSE = 42, EMR_RECTANGLE = 43, EMR_LINETO = 54,
+    EMR_CREATEBRUSHINDIRECT = 39, EMR_DELETEOBJECT = 40, EMR_ELLIPSE = 42, EMR_RECTANGLE = 43, EMR_ARC = 45,
+    EMR_CHORD = 46, EMR_PIE = 47, EMR_LINETO = 54, EMR_ARCTO = 55,
     EMR_BITBLT = 76, EMR_STRETCHDIBITS = 81, EMR_EXTCREATEFONTINDIRECTW = 82, EMR_EXTTEXTOUTA = 83,
     EMR_EXTTEXTOUTW = 84, EMR_POLYBEZIER16 = 85, EMR_POLYGON16 = 86, EMR_POLYLINE16 = 87,
     EMR_POLYBEZIERTO16 = 88, EMR_POLYLINETO16 = 89, EMR_POLYPOLYLINE16 = 90, EMR_POLYPOLYGON16 = 91,
@@ -210,6 +211,7 @@ private:
             case EMR_CREATEPEN: case EMR_CREATEBRUSHINDIRECT: case EMR_EXTCREATEFONTINDIRECTW: return createObject(type);
             case EMR_DELETEOBJECT: return deleteObject();
             case EMR_ELLIPSE: case EMR_RECTANGLE: return box(type);
+            case EMR_ARC: case EMR_ARCTO: case EMR_CHORD: case EMR_PIE: return arc(type);
             case EMR_EXTTEXTOUTW: case EMR_EXTTEXTOUTA: return textOut(type == EMR_EXTTEXTOUTW);
             case EMR_STRETCHDIBITS: return stretchDib();
             case EMR_BITBLT: return bitBlt();
@@ -485,6 +487,23 @@ private:
         g_intfunPolyBezier(ctx_, dc_, pts);
         g_intfunEndPath(ctx_, dc_);
         g_intfunStrokeAndFillPath(ctx_, dc_);
+        return true;
+    }
+
+    // Arcs, chords and pies: the box, then the start and end radial points. Under a turning
+    // transform the box is no longer upright; they are then left out.
+    bool arc(std::uint32_t type) {
+        if (!has(8, 32)) return false;
+        if (!drawing_ || !axisAligned()) return true;
+        const Point a = map(i32at(8), i32at(12)), b = map(i32at(16), i32at(20));
+        const Point p1 = map(i32at(24), i32at(28)), p2 = map(i32at(32), i32at(36));
+        const int l = std::min(a.x, b.x), t = std::min(a.y, b.y), r = std::max(a.x, b.x), btm = std::max(a.y, b.y);
+        switch (type) {
+            case EMR_ARC: g_intfunArc(ctx_, dc_, l, t, r, btm, p1.x, p1.y, p2.x, p2.y); break;
+            case EMR_ARCTO: g_intfunArcTo(ctx_, dc_, l, t, r, btm, p1.x, p1.y, p2.x, p2.y); break;
+            case EMR_CHORD: g_intfunChord(ctx_, dc_, l, t, r, btm, p1.x, p1.y, p2.x, p2.y); break;
+            default: g_intfunPie(ctx_, dc_, l, t, r, btm, p1.x, p1.y, p2.x, p2.y);
+        }
         return true;
     }
 

@@ -78,7 +78,7 @@ private:
 enum : std::uint32_t {
     kPolygon16 = 86, kPolyline = 4, kRectangle = 43, kEllipse = 42, kCreatePen = 38, kCreateBrush = 39, kSelect = 37,
     kDelete = 40, kMoveTo = 27, kLineTo = 54, kSaveDc = 33, kRestoreDc = 34, kSetWorld = 35, kStretchDib = 81,
-    kTextOutW = 84, kSetTextColor = 24, kSetBkMode = 18,
+    kTextOutW = 84, kSetTextColor = 24, kSetBkMode = 18, kPie = 47,
 };
 
 // A 2 x 2 24-bit DIB (bottom-up): yellow and cyan over magenta and black.
@@ -214,6 +214,20 @@ TEST_F(EmfTest, MetafileFillsTheBoxFromItsFrame) {
     EXPECT_EQ(img.pixel(50 + 50, 10), qRgb(0, 0, 255));   // rectangle centre (25, 20) -> (100, 10)
     EXPECT_EQ(img.pixel(50 + 20, 5), qRgb(255, 0, 0));    // its left edge (10, 10..30) -> x 70
     EXPECT_EQ(img.pixel(40, 10), qRgb(255, 255, 255));    // left of the box
+}
+
+TEST_F(EmfTest, PieFromItsBoxAndRadials) {
+    using W = EmfWriter;
+    EmfWriter emf;
+    emf.record(kCreateBrush, W::ints(1, 0, 0xFF0000, 0));
+    emf.record(kSelect, W::ints(1));
+    // The quarter from the right radial counter-clockwise to the top one.
+    emf.record(kPie, W::ints(10, 10, 90, 90, 90, 50, 50, 10));
+    const QImage* img = nullptr;
+    ASSERT_EQ(drawData(emf.bytes(), img), 0);
+    EXPECT_EQ(img->pixel(70, 30), qRgb(0, 0, 255));      // inside the quarter
+    EXPECT_EQ(img->pixel(30, 70), qRgb(255, 255, 255));  // the opposite quarter stays empty
+    EXPECT_EQ(img->pixel(30, 30), qRgb(255, 255, 255));
 }
 
 TEST_F(EmfTest, TextIsDrawnInTheTextColour) {
