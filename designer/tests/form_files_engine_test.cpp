@@ -195,6 +195,33 @@ TEST_F(FormFilesThroughEngine, AFileWithoutWritePermissionOpensReadOnlyAndSaveAs
     EXPECT_EQ(state.g_lngModified, 1);
 }
 
+TEST_F(FormFilesThroughEngine, AProtectedFormAsksForItsPasswordOrOwesItInReportPrinting) {
+    rpt::model::FormBuilder b(rpt::model::kVersionPage);
+    b.addFont("MS Gothic");
+    b.addPage("P1");
+    b.header().passwordDigest = 123456;
+    const QString f = path(QStringLiteral("protected.tfm"));
+    writeBytes(f, b.bytes());
+    const QString plain = path(QStringLiteral("plain.tfm"));
+    writeBytes(plain, simpleForm(rpt::model::kVersionPage));
+    ASSERT_EQ(files.OpenFormFile(plain), 0);
+
+    dialogs.passwordAnswers = {0, 2};
+    EXPECT_EQ(files.OpenFormFile(f), -1);
+    EXPECT_EQ(state.g_strCurrentFile, plain);
+    EXPECT_EQ(state.g_lngPasswordSet, 0);
+    ASSERT_EQ(files.OpenFormFile(f), 0);
+    EXPECT_EQ(state.g_lngPasswordSet, 123456);
+    EXPECT_EQ(state.g_lngReadOnly, 1);
+    EXPECT_FALSE(tools.tool(QStringLiteral("ID_FilePass")).enabled);
+
+    state.g_lngReportPrintMode = 1;
+    ASSERT_EQ(files.OpenFormFile(f), 0);
+    EXPECT_EQ(fakes.log.calls.count(QStringLiteral("showPassword()")), 2);
+    EXPECT_TRUE(state.g_blnPasswordPending);
+    EXPECT_EQ(state.g_lngReadOnly, 0);
+}
+
 TEST_F(FormFilesThroughEngine, AFailedReadLeavesAnEmptyDocumentAndASectionFormStaysSectioned) {
     const QString sections = path(QStringLiteral("sections.tfm"));
     writeBytes(sections, simpleForm(rpt::model::kVersionSection, 2));

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPageSize>
 #include <QPrinter>
@@ -23,6 +24,39 @@ TEST(QtPorts, FileDialogFiltersBecomeQtNameFilters) {
     EXPECT_EQ(qtNameFilters(QStringLiteral("帳票ファイル (*.tfm)|*.tfm|すべて|*.*;*.txt")),
               QStringLiteral("帳票ファイル (*.tfm) (*.tfm);;すべて (*.* *.txt)"));
     EXPECT_EQ(qtNameFilters(QStringLiteral("only a label")), QString());
+}
+
+TEST(QtPorts, FileDialogStartsInTheFolderOfItsLastChoiceUnlessGivenOne) {
+    const QString folder = testRoot() + QStringLiteral("/dialog_folder");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/form.tfm");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+
+    QtFileDialog dialogs;
+    FileDialogRequest request{QStringLiteral("フォームファイルを開く"), QStringLiteral("ﾌｫｰﾑ(*.tfm)|*.tfm"),
+                              QStringLiteral("tfm"), folder, QString(), false};
+    QString title, startFolder;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        title = d->windowTitle();
+        d->selectFile(file);
+        static_cast<QDialog*>(d)->accept();  // the file dialog's own accept checks the name
+    });
+    EXPECT_EQ(dialogs.openFile(request), std::optional<QString>(file));
+    EXPECT_EQ(title, QStringLiteral("フォームファイルを開く"));
+
+    request.initialFolder.clear();
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        startFolder = d->directory().absolutePath();
+        d->reject();
+    });
+    EXPECT_EQ(dialogs.saveFile(request), std::nullopt);
+    EXPECT_EQ(startFolder, QDir(folder).absolutePath());
 }
 
 TEST(QtPorts, MessageBoxTitleIconButtonsAndAnswer) {
