@@ -79,7 +79,6 @@ i32 scaled(const EngineContext& ctx, i32 hundredthsMm) {
     return static_cast<i32>(std::clamp<std::int64_t>(v, 0, INT32_MAX));
 }
 
-i32 sum(std::int64_t a, std::int64_t b) { return static_cast<i32>(std::clamp<std::int64_t>(a + b, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 
@@ -154,7 +153,7 @@ int DrawCheckField2(EngineContext& ctx, i32 index) {
     const i32 markW = mark == 18 ? s * 3 / 2 : s, markH = mark == 19 ? s * 3 / 2 : s;
     i32 dx = 0, dy = 0;
     if (!placement(placeX, tp2mm(r.width), markW, dx) || !placement(placeY, tp2mm(r.height), markH, dy)) return 0;
-    const int left = pixelX(ctx, sum(r.x, mmtotp(dx))), top = pixelY(ctx, sum(r.y, mmtotp(dy)));
+    const int left = pixelX(ctx, clampedSum(r.x, mmtotp(dx))), top = pixelY(ctx, clampedSum(r.y, mmtotp(dy)));
     const int w = scaled(ctx, markW), h = scaled(ctx, markH);
     const Handle main = ctx.targetDc;
     if (mark <= kLastPicture) {
@@ -174,7 +173,7 @@ int DrawCheckField2(EngineContext& ctx, i32 index) {
         Handle oldPen1 = 0, oldPen2 = 0, oldBrush1 = 0, oldBrush2 = 0;
         g_intfunSelectObjectSave(ctx, main, pen, &oldPen1, &oldPen2);
         g_intfunSelectObjectSave(ctx, main, surface().getStockObject(kNullBrush), &oldBrush1, &oldBrush2);
-        g_intfunEllipse(ctx, main, left, top, sum(left, w), sum(top, h));
+        g_intfunEllipse(ctx, main, left, top, clampedSum(left, w), clampedSum(top, h));
         g_intfunRestoreObject(ctx, main, oldBrush1, oldBrush2);
         g_intfunRestoreObjectDelete(ctx, main, oldPen1, oldPen2);
     }

@@ -27,6 +27,11 @@ i32 mapAxis(const EngineContext& ctx, i32 twips, i32 frame, i32 scroll) {
 
 }  // namespace
 
+const u8* currentRecord(EngineContext& ctx, int kind, i32 index) {
+    const PageData* page = currentPageData(ctx);
+    return page ? recordAt(*page, kind, index) : nullptr;
+}
+
 i32 pixelX(const EngineContext& ctx, i32 twips) { return mapAxis(ctx, twips, ctx.viewDisplacementX, ctx.viewOriginX); }
 i32 pixelY(const EngineContext& ctx, i32 twips) { return mapAxis(ctx, twips, ctx.viewDisplacementY, ctx.viewOriginY); }
 

@@ -27,10 +27,6 @@ constexpr int kPenSolid = 0, kPenNull = 5;
 // Pen styles an lwidth below 0 may name: dash, dot, dash-dot, dash-dot-dot.
 constexpr int kFirstStyle = 1, kLastStyle = 4;
 
-i32 sum(std::int64_t a, std::int64_t b) {
-    return static_cast<i32>(std::clamp<std::int64_t>(a + b, std::numeric_limits<i32>::min(), std::numeric_limits<i32>::max()));
-}
-
 template <typename Record, typename T>
 T get(const u8* rec, T Record::*, std::size_t offset) {
     return loadLE<T>(rec + offset);
@@ -109,20 +105,8 @@ void remember(EngineContext& ctx, const Plain& p) {
     if (p.fill == kFillWhite) a.textColor = static_cast<i32>(kWhite);
 }
 
-const u8* recordOf(EngineContext& ctx, int kind, i32 index) {
-    const PageData* page = currentPageData(ctx);
-    return page ? recordAt(*page, kind, index) : nullptr;
-}
-
-struct Box {
-    int left, top, right, bottom;
-};
-Box mapped(const EngineContext& ctx, i32 x, i32 y, i32 w, i32 h) {
-    return {pixelX(ctx, x), pixelY(ctx, y), pixelX(ctx, sum(x, w)), pixelY(ctx, sum(y, h))};
-}
-
 // The outline of a box with rounded corners, running down the left side first; r in pixels.
-void roundedBox(EngineContext& ctx, Handle dc, const Box& d, int corners, int r) {
+void roundedBox(EngineContext& ctx, Handle dc, const DeviceBox& d, int corners, int r) {
     const int l = d.left, t = d.top, rt = d.right, b = d.bottom, h = r / 2;
     g_intfunBeginPath(ctx, dc);
     g_intfunMoveToEx(ctx, dc, l, (corners & 1) ? t + r : t);
@@ -159,8 +143,8 @@ int polygonPoints(const PageData& page, i32 index, std::vector<TwipPoint>& pts) 
         const std::size_t slot = static_cast<std::size_t>(i % kPolygonPointsPerRecord) * sizeof(i32);
         pts[static_cast<std::size_t>(i)] =
             i == 0 ? TwipPoint{x0, y0}
-                   : TwipPoint{sum(x0, loadLE<i32>(r + offsetof(PolygonRecord, px) + slot)),
-                               sum(y0, loadLE<i32>(r + offsetof(PolygonRecord, py) + slot))};
+                   : TwipPoint{clampedSum(x0, loadLE<i32>(r + offsetof(PolygonRecord, px) + slot)),
+                               clampedSum(y0, loadLE<i32>(r + offsetof(PolygonRecord, py) + slot))};
     }
     return 0;
 }
@@ -180,7 +164,7 @@ int drawPolygon(EngineContext& ctx, i32 index) {
                             RPT_GET(PolygonRecord, backColor));
     if (!setUp(ctx, p, closed ? 1 : 0)) return -1;
     const Handle main = ctx.targetDc;
-    auto toDevice = [&](const TwipPoint& t) { return Point{pixelX(ctx, sum(0, t.x)), pixelY(ctx, sum(0, t.y))}; };
+    auto toDevice = [&](const TwipPoint& t) { return Point{pixelX(ctx, clampedSum(0, t.x)), pixelY(ctx, clampedSum(0, t.y))}; };
     if (RPT_GET(PolygonRecord, lineKind) == 1 || pts.size() <= 3) {
         std::vector<Point> dev(pts.size());
         std::transform(pts.begin(), pts.end(), dev.begin(), toDevice);
@@ -205,7 +189,7 @@ int drawPolygon(EngineContext& ctx, i32 index) {
 }  // namespace
 
 int DrawLine(EngineContext& ctx, i32 index) {
-    const u8* rec = recordOf(ctx, kKindLine, index);
+    const u8* rec = currentRecord(ctx, kKindLine, index);
     if (!rec) return 0;
     const i32 x = RPT_GET(LineRecord, x), y = RPT_GET(LineRecord, y);
     const i32 dx = RPT_GET(LineRecord, dx), dy = RPT_GET(LineRecord, dy);
@@ -214,7 +198,7 @@ int DrawLine(EngineContext& ctx, i32 index) {
                             RPT_GET(LineRecord, lineColor), RPT_GET(LineRecord, backColor));
     if (!setUp(ctx, p, 0)) return -1;
     const Handle main = ctx.targetDc;
-    const int endX = pixelX(ctx, sum(x, dx)), endY = pixelY(ctx, sum(y, dy));
+    const int endX = pixelX(ctx, clampedSum(x, dx)), endY = pixelY(ctx, clampedSum(y, dy));
     g_intfunMoveToEx(ctx, main, pixelX(ctx, x), pixelY(ctx, y));
     g_intfunLineTo(ctx, main, endX, endY);
     // A line leaves its end pixel out; one more step to the right paints it.
@@ -225,7 +209,7 @@ int DrawLine(EngineContext& ctx, i32 index) {
 }
 
 int DrawBox(EngineContext& ctx, i32 index) {
-    const u8* rec = recordOf(ctx, kKindBox, index);
+    const u8* rec = currentRecord(ctx, kKindBox, index);
     if (!rec) return 0;
     const i32 x = RPT_GET(BoxRecord, x), y = RPT_GET(BoxRecord, y);
     const i32 w = RPT_GET(BoxRecord, width), h = RPT_GET(BoxRecord, height);
@@ -234,7 +218,7 @@ int DrawBox(EngineContext& ctx, i32 index) {
                             RPT_GET(BoxRecord, fill), RPT_GET(BoxRecord, foreColor), RPT_GET(BoxRecord, backColor));
     if (!setUp(ctx, p, 0)) return -1;
     const Handle main = ctx.targetDc;
-    const Box d = mapped(ctx, x, y, w, h);
+    const DeviceBox d = deviceBox(ctx, x, y, w, h);
     const i32 radius = RPT_GET(BoxRecord, cornerRadius);
     const int corners = RPT_GET(BoxRecord, roundCorners);
     if (radius != 0 && corners != 0) {
@@ -243,7 +227,7 @@ int DrawBox(EngineContext& ctx, i32 index) {
         const std::int64_t px = std::int64_t{mm2px(r, ctx.dpi)} * ctx.zoom / 100;
         roundedBox(ctx, main, d, corners, static_cast<int>(std::clamp<std::int64_t>(px, -(1 << 28), 1 << 28)));
     } else {
-        g_intfunRectangle(ctx, main, d.left, d.top, sum(d.right, 1), sum(d.bottom, 1));
+        g_intfunRectangle(ctx, main, d.left, d.top, clampedSum(d.right, 1), clampedSum(d.bottom, 1));
     }
     FlushDirtyRect(ctx);
     remember(ctx, p);
@@ -251,7 +235,7 @@ int DrawBox(EngineContext& ctx, i32 index) {
 }
 
 int DrawCircle(EngineContext& ctx, i32 index) {
-    const u8* rec = recordOf(ctx, kKindCircle, index);
+    const u8* rec = currentRecord(ctx, kKindCircle, index);
     if (!rec) return 0;
     const i32 x = RPT_GET(CircleRecord, x), y = RPT_GET(CircleRecord, y);
     const i32 w = RPT_GET(CircleRecord, width), h = RPT_GET(CircleRecord, height);
@@ -260,7 +244,7 @@ int DrawCircle(EngineContext& ctx, i32 index) {
                             RPT_GET(CircleRecord, fill), RPT_GET(CircleRecord, foreColor),
                             RPT_GET(CircleRecord, backColor));
     if (!setUp(ctx, p, 0)) return -1;
-    const Box d = mapped(ctx, x, y, w, h);
+    const DeviceBox d = deviceBox(ctx, x, y, w, h);
     g_intfunEllipse(ctx, ctx.targetDc, d.left, d.top, d.right, d.bottom);
     FlushDirtyRect(ctx);
     remember(ctx, p);
@@ -268,7 +252,7 @@ int DrawCircle(EngineContext& ctx, i32 index) {
 }
 
 int DrawArc(EngineContext& ctx, i32 index) {
-    const u8* rec = recordOf(ctx, kKindArc, index);
+    const u8* rec = currentRecord(ctx, kKindArc, index);
     if (!rec) return 0;
     const i32 x = RPT_GET(ArcRecord, x), y = RPT_GET(ArcRecord, y);
     const i32 w = RPT_GET(ArcRecord, width), h = RPT_GET(ArcRecord, height);
@@ -277,9 +261,9 @@ int DrawArc(EngineContext& ctx, i32 index) {
                             RPT_GET(ArcRecord, fill), RPT_GET(ArcRecord, foreColor), RPT_GET(ArcRecord, backColor));
     if (!setUp(ctx, p, 0)) return -1;
     const Handle main = ctx.targetDc;
-    const Box d = mapped(ctx, x, y, w, h);
-    const int x1 = pixelX(ctx, sum(x, RPT_GET(ArcRecord, startX))), y1 = pixelY(ctx, sum(y, RPT_GET(ArcRecord, startY)));
-    const int x2 = pixelX(ctx, sum(x, RPT_GET(ArcRecord, endX))), y2 = pixelY(ctx, sum(y, RPT_GET(ArcRecord, endY)));
+    const DeviceBox d = deviceBox(ctx, x, y, w, h);
+    const int x1 = pixelX(ctx, clampedSum(x, RPT_GET(ArcRecord, startX))), y1 = pixelY(ctx, clampedSum(y, RPT_GET(ArcRecord, startY)));
+    const int x2 = pixelX(ctx, clampedSum(x, RPT_GET(ArcRecord, endX))), y2 = pixelY(ctx, clampedSum(y, RPT_GET(ArcRecord, endY)));
     switch (RPT_GET(ArcRecord, arcKind)) {
     case 1: g_intfunArc(ctx, main, d.left, d.top, d.right, d.bottom, x1, y1, x2, y2); break;
     case 2: g_intfunPie(ctx, main, d.left, d.top, d.right, d.bottom, x1, y1, x2, y2); break;

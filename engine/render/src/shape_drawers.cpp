@@ -26,10 +26,6 @@ namespace {
 
 constexpr ColorRef kWhite = 0xFFFFFF;
 
-i32 sum(std::int64_t a, std::int64_t b) {
-    return static_cast<i32>(std::clamp<std::int64_t>(a + b, std::numeric_limits<i32>::min(), std::numeric_limits<i32>::max()));
-}
-
 template <typename T>
 T field(const u8* r, std::size_t offset) {
     return loadLE<T>(r + offset);
@@ -190,23 +186,10 @@ ArrowLine arrowLine(const EngineContext& ctx, const Shape& s, int startStyle, in
     return a;
 }
 
-const u8* shapeRecord(EngineContext& ctx, int kind, i32 index) {
-    const PageData* page = currentPageData(ctx);
-    return page ? recordAt(*page, kind, index) : nullptr;
-}
-
-// The device box of a record's x, y, w, h.
-struct DeviceBox {
-    int left, top, right, bottom;
-};
-DeviceBox deviceBox(const EngineContext& ctx, i32 x, i32 y, i32 w, i32 h) {
-    return {pixelX(ctx, x), pixelY(ctx, y), pixelX(ctx, sum(x, w)), pixelY(ctx, sum(y, h))};
-}
-
 }  // namespace
 
 int DrawLine2(EngineContext& ctx, i32 index) {
-    const u8* rec = shapeRecord(ctx, kKindLine2, index);
+    const u8* rec = currentRecord(ctx, kKindLine2, index);
     if (!rec) return 0;
     Shape s;
     s.kind = kKindLine2, s.index = index, s.rec = rec, s.fx = rec + offsetof(Line2Record, ext);
@@ -226,7 +209,7 @@ int DrawLine2(EngineContext& ctx, i32 index) {
     ObjectEffectArgs e = effectArgs(s, x, y, dx, dy);
     e.startArrowStyle = startStyle, e.startArrowSize = startSize, e.endArrowStyle = endStyle, e.endArrowSize = endSize;
     m_intfunDrawObjectEffects(ctx, kEffectLine, s.fx, e, 0);
-    const i32 x2 = sum(x, dx), y2 = sum(y, dy);
+    const i32 x2 = clampedSum(x, dx), y2 = clampedSum(y, dy);
     const int px1 = pixelX(ctx, x), py1 = pixelY(ctx, y), px2 = pixelX(ctx, x2), py2 = pixelY(ctx, y2);
     if (!effectsDrewAll(ctx, s)) {
         const Handle main = ctx.targetDc;
@@ -244,7 +227,7 @@ int DrawLine2(EngineContext& ctx, i32 index) {
 }
 
 int DrawBox2(EngineContext& ctx, i32 index) {
-    const u8* rec = shapeRecord(ctx, kKindBox2, index);
+    const u8* rec = currentRecord(ctx, kKindBox2, index);
     if (!rec) return 0;
     Shape s;
     s.kind = kKindBox2, s.index = index, s.rec = rec, s.fx = rec + offsetof(Box2Record, ext);
@@ -304,7 +287,7 @@ int DrawBox2(EngineContext& ctx, i32 index) {
 }
 
 int DrawCircle2(EngineContext& ctx, i32 index) {
-    const u8* rec = shapeRecord(ctx, kKindCircle2, index);
+    const u8* rec = currentRecord(ctx, kKindCircle2, index);
     if (!rec) return 0;
     Shape s;
     s.kind = kKindCircle2, s.index = index, s.rec = rec, s.fx = rec + offsetof(Circle2Record, ext);
@@ -342,7 +325,7 @@ int DrawCircle2(EngineContext& ctx, i32 index) {
 }
 
 int DrawArc2(EngineContext& ctx, i32 index) {
-    const u8* rec = shapeRecord(ctx, kKindArc2, index);
+    const u8* rec = currentRecord(ctx, kKindArc2, index);
     if (!rec) return 0;
     Shape s;
     s.kind = kKindArc2, s.index = index, s.rec = rec, s.fx = rec + offsetof(Arc2Record, ext);
@@ -356,8 +339,8 @@ int DrawArc2(EngineContext& ctx, i32 index) {
     const i32 x = RPT_FIELD(Arc2Record, x), y = RPT_FIELD(Arc2Record, y);
     const i32 w = RPT_FIELD(Arc2Record, width), h = RPT_FIELD(Arc2Record, height);
     const int kind = RPT_FIELD(Arc2Record, arcKind);
-    const i32 sx = sum(x, RPT_FIELD(Arc2Record, startX)), sy = sum(y, RPT_FIELD(Arc2Record, startY));
-    const i32 ex = sum(x, RPT_FIELD(Arc2Record, endX)), ey = sum(y, RPT_FIELD(Arc2Record, endY));
+    const i32 sx = clampedSum(x, RPT_FIELD(Arc2Record, startX)), sy = clampedSum(y, RPT_FIELD(Arc2Record, startY));
+    const i32 ex = clampedSum(x, RPT_FIELD(Arc2Record, endX)), ey = clampedSum(y, RPT_FIELD(Arc2Record, endY));
     if (culledBy(ctx, s, x, y, w, h, false)) return 0;
     if (!setUp(ctx, s, 0)) return -1;
 
@@ -416,8 +399,8 @@ int drawPolygon(EngineContext& ctx, i32 index) {
         const std::size_t slot = static_cast<std::size_t>(i % kPolygonPointsPerRecord) * sizeof(i32);
         pts[static_cast<std::size_t>(i)] =
             i == 0 ? TwipPoint{x0, y0}
-                   : TwipPoint{sum(x0, field<i32>(r, offsetof(Polygon2Record, px) + slot)),
-                               sum(y0, field<i32>(r, offsetof(Polygon2Record, py) + slot))};
+                   : TwipPoint{clampedSum(x0, field<i32>(r, offsetof(Polygon2Record, px) + slot)),
+                               clampedSum(y0, field<i32>(r, offsetof(Polygon2Record, py) + slot))};
     }
     if (!setUp(ctx, s, closed ? 1 : 0)) return -1;
 
@@ -426,12 +409,12 @@ int drawPolygon(EngineContext& ctx, i32 index) {
     std::vector<Point> effectPoints(pts.size());
     std::int64_t minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
     for (std::size_t i = 0; i < pts.size(); ++i) {
-        effectPoints[i] = {sum(0, fxDpi * (pts[i].x * fxZoom / 100) / 1440), sum(0, fxDpi * (pts[i].y * fxZoom / 100) / 1440)};
+        effectPoints[i] = {clampedSum(0, fxDpi * (pts[i].x * fxZoom / 100) / 1440), clampedSum(0, fxDpi * (pts[i].y * fxZoom / 100) / 1440)};
         minX = std::min(minX, pts[i].x), maxX = std::max(maxX, pts[i].x);
         minY = std::min(minY, pts[i].y), maxY = std::max(maxY, pts[i].y);
     }
     const i32 left = static_cast<i32>(minX), top = static_cast<i32>(minY);
-    const i32 width = sum(maxX, -minX), height = sum(maxY, -minY);
+    const i32 width = clampedSum(maxX, -minX), height = clampedSum(maxY, -minY);
     ObjectEffectArgs e = effectArgs(s, left, top, width, height);
     e.pointCount = count, e.points = effectPoints.data();
     e.closed = closed ? 1 : 0, e.lineKind = lineKind;
@@ -442,7 +425,7 @@ int drawPolygon(EngineContext& ctx, i32 index) {
     Filled filled = Filled::None;
     if (!effectsDrewAll(ctx, s)) {
         const Handle main = ctx.targetDc;
-        auto toDevice = [&](const TwipPoint& t) { return Point{pixelX(ctx, sum(0, t.x)), pixelY(ctx, sum(0, t.y))}; };
+        auto toDevice = [&](const TwipPoint& t) { return Point{pixelX(ctx, clampedSum(0, t.x)), pixelY(ctx, clampedSum(0, t.y))}; };
         // An open polygon's heads sit on its first and last sides; the curve or line then runs
         // from and to their attachment points.
         auto heads = [&](Point& first, Point& last) {

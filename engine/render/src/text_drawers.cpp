@@ -237,11 +237,6 @@ void drawSecond(EngineContext& ctx, int kind, i32 index, const Text2Record& rec,
     ctx.textEnv.effectFont = 0;
 }
 
-const u8* recordOf(EngineContext& ctx, int kind, i32 index) {
-    const PageData* page = currentPageData(ctx);
-    return page ? recordAt(*page, kind, index) : nullptr;
-}
-
 // The page's value table of a data-field kind, null when the page has none.
 const FieldValueTables* valuesOf(const EngineContext& ctx, int kind) {
     const FieldValueTables& t = ctx.slots[0].fieldValues;
@@ -259,7 +254,7 @@ std::string_view firstTextBytes(const TextRecord& r) { return {r.text, strnlen(r
 }  // namespace
 
 int DrawStaticText(EngineContext& ctx, i32 index) {
-    const u8* raw = recordOf(ctx, kKindText, index);
+    const u8* raw = currentRecord(ctx, kKindText, index);
     if (!raw) return 0;
     const TextRecord r = copyOf<TextRecord>(raw);
     if (culled(ctx, r.x, r.y, r.width, r.height)) return 0;
@@ -272,7 +267,7 @@ int DrawStaticText(EngineContext& ctx, i32 index) {
 }
 
 int DrawData(EngineContext& ctx, i32 index) {
-    const u8* raw = recordOf(ctx, kKindData, index);
+    const u8* raw = currentRecord(ctx, kKindData, index);
     if (!raw) return 0;
     const TextRecord r = copyOf<TextRecord>(raw);
     if (culled(ctx, r.x, r.y, r.width, r.height)) return 0;
@@ -299,7 +294,7 @@ int DrawData(EngineContext& ctx, i32 index) {
 }
 
 int DrawStaticText2(EngineContext& ctx, i32 index) {
-    const u8* raw = recordOf(ctx, kKindText2, index);
+    const u8* raw = currentRecord(ctx, kKindText2, index);
     if (!raw) return 0;
     const Text2Record r = copyOf<Text2Record>(raw);
     if (r.width <= 0 || r.height <= 0) return 0;
@@ -316,7 +311,7 @@ int DrawStaticText2(EngineContext& ctx, i32 index) {
 }
 
 int DrawData2(EngineContext& ctx, i32 index) {
-    const u8* raw = recordOf(ctx, kKindData2, index);
+    const u8* raw = currentRecord(ctx, kKindData2, index);
     if (!raw) return 0;
     const Text2Record r = copyOf<Text2Record>(raw);
     ctx.directDraw = 1;

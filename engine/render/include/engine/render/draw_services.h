@@ -2,6 +2,7 @@
 // conversions, the field splitter, big-object data and the designer's overlays on data fields.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,9 +16,26 @@ inline constexpr char kFaceMincho[] = "\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9";   
 inline constexpr char kFaceGothic[] = "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E";  // ＭＳ ゴシック
 inline constexpr ColorRef kNavy = 0x800000;
 
+// The record `index` of a kind on the current page, null when there is no page or no such record.
+const u8* currentRecord(EngineContext& ctx, int kind, i32 index);
+
 // Pixel mapping: (twips x zoom / 100 + frame origin - scroll origin) x dpi / 1440, in that order.
 i32 pixelX(const EngineContext& ctx, i32 twips);
 i32 pixelY(const EngineContext& ctx, i32 twips);
+
+// a + b held to the 32-bit range: record coordinates plus sizes from form files may pass it.
+inline i32 clampedSum(std::int64_t a, std::int64_t b) {
+    const std::int64_t v = a + b;
+    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<i32>(v);
+}
+
+// The device box of a record's x, y, width and height.
+struct DeviceBox {
+    int left, top, right, bottom;
+};
+inline DeviceBox deviceBox(const EngineContext& ctx, i32 x, i32 y, i32 w, i32 h) {
+    return {pixelX(ctx, x), pixelY(ctx, y), pixelX(ctx, clampedSum(x, w)), pixelY(ctx, clampedSum(y, h))};
+}
 
 // 1 when the box (a negative side extends left or up) meets the clip rectangle grown by 100 twips.
 int IsInClip(const EngineContext& ctx, i32 x, i32 y, i32 w, i32 h);
