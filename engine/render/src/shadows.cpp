@@ -107,6 +107,22 @@ private:
 
 constexpr int kBlackBrush = 4;
 
+// The page bitmap's routing sends every drawing call to the page; an off-screen render must reach
+// its own memory DC, as it does on the screen and the printer.
+class OffscreenRouting {
+public:
+    explicit OffscreenRouting(EngineContext& ctx) : ctx_(ctx), kind_(ctx.outputKind) {
+        if (kind_ == kOutputPageBitmap) ctx_.outputKind = kOutputScreen;
+    }
+    ~OffscreenRouting() { ctx_.outputKind = kind_; }
+    OffscreenRouting(const OffscreenRouting&) = delete;
+    OffscreenRouting& operator=(const OffscreenRouting&) = delete;
+
+private:
+    EngineContext& ctx_;
+    i32 kind_;
+};
+
 const u8* extBytes(const ExtAttrBlock& ext) { return reinterpret_cast<const u8*>(&ext); }
 
 bool isHatch(i32 fill) { return fill >= kFillFirstHatch && fill <= kFillLastHatch; }
@@ -221,6 +237,7 @@ i32 m_intfunDrawEffect(EngineContext& ctx, const EffectParams& params, const Ext
     {
         Offscreen silhouette(ctx, f.bw, f.bh, true);
         if (!silhouette.dc()) return -1;
+        OffscreenRouting direct(ctx);
         // A hatched object with a transparent background casts a hatched shadow.
         const bool framed = p.frameStyle != 0 && p.frameSize1 != 0;
         Handle brush = 0;
@@ -262,6 +279,18 @@ i32 m_intfunDrawEffect(EngineContext& ctx, const EffectParams& params, const Ext
         at = placeShape(ctx, p, f);
     }
     const Handle dc = p.targetDc ? p.targetDc : ctx.targetDc;
+    // Stretched once to its size on the target, so that a cache hit blends without resampling.
+    if ((w != at.w || h != at.h) && at.w > 0 && at.h > 0) {
+        std::vector<u8> sized;
+        try {
+            sized.resize(static_cast<std::size_t>(dibRowBytes(at.w) * at.h));
+        } catch (const std::bad_alloc&) {
+            return -1;
+        }
+        if (!ResampleDib(ctx, w, h, at.w, at.h, shadow, sized, kHalftone)) return -1;
+        shadow.swap(sized);
+        w = at.w, h = at.h;
+    }
     BlendShadowPixels(ctx, dc, p.transparency, {at.x, at.y}, shadow, w, h, at.w, at.h);
     UpdateDirtyRect(ctx, at.x, at.y, at.w, at.h, 0);
     RenderCacheAdd(ctx, dc, key, std::move(shadow), {}, w, h, at.x - p.referenceX, at.y - p.referenceY, at.w, at.h,
@@ -291,6 +320,7 @@ i32 m_intfunDrawInnerShadow(EngineContext& ctx, const EffectParams& params, cons
     {
         Offscreen s(ctx, f.bw, f.bh, false);
         if (!s.dc()) return 0;
+        OffscreenRouting direct(ctx);
         withFont(s.dc(), true);
         p.silhouettePass = 1;
         m_intfunDrawEffectObject(ctx, s.dc(), p, ext, f.mx, f.my, dpi, zoom);
@@ -305,6 +335,7 @@ i32 m_intfunDrawInnerShadow(EngineContext& ctx, const EffectParams& params, cons
     {
         Offscreen o(ctx, f.bw, f.bh, true);
         if (!o.dc()) return -1;
+        OffscreenRouting direct(ctx);
         withFont(o.dc(), true);
         p.innerPass = 1;
         m_intfunDrawEffectObject(ctx, o.dc(), p, ext, f.mx, f.my, dpi, zoom);
@@ -322,6 +353,7 @@ i32 m_intfunDrawInnerShadow(EngineContext& ctx, const EffectParams& params, cons
     {
         Offscreen fo(ctx, f.bw, f.bh, false);
         if (!fo.dc()) return -1;
+        OffscreenRouting direct(ctx);
         const Handle brush = m_intfunCreateFillBrush(ctx, fo.dc(), extBytes(ext), p.fillCode, p.foreColor, p.backColor,
                                                      0, 0, f.bw, f.bh, 0, dpi, zoom);
         ScopedBrush selected(fo.dc(), brush ? brush : surface().getStockObject(kNullBrush), brush != 0);

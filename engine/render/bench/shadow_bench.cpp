@@ -1,0 +1,104 @@
+// Cost of shadows and of their render cache: 200 shadowed boxes and circles (hard, soft-edged,
+// translucent, sheared and inner shadows) on an A4 canvas at 96 dpi, drawn once with every shadow
+// rendered, then again from the cache. Prints both times; the redraw must cost at most 10 % of the
+// first draw.
+#include <QGuiApplication>
+#include <QImage>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "engine/context.h"
+#include "engine/render/backend.h"
+#include "engine/render/page_walk.h"
+#include "engine/services.h"
+#include "model/records.h"
+#include "platform/gdi.h"
+
+using namespace rpt::engine;
+using namespace rpt::engine::render;
+using namespace rpt::model;
+using rpt::i16;
+using rpt::i32;
+using rpt::u8;
+
+namespace {
+
+constexpr int kObjects = 200;
+constexpr int kWidth = 794, kHeight = 1123;  // A4 at 96 dpi
+
+template <typename R>
+R& append(PageSlot& slot, int kind) {
+    auto& bytes = slot.page.records[kind];
+    bytes.resize(bytes.size() + sizeof(R), 0);
+    R& r = *reinterpret_cast<R*>(bytes.data() + bytes.size() - sizeof(R));
+    r.head.valid = 1;
+    const SeqEntry e{1, static_cast<i16>(kind), 0, 0, 0, static_cast<i32>(bytes.size() / sizeof(R) - 1)};
+    const auto* p = reinterpret_cast<const u8*>(&e);
+    slot.page.records[kKindSeq].insert(slot.page.records[kKindSeq].end(), p, p + sizeof e);
+    return r;
+}
+
+void shadow(ExtAttrBlock& fx, int i) {
+    fx.shadowOn = 1;
+    fx.shadowType = static_cast<u8>(1 + i % 10);
+    fx.shadowSize = static_cast<u8>(80 + i % 5 * 10);
+    fx.shadowSlant = static_cast<u8>(i % 3 * 20);
+    fx.shadowTransparency = static_cast<u8>(i % 4 * 20);
+    fx.shadowColor = 0x404080;
+    fx.shadowOffsetX = fx.shadowOffsetY = 150;
+    fx.shadowSoftEdge = static_cast<i16>(i % 3 * 100);
+}
+
+std::unique_ptr<EngineContext> page(i32 dc) {
+    auto ctx = createContext();
+    PageSlot& slot = ctx->slots[0];
+    slot.inUse = true;
+    for (int i = 0; i < kObjects; ++i) {
+        const i32 x = 15 * (30 + (i % 10) * 74), y = 15 * (30 + (i / 10) * 54);
+        if (i % 2 == 0) {
+            Box2Record& b = append<Box2Record>(slot, kKindBox2);
+            b.lineWidth = 1, b.x = x, b.y = y, b.width = 750, b.height = 540, b.fill = 5, b.backMode = 2;
+            shadow(b.ext, i);
+        } else {
+            Circle2Record& c = append<Circle2Record>(slot, kKindCircle2);
+            c.lineWidth = 1, c.x = x, c.y = y, c.width = 600, c.height = 540, c.fill = 5, c.backMode = 2;
+            shadow(c.ext, i);
+        }
+    }
+    slot.seqLength = static_cast<i32>(slot.page.records[kKindSeq].size() / sizeof(SeqEntry));
+    ctx->outputKind = kOutputScreen;
+    ctx->targetDc = ctx->canvasDc = dc;
+    ctx->dpi = ctx->deviceDpi = ctx->lineWidthDpi = 96;
+    ctx->zoom = 100;
+    ctx->header.colorFlag = 1;
+    return ctx;
+}
+
+double millis(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    QImage canvas(kWidth, kHeight, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    const auto dc = rpt::platform::gdi::createImageDC(&canvas, 96);
+    auto ctx = page(dc);
+    using clock = std::chrono::steady_clock;
+    const auto t0 = clock::now();
+    drawAllObjects(*ctx);
+    rpt::platform::gdi::flush(dc);
+    const auto t1 = clock::now();
+    const auto rendered = ctx->effectRenders;
+    drawAllObjects(*ctx);
+    rpt::platform::gdi::flush(dc);
+    const auto t2 = clock::now();
+    const double first = millis(t1 - t0), again = millis(t2 - t1);
+    const bool cached = ctx->effectRenders == rendered && rendered == kObjects;
+    std::printf("shadows: %d shadowed objects on A4 at 96 dpi: first draw %.1f ms, redraw from the cache %.1f ms "
+                "(%.1f %%, target at most 10 %%)%s\n",
+                kObjects, first, again, 100.0 * again / first, cached ? "" : " NOT FROM THE CACHE");
+    rpt::platform::gdi::deleteDC(dc);
+    return cached && again <= first * 0.10 ? 0 : 1;
+}
