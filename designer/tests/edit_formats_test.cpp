@@ -5,6 +5,7 @@
 #include <string>
 
 #include "designer/core/ansi_text.h"
+#include "designer/core/edit_format_check.h"
 #include "designer/core/edit_formats.h"
 #include "format/tbformat.h"
 
@@ -260,6 +261,7 @@ TEST(EditFormatRoundTrip, EveryBuiltStringReadsBackAndFormatsAValue) {
         if (built.isEmpty()) continue;
         ++nonEmpty;
         SCOPED_TRACE(built.toStdString());
+        EXPECT_TRUE(CheckEditFormat(built));
         for (FormatVariant variant : {kText, kGrid}) {
             FormatValues read = parsed(built, variant, FormatValues{});
             EXPECT_EQ(read.kind, values.kind);

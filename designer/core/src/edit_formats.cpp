@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "designer/core/ansi_text.h"
 #include "designer/core/numbers.h"
 
 namespace rpt::designer {
@@ -60,14 +61,6 @@ QString buildDateTime(const FormatValues& v) {
     const QString time = v.timePart ? TimeFormatCode(v.timeChoice) : QString();
     if (!date.isEmpty() && !time.isEmpty()) return date + u' ' + time;
     return date.isEmpty() ? time : date;
-}
-
-// Blanks (spaces) at both ends removed, as the grid dialog reads its box.
-QStringView trimBlanks(QStringView s) {
-    qsizetype first = 0, last = s.size();
-    while (first < last && s[first] == u' ') ++first;
-    while (last > first && s[last - 1] == u' ') --last;
-    return s.mid(first, last - first);
 }
 
 qsizetype characterCount(QStringView s) {
@@ -148,7 +141,9 @@ QString MakeFormatString(const FormatValues& values, FormatVariant variant) {
 }
 
 void SetFormatControls(FormatValues& values, QStringView format, FormatVariant variant) {
-    const QStringView s = variant == FormatVariant::kGridDialog ? trimBlanks(format) : format;
+    // The grid dialog reads its box without the blanks at both ends.
+    const QString text = variant == FormatVariant::kGridDialog ? TrimBlanks(format.toString()) : format.toString();
+    const QStringView s = text;
     const QChar first = s.isEmpty() ? QChar() : s.front();
     if (first == u'&' || first == u'@') {
         values.kind = kFormatText;
