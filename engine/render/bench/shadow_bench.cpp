@@ -1,7 +1,8 @@
 // Cost of shadows and of their render cache: 200 shadowed boxes and circles (hard, soft-edged,
 // translucent, sheared and inner shadows) on an A4 canvas at 96 dpi, drawn once with every shadow
 // rendered, then again from the cache. Prints both times; the redraw must cost at most 10 % of the
-// first draw.
+// first draw. The same page without shadows is timed as well: the shapes' own cost, which both draws
+// pay.
 #include <QGuiApplication>
 #include <QImage>
 #include <chrono>
@@ -39,8 +40,10 @@ R& append(PageSlot& slot, int kind) {
     return r;
 }
 
+bool withShadows = true;
+
 void shadow(ExtAttrBlock& fx, int i) {
-    fx.shadowOn = 1;
+    fx.shadowOn = withShadows ? 1 : 0;
     fx.shadowType = static_cast<u8>(1 + i % 10);
     fx.shadowSize = static_cast<u8>(80 + i % 5 * 10);
     fx.shadowSlant = static_cast<u8>(i % 3 * 20);
@@ -94,11 +97,19 @@ int main(int argc, char** argv) {
     drawAllObjects(*ctx);
     rpt::platform::gdi::flush(dc);
     const auto t2 = clock::now();
+    withShadows = false;
+    auto plain = page(dc);
+    const auto t3 = clock::now();
+    drawAllObjects(*plain);
+    rpt::platform::gdi::flush(dc);
+    const double shapes = millis(clock::now() - t3);
     const double first = millis(t1 - t0), again = millis(t2 - t1);
     const bool cached = ctx->effectRenders == rendered && rendered == kObjects;
+    const bool met = again <= first * 0.10;
     std::printf("shadows: %d shadowed objects on A4 at 96 dpi: first draw %.1f ms, redraw from the cache %.1f ms "
-                "(%.1f %%, target at most 10 %%)%s\n",
-                kObjects, first, again, 100.0 * again / first, cached ? "" : " NOT FROM THE CACHE");
+                "(%.1f %%, target at most 10 %%%s); the shapes alone %.1f ms%s\n",
+                kObjects, first, again, 100.0 * again / first, met ? "" : ", MISSED", shapes,
+                cached ? "" : "; NOT FROM THE CACHE");
     rpt::platform::gdi::deleteDC(dc);
-    return cached && again <= first * 0.10 ? 0 : 1;
+    return cached && met ? 0 : 1;
 }

@@ -61,9 +61,9 @@ bool frameOf(const EngineContext& ctx, EffectParams& p, i32 dpi, i32 zoom, Frame
 // An off-screen DC with its bitmap, freed when it goes.
 class Offscreen {
 public:
-    Offscreen(const EngineContext& ctx, int w, int h, bool mono) : w_(w), h_(h) {
+    Offscreen(const EngineContext& ctx, int w, int h, bool mono, bool white = true) : w_(w), h_(h) {
         dc_ = mono ? CreateCanvasMemoryDC(ctx, w, h, &bitmap_, &replaced_) : CreateMemoryDC(ctx, w, h, &bitmap_, &replaced_);
-        if (dc_) ClearMemoryDC(dc_, w, h);
+        if (dc_ && white) ClearMemoryDC(dc_, w, h);
     }
     ~Offscreen() {
         if (dc_) DeleteMemoryDC(dc_, bitmap_, replaced_);
@@ -196,7 +196,7 @@ int BlendShadowPixels(EngineContext& ctx, Handle target, int transparency, Point
     }
     std::vector<u8> b;
     {
-        Offscreen under(ctx, destWidth, destHeight, false);
+        Offscreen under(ctx, destWidth, destHeight, false, false);  // wholly overwritten by the copy
         if (!under.dc()) return 0;
         g_intfunBitBltFrom(ctx, under.dc(), 0, 0, destWidth, destHeight, at.x, at.y, kSrcCopy);
         b = under.read();
@@ -388,9 +388,26 @@ i32 m_intfunDrawInnerShadow(EngineContext& ctx, const EffectParams& params, cons
     const int m = clamp32(i64{mmtotp(f.height)} * ctx.zoom / 100 * ctx.dpi / 1440 * p.size / 100);
     const Handle dc = p.targetDc ? p.targetDc : ctx.targetDc;
     g_intfunSetMapMode(ctx, dc, kMmText);
-    m_intfunMaskBlend(ctx, dc, x, y, f.bw, f.bh, o, m, filled, silhouette);
+    int w = f.bw, h = f.bh;
+    // Both images stretched once to their size on the target (the mask black on white, keeping
+    // its thin parts), so that a cache hit composites without resampling.
+    if ((w != o || h != m) && o > 0 && m > 0) {
+        std::vector<u8> sizedFill, sizedMask;
+        try {
+            sizedFill.resize(static_cast<std::size_t>(dibRowBytes(o) * m));
+            sizedMask.resize(sizedFill.size());
+        } catch (const std::bad_alloc&) {
+            return -1;
+        }
+        if (!ResampleDib(ctx, w, h, o, m, silhouette, sizedMask, kBlackOnWhite) ||
+            !ResampleDib(ctx, w, h, o, m, filled, sizedFill, kHalftone))
+            return -1;
+        filled.swap(sizedFill), silhouette.swap(sizedMask);
+        w = o, h = m;
+    }
+    m_intfunMaskBlend(ctx, dc, x, y, w, h, o, m, filled, silhouette);
     UpdateDirtyRect(ctx, x, y, o, m, 0);
-    RenderCacheAdd(ctx, dc, key, std::move(filled), std::move(silhouette), f.bw, f.bh, x - p.referenceX,
+    RenderCacheAdd(ctx, dc, key, std::move(filled), std::move(silhouette), w, h, x - p.referenceX,
                    y - p.referenceY, o, m, 0);
     return 0;
 }

@@ -291,6 +291,24 @@ TEST_F(ShadowKindsTest, InnerShadowsDarkenTheEdgesTheyNameInsideTheObject) {
     }
 }
 
+TEST_F(ShadowKindsTest, CachedShadowsOfEveryKindRedrawTheSamePixels) {
+    // Outer shadows stretched to a zoom, soft and sheared, and an inner shadow.
+    ctx->zoom = 130;
+    const i32 soft = box(10, 10, 40, 30, 3, 5, kOpaque);
+    fx<i16>(soft, offsetof(ExtAttrBlock, shadowSoftEdge), 150);
+    const i32 slant = box(60, 60, 30, 30, 5, 1, kOpaque);
+    fx<u8>(slant, offsetof(ExtAttrBlock, shadowSlant), 40);
+    box(90, 10, 50, 50, 8, 5, kOpaque);
+    draw();
+    const QImage once = images.back();
+    ASSERT_EQ(ctx->effectRenders, 3);
+    canvas(200, 200);
+    for (RenderCacheEntry& e : ctx->renderCache) e.targetDc = ctx->targetDc;
+    draw();
+    EXPECT_EQ(ctx->effectRenders, 3);
+    EXPECT_EQ(images.back(), once);
+}
+
 TEST_F(ShadowKindsTest, AHatchedTransparentObjectCastsAHatchedShadow) {
     // Only the shadow outside the box (x and y 155..167) is looked at: red and white pixels.
     auto shadowColours = [&] {
