@@ -3,49 +3,15 @@
 
 #include <algorithm>
 
-#include <QStringView>
-
 #include "designer/core/ansi_text.h"
 #include "designer/core/designer_state.h"
 #include "designer/core/numbers.h"
 #include "designer/core/view_geometry.h"
+#include "info_items.h"
 
 namespace rpt::designer {
 
 namespace {
-
-// Items of the string by position; every item past the end reads as empty.
-class GridItems {
-public:
-    explicit GridItems(const QString& text) {
-        // The final TAB ends the last item, it does not start an empty one.
-        const QStringView view(text);
-        qsizetype start = 0;
-        while (start < view.size()) {
-            const qsizetype tab = view.indexOf(u'\t', start);
-            const qsizetype end = tab < 0 ? view.size() : tab;
-            items_.push_back(view.mid(start, end - start));
-            start = end + 1;
-        }
-    }
-    QStringView at(std::int64_t pos) const {
-        return pos >= 0 && pos < static_cast<std::int64_t>(items_.size()) ? items_[static_cast<std::size_t>(pos)]
-                                                                            : QStringView();
-    }
-    // The item's leading number rounded half to even; nullopt when it does not fit 32 bits.
-    std::optional<std::int32_t> number(std::int64_t pos) const { return roundHalfEven(Val(at(pos))); }
-    // The same, where an empty item gives `empty` and a failing one leaves `target` as it was.
-    void numberOr(std::int64_t pos, std::int32_t empty, std::int32_t& target) const {
-        if (at(pos).isEmpty()) {
-            target = empty;
-            return;
-        }
-        if (const auto v = number(pos)) target = *v;
-    }
-
-private:
-    std::vector<QStringView> items_;
-};
 
 std::int64_t widthOfAllButLast(const GridAttributes& a) {
     std::int64_t sum = 0;
@@ -84,7 +50,7 @@ void GridAttributes::resizeColumns(std::int32_t n) {
 }
 
 std::int32_t StringToGridInfo(const QString& text, const GridBox& box, const TextAttributes& current, GridInfo& info) {
-    const GridItems items(text);
+    const InfoItems items(text);
     GridAttributes& a = info.g_lngGridAttr;
 
     // First part: any failure ends the parse with -1.

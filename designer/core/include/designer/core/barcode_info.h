@@ -1,0 +1,77 @@
+// The barcode info string: the TAB-terminated text that carries a barcode's kind, its symbology
+// settings and its fixed data or query, and the values of the barcode dialog read from it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include <QString>
+
+#include "designer/core/designer_settings.h"
+
+namespace rpt::designer {
+
+// Barcode kinds the dialog offers; 10 is an earlier QR kind, read and written as 11.
+enum BarcodeType : std::int32_t {
+    kBarcodeEan13 = 1,
+    kBarcodeEan8 = 2,
+    kBarcodeCode39 = 3,
+    kBarcodeNw7 = 4,
+    kBarcodeItf = 5,
+    kBarcodeCode128 = 7,
+    kBarcodeCustomer = 8,
+    kBarcodeUpc = 9,
+    kBarcodeOldQr = 10,
+    kBarcodeQr = 11,
+    kBarcodeMicroQr = 12,
+    kBarcodePdf417 = 13,
+    kBarcodeMicroPdf417 = 14,
+};
+inline constexpr std::int32_t kBarcodeFirstKind = 1, kBarcodeLastKind = 14;
+// Kinds 11 to 14 are two-dimensional, every other kind linear.
+constexpr bool isLinearBarcode(std::int32_t kind) { return kind < kBarcodeQr || kind > kBarcodeMicroPdf417; }
+
+// What travels beside the attributes: the field name, the fixed flag of the big record (1 fixed
+// data, 0 data from a field) and the query of a variable barcode.
+struct BarcodeSource {
+    QString g_strFieldName;
+    std::int32_t g_lngBigFlag = 0;
+    QString g_strQueryText;
+};
+
+// The string of the attributes, every item followed by a TAB; the data item is the fixed data of a
+// fixed barcode and the query otherwise. nullopt when the kind is outside 1..14 or the field name
+// or data item holds a TAB (it would shift every later item).
+std::optional<QString> BarcodeInfoToString(const BarcodeAttributes& attr, const BarcodeSource& source);
+
+// The values the barcode dialog shows, under its controls' names. List values are list indexes.
+struct BarFormValues {
+    bool CheckDigit = false;
+    std::int32_t OptionQrLevel = 0, cmbQrKataban = 0, cmbQrMask = 0, HScrollQRSize = 30;
+    std::int32_t OptionMQrLevel = 0, cmbMQrKataban = 0, cmbMQrMask = 0, HScrollMQRSize = 10;
+    std::int32_t cmbPDFErrLevel = 0, cmbPDFCols = 0, cmbPDFRows = 0, HScrollPDFAspect = 10, HScrollPDFHeight = 30;
+    std::int32_t cmbMPDFColRows = 0, HScrollMPDFAspect = 10, HScrollMPDFHeight = 30;
+    std::int32_t OptionShubetu = 0;  // 0 variable, 1 fixed
+    bool TextBarcodeEnabled = false, LabelCodeEnabled = false;
+    std::int32_t OptionBar = 1, OptionAngle = 0;
+    std::int32_t HScrollBarLength = 30;
+    std::array<std::int32_t, 4> HScrollBarWidth{10, 10, 10, 10}, HScrollSpaceWidth{10, 10, 10, 10};
+    std::int32_t HScrollGap = 0;
+    QString TextBarcode;
+    bool operator==(const BarFormValues&) const = default;
+};
+
+// The text shown when a stored barcode string cannot be shown in the dialog.
+inline constexpr char16_t kBarcodeInvalidMessage[] = u"ﾊﾞｰｺｰﾄﾞのﾌﾟﾛﾊﾟﾃｨが不正です。";
+
+// Reads `text` into the attributes and the field name, then fills the dialog's values from them.
+// Kind 10 reads as 11; the data item always goes to the fixed data; a linear check digit other than
+// 0 reads as 1. Two-dimensional settings outside their lists or scroll ranges leave the previous
+// value of their control. Returns false, and changes neither attributes, field name nor values,
+// when a number does not fit 32 bits, the kind is outside 1..14, the rotation outside 0..3, or a
+// linear barcode's height, a width or the gap is outside its scroll bar's range: the caller shows
+// kBarcodeInvalidMessage and no dialog.
+bool LoadBarFormValues(const QString& text, BarcodeAttributes& attr, BarcodeSource& source, BarFormValues& values);
+
+}  // namespace rpt::designer
