@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "designer/core/paper_values.h"
 #include "designer/core/ports.h"
 
 namespace rpt::designer {
@@ -40,21 +41,8 @@ inline constexpr char16_t kRefusedLabelNameCharacters[] = u",:;()'!#$%&=-+*/][{}
 inline constexpr std::int32_t kMaxLabelsAcross = 20;
 inline constexpr std::int32_t kMaxLabelsDown = 40;
 
-// Fields 2 to 18 of a sheet, in file order; lengths in twips.
-struct LabelSheetValues {
-    std::int32_t paperSize = 5;       // 3..12, the codes of the setting PaperSize
-    std::int32_t userSizeIndex = -1;  // position in the user paper sizes, -1 for none
-    std::int32_t paperOrient = 1;     // 1 portrait, 2 landscape
-    std::int32_t unit = 0;            // 0 millimetres, 1 inches
-    std::int32_t paperWidth = 0, paperHeight = 0;
-    std::int32_t drawWidth = 0, drawHeight = 0;
-    std::int32_t drawMarginX = 0, drawMarginY = 0;
-    std::array<std::int32_t, 2> labelSize{};  // across, down
-    std::array<std::int32_t, 2> labelGap{};
-    std::array<std::int32_t, 2> labelNo{1, 1};
-    std::int32_t labelPrint = -1;  // -1 on, 0 off
-    bool operator==(const LabelSheetValues&) const = default;
-};
+// Fields 2 to 18 of a sheet, in file order: the dialog's working values.
+using LabelSheetValues = PaperWorkingValues;
 
 // The listed name of a line: the bytes before the first comma, double quotes dropped, half-width
 // blanks trimmed at both ends. Empty for a line that holds no sheet.
