@@ -397,3 +397,21 @@ TEST(LabelSample, WideSquareAndEmptySheets) {
         EXPECT_EQ(blank.drawn, (std::vector<Drawn>{{Drawn::White, {0, 0, 300, 300}}}));
     }
 }
+
+TEST(LabelSheetLine, ApplyingFillsTheTextsInTheSheetsUnit) {
+    const LabelSheetTexts a4 = labelSheetTexts(a4TwelveLabels());
+    const auto q = [](const char* s) { return QString::fromUtf8(s); };
+    EXPECT_EQ(a4, (LabelSheetTexts{q("210."), q("297."), {q("5."), q("5."), q("5."), q("5.")}, {q("100."), q("47.8")},
+                                   {q("0."), q("0.")}}));
+
+    // 15 x 11 inch, 0.4-inch margins except a wider right one, 1.25 x 0.5-inch labels 0.1 inch apart.
+    const auto inches = parseLabelSheetLine("Inch,9,-1,2,1,21600,15840,20304,14688,576,576,1800,720,144,144,4,9,-1", 0);
+    ASSERT_TRUE(inches.has_value());
+    EXPECT_EQ(labelSheetTexts(*inches), (LabelSheetTexts{q("15."), q("11."), {q("0.4"), q("0.4"), q("0.5"), q("0.4")},
+                                                         {q("1.25"), q("0.5")}, {q("0.1"), q("0.1")}}));
+
+    // The largest lengths a line may hold still give texts, without overflow.
+    const auto huge = parseLabelSheetLine("Huge,5,-1,1,0,2147483647,2147483647,0,0,0,0,2147483647,1,0,0,1,1,-1", 0);
+    ASSERT_TRUE(huge.has_value());
+    EXPECT_EQ(labelSheetTexts(*huge).margins[2], QStringLiteral("37879225.4"));
+}

@@ -9,6 +9,8 @@
 
 #include "base/fileio.h"
 #include "designer/core/ansi_text.h"
+#include "designer/core/numbers.h"
+#include "designer/core/units.h"
 
 namespace rpt::designer {
 
@@ -89,6 +91,23 @@ std::optional<QByteArray> formatLabelSheetLine(const QString& name, const LabelS
         line->append(QByteArray::number(value));
     }
     return line;
+}
+
+LabelSheetTexts labelSheetTexts(const LabelSheetValues& v) {
+    const auto text = [&v](std::int64_t twips) {
+        const std::int32_t length = clampToInt32(twips);
+        if (v.unit == kUnitInch) return Format(length / 1440.0, u"##0.##");
+        return Format(TwipsToTenthMm(length) / 10.0, u"##0.#");
+    };
+    LabelSheetTexts texts;
+    texts.paperWidth = text(v.paperWidth);
+    texts.paperHeight = text(v.paperHeight);
+    texts.margins = {text(v.drawMarginX), text(v.drawMarginY),
+                     text(std::int64_t{v.paperWidth} - v.drawWidth - v.drawMarginX),
+                     text(std::int64_t{v.paperHeight} - v.drawHeight - v.drawMarginY)};
+    texts.labelSize = {text(v.labelSize[0]), text(v.labelSize[1])};
+    texts.labelGap = {text(v.labelGap[0]), text(v.labelGap[1])};
+    return texts;
 }
 
 bool isAllowedLabelNameCharacter(QChar c) {

@@ -59,6 +59,17 @@ std::optional<LabelSheetValues> parseLabelSheetLine(QByteArrayView line, std::in
 // nullopt when the name has no exact CP932 form.
 std::optional<QByteArray> formatLabelSheetLine(const QString& name, const LabelSheetValues& values);
 
+// The dialog's texts of a sheet being applied, in the sheet's unit: inches as twips / 1440 through
+// "##0.##", millimetres as tenths of a millimetre through "##0.#". The right and bottom margins are
+// the paper less the print area and the left or top margin.
+struct LabelSheetTexts {
+    QString paperWidth, paperHeight;
+    std::array<QString, 4> margins;  // left, top, right, bottom
+    std::array<QString, 2> labelSize, labelGap;
+    bool operator==(const LabelSheetTexts&) const = default;
+};
+LabelSheetTexts labelSheetTexts(const LabelSheetValues& values);
+
 // Whether a character may stand in a sheet name: none of the refused characters, no control character.
 bool isAllowedLabelNameCharacter(QChar c);
 
