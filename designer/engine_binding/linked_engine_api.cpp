@@ -85,6 +85,13 @@ RPT_WEAK std::int32_t zevPolygonGetInfo(std::int32_t, std::int32_t*, std::int32_
 RPT_WEAK std::int32_t zevTextGetInfo(std::int32_t, TextInfo*, ExtAttrBlock*);
 RPT_WEAK std::int32_t zevDataGetInfo(std::int32_t, DataInfo*, ExtAttrBlock*);
 RPT_WEAK std::int32_t zevPolygonGetBoxSize(std::int32_t, std::int32_t*, std::int32_t*, std::int32_t*, std::int32_t*);
+RPT_WEAK std::int32_t zevCursorCheckSelectObject(std::int32_t, std::int32_t, std::int32_t, std::int32_t*, std::int32_t*,
+                                                 std::int32_t*);
+RPT_WEAK std::int32_t zevAreaGetSize(std::int32_t, std::int32_t*, std::int32_t*, std::int32_t*, std::int32_t*);
+RPT_WEAK std::int32_t zevPolygonCut(std::int32_t, std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t zevPolygonChangeInfo2(std::int32_t, const PolygonInfo*, const ExtAttrBlock*);
+RPT_WEAK std::int32_t zevArcGridAttach(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t*,
+                                       std::int32_t*);
 RPT_WEAK std::int32_t zevDrawAllObj(std::int32_t);
 // The fill samples (colours unsigned, as the engine declares them).
 RPT_WEAK std::int32_t drawPattern(std::int32_t, std::uint32_t, std::uint32_t, std::int32_t, std::int32_t, std::int32_t,
@@ -154,6 +161,8 @@ std::vector<const char*> LinkedEngineApi::missingExports() {
         RPT_EXPORT_ENTRY(zevDataChangeInfo), RPT_EXPORT_ENTRY(zevLineGetInfo), RPT_EXPORT_ENTRY(zevBoxGetInfo),
         RPT_EXPORT_ENTRY(zevCircleGetInfo), RPT_EXPORT_ENTRY(zevArcGetInfo), RPT_EXPORT_ENTRY(zevPolygonGetInfo),
         RPT_EXPORT_ENTRY(zevTextGetInfo), RPT_EXPORT_ENTRY(zevDataGetInfo), RPT_EXPORT_ENTRY(zevPolygonGetBoxSize),
+        RPT_EXPORT_ENTRY(zevCursorCheckSelectObject), RPT_EXPORT_ENTRY(zevAreaGetSize), RPT_EXPORT_ENTRY(zevPolygonCut),
+        RPT_EXPORT_ENTRY(zevPolygonChangeInfo2), RPT_EXPORT_ENTRY(zevArcGridAttach),
         RPT_EXPORT_ENTRY(zevDrawAllObj), RPT_EXPORT_ENTRY(zevDrawRulerLine), RPT_EXPORT_ENTRY(zevDrawSingleLine),
         RPT_EXPORT_ENTRY(zevDrawSingleBox), RPT_EXPORT_ENTRY(zevDrawSingleCircle), RPT_EXPORT_ENTRY(zevDrawSingleArc),
         RPT_EXPORT_ENTRY(zevDrawSinglePolygon), RPT_EXPORT_ENTRY(drawPattern), RPT_EXPORT_ENTRY(g_intfunDrawGrdSample),
@@ -281,6 +290,25 @@ std::int32_t LinkedEngineApi::zevDataGetInfo(std::int32_t h, DataInfo* i, ExtAtt
 std::int32_t LinkedEngineApi::zevPolygonGetBoxSize(std::int32_t h, std::int32_t* x, std::int32_t* y, std::int32_t* w,
                                                    std::int32_t* hgt) {
     return call(&::zevPolygonGetBoxSize, h, x, y, w, hgt);
+}
+std::int32_t LinkedEngineApi::zevCursorCheckSelectObject(std::int32_t h, std::int32_t x, std::int32_t y,
+                                                         std::int32_t* several, std::int32_t* cellBefore,
+                                                         std::int32_t* cellAfter) {
+    return call(&::zevCursorCheckSelectObject, h, x, y, several, cellBefore, cellAfter);
+}
+std::int32_t LinkedEngineApi::zevAreaGetSize(std::int32_t h, std::int32_t* x, std::int32_t* y, std::int32_t* w,
+                                             std::int32_t* hgt) {
+    return call(&::zevAreaGetSize, h, x, y, w, hgt);
+}
+std::int32_t LinkedEngineApi::zevPolygonCut(std::int32_t h, std::int32_t x, std::int32_t y) {
+    return call(&::zevPolygonCut, h, x, y);
+}
+std::int32_t LinkedEngineApi::zevPolygonChangeInfo2(std::int32_t h, const PolygonInfo* i, const ExtAttrBlock* e) {
+    return call(&::zevPolygonChangeInfo2, h, i, e);
+}
+std::int32_t LinkedEngineApi::zevArcGridAttach(std::int32_t snap, std::int32_t x, std::int32_t y, std::int32_t w,
+                                               std::int32_t hgt, std::int32_t* px, std::int32_t* py) {
+    return call(&::zevArcGridAttach, snap, x, y, w, hgt, px, py);
 }
 std::int32_t LinkedEngineApi::zevDrawAllObj(std::int32_t h) { return call(&::zevDrawAllObj, h); }
 std::int32_t LinkedEngineApi::zevDrawRulerLine(std::int32_t h, std::int32_t x, std::int32_t y, const BandPen& p) {

@@ -87,6 +87,14 @@ protected:
     std::int32_t zevDataGetInfo(std::int32_t h, DataInfo* info, ExtAttrBlock* ext) override;
     std::int32_t zevPolygonGetBoxSize(std::int32_t h, std::int32_t* x, std::int32_t* y, std::int32_t* w,
                                       std::int32_t* hgt) override;
+    std::int32_t zevCursorCheckSelectObject(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t* several,
+                                            std::int32_t* cellBefore, std::int32_t* cellAfter) override;
+    std::int32_t zevAreaGetSize(std::int32_t h, std::int32_t* x, std::int32_t* y, std::int32_t* w,
+                                std::int32_t* hgt) override;
+    std::int32_t zevPolygonCut(std::int32_t h, std::int32_t x, std::int32_t y) override;
+    std::int32_t zevPolygonChangeInfo2(std::int32_t h, const PolygonInfo* info, const ExtAttrBlock* ext) override;
+    std::int32_t zevArcGridAttach(std::int32_t snap, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t hgt,
+                                  std::int32_t* px, std::int32_t* py) override;
     std::int32_t zevDrawAllObj(std::int32_t h) override;
     std::int32_t zevDrawRulerLine(std::int32_t h, std::int32_t x, std::int32_t y, const BandPen& pen) override;
     std::int32_t zevDrawSingleLine(std::int32_t h, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,

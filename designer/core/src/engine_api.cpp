@@ -326,6 +326,23 @@ std::int32_t EngineApi::polygonGetBoxSize(TwipsBox& box) {
     return zevPolygonGetBoxSize(handle_, &box.x, &box.y, &box.width, &box.height);
 }
 
+std::int32_t EngineApi::cursorCheckSelectObject(std::int32_t x, std::int32_t y, std::int32_t& several,
+                                                std::int32_t& cellBefore, std::int32_t& cellAfter) {
+    return zevCursorCheckSelectObject(handle_, x, y, &several, &cellBefore, &cellAfter);
+}
+std::int32_t EngineApi::areaGetSize(TwipsBox& box) {
+    return zevAreaGetSize(handle_, &box.x, &box.y, &box.width, &box.height);
+}
+
+std::int32_t EngineApi::polygonCut(std::int32_t x, std::int32_t y) { return zevPolygonCut(handle_, x, y); }
+std::int32_t EngineApi::polygonChangeInfo2(const PolygonInfo& info, const ExtAttrBlock& ext) {
+    return zevPolygonChangeInfo2(handle_, &info, &ext);
+}
+std::int32_t EngineApi::arcGridAttach(std::int32_t snap, std::int32_t x, std::int32_t y, std::int32_t width,
+                                      std::int32_t height, std::int32_t& px, std::int32_t& py) {
+    return zevArcGridAttach(snap, x, y, width, height, &px, &py);
+}
+
 std::int32_t EngineApi::drawAllObj() { return zevDrawAllObj(handle_); }
 std::int32_t EngineApi::drawRulerLine(std::int32_t x, std::int32_t y, const BandPen& pen) {
     return zevDrawRulerLine(handle_, x, y, pen);

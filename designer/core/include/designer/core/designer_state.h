@@ -75,7 +75,9 @@ struct DesignerState : CurrentAttributes, SettingsValues {
     std::int32_t g_lngGridBorder = 0;
     std::int32_t g_lngGridSizeBefore = 0, g_lngGridSizeAfter = 0;
     std::int32_t g_lngGridSizeBeforeV = 0, g_lngGridSizeAfterV = 0;
-    std::int32_t g_lngPolyCount = 0;
+    std::int32_t g_lngPolyCount = 0;              // points entered so far for the polygon being drawn
+    std::int32_t g_lngPolygonPointCount = 0;      // point count of the selected polygon
+    std::int32_t g_lngBigType = 0;                // current big object: 11 barcode, 12 image, 13 graph
     std::int32_t g_lngArcRelX1 = 0, g_lngArcRelY1 = 0, g_lngArcRelX2 = 0, g_lngArcRelY2 = 0;
     std::array<std::int32_t, 4> g_lngSelX{};                 // X, Y, W, H
     std::array<std::int16_t, 20> g_intSectionShown{};        // -1 when section i is shown

@@ -213,6 +213,23 @@ public:
     // Bounding box of the polygon work buffer; -1 when it holds no point.
     std::int32_t polygonGetBoxSize(TwipsBox& box);
 
+    // Which part of the selection lies under a form position (the hit code); `several` is set when
+    // several objects are selected, the cell sizes on either side of a grid border under it.
+    std::int32_t cursorCheckSelectObject(std::int32_t x, std::int32_t y, std::int32_t& several,
+                                         std::int32_t& cellBefore, std::int32_t& cellAfter);
+    // Bounding box of the selected objects; -1 unless at least two are selected.
+    std::int32_t areaGetSize(TwipsBox& box);
+
+    // Polygon cut and arc snap. polygonCut adds a point on the edge of the selected polygon under
+    // the form position into the work buffer (not 0: no edge there); polygonChangeInfo2 replaces
+    // the selected polygon by the work buffer with one undo step.
+    std::int32_t polygonCut(std::int32_t x, std::int32_t y);
+    std::int32_t polygonChangeInfo2(const PolygonInfo& info, const ExtAttrBlock& ext);
+    // Moves a point onto the ellipse inscribed in the box; snap 1 also rounds its direction from the
+    // centre to a multiple of 15 degrees.
+    std::int32_t arcGridAttach(std::int32_t snap, std::int32_t x, std::int32_t y, std::int32_t width,
+                               std::int32_t height, std::int32_t& px, std::int32_t& py);
+
     // Drawing: the whole page, the ruler marks and the rubber bands of the drawing tools.
     std::int32_t drawAllObj();
     std::int32_t drawRulerLine(std::int32_t x, std::int32_t y, const BandPen& pen);
@@ -312,6 +329,14 @@ protected:
     virtual std::int32_t zevDataGetInfo(std::int32_t h, DataInfo* info, ExtAttrBlock* ext) = 0;
     virtual std::int32_t zevPolygonGetBoxSize(std::int32_t h, std::int32_t* x, std::int32_t* y, std::int32_t* w,
                                               std::int32_t* hgt) = 0;
+    virtual std::int32_t zevCursorCheckSelectObject(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t* several,
+                                                    std::int32_t* cellBefore, std::int32_t* cellAfter) = 0;
+    virtual std::int32_t zevAreaGetSize(std::int32_t h, std::int32_t* x, std::int32_t* y, std::int32_t* w,
+                                        std::int32_t* hgt) = 0;
+    virtual std::int32_t zevPolygonCut(std::int32_t h, std::int32_t x, std::int32_t y) = 0;
+    virtual std::int32_t zevPolygonChangeInfo2(std::int32_t h, const PolygonInfo* info, const ExtAttrBlock* ext) = 0;
+    virtual std::int32_t zevArcGridAttach(std::int32_t snap, std::int32_t x, std::int32_t y, std::int32_t w,
+                                          std::int32_t hgt, std::int32_t* px, std::int32_t* py) = 0;
     virtual std::int32_t zevDrawAllObj(std::int32_t h) = 0;
     virtual std::int32_t zevDrawRulerLine(std::int32_t h, std::int32_t x, std::int32_t y, const BandPen& pen) = 0;
     virtual std::int32_t zevDrawSingleLine(std::int32_t h, std::int32_t x1, std::int32_t y1, std::int32_t x2,

@@ -2,6 +2,7 @@
 // Unicode, paths as given) and answers with scripted results and texts.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <map>
 #include <optional>
@@ -51,6 +52,15 @@ public:
     std::int32_t filePageCount = 0;
     // When set, the version zevGetVersion answers (unless scripted), kept by zevSetVersion.
     std::optional<std::int32_t> documentVersion;
+
+    // What zevCursorCheckSelectObject writes beside its (scripted) hit code, and the selection box
+    // zevAreaGetSize writes.
+    std::int32_t hitSeveral = 0, hitCellBefore = 0, hitCellAfter = 0;
+    TwipsBox areaBox;
+    // How far zevArcGridAttach moves the point it is given.
+    std::array<std::int32_t, 2> arcAttachMove{};
+    // The box zevPolygonGetBoxSize writes (its result stays scripted, -1 unless set).
+    TwipsBox polygonBox;
 
     const std::vector<Call>& calls() const { return calls_; }
     std::vector<std::string> callNames() const;
@@ -163,8 +173,47 @@ protected:
                                    std::int32_t* n, PolygonInfo* i, ExtAttrBlock* e) override;
     std::int32_t zevTextGetInfo(std::int32_t h, TextInfo* i, ExtAttrBlock* e) override { return get("zevTextGetInfo", h, i, e); }
     std::int32_t zevDataGetInfo(std::int32_t h, DataInfo* i, ExtAttrBlock* e) override { return get("zevDataGetInfo", h, i, e); }
-    std::int32_t zevPolygonGetBoxSize(std::int32_t h, std::int32_t*, std::int32_t*, std::int32_t*, std::int32_t*) override {
-        return record("zevPolygonGetBoxSize", {h}, {}, -1);
+    std::int32_t zevPolygonGetBoxSize(std::int32_t h, std::int32_t* x, std::int32_t* y, std::int32_t* w,
+                                      std::int32_t* hgt) override {
+        const std::int32_t r = record("zevPolygonGetBoxSize", {h}, {}, -1);
+        if (r == 0) {
+            *x = polygonBox.x;
+            *y = polygonBox.y;
+            *w = polygonBox.width;
+            *hgt = polygonBox.height;
+        }
+        return r;
+    }
+    std::int32_t zevCursorCheckSelectObject(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t* several,
+                                            std::int32_t* before, std::int32_t* after) override {
+        *several = hitSeveral;
+        *before = hitCellBefore;
+        *after = hitCellAfter;
+        return record("zevCursorCheckSelectObject", {h, x, y}, {}, -1);
+    }
+    std::int32_t zevAreaGetSize(std::int32_t h, std::int32_t* x, std::int32_t* y, std::int32_t* w,
+                                std::int32_t* hgt) override {
+        *x = areaBox.x;
+        *y = areaBox.y;
+        *w = areaBox.width;
+        *hgt = areaBox.height;
+        return record("zevAreaGetSize", {h});
+    }
+    std::int32_t zevPolygonCut(std::int32_t h, std::int32_t x, std::int32_t y) override {
+        return record("zevPolygonCut", {h, x, y});
+    }
+    std::int32_t zevPolygonChangeInfo2(std::int32_t h, const PolygonInfo* i, const ExtAttrBlock* e) override {
+        return put("zevPolygonChangeInfo2", h, i, e);
+    }
+    // Records the point it was given; moves it by arcAttachMove when the call succeeds.
+    std::int32_t zevArcGridAttach(std::int32_t snap, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t hgt,
+                                  std::int32_t* px, std::int32_t* py) override {
+        const std::int32_t r = record("zevArcGridAttach", {snap, x, y, w, hgt, *px, *py});
+        if (r == 0) {
+            *px += arcAttachMove[0];
+            *py += arcAttachMove[1];
+        }
+        return r;
     }
     std::int32_t zevDrawAllObj(std::int32_t h) override { return record("zevDrawAllObj", {h}); }
     std::int32_t zevDrawRulerLine(std::int32_t h, std::int32_t x, std::int32_t y, const BandPen& p) override {
