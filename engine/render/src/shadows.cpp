@@ -182,29 +182,39 @@ int BlendShadowPixels(EngineContext& ctx, Handle target, int transparency, Point
                       int width, int height, int destWidth, int destHeight) {
     if (width <= 0 || height <= 0 || destWidth <= 0 || destHeight <= 0) return 0;
     if (static_cast<i64>(pixels.size()) < dibRowBytes(width) * height) return 0;
-    const std::size_t bytes = static_cast<std::size_t>(dibRowBytes(destWidth) * destHeight);
+    const i64 row = dibRowBytes(destWidth);
     std::vector<u8> scaled;
     std::span<const u8> a = pixels;
     if (width != destWidth || height != destHeight) {
         try {
-            scaled.resize(bytes);
+            scaled.resize(static_cast<std::size_t>(row * destHeight));
         } catch (const std::bad_alloc&) {
             return 0;
         }
         if (!ResampleDib(ctx, width, height, destWidth, destHeight, pixels, scaled, kHalftone)) return 0;
         a = scaled;
     }
+    // A printed page is composed band by band: only the rows of the band being drawn are read,
+    // blended and put back, so the buffers stay a band high.
+    int first = 0, rows = destHeight;
+    if (ctx.print.banded && ctx.print.bandPass != 2) return 1;  // measured only: the dirty rectangle is enough
+    if (ctx.print.banded) {
+        const i64 top = std::max<i64>(at.y, ctx.print.bandTop);
+        const i64 bottom = std::min<i64>(i64{at.y} + destHeight, i64{ctx.print.bandTop} + kBandRows);
+        if (top >= bottom) return 1;
+        first = static_cast<int>(top - at.y), rows = static_cast<int>(bottom - top);
+    }
     std::vector<u8> b;
     {
-        Offscreen under(ctx, destWidth, destHeight, false, false);  // wholly overwritten by the copy
+        Offscreen under(ctx, destWidth, rows, false, false);  // wholly overwritten by the copy
         if (!under.dc()) return 0;
-        g_intfunBitBltFrom(ctx, under.dc(), 0, 0, destWidth, destHeight, at.x, at.y, kSrcCopy);
+        g_intfunBitBltFrom(ctx, under.dc(), 0, 0, destWidth, rows, at.x, at.y + first, kSrcCopy);
         b = under.read();
     }
-    if (b.size() < bytes) return 0;
-    m_subBlendPixels(a, b, destWidth, destHeight, transparency);
+    if (static_cast<i64>(b.size()) < row * rows) return 0;
+    m_subBlendPixels(a.subspan(static_cast<std::size_t>(row * first)), b, destWidth, rows, transparency);
     g_intfunSetStretchBltMode(ctx, target, kBlackOnWhite);
-    g_intfunStretchDIBits(ctx, target, at.x, at.y, destWidth, destHeight, b, destWidth, destHeight, kSrcCopy);
+    g_intfunStretchDIBits(ctx, target, at.x, at.y + first, destWidth, rows, b, destWidth, rows, kSrcCopy);
     return 1;
 }
 
