@@ -189,3 +189,44 @@ TEST_F(ChangeOne, PolygonGridAttachSnapsEveryBufferPoint) {
 
 }  // namespace
 }  // namespace rpt::engine::testing
+
+namespace rpt::engine::testing {
+namespace {
+
+// Cached effect images of two boxes: deleting one, undoing and redoing the delete drop that box's
+// entries alone, whatever their render kind and sub-key, and leave the slots in place for reuse.
+TEST_F(ChangeOne, DeletingAnObjectAndUndoingItDropOnlyItsCachedImages) {
+    const std::vector<i32> boxes = putBoxes({{0, 0, 100, 100}, {300, 0, 100, 100}});
+    auto cache = [&] {
+        ctx->renderCache.assign(3, RenderCacheEntry{});
+        const std::array<std::array<i16, 3>, 3> keys = {
+            {{2, static_cast<i16>(boxes[0]), 0}, {5, static_cast<i16>(boxes[1]), 0}, {4, static_cast<i16>(boxes[0]), 7}}};
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            ctx->renderCache[i].renderKind = keys[i][0];
+            ctx->renderCache[i].objectKind = kKindBox2;
+            ctx->renderCache[i].objectIndex = keys[i][1];
+            ctx->renderCache[i].subKey = keys[i][2];
+            ctx->renderCache[i].pixels.assign(12, 0);
+        }
+    };
+    auto live = [&] {
+        std::vector<i16> kinds;
+        for (const RenderCacheEntry& e : ctx->renderCache) kinds.push_back(e.renderKind);
+        return kinds;
+    };
+    selectOnly(kKindBox2, boxes[0]);
+    cache();
+    ASSERT_EQ(zevObjectsDelete(handle, 1), 0);
+    EXPECT_EQ(live(), (std::vector<i16>{0, 5, 0}));
+    EXPECT_TRUE(ctx->renderCache[0].pixels.empty());
+    cache();
+    i32 kind = 0;
+    ASSERT_EQ(zevSousaUndo(handle, &kind), 1);
+    EXPECT_EQ(live(), (std::vector<i16>{0, 5, 0}));
+    cache();
+    ASSERT_EQ(zevSousaRedo(handle, &kind), 0);
+    EXPECT_EQ(live(), (std::vector<i16>{0, 5, 0}));
+}
+
+}  // namespace
+}  // namespace rpt::engine::testing
