@@ -415,3 +415,29 @@ TEST(LabelSheetLine, ApplyingFillsTheTextsInTheSheetsUnit) {
     ASSERT_TRUE(huge.has_value());
     EXPECT_EQ(labelSheetTexts(*huge).margins[2], QStringLiteral("37879225.4"));
 }
+
+TEST(LabelSheetKeys, NameAndLengthFiltersRefuseWhatWouldBreakTheLine) {
+    const QString thirtyOne(31, u'x');
+    const struct {
+        QString text;
+        std::int16_t key, accepted;
+    } nameKeys[] = {
+        {QString(), ',', 0}, {QString(), '@', 0}, {QString(), '\\', 0}, {QString(), '.', 0},
+        {QString(), '"', '"'}, {QString(), ' ', ' '}, {QString(), 'a', 'a'},
+        {thirtyOne, 'a', 'a'}, {thirtyOne + u'x', 'a', 0}, {thirtyOne + u'x', 8, 8},
+        {thirtyOne, -32096, 0},  // a double-byte character needs two bytes
+    };
+    for (const auto& c : nameKeys)
+        EXPECT_EQ(filterLabelNameKey(c.text, c.key), c.accepted) << c.text.size() << " " << c.key;
+
+    EXPECT_EQ(filterPastedLabelName(QString(), QStringLiteral("A4,12面\r\n(x)")), QStringLiteral("A412面x"));
+    // 30 bytes typed leave room for one double-byte character, not two.
+    EXPECT_EQ(filterPastedLabelName(QString(30, u'x'), QStringLiteral("面面")), QStringLiteral("面"));
+    EXPECT_EQ(filterPastedLabelName(QString(32, u'x'), QStringLiteral("a")), QString());
+
+    EXPECT_FALSE(acceptsLabelLengthKey(QString(), '-'));
+    EXPECT_TRUE(acceptsLabelLengthKey(QStringLiteral("12.3"), '4'));
+    EXPECT_FALSE(acceptsLabelLengthKey(QStringLiteral("123.45"), '6'));  // a seventh character
+    EXPECT_TRUE(acceptsLabelLengthKey(QStringLiteral("123.45"), 8));
+    EXPECT_FALSE(acceptsLabelLengthKey(QString(), 'a'));
+}

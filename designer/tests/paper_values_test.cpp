@@ -106,3 +106,13 @@ TEST(PaperValues, TheFirstFailingCheckGivesItsWarning) {
         EXPECT_EQ(paperValuesProblem(v), c.problem) << c.what;
     }
 }
+
+TEST(PaperValues, TheFormQueryBecomesOneLineWithinTheEnginesLength) {
+    EXPECT_EQ(normalizedFormQuery(QStringLiteral("  SELECT *\r\nFROM t\tWHERE a = 1\n  ")),
+              QStringLiteral("SELECT *  FROM t WHERE a = 1"));
+    EXPECT_EQ(normalizedFormQuery(QStringLiteral("\r\n")), QString());
+    // 1023 single bytes then a double-byte character: the character would end at byte 1025, so it goes.
+    const QString ascii(1023, u'a');
+    EXPECT_EQ(normalizedFormQuery(ascii + QStringLiteral("面b")), ascii);
+    EXPECT_EQ(normalizedFormQuery(ascii + QStringLiteral("bc")), ascii + u'b');
+}

@@ -1,5 +1,6 @@
 #include "designer/core/label_sheets.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <span>
@@ -9,6 +10,7 @@
 
 #include "base/fileio.h"
 #include "designer/core/ansi_text.h"
+#include "designer/core/key_filters.h"
 #include "designer/core/numbers.h"
 #include "designer/core/units.h"
 
@@ -115,6 +117,23 @@ bool isAllowedLabelNameCharacter(QChar c) {
     for (char16_t refused : kRefusedLabelNameCharacters)
         if (refused != 0 && c.unicode() == refused) return false;
     return true;
+}
+
+std::int16_t filterLabelNameKey(const QString& text, std::int16_t key) {
+    if (key > 0 && key != 8 && !isAllowedLabelNameCharacter(QChar(static_cast<char16_t>(key)))) return 0;
+    LimitKeyLength(text, kMaxLabelNameBytes, key);
+    return key;
+}
+
+QString filterPastedLabelName(const QString& text, const QString& pasted) {
+    QString kept;
+    for (QChar c : pasted)
+        if (isAllowedLabelNameCharacter(c)) kept += c;
+    return LeftAnsi(kept, std::max(0, kMaxLabelNameBytes - LenAnsi(text)));
+}
+
+bool acceptsLabelLengthKey(const QString& text, std::int16_t key) {
+    return key != '-' && IsNumericKey(text, key, 6);
 }
 
 std::vector<LabelSheet> splitLabelDefinitionFile(QByteArrayView bytes) {

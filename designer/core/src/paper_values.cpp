@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "designer/core/ansi_text.h"
 #include "designer/core/numbers.h"
 #include "designer/core/units.h"
 
@@ -38,6 +39,13 @@ std::int32_t lengthTextToTwips(QStringView text, LengthUnit unit) {
 
 QString printAreaText(QStringView paper, QStringView marginBefore, QStringView marginAfter) {
     return ShortestDecimal(Val(paper) - Val(marginBefore) - Val(marginAfter));
+}
+
+QString normalizedFormQuery(const QString& text) {
+    QString query = TrimBlanks(text);
+    for (QChar& c : query)
+        if (c == u'\t' || c == u'\r' || c == u'\n') c = u' ';
+    return LeftAnsi(TrimBlanks(query), kMaxFormQueryBytes);
 }
 
 std::optional<QString> paperValuesProblem(const PaperWorkingValues& v) {

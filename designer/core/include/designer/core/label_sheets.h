@@ -73,6 +73,15 @@ LabelSheetTexts labelSheetTexts(const LabelSheetValues& values);
 // Whether a character may stand in a sheet name: none of the refused characters, no control character.
 bool isAllowedLabelNameCharacter(QChar c);
 
+// The name box's key filter: the key, or 0 when it is refused (a refused character, or any key but
+// Backspace once the name holds 32 CP932 bytes; a negative key is a double-byte character).
+std::int16_t filterLabelNameKey(const QString& text, std::int16_t key);
+// Pasted text as the name box takes it: refused and control characters dropped, then cut at a
+// character boundary so that the whole name stays within 32 CP932 bytes.
+QString filterPastedLabelName(const QString& text, const QString& pasted);
+// The label size and gap texts' key filter: "-" refused, then the numeric filter with 6 characters.
+bool acceptsLabelLengthKey(const QString& text, std::int16_t key);
+
 struct LabelSheet {
     QByteArray line;  // exactly as read, or as built when registered
     QString name;

@@ -44,4 +44,10 @@ QString printAreaText(QStringView paper, QStringView marginBefore, QStringView m
 // and, while label printing is on, label sizes 1..56736 and gaps 0..56736.
 std::optional<QString> paperValuesProblem(const PaperWorkingValues& values);
 
+// The longest form query the engine keeps, in CP932 bytes.
+inline constexpr std::int32_t kMaxFormQueryBytes = 1024;
+// The form query as OK stores it: one line (TAB, CR and LF each become a blank), blanks trimmed at
+// both ends, cut at a character boundary within 1024 CP932 bytes.
+QString normalizedFormQuery(const QString& text);
+
 }  // namespace rpt::designer
