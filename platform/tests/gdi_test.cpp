@@ -1,11 +1,13 @@
 // The device API against hand-worked pixel tables: handle rules, the pixel rules of lines and
 // figures, mix modes, pen styles, hatches, blits and text conversion.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QGuiApplication>
 #include <QImage>
 
 #include <cstdio>
+#include <filesystem>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -936,7 +938,9 @@ TEST_F(Gdi, StretchDIBitsReadsEveryDepthBothWaysUp) {
 TEST_F(Gdi, StretchModesShrinkAsTheirRulesSay) {
     // HALFTONE 4:1 is ImageMagick's box filter at 25 %.
     const QImage pic = randomImage(64, 48, 5);
-    const std::string dir = ::testing::TempDir();
+    // Names of this process alone: other builds of the suite may run the same test at the same time.
+    const std::string dir = ::testing::TempDir() + "gdi_" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
     const std::string in = dir + "/gdi_halftone_in.png", ours = dir + "/gdi_halftone_ours.png", theirs = dir + "/gdi_halftone_im.png";
     ASSERT_TRUE(pic.save(QString::fromStdString(in)));
     Canvas c(16, 12);
@@ -1087,7 +1091,9 @@ TEST_F(Gdi, GeometricPensHaveTheirOwnEndsAndJoins) {
 // so the references name one pixel less), and the mix and raster operations against its negate
 // and its bitwise And, Or and Xor of whole images.
 TEST_F(Gdi, FiguresAndBlitsMatchImageMagicksOwnDrawing) {
-    const std::string dir = ::testing::TempDir();
+    // Names of this process alone: other builds of the suite may run the same test at the same time.
+    const std::string dir = ::testing::TempDir() + "gdi_" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
     const auto aeAgainst = [&](const QImage& ours, const std::string& name, const std::string& magick) {
         const std::string mine = dir + "/gdi_im_" + name + "_ours.png", theirs = dir + "/gdi_im_" + name + "_im.png";
         EXPECT_TRUE(ours.save(QString::fromStdString(mine)));

@@ -1,11 +1,13 @@
 // The device API on a vector surface: a QPrinter writing PDF, checked by rendering the file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QPrinter>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "platform/gdi.h"
@@ -39,7 +41,9 @@ TEST(GdiVector, SrcAndOnAPrinterLeavesWhiteOutAndOverlaysAreRefused) {
     static char* argv[] = {name, nullptr};
     if (!QApplication::instance()) new QApplication(argc, argv);
 
-    const std::string dir = ::testing::TempDir();
+    // Names of this process alone: other builds of the suite may run the same test at the same time.
+    const std::string dir = ::testing::TempDir() + "gdi_" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
     const std::string pdf = dir + "/gdi_vector.pdf";
     const std::string png = dir + "/gdi_vector";
     {
