@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "designer/core/barcode_info.h"
+#include "model/barcode_samples.h"
 
 using namespace rpt::designer;
 
@@ -172,4 +173,49 @@ TEST(BarcodeInfo, InvalidStringsOpenNoDialogAndChangeNothing) {
         EXPECT_EQ(source.g_strFieldName, QStringLiteral("old"));
         EXPECT_EQ(BarcodeInfoToString(attr, source), BarcodeInfoToString(distinctAttributes(kBarcodeCode128), source));
     }
+}
+
+TEST(BarcodeInfo, NewBarcodesAreMeasuredWithTheirKindsSettings) {
+    const struct { std::int32_t kind; const char* options; std::int32_t height; } cases[] = {
+        {kBarcodeEan13, "21,42,63,84,22,44,66,88", 1200},
+        {kBarcodeCustomer, "21,42,22,44,", 1200},
+        {kBarcodeQr, "2,7,5,", 2500},
+        {kBarcodeOldQr, "2,7,5,", 2500},
+        {kBarcodeMicroQr, "1,3,2,", 600},
+        {kBarcodePdf417, "4,6,20,300,", 1200},
+        {kBarcodeMicroPdf417, "12,150,", 1200},
+    };
+    for (const auto& c : cases) {
+        const BarcodeAttributes a = distinctAttributes(c.kind);
+        EXPECT_EQ(BarcodeSampleOptions(a), QString::fromLatin1(c.options)) << c.kind;
+        EXPECT_EQ(BarcodeSampleHeight(a), c.height) << c.kind;
+    }
+    // Every kind the dialog offers has sample data to measure with.
+    for (const std::int32_t kind : {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14})
+        EXPECT_NE(rpt::model::barcodeSampleData(kind), nullptr) << kind;
+}
+
+TEST(BarcodeInfo, TheNewBoxTakesTheMeasuredWidthAlongTheBars) {
+    BarcodeAttributes a;  // kind 1, bar height 100 (10 mm = 567 twips)
+    std::array<std::int32_t, 4> box{50, 60, 10, 10};
+    SizeBarcodeSampleBox(a, 1, 2000, box);
+    EXPECT_EQ(box, (std::array<std::int32_t, 4>{50, 60, 2000, 567}));
+    for (const std::int32_t rotation : {1, 3}) {
+        a.Direction = rotation;
+        box = {0, 0, 10, 10};
+        SizeBarcodeSampleBox(a, 1, 2000, box);
+        EXPECT_EQ(box, (std::array<std::int32_t, 4>{0, 0, 567, 2000})) << rotation;
+    }
+    // A failed measurement keeps the box as it was.
+    for (const auto& [rc, width] : {std::pair{0, 2000}, std::pair{-3, 2000}, std::pair{1, 0}}) {
+        box = {0, 0, 300, 400};
+        SizeBarcodeSampleBox(a, rc, width, box);
+        EXPECT_EQ(box, (std::array<std::int32_t, 4>{0, 0, 300, 400})) << rc << " " << width;
+    }
+    // QR is a square of its side length, whatever was measured.
+    a.Kind = kBarcodeQr;
+    a.Direction = 1;
+    box = {0, 0, 10, 10};
+    SizeBarcodeSampleBox(a, 0, 0, box);
+    EXPECT_EQ(box, (std::array<std::int32_t, 4>{0, 0, 567, 567}));
 }

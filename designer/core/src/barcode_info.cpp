@@ -3,6 +3,8 @@
 
 #include <initializer_list>
 
+#include "designer/core/numbers.h"
+#include "designer/core/units.h"
 #include "info_items.h"
 
 namespace rpt::designer {
@@ -160,6 +162,55 @@ bool LoadBarFormValues(const QString& text, BarcodeAttributes& attr, BarcodeSour
     attr = a;
     values = v;
     return true;
+}
+
+QString BarcodeSampleOptions(const BarcodeAttributes& attr) {
+    QString out;
+    const auto each = [&out](std::initializer_list<std::int32_t> values) {
+        for (const std::int32_t v : values) out += QString::number(v) + u',';
+    };
+    switch (normalizedKind(attr.Kind)) {
+    case kBarcodeCustomer:
+        each({attr.BarWidth[0], attr.BarWidth[1], attr.SpaceWidth[0], attr.SpaceWidth[1]});
+        return out;
+    case kBarcodeQr:
+        each({attr.QRLevel, attr.QRVersion, attr.QRMaskNo});
+        return out;
+    case kBarcodeMicroQr:
+        each({attr.MQRLevel, attr.MQRVersion, attr.MQRMaskNo});
+        return out;
+    case kBarcodePdf417:
+        each({attr.PDFLevel, attr.PDFCols, attr.PDFRows, attr.PDFAspect});
+        return out;
+    case kBarcodeMicroPdf417:
+        each({attr.MPDFSize, attr.MPDFAspect});
+        return out;
+    default:
+        for (const auto* widths : {&attr.BarWidth, &attr.SpaceWidth})
+            for (const std::int32_t w : *widths) out += QString::number(w) + u',';
+        out.chop(1);  // no comma after the last width
+        return out;
+    }
+}
+
+std::int32_t BarcodeSampleHeight(const BarcodeAttributes& attr) {
+    const std::int32_t kind = normalizedKind(attr.Kind);
+    const std::int32_t tenths = kind == kBarcodeQr ? attr.QRSize : kind == kBarcodeMicroQr ? attr.MQRSize : attr.Length;
+    return clampToInt32(static_cast<std::int64_t>(tenths) * 10);
+}
+
+void SizeBarcodeSampleBox(const BarcodeAttributes& attr, int measureResult, std::int32_t measuredWidth,
+                          std::array<std::int32_t, 4>& box) {
+    const std::int32_t across = roundHalfEvenOr(HundredthMmToTwips(BarcodeSampleHeight(attr)), 0);
+    const std::int32_t kind = normalizedKind(attr.Kind);
+    if (kind == kBarcodeQr || kind == kBarcodeMicroQr) {
+        box[2] = box[3] = across;
+        return;
+    }
+    if (measureResult <= 0 || measuredWidth <= 0) return;
+    const bool upright = attr.Direction == 1 || attr.Direction == 3;
+    box[upright ? 3 : 2] = measuredWidth;
+    box[upright ? 2 : 3] = across;
 }
 
 }  // namespace rpt::designer

@@ -18,6 +18,7 @@
 #include "engine/render/images.h"
 #include "engine/render/page_walk.h"
 #include "engine/text/chart.h"
+#include "model/barcode_samples.h"
 #include "model/field_values.h"
 #include "model/records.h"
 
@@ -183,21 +184,6 @@ int zevDrawBarcode(EngineContext& ctx, i32 x, i32 y, i32 height, const char* opt
 
 namespace {
 
-// The canvas sample of a variable barcode's type; null for the types without one.
-const char* barcodeSample(i32 type) {
-    switch (type) {
-        case 1: case 9: return "490123456789";
-        case 2: return "4901234";
-        case 3: return "BARCODE39";
-        case 4: return "A12345A";
-        case 5: case 10: case 11: case 13: return "1234567890";
-        case 7: return "103,33,34,35,36,37,38,39,40";
-        case 8: return "46000011-22-30-504";
-        case 12: case 14: return "12345";
-        default: return nullptr;
-    }
-}
-
 struct BarcodeArgs {
     std::string options;
     i32 height = 0, rotation = 0, checkDigit = 0, narrow = 0;
@@ -248,7 +234,7 @@ int DrawBigBarcode(EngineContext& ctx, i32 index, std::string_view info) {
     if (reportPrinting(ctx) && variable) {
         a.data = valueText(bigValue(ctx, index));
     } else if (!reportPrinting(ctx) && variable) {
-        if (const char* sample = barcodeSample(type)) a.data = sample;
+        if (const char* sample = model::barcodeSampleData(type)) a.data = sample;
     }
     // Heights are tenths of a millimetre in the info string.
     const i32 height = static_cast<i32>(std::clamp<std::int64_t>(std::int64_t{a.height} * 10, 0, std::numeric_limits<i32>::max()));

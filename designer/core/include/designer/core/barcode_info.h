@@ -74,4 +74,18 @@ inline constexpr char16_t kBarcodeInvalidMessage[] = u"ﾊﾞｰｺｰﾄﾞの�
 // kBarcodeInvalidMessage and no dialog.
 bool LoadBarFormValues(const QString& text, BarcodeAttributes& attr, BarcodeSource& source, BarFormValues& values);
 
+// Measuring a new barcode with the kind's sample data (model::barcodeSampleData).
+// The options text: linear kinds the bar widths 1 to 4 and space widths 1 to 4 joined by commas;
+// the customer barcode bar and space widths 1 and 2, QR and Micro QR level, version and mask,
+// PDF417 error level, columns, rows and aspect, MicroPDF417 size and aspect, each followed by a comma.
+QString BarcodeSampleOptions(const BarcodeAttributes& attr);
+// The height to measure with, in 0.01 mm: the side length of QR and Micro QR, else the bar height.
+std::int32_t BarcodeSampleHeight(const BarcodeAttributes& attr);
+// Sets the width and height of `box` (x, y, width, height in twips) for the measured width: QR and
+// Micro QR a square of their side length; other kinds the measured width along the bars' run (the
+// height for rotations 1 and 3) and the bar height across it. A failed measurement (a result of 0
+// or less, or a width of 0) keeps the box's size: a barcode of width 0 could not be seen or picked.
+void SizeBarcodeSampleBox(const BarcodeAttributes& attr, int measureResult, std::int32_t measuredWidth,
+                          std::array<std::int32_t, 4>& box);
+
 }  // namespace rpt::designer
