@@ -273,3 +273,18 @@ TEST_F(ModeFixture, ZoomStepToolsPassTheirIndex) {
     modes.m_subCmdFormFieldInfo();
     EXPECT_EQ(n.log.calls.mid(n.log.calls.size() - 2), (QStringList{"ChangeFieldOrder()", "GetFieldInfo()"}));
 }
+
+TEST_F(ModeFixture, TextPropertiesRefreshThePanelOnlyTheFirstTime) {
+    for (std::int32_t loaded : {0, 1}) {
+        SCOPED_TRACE(loaded);
+        s.g_lngTextFormLoaded = loaded;
+        n.log.calls.clear();
+        ports.cursor.setPointer(PointerShape::Hourglass);
+        modes.mnuDispTextProp_Click();
+        const QStringList expected =
+            loaded == 1 ? QStringList{"SetTextFormValues()", "showTextForm()"}
+                        : QStringList{"SetTextFormValues()", "ShowDefaultProperties()", "showTextForm()"};
+        EXPECT_EQ(n.log.calls, expected);
+        EXPECT_EQ(ports.cursor.pointer(), PointerShape::Default);
+    }
+}

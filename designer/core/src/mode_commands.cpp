@@ -215,4 +215,13 @@ void ModeCommands::m_subCmdFormFieldInfo() {
     if (services_.getFieldInfo) services_.getFieldInfo();
 }
 
+void ModeCommands::mnuDispTextProp_Click() {
+    SidePanelServices* panels = services_.neighbours.panels;
+    const bool loadedBefore = s_.g_lngTextFormLoaded == 1;
+    if (panels) panels->SetTextFormValues();  // creates the dialog the first time
+    if (!loadedBefore && panels) panels->ShowDefaultProperties();
+    if (services_.neighbours.textDialogs) services_.neighbours.textDialogs->showTextForm();
+    pointer(PointerShape::Default);
+}
+
 }  // namespace rpt::designer

@@ -96,6 +96,7 @@ struct DesignerState : CurrentAttributes, SettingsValues {
     std::int16_t g_intCommitRefused = 0;
     std::int16_t g_intNameRefused = 0;
     std::int16_t g_intSpreadNameEdit = 0;
+    std::int32_t g_lngTextFormLoaded = 0;         // 1 once the text dialog has been loaded
 };
 
 }  // namespace rpt::designer

@@ -68,6 +68,8 @@ public:
     void m_subCmdFormPrintMode();
     void m_subCmdFormFieldOrder();
     void m_subCmdFormFieldInfo();
+    // The text properties dialog, modal, filled from the current text attributes.
+    void mnuDispTextProp_Click();
 
 private:
     void refreshLayout();
