@@ -5,7 +5,9 @@
 //
 // BENCH_DIR as for rpt_bench. Jobs share no lock while they draw, so on a machine with as many
 // free cores as threads the rate per thread at 8 threads should stay within 15 % of one thread's.
-// The verdict is only given when the machine had 8 free cores; exits 1 when a job fails.
+// Each thread count runs three times and the fastest run counts: a shared machine slows single
+// runs at random. The verdict is only given when the processors were idle enough for 8 threads
+// during the second before the runs; exits 1 when a job fails.
 #include <time.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "invoice_job.h"
@@ -23,7 +26,8 @@ namespace {
 
 using namespace rpt::examples;
 
-constexpr int kDefaultPages = 300;
+constexpr int kDefaultPages = 2000;
+constexpr int kRounds = 3;
 constexpr double kAllowedLoss = 0.15;
 const int kThreadCounts[] = {1, 2, 4, 8};
 
@@ -33,12 +37,24 @@ double now() {
     return ts.tv_sec + ts.tv_nsec * 1e-9;
 }
 
-// Cores minus the one-minute load average before the run: what the other processes left free.
+// The processors' idle and total time so far, from the first line of /proc/stat.
+std::pair<double, double> idleAndTotal() {
+    std::ifstream in("/proc/stat");
+    std::string cpu;
+    in >> cpu;
+    double v[8] = {};
+    for (double& x : v) in >> x;
+    double total = 0;
+    for (double x : v) total += x;
+    return {v[3] + v[4], total};  // idle and waiting for input or output
+}
+
+// Cores that stood idle during one second: what the other processes leave free.
 double freeCores(int cores) {
-    std::ifstream in("/proc/loadavg");
-    double load = 0;
-    in >> load;
-    return std::max(0.0, cores - load);
+    const auto [idle0, total0] = idleAndTotal();
+    sleep(1);
+    const auto [idle1, total1] = idleAndTotal();
+    return total1 > total0 ? cores * (idle1 - idle0) / (total1 - total0) : 0;
 }
 
 // Runs `threads` jobs at once; the wall time from the common start to the last close, or -1.
@@ -80,12 +96,17 @@ int main(int argc, char** argv) {
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     const double free = freeCores(cores);
     const std::vector<InvoicePage> data = makeInvoicePages(pages, kUtf8Code);
-    std::printf("threads: one UTF-8 job of %d pages each; %d cores, %.1f free before the run\n", pages, cores, free);
+    std::printf("threads: one UTF-8 job of %d pages each, fastest of %d runs; %d cores, %.1f idle before the runs\n",
+                pages, kRounds, cores, free);
     std::printf("%7s %9s %11s %15s %11s\n", "threads", "seconds", "pages/s", "pages/s/thread", "vs 1 thread");
     double single = 0, perThreadAt8 = 0;
     for (int threads : kThreadCounts) {
-        const double seconds = runThreads(dir, threads, pages, data);
-        if (seconds < 0) return 1;
+        double seconds = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            const double s = runThreads(dir, threads, pages, data);
+            if (s < 0) return 1;
+            if (round == 0 || s < seconds) seconds = s;
+        }
         const double rate = threads * pages / seconds;
         const double perThread = rate / threads;
         if (threads == 1) single = perThread;
@@ -94,7 +115,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
     const bool met = perThreadAt8 >= (1 - kAllowedLoss) * single;
-    if (free >= 8)
+    if (free >= cores - 0.5)
         std::printf("per-thread rate at 8 threads within %.0f %% of one thread: %s\n", 100 * kAllowedLoss,
                     met ? "met" : "NOT met");
     else
