@@ -1,10 +1,10 @@
 // EUC-JP, UTF-8 and Shift-JIS conversions, the character-class table and the PostScript forms.
 #include "text/textcodes.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <optional>
 
 #include <iconv.h>
 
@@ -59,6 +59,7 @@ public:
     // Converts in into out (at most outSize bytes); returns iconv's result, (size_t)-1 on a stop.
     // written receives the bytes produced.
     std::size_t run(const char* in, std::size_t inSize, char* out, std::size_t outSize, std::size_t& written) {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // a descriptor used before starts afresh
         char* inPtr = const_cast<char*>(in);
         char* outPtr = out;
         std::size_t outLeft = outSize;
@@ -179,10 +180,18 @@ int UTF8ToSJIS(const char* utf8, int byteCount, char* out, int outSize) {
          ++dropped)
         --length;
     if (length == 0) return 0;
-    Converter converter(kSjisCodeSet, "UTF-8");
+    // ASCII is the same bytes in both codes (the code set keeps 0x5C and 0x7E as they are): most texts
+    // of a report (numbers, codes, names in Latin letters) need no converter at all.
+    const std::size_t room = static_cast<std::size_t>(outSize) - 1;
+    if (length <= room && std::all_of(utf8, utf8 + length, [](char c) { return static_cast<Byte>(c) < 0x80; })) {
+        std::memcpy(out, utf8, length);
+        return 0;
+    }
+    // Opening a converter costs more than converting a field's text: each thread keeps its own.
+    thread_local Converter converter(kSjisCodeSet, "UTF-8");
     if (!converter.ok()) return -1;
     std::size_t written;
-    std::size_t result = converter.run(utf8, length, out, static_cast<std::size_t>(outSize) - 1, written);
+    std::size_t result = converter.run(utf8, length, out, room, written);
     return result == static_cast<std::size_t>(-1) ? -1 : static_cast<int>(result);
 }
 
@@ -191,8 +200,7 @@ bool sjisToUtf8(std::string_view sjis, std::string& out) {
     out.reserve(sjis.size() * 3);
     // ASCII bytes are copied: the code set's own reading of 0x5C and 0x7E (yen sign, overline) would
     // change file names. Everything else goes through iconv in runs; a text of ASCII alone (most file
-    // names) never opens a converter.
-    std::optional<Converter> converter;
+    // names) never uses a converter; each thread keeps its own for the rest.
     std::size_t i = 0;
     while (i < sjis.size()) {
         if (static_cast<Byte>(sjis[i]) < 0x80) {
@@ -202,13 +210,13 @@ bool sjisToUtf8(std::string_view sjis, std::string& out) {
         std::size_t start = i;
         while (i < sjis.size() && static_cast<Byte>(sjis[i]) >= 0x80)
             i += g_intfunIsDBCSLeadByte(static_cast<Byte>(sjis[i])) && i + 1 < sjis.size() ? 2 : 1;
-        if (!converter) converter.emplace("UTF-8", kSjisCodeSet);
-        if (!converter->ok()) return false;
+        thread_local Converter converter("UTF-8", kSjisCodeSet);
+        if (!converter.ok()) return false;
         std::size_t runSize = i - start;
         std::size_t base = out.size();
         out.resize(base + runSize * 3 + 8);
         std::size_t written;
-        std::size_t result = converter->run(sjis.data() + start, runSize, out.data() + base, runSize * 3 + 8, written);
+        std::size_t result = converter.run(sjis.data() + start, runSize, out.data() + base, runSize * 3 + 8, written);
         out.resize(base + written);
         if (result == static_cast<std::size_t>(-1)) return false;
     }
