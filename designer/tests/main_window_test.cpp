@@ -2,7 +2,12 @@
 // message with the engine's result; the File tools reach their commands.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QLabel>
 #include <QTest>
 
@@ -55,4 +60,150 @@ TEST(MainWindow, OpensThroughTheFormFilesAndRunsTheFileTools) {
     bool written = false;
     for (const auto& c : engine.calls()) written |= c.name == "zevFormFileWrite" && c.bytes[0] == "/forms/good.tfm";
     EXPECT_TRUE(written);
+}
+
+namespace {
+
+QStringList zoomList(int entries) {
+    const QStringList all = {QStringLiteral("10%"),  QStringLiteral("25%"),  QStringLiteral("50%"),
+                             QStringLiteral("75%"),  QStringLiteral("100%"), QStringLiteral("150%"),
+                             QStringLiteral("200%"), QStringLiteral("300%"), QStringLiteral("400%")};
+    return all.mid(0, entries);
+}
+
+bool checked(const ToolRegistry& tools, const char* id) { return tools.tool(QLatin1String(id)).state == 1; }
+
+}  // namespace
+
+// A choice in the zoom combo reaches the zoom: a section form changes at once, a page form waits
+// for the magnifier's click on the canvas.
+TEST(MainWindow, ZoomComboChoiceChangesTheZoom) {
+    FakeEngineApi engine;
+    DesignerState state;
+    state.g_lngStaticForm = 0;
+    FakePorts fakes;
+    ToolRegistry tools;
+    ui::MainWindow window(engine, state, fakes.ports(), tools);
+    tools.setComboItems(QStringLiteral("ID_Zoom"), zoomList(7));
+    tools.setComboIndex(QStringLiteral("ID_Zoom"), 4);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QComboBox* zoom = window.toolbar().combo(QStringLiteral("ID_Zoom"));
+    ASSERT_NE(zoom, nullptr);
+
+    QTest::keyClick(zoom, Qt::Key_Down);  // 100% -> 150%
+    EXPECT_EQ(state.g_lngScaleIndex, 6);
+    EXPECT_EQ(state.g_lngZoom, 150);
+    EXPECT_TRUE(checked(tools, "ID_Scale150"));
+    EXPECT_FALSE(checked(tools, "ID_Scale100"));
+    EXPECT_EQ(tools.tool(QStringLiteral("ID_Zoom")).comboIndex, 5);
+    EXPECT_EQ(zoom->currentIndex(), 5);
+    EXPECT_EQ(state.g_intToolSuppress, 0);
+
+    // A page form: the status bar asks for the click and the zoom waits for it.
+    state.g_lngStaticForm = 1;
+    tools.setComboItems(QStringLiteral("ID_Zoom"), zoomList(9));
+    tools.setComboIndex(QStringLiteral("ID_Zoom"), 5);
+    QTest::keyClick(zoom, Qt::Key_Down);  // 150% -> 200%
+    EXPECT_EQ(state.g_lngScaleIndex, 7);
+    EXPECT_EQ(state.g_lngZoom, 150);
+    EXPECT_TRUE(window.controls().magnifierPending());
+    ASSERT_NE(window.status().panel(kFormNamePanel), nullptr);
+    EXPECT_EQ(window.status().panel(kFormNamePanel)->text(), kMagnifierPrompt);
+    window.viewSettings().EndMagnifier();
+    EXPECT_EQ(state.g_lngZoom, 200);
+    EXPECT_EQ(window.status().panel(kFormNamePanel)->text(), FormNamePanelText(state));
+}
+
+// The start page is judged when the user finishes typing it, and the box shows the page it became.
+TEST(MainWindow, TypedStartPageIsClampedAndWrittenBack) {
+    FakeEngineApi engine;
+    DesignerState state;
+    FakePorts fakes;
+    ToolRegistry tools;
+    ui::MainWindow window(engine, state, fakes.ports(), tools);
+    QLineEdit* box = window.toolbar().edit(QStringLiteral("ID_ChohyoPageStart"));
+    ASSERT_NE(box, nullptr);
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"13.5", "14"}, {"12.5", "12"}, {"0", "1"}, {"abc", "1"}, {"99999", "10000"}, {"1e20", "10000"}, {"7", "7"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        box->clear();
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(box->text(), QLatin1String(c.shown));
+        EXPECT_EQ(tools.tool(QStringLiteral("ID_ChohyoPageStart")).editText, QLatin1String(c.shown));
+        EXPECT_EQ(state.g_intToolSuppress, 0);
+    }
+}
+
+// The View tools reach their commands: the status bar toggles with its setting, a zoom-step tool
+// zooms, and the report-print switch refuses an unsaved form and locks the toolbar until the edit
+// timer fires.
+TEST(MainWindow, ViewAndModeToolsRunTheirCommands) {
+    FakeEngineApi engine;
+    DesignerState state;
+    state.g_lngStaticForm = 0;
+    FakePorts fakes;
+    ToolRegistry tools;
+    ui::MainWindow window(engine, state, fakes.ports(), tools);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QAction* status = window.toolbar().action(QStringLiteral("ID_DispStatus"));
+    tools.setState(QStringLiteral("ID_DispStatus"), 1);
+    status->trigger();
+    EXPECT_FALSE(window.statusBar()->isVisible());
+    EXPECT_EQ(state.DispStatus, 0);
+    status->trigger();
+    EXPECT_TRUE(window.statusBar()->isVisible());
+    EXPECT_EQ(state.DispStatus, 1);
+
+    state.GridDraw = 1;
+    tools.setState(QStringLiteral("ID_DispGrid"), 1);
+    window.toolbar().action(QStringLiteral("ID_DispGrid"))->trigger();
+    EXPECT_EQ(state.GridDraw, 0);
+
+    window.toolbar().action(QStringLiteral("ID_Scale25"))->trigger();
+    EXPECT_EQ(state.g_lngScaleIndex, 2);
+    EXPECT_EQ(state.g_lngZoom, 25);
+
+    state.g_lngModified = 1;
+    tools.setState(QStringLiteral("ID_DispFormCreate"), 1);
+    window.toolbar().action(QStringLiteral("ID_DispFormPrint"))->trigger();
+    EXPECT_EQ(state.g_lngReportPrintMode, 0);
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].text, kUnsavedBeforeModeChange);
+    EXPECT_TRUE(checked(tools, "ID_DispFormCreate"));
+    EXPECT_FALSE(checked(tools, "ID_DispFormPrint"));
+
+    // The field panel is hidden for report printing only: its setting stays and brings it back.
+    QWidget fieldPanel(&window);
+    window.controls().setPanel(ViewWindow::Panel::Field, &fieldPanel);
+    state.DispField = 1;
+    tools.setState(QStringLiteral("ID_DispField"), 1);
+    fieldPanel.show();
+    state.g_lngModified = 0;
+    state.g_strCurrentFile = QStringLiteral("/forms/saved.tfm");
+    window.toolbar().action(QStringLiteral("ID_DispFormPrint"))->trigger();
+    EXPECT_EQ(state.g_lngReportPrintMode, 1);
+    EXPECT_FALSE(fieldPanel.isVisible());
+    EXPECT_EQ(state.DispField, 1);
+    EXPECT_FALSE(window.menuBar()->isEnabled());
+    EXPECT_TRUE(fakes.timers.fire(kEditModeTimer));
+    EXPECT_TRUE(window.menuBar()->isEnabled());
+    EXPECT_EQ(tools.tool(QStringLiteral("ID_ChohyoPageStart")).editText, QStringLiteral("1"));
+
+    window.toolbar().action(QStringLiteral("ID_DispFormCreate"))->trigger();
+    EXPECT_EQ(state.g_lngReportPrintMode, 0);
+    EXPECT_TRUE(fieldPanel.isVisible());
+    EXPECT_TRUE(checked(tools, "ID_DispField"));
+    EXPECT_TRUE(fakes.timers.fire(kEditModeTimer));
+    EXPECT_TRUE(window.menuBar()->isEnabled());
+
+    // The user hides it in form design: the setting follows.
+    window.toolbar().action(QStringLiteral("ID_DispField"))->trigger();
+    EXPECT_FALSE(fieldPanel.isVisible());
+    EXPECT_EQ(state.DispField, 0);
 }

@@ -70,6 +70,8 @@ TEST_F(ToolbarViewTest, UserActionsReportTheFlippedStateAndClosedBands) {
     QComboBox* zoom = view->combo(QStringLiteral("ID_Zoom"));
     emit zoom->activated(1);
     QTest::keyClicks(view->edit(QStringLiteral("ID_ChohyoPageStart")), QStringLiteral("5"));
+    EXPECT_EQ(registry.tool(QStringLiteral("ID_ChohyoPageStart")).editText, QString());  // not finished yet
+    QTest::keyClick(view->edit(QStringLiteral("ID_ChohyoPageStart")), Qt::Key_Return);
     view->band(QStringLiteral("帳票印刷"))->toggleViewAction()->trigger();  // the user hides the band
     EXPECT_EQ(events.log, (QStringList{QStringLiteral("ID_DispToolBarDraw=1"), QStringLiteral("ID_DispToolBarDraw=0"),
                                        QStringLiteral("ID_Open=0"), QStringLiteral("combo ID_Zoom"),

@@ -47,6 +47,10 @@ QString replaceByCopy(const QString& source, const QString& target) {
 
 }  // namespace
 
+void EnableFileWriteTools(ToolRegistry& tools, bool enabled) {
+    for (const char* id : {"ID_File4", "ID_Save", "ID_FilePass"}) tools.setEnabled(QString::fromLatin1(id), enabled);
+}
+
 QString ConvertedNotice(const QString& backup) {
     return QStringLiteral("ファイルをコンバートしました。旧ファイルは ") + backup + QStringLiteral("という名前で保存しました。");
 }
@@ -196,7 +200,7 @@ std::int32_t FormFiles::readAndSetUp(const QString& path, std::int32_t version, 
     const bool editable = s_.g_lngReadOnly == 0;
     if (ToolRegistry* tools = services_.tools) {
         tools->setRedraw(false);
-        for (const char* id : {"ID_File4", "ID_Save", "ID_FilePass"}) tools->setEnabled(QString::fromLatin1(id), editable);
+        EnableFileWriteTools(*tools, editable);
     }
     if (nb.panels) nb.panels->EnableEditTools(editable ? -1 : 0);
     if (services_.tools) services_.tools->setRedraw(true);

@@ -3,6 +3,7 @@
 #include "designer/core/designer_state.h"
 #include "designer/core/dirty_rect.h"
 #include "designer/core/engine_api.h"
+#include "designer/core/form_files.h"
 #include "designer/core/tool_registry.h"
 #include "designer/core/view_settings.h"
 
@@ -111,7 +112,7 @@ void ModeCommands::mnuDispFormCreate_Click() {
         s_.g_blnPasswordPending = false;
         if (s_.g_intPasswordAnswer == 2) {
             s_.g_lngReadOnly = 1;
-            for (const char* tool : {"ID_File4", "ID_Save", "ID_FilePass"}) tools_.setEnabled(id(tool), false);
+            EnableFileWriteTools(tools_, false);
             if (panels) panels->EnableEditTools(0);
         }
     }

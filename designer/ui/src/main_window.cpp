@@ -1,5 +1,7 @@
 #include "designer/ui/main_window.h"
 
+#include <map>
+
 #include "designer/core/recent_files.h"
 
 namespace rpt::designer::ui {
@@ -16,6 +18,23 @@ MainWindow::MainWindow(EngineApi& engine, DesignerState& state, Ports ports, Too
     const FormFileServices services{ports_, Neighbours{}, this, nullptr, status_, &tools_};
     formFiles_ = std::make_unique<FormFiles>(state_, engine_, *pages_, services);
     fileCommands_ = std::make_unique<FileCommands>(state_, engine_, *pages_, *fields_, *formFiles_, services);
+    controls_ = std::make_unique<MainWindowControls>(*this, state_);
+    view_ = std::make_unique<ViewSettings>(
+        state_, tools_,
+        ViewSettingsServices{ports_, Neighbours{}, controls_.get(), status_, [this] { pages_->ReloadAllSections(); },
+                             reinterpret_cast<std::intptr_t>(this)});
+    ModeCommandsServices modeServices;
+    modeServices.ports = ports_;
+    modeServices.window = controls_.get();
+    modeServices.viewWindow = controls_.get();
+    modeServices.setPageList = [this] { pages_->SetPageList(); };
+    modeServices.changeFieldOrder = [this] { fields_->ChangeFieldOrder(1); };
+    modeServices.getFieldInfo = [this] { fields_->GetFieldInfo(); };
+    modes_ = std::make_unique<ModeCommands>(state_, engine_, tools_, *view_, modeServices);
+    toolbarState_ = std::make_unique<ToolbarState>(
+        state_, tools_,
+        ToolbarStateServices{controls_.get(), [this] { modes_->mnuDispFormCreate_Click(); },
+                             [this](std::int16_t step) { modes_->m_subCmdDispScale(step); }});
     tools_.setEvents(this);
 }
 
@@ -29,13 +48,49 @@ bool MainWindow::openForm(const QString& path) {
     return true;
 }
 
-void MainWindow::m_subActiveToolbarEnable(bool enabled) {
-    for (const char* id : {"ID_Edit6", "ID_Cut", "ID_Copy", "ID_Paste"}) tools_.setEnabled(QString::fromLatin1(id), enabled);
-}
-
 void MainWindow::toolClick(const QString& id) {
     if (state_.g_intToolSuppress != 0) return;
+    if (runViewCommand(id)) return;
     fileCommands_->m_subCmdFileCommand(id);
+}
+
+bool MainWindow::runViewCommand(const QString& id) {
+    using Command = void (ModeCommands::*)();
+    static const std::map<QString, Command> commands = {
+        {QStringLiteral("ID_DispFormCreate"), &ModeCommands::mnuDispFormCreate_Click},
+        {QStringLiteral("ID_DispFormPrint"), &ModeCommands::m_subCmdDispFormPrint},
+        {QStringLiteral("ID_DispGrid"), &ModeCommands::m_subCmdDispGrid},
+        {QStringLiteral("ID_DispParts"), &ModeCommands::m_subCmdDispParts},
+        {QStringLiteral("ID_DispRuler"), &ModeCommands::m_subCmdDispRuler},
+        {QStringLiteral("ID_DispStatus"), &ModeCommands::m_subCmdDispStatus},
+        {QStringLiteral("ID_PrintMode"), &ModeCommands::m_subCmdFormPrintMode},
+        {QStringLiteral("ID_Form8"), &ModeCommands::m_subCmdFormFieldOrder},
+        {QStringLiteral("ID_Form9"), &ModeCommands::m_subCmdFormFieldInfo},
+    };
+    if (auto it = commands.find(id); it != commands.end()) {
+        ((*modes_).*(it->second))();
+        return true;
+    }
+    const bool pressed = tools_.tool(id).state == 1;
+    if (id == QLatin1String("ID_DispField")) {
+        controls_->m_subShowFieldPanel(pressed);
+        return true;
+    }
+    if (id == QLatin1String("ID_DispProp")) {
+        controls_->m_subShowPropPanel(pressed);
+        return true;
+    }
+    // The zoom-step tools are the entries of the zoom sub-menu, in step order.
+    std::int16_t step = 0;
+    for (const ToolDef& def : toolTable()) {
+        if (def.menu != "ID_DispScale") continue;
+        ++step;
+        if (id == QLatin1String(def.id.data(), static_cast<qsizetype>(def.id.size()))) {
+            modes_->m_subCmdDispScale(step);
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace rpt::designer::ui

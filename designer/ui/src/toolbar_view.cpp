@@ -70,7 +70,9 @@ void ToolbarView::build() {
             case ToolKind::Edit: {
                 auto* line = new QLineEdit(bar);
                 line->setObjectName(id);
-                connect(line, &QLineEdit::textEdited, this, [this, id](const QString& t) { registry_.userEditText(id, t); });
+                // The text counts once the user has finished it (Enter or leaving the box): a
+                // number typed key by key is not judged half-typed.
+                connect(line, &QLineEdit::editingFinished, this, [this, id, line] { registry_.userEditText(id, line->text()); });
                 edits_[id] = line;
                 bar->addWidget(line);
                 break;

@@ -43,6 +43,10 @@ public:
     virtual bool pagePanelVisible() = 0;
 };
 
+// Enables or disables the tools that write the form file (save, save-as, password): off for a
+// form opened read-only.
+void EnableFileWriteTools(ToolRegistry& tools, bool enabled);
+
 inline const QString kReadFailed = QStringLiteral("ファイルの読み込みに失敗しました。");
 inline const QString kConvertFailed = QStringLiteral("ファイルのコンバートに失敗しました。");
 inline const QString kConvertQuestion =

@@ -1,5 +1,6 @@
 // The designer's main window: for now the frame that the shell's parts fill in, with the engine
-// context of its document, the document's pages and its form-file commands.
+// context of its document, the document's pages, its form-file commands, the view settings and the
+// switch between form design and report printing.
 #pragma once
 
 #include <memory>
@@ -12,8 +13,12 @@
 #include "designer/core/field_names.h"
 #include "designer/core/file_commands.h"
 #include "designer/core/form_files.h"
+#include "designer/core/mode_commands.h"
 #include "designer/core/ports.h"
 #include "designer/core/tool_registry.h"
+#include "designer/core/toolbar_state.h"
+#include "designer/core/view_settings.h"
+#include "designer/ui/main_window_controls.h"
 #include "designer/ui/status_view.h"
 #include "designer/ui/toolbar_view.h"
 
@@ -29,26 +34,30 @@ public:
     // Opens a form file as the File commands do: false when it was not opened (reported).
     bool openForm(const QString& path);
     FileCommands& fileCommands() { return *fileCommands_; }
+    MainWindowControls& controls() { return *controls_; }
+    ViewSettings& viewSettings() { return *view_; }
 
 private:
-    // ShellOperations: what exists of the main window so far.
-    void m_subActiveToolbarEnable(bool enabled) override;
-    void mnuDispFormCreate_Click() override {}
-    void g_subSetStaticMode() override {}
-    void SetOrientTools(std::int32_t) override {}
-    void SetPaperTools(std::int32_t) override {}
-    void SetGridIndexX(std::int32_t) override {}
-    void SetGridIndexY(std::int32_t) override {}
-    void Form_Resize() override {}
-    void SelectDrawTool(std::int32_t) override {}
+    // ShellOperations.
+    void m_subActiveToolbarEnable(bool enabled) override { toolbarState_->m_subActiveToolbarEnable(enabled); }
+    void mnuDispFormCreate_Click() override { modes_->mnuDispFormCreate_Click(); }
+    void g_subSetStaticMode() override { toolbarState_->g_subSetStaticMode(); }
+    void SetOrientTools(std::int32_t orient) override { view_->SetOrientTools(orient); }
+    void SetPaperTools(std::int32_t code) override { view_->SetPaperTools(code); }
+    void SetGridIndexX(std::int32_t step) override { view_->SetGridIndexX(step); }
+    void SetGridIndexY(std::int32_t step) override { view_->SetGridIndexY(step); }
+    void Form_Resize() override { controls_->relayoutAtSplitter(); }
+    void SelectDrawTool(std::int32_t code) override { controls_->SelectDrawTool(code); }
     bool pagePanelVisible() override { return false; }
     // PageChangeOperations.
     std::int32_t GetFormFileInfo() override { return formFiles_->GetFormFileInfo(); }
-    // ToolEvents: the File tools; the other tools wait for their commands.
+    // ToolEvents: the View and mode tools, then the File tools.
     void toolClick(const QString& id) override;
-    void comboChange(const QString&) override {}
-    void editChange(const QString&) override {}
-    void bandModified(int, const QString&) override {}
+    void comboChange(const QString& id) override { toolbarState_->SSActiveToolBars1_ZoomChange(id); }
+    void editChange(const QString& id) override { toolbarState_->SSActiveToolBars1_PageStartChange(id); }
+    void bandModified(int code, const QString& band) override { toolbarState_->SSActiveToolBars1_ToolBarModified(code, band); }
+    // Runs the View or mode command of the tool; false for a tool that is none of them.
+    bool runViewCommand(const QString& id);
 
     EngineApi& engine_;
     DesignerState& state_;
@@ -60,6 +69,10 @@ private:
     std::unique_ptr<DocumentPages> pages_;
     std::unique_ptr<FormFiles> formFiles_;
     std::unique_ptr<FileCommands> fileCommands_;
+    std::unique_ptr<MainWindowControls> controls_;
+    std::unique_ptr<ViewSettings> view_;
+    std::unique_ptr<ToolbarState> toolbarState_;
+    std::unique_ptr<ModeCommands> modes_;
 };
 
 }  // namespace rpt::designer::ui

@@ -1,0 +1,70 @@
+// The main window's own controls as the view settings, the toolbar state and the mode switch see
+// them: rulers, status bar, side panels, page title, canvas scroll bars and pointer. The parts of
+// the window that build those widgets register them here; a control not registered yet is left
+// alone.
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include <QPointer>
+
+#include "designer/core/mode_commands.h"
+#include "designer/core/toolbar_state.h"
+#include "designer/core/view_settings.h"
+
+class QAbstractScrollArea;
+class QLabel;
+class QMainWindow;
+class QWidget;
+
+namespace rpt::designer {
+struct DesignerState;
+}
+
+namespace rpt::designer::ui {
+
+class MainWindowControls final : public ViewWindow, public ToolbarWindow, public ModeWindow {
+public:
+    MainWindowControls(QMainWindow& window, DesignerState& state);
+
+    void setRulerFrames(QWidget* vertical, QWidget* horizontal);
+    void setPanel(Panel panel, QWidget* widget);
+    void setPageTitleLabel(QLabel* label);
+    void setFieldTitle(QWidget* title);
+    void setCanvas(QAbstractScrollArea* canvas);
+    // The drawing-tool choice, owned by the drawing tools.
+    void setDrawToolSelector(std::function<void(std::int32_t)> select) { selectDrawTool_ = std::move(select); }
+    // True from the magnifier's start until the canvas takes its click.
+    bool magnifierPending() const { return magnifierPending_; }
+    void endMagnifierDrag();
+
+    // ViewWindow
+    void setRulersVisible(bool visible) override;
+    void setStatusBarVisible(bool visible) override;
+    void setPanelVisible(Panel panel, bool visible) override;
+    void resetCanvasScroll() override;
+    void beginMagnifierDrag() override;
+    void SelectDrawTool(std::int32_t code) override;
+    // ToolbarWindow
+    void setPageTitle(const QString& caption) override;
+    void resetFieldTitleColor() override;
+    void relayoutAtSplitter() override;
+    // ModeWindow
+    void m_subShowFieldPanel(bool show) override;
+    void m_subShowPropPanel(bool show) override;
+    void repaint() override;
+
+private:
+    QMainWindow& window_;
+    DesignerState& s_;
+    QPointer<QWidget> vRuler_, hRuler_;
+    std::array<QPointer<QWidget>, 3> panels_;
+    QPointer<QLabel> pageTitle_;
+    QPointer<QWidget> fieldTitle_;
+    QPointer<QAbstractScrollArea> canvas_;
+    std::function<void(std::int32_t)> selectDrawTool_;
+    bool magnifierPending_ = false;
+};
+
+}  // namespace rpt::designer::ui

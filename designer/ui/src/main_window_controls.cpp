@@ -1,0 +1,92 @@
+#include "designer/ui/main_window_controls.h"
+
+#include <QAbstractScrollArea>
+#include <QLabel>
+#include <QLayout>
+#include <QMainWindow>
+#include <QScrollBar>
+#include <QStatusBar>
+
+#include "designer/core/designer_state.h"
+
+namespace rpt::designer::ui {
+
+MainWindowControls::MainWindowControls(QMainWindow& window, DesignerState& state) : window_(window), s_(state) {}
+
+void MainWindowControls::setRulerFrames(QWidget* vertical, QWidget* horizontal) {
+    vRuler_ = vertical;
+    hRuler_ = horizontal;
+}
+
+void MainWindowControls::setPageTitleLabel(QLabel* label) { pageTitle_ = label; }
+void MainWindowControls::setFieldTitle(QWidget* title) { fieldTitle_ = title; }
+void MainWindowControls::setCanvas(QAbstractScrollArea* canvas) { canvas_ = canvas; }
+
+void MainWindowControls::setPanel(Panel panel, QWidget* widget) { panels_.at(static_cast<std::size_t>(panel)) = widget; }
+
+void MainWindowControls::setRulersVisible(bool visible) {
+    for (QWidget* frame : {vRuler_.data(), hRuler_.data()})
+        if (frame) frame->setVisible(visible);
+}
+
+void MainWindowControls::setStatusBarVisible(bool visible) { window_.statusBar()->setVisible(visible); }
+
+void MainWindowControls::setPanelVisible(Panel panel, bool visible) {
+    if (QWidget* widget = panels_.at(static_cast<std::size_t>(panel))) widget->setVisible(visible);
+}
+
+void MainWindowControls::resetCanvasScroll() {
+    if (!canvas_) return;
+    canvas_->horizontalScrollBar()->setValue(0);
+    canvas_->verticalScrollBar()->setValue(0);
+}
+
+void MainWindowControls::beginMagnifierDrag() {
+    magnifierPending_ = true;
+    if (canvas_) canvas_->viewport()->setCursor(Qt::CrossCursor);
+}
+
+void MainWindowControls::endMagnifierDrag() {
+    magnifierPending_ = false;
+    if (canvas_) canvas_->viewport()->unsetCursor();
+}
+
+void MainWindowControls::SelectDrawTool(std::int32_t code) {
+    if (selectDrawTool_) selectDrawTool_(code);
+}
+
+void MainWindowControls::setPageTitle(const QString& caption) {
+    if (pageTitle_) pageTitle_->setText(caption);
+}
+
+void MainWindowControls::resetFieldTitleColor() {
+    if (!fieldTitle_) return;
+    // The inactive title takes the colour of the application's workspace.
+    fieldTitle_->setAutoFillBackground(true);
+    fieldTitle_->setBackgroundRole(QPalette::Dark);
+}
+
+void MainWindowControls::relayoutAtSplitter() {
+    if (QLayout* layout = window_.layout()) {
+        layout->invalidate();
+        layout->activate();
+    }
+}
+
+// In report-print mode the panels are hidden for the mode only: the settings keep what the user
+// chose, so that form design brings them back.
+void MainWindowControls::m_subShowFieldPanel(bool show) {
+    if (s_.g_lngReportPrintMode == 0) s_.DispField = show ? 1 : 0;
+    setPanelVisible(Panel::Field, show);
+    relayoutAtSplitter();
+}
+
+void MainWindowControls::m_subShowPropPanel(bool show) {
+    if (s_.g_lngReportPrintMode == 0) s_.DispProp = show ? 1 : 0;
+    setPanelVisible(Panel::Property, show);
+    relayoutAtSplitter();
+}
+
+void MainWindowControls::repaint() { window_.update(); }
+
+}  // namespace rpt::designer::ui
