@@ -1,5 +1,9 @@
 #include "designer/core/canvas_menu.h"
 
+#include "designer/core/designer_state.h"
+#include "designer/core/neighbours.h"
+#include "designer/core/ruler_status.h"
+
 namespace rpt::designer {
 
 const std::array<CanvasMenuItemDef, kCanvasMenuItemCount>& CanvasMenuItems() {
@@ -64,6 +68,78 @@ CanvasMenuState CanvasMenuStateFor(std::int32_t editState) {
         break;
     }
     return m;
+}
+
+namespace {
+
+void runEditCommand(CanvasServices& canvas, CanvasMenuItem item) {
+    switch (item) {
+    case CanvasMenuItem::Cut: canvas.m_subCmdEditCut(); break;
+    case CanvasMenuItem::Copy: canvas.m_subCmdEditCopy(); break;
+    case CanvasMenuItem::Paste: canvas.m_subCmdEditPaste(); break;
+    case CanvasMenuItem::Delete: canvas.m_subCmdEditDelete(); break;
+    case CanvasMenuItem::Front: canvas.m_subCmdEditFront(); break;
+    case CanvasMenuItem::Back: canvas.m_subCmdEditBack(); break;
+    case CanvasMenuItem::Group: canvas.m_subCmdEditGroup(); break;
+    case CanvasMenuItem::Ungroup: canvas.m_subCmdEditUngroup(); break;
+    default: break;
+    }
+}
+
+// A drawing option changed: the panel shows it, then the selection takes it.
+void applyOption(const CanvasMenuServices& services, std::int32_t code, std::int32_t value) {
+    if (!services.panels) return;
+    services.panels->ShowDefaultProperties();
+    services.panels->ChangeSelectedAttributes(code, value);
+}
+
+std::int32_t toggled(std::int32_t value) { return value == 1 ? 0 : 1; }
+
+// Scissors: the prompt, the edit state raised by 1000 (from the select tool when a scissors or
+// magnifier mode is already on), then the drag whose drop cuts the edge.
+void startScissors(DesignerState& s, const CanvasMenuServices& services) {
+    if (services.status) services.status->setStatusPanel(kScissorsPromptPanel, kScissorsPrompt);
+    if (s.g_lngEditState >= kScissorsStateOffset) {
+        if (services.panels) services.panels->SetObjectKind(0);
+        if (services.selectDrawTool) services.selectDrawTool(0);
+    }
+    if (services.panels) services.panels->SetObjectKind(s.g_lngEditState + kScissorsStateOffset);
+    if (services.beginScissorsDrag) services.beginScissorsDrag();
+}
+
+}  // namespace
+
+void RunCanvasMenuItem(DesignerState& s, CanvasMenuItem item, const CanvasMenuServices& services) {
+    switch (item) {
+    case CanvasMenuItem::Cut: case CanvasMenuItem::Copy: case CanvasMenuItem::Paste: case CanvasMenuItem::Delete:
+    case CanvasMenuItem::Front: case CanvasMenuItem::Back: case CanvasMenuItem::Group: case CanvasMenuItem::Ungroup:
+        if (s.g_lngReadOnly == 0 && services.canvas) runEditCommand(*services.canvas, item);
+        break;
+    case CanvasMenuItem::SelectBelow:
+        if (services.selectBelow) services.selectBelow();
+        break;
+    case CanvasMenuItem::Scissors: startScissors(s, services); break;
+    case CanvasMenuItem::Separator: break;
+    case CanvasMenuItem::Property:
+        if (services.panels) services.panels->ShowPropertyDialog();
+        break;
+    case CanvasMenuItem::FillEffect:
+        if (services.graphicDialogs) services.graphicDialogs->showFillStyle();
+        if (services.panels) services.panels->ShowDefaultProperties();
+        break;
+    case CanvasMenuItem::Arc: case CanvasMenuItem::Pie: case CanvasMenuItem::Chord:
+        s.ArcMode = 1 + static_cast<int>(item) - static_cast<int>(CanvasMenuItem::Arc);
+        applyOption(services, kArcModeAttribute, s.ArcMode);
+        break;
+    case CanvasMenuItem::PolygonMode:
+        s.g_lngPolygonKind = toggled(s.g_lngPolygonKind);
+        applyOption(services, kPolygonKindAttribute, s.g_lngPolygonKind);
+        break;
+    case CanvasMenuItem::PolygonClose:
+        s.g_lngPolygonClosed = toggled(s.g_lngPolygonClosed);
+        applyOption(services, kPolygonClosedAttribute, s.g_lngPolygonClosed);
+        break;
+    }
 }
 
 }  // namespace rpt::designer

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include <QString>
 
@@ -56,5 +57,38 @@ CanvasMenuState CanvasMenuStateFor(std::int32_t editState);
 inline const CanvasMenuItemState& itemState(const CanvasMenuState& state, CanvasMenuItem item) {
     return state[static_cast<std::size_t>(item)];
 }
+
+struct DesignerState;
+class CanvasServices;
+class SidePanelServices;
+class GraphicDialogServices;
+class StatusDisplay;
+
+// Where the menu's commands go. A missing service skips its step.
+struct CanvasMenuServices {
+    CanvasServices* canvas = nullptr;                 // the Edit commands
+    SidePanelServices* panels = nullptr;              // dialogs and refresh of the property panel
+    GraphicDialogServices* graphicDialogs = nullptr;  // the fill-effect dialog
+    StatusDisplay* status = nullptr;                  // the scissors prompt
+    std::function<void(std::int32_t)> selectDrawTool;
+    // Gives the drawing surface the scissors drag icon and starts a manual drag of it; its drop
+    // on the canvas cuts the polygon edge there.
+    std::function<void()> beginScissorsDrag;
+    // Selects the next object below the selected one at the last press.
+    std::function<void()> selectBelow;
+};
+
+// The status-bar panel that shows the scissors prompt.
+inline const QString kScissorsPromptPanel = QStringLiteral("formname");
+// Attribute codes of ChangeSelectedAttributes applied by the drawing-option items.
+inline constexpr std::int32_t kArcModeAttribute = 10;
+inline constexpr std::int32_t kPolygonKindAttribute = 12;
+inline constexpr std::int32_t kPolygonClosedAttribute = 13;
+// The edit state is raised by this much while the scissors wait for their drop.
+inline constexpr std::int32_t kScissorsStateOffset = 1000;
+
+// Runs the command of a chosen item. The Edit commands (cut, copy, paste, delete, front, back,
+// group, ungroup) do nothing on a read-only form; the separator does nothing.
+void RunCanvasMenuItem(DesignerState& s, CanvasMenuItem item, const CanvasMenuServices& services);
 
 }  // namespace rpt::designer
