@@ -3,12 +3,16 @@
 // objects inside the widened dirty rectangle and nothing else, and leaves no clip behind.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+
 #include <QImage>
 
 #include "designer/core/designer_state.h"
 #include "designer/core/dirty_rect.h"
 #include "designer/core/drawing_attributes.h"
 #include "designer/core/ruler_status.h"
+#include "designer/core/rubber_bands.h"
 #include "designer/core/tool_registry.h"
 #include "designer/fakes/fake_neighbours.h"
 #include "designer/fakes/fake_ports.h"
@@ -109,6 +113,13 @@ protected:
         return h == "0" && v == "0" ? "0" : h + " / " + v;
     }
 
+    std::string saveCanvas(const std::string& name) {
+        gdi::flush(canvasDc);
+        const std::string path = testRootStd() + "/" + name + "_canvas.png";
+        EXPECT_TRUE(canvas.save(QString::fromStdString(path)));
+        return path;
+    }
+
     QImage canvas{1200, 850, QImage::Format_RGB32};
     QImage hRuler{1200, 20, QImage::Format_RGB32};
     QImage vRuler{20, 850, QImage::Format_RGB32};
@@ -175,4 +186,39 @@ TEST_F(ViewThroughEngine, AOneBoxEditRedrawsOnlyInsideTheWidenedDirtyRectangle) 
     // No clip is left behind: the next whole redraw reaches every object.
     fakes.canvas.RedrawCanvas();
     EXPECT_TRUE(inked(farAway));
+}
+
+TEST_F(ViewThroughEngine, EveryRubberBandDrawnTwiceLeavesTheCanvasAsItWas) {
+    // Bands over drawn objects as well as over white paper: the inversion must undo itself on both.
+    putBox({3000, 3000, 3000, 1500});
+    putBox({9000, 6000, 1500, 3000});
+    engine.objectsUnselect();
+    fakes.canvas.RedrawCanvas();
+    // The polygon band draws the engine's work buffer: three points entered as the polygon tool does.
+    ASSERT_EQ(engine.pushPolygonPoint(0, 0, 0, s.g_lngPolygonKind, s.g_lngPolygonClosed), 0);
+    std::int32_t k = 0;
+    for (const auto& p : {std::array{2000, 8000}, std::array{7000, 5000}, std::array{11000, 10000}})
+        ASSERT_EQ(engine.pushPolygonPoint(p[0], p[1], ++k, s.g_lngPolygonKind, s.g_lngPolygonClosed), 0);
+
+    const struct {
+        const char* name;
+        std::function<void()> draw;
+    } bands[] = {
+        {"line", [this] { DrawRubberLine(engine, 1500, 1500, 12000, 9000); }},
+        {"box", [this] { DrawRubberBox(engine, 2500, 2500, 7500, 5500); }},
+        {"marquee", [this] { DrawRubberMarquee(engine, 1000, 1000, 13000, 10500); }},
+        {"ellipse", [this] { DrawRubberEllipse(engine, 4000, 2000, 11000, 8000); }},
+        {"arc", [this] { DrawRubberArc(engine, 4000, 2000, 11000, 8000, 11000, 5000, 7500, 2000); }},
+        {"reversed box", [this] { DrawRubberBox(engine, 10000, 9000, 8000, 4000); }},
+        {"polygon", [this] { DrawRubberPolygon(engine); }},
+    };
+    const std::string before = saveCanvas("bands_before");
+    for (const auto& band : bands) {
+        band.draw();
+        const std::string once = saveCanvas("band_once");
+        EXPECT_NE(toolOutput("compare -metric AE '" + before + "' '" + once + "' null:"), "0") << band.name;
+        band.draw();
+        const std::string twice = saveCanvas("band_twice");
+        EXPECT_EQ(toolOutput("compare -metric AE '" + before + "' '" + twice + "' null:"), "0") << band.name;
+    }
 }
