@@ -14,7 +14,9 @@
 #include "engine/zev_settings.h"
 #include "engine_forms.h"
 #include "linked_engine_api.h"
+#include "print_road.h"
 #include "test_paths.h"
+#include "tool_check.h"
 
 using namespace rpt::designer;
 
@@ -146,3 +148,45 @@ TEST_F(PolygonThroughEngine, ArcPointsFollowTheEllipseOfTheSnappedBox) {
         check("end", r.endX, r.endY, 300, 900, c.endMoves);
     }
 }
+
+#ifdef RPT_RPTC_PATH
+// Whether any of the 5 x 5 pixels around (x, y) of a rendered page is dark.
+static bool darkAround(const std::string& png, int x, int y) {
+    const std::string pixels = toolOutput("convert '" + png + "' -crop 5x5+" + std::to_string(x - 2) + "+" +
+                                          std::to_string(y - 2) + " -depth 8 txt:-");
+    std::size_t at = 0;
+    while ((at = pixels.find(": (", at)) != std::string::npos) {
+        int r = 255, g = 255, b = 255;
+        if (std::sscanf(pixels.c_str() + at, ": (%d,%d,%d", &r, &g, &b) == 3 && r < 100 && g < 100 && b < 100)
+            return true;
+        ++at;
+    }
+    return false;
+}
+
+TEST_F(PolygonThroughEngine, AFinishedAndCutPolygonPrintsThroughTheRuntime) {
+    s.g_lngForeColor = {0x000000, 0xFFFFFF};
+    s.Lwidth = s.gLineWidth = 65536 + 100;  // 1 mm outline
+    enter({{2880, 2880}, {8640, 2880}, {5760, 8640}});
+    FinishPolygon(s, engine, services);
+    ASSERT_EQ(s.g_lngEditState, 182);
+    ASSERT_EQ(selectedPolygonPoints(), 3);
+    s.g_lngEditState = 1182;
+    CutPolygonEdge(s, engine, services, 5760.0f, 2880.0f);
+    ASSERT_EQ(s.g_lngPolygonPointCount, 4);
+
+    const QString form = testRoot() + QStringLiteral("/polygon.tfm");
+    ASSERT_EQ(engine.formFileWrite(form), 0);
+    const std::string pdf = testRootStd() + "/polygon.pdf";
+    const print_road::Printed printed = print_road::printForm(RPT_RPTC_PATH, form.toStdString(), pdf, testRootStd());
+    ASSERT_TRUE(printed.ok) << printed.error;
+    std::string report;
+    EXPECT_TRUE(print_road::qpdfCheck(pdf, &report)) << report;
+
+    // At 72 dpi a pixel is 20 twips. Every vertex, the cut one included, is inked; the page is not.
+    const std::string png = print_road::renderPng(pdf, 1, 72, testRootStd() + "/polygon");
+    for (const auto& v : {std::array{2880, 2880}, std::array{5760, 2880}, std::array{8640, 2880}, std::array{5760, 8640}})
+        EXPECT_TRUE(darkAround(png, v[0] / 20, v[1] / 20)) << v[0] << "," << v[1];
+    EXPECT_FALSE(darkAround(png, 8640 / 20, 8640 / 20));
+}
+#endif
