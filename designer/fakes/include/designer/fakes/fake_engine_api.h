@@ -92,7 +92,12 @@ protected:
     std::int32_t zevPageMove(std::int32_t h, std::int32_t a, std::int32_t b) override { return record("zevPageMove", {h, a, b}); }
     std::int32_t zevGetPageKey(std::int32_t h, std::int32_t n, char* out) override;
     std::int32_t zevPutFormInfo(std::int32_t h, const FormInfo& f, const char* key, const char* text, const char* query) override {
-        return record("zevPutFormInfo", {h, f.paperSize, f.paperOrient, f.paperWidth, f.paperHeight}, {key, text, query});
+        return record("zevPutFormInfo",
+                      {h, f.paperSize, f.paperOrient, f.paperWidth, f.paperHeight, f.drawWidth, f.drawHeight,
+                       f.drawMarginX, f.drawMarginY, f.gridPitchX, f.gridPitchY, f.gridWidthIndex, f.gridHeightIndex,
+                       f.labelLayout, f.labelColumns, f.labelRows, f.labelWidth, f.labelHeight, f.labelColumnGap,
+                       f.labelRowGap},
+                      {key, text, query});
     }
     std::int32_t zevGetFormInfo(std::int32_t h, FormInfo&, char* text, char*) override {
         return recordOut("zevGetFormInfo", {h}, text, kPageTextBuffer);
