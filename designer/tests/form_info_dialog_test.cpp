@@ -367,6 +367,16 @@ TEST(FormInfoDialog, TheLabelTabFollowsTheUnitAndTheCheckBox) {
     f.dialog.selectTab(kFormInfoPaperTab);
     EXPECT_EQ(f.dialog.helpTopic(), QStringLiteral("用紙の設定.htm"));
 
+    // Three labels of 70 mm across a print area of 189.6 mm shrink to 63.2; a gap shrinks them again.
+    f.dialog.clickScale(0);
+    f.dialog.selectTab(kFormInfoLabelTab);
+    f.dialog.editLabelSize(0, "70");
+    EXPECT_EQ(f.dialog.controls().labelSize[0], "70");
+    f.dialog.changeLabelNo(0, 3);
+    EXPECT_EQ(f.dialog.controls().labelSize[0], "63.2");
+    f.dialog.editLabelGap(0, "3");
+    EXPECT_EQ(f.dialog.controls().labelSize[0], "61.2");
+
     f.s.g_lngReadOnly = 1;
     f.dialog.open(false);
     EXPECT_FALSE(f.dialog.controls().okEnabled);

@@ -5,6 +5,7 @@
 #include "designer/core/designer_state.h"
 #include "designer/core/engine_api.h"
 #include "designer/core/global_defaults.h"
+#include "designer/core/label_sample.h"
 #include "designer/core/numbers.h"
 #include "designer/core/ports.h"
 #include "designer/core/units.h"
@@ -247,18 +248,36 @@ void FormInfoDialog::enableLabelItems(bool on) {
 void FormInfoDialog::changeLabelNo(int i, std::int32_t value) {
     if (i < 0 || i > 1) return;
     c_.labelNo[static_cast<std::size_t>(i)] = std::clamp(value, 1, i == 0 ? 20 : 40);
+    fitLabelSize(i);
     state_ = kFormInfoEdited;
+}
+
+// Shrinks the label size of one axis when its labels overrun the print area. The shrunk text is a
+// change of its own and is fitted once more; rounded to the pattern it then stays as it is.
+void FormInfoDialog::fitLabelSize(int i) {
+    const auto a = static_cast<std::size_t>(i);
+    const QString format = !c_.labelFormat.isEmpty() ? c_.labelFormat
+                           : c_.scaleOption == 0     ? kLabelFormatMm
+                                                     : kLabelFormatInch;
+    for (int pass = 0; pass < 2; ++pass) {
+        const auto fitted =
+            fittedLabelSize({c_.labelSize[a], QString::number(c_.labelNo[a]), c_.labelGap[a], c_.lblPrintSize[a]}, format);
+        if (!fitted || *fitted == c_.labelSize[a]) return;
+        c_.labelSize[a] = *fitted;
+    }
 }
 
 void FormInfoDialog::editLabelSize(int i, const QString& text) {
     if (i < 0 || i > 1) return;
     c_.labelSize[static_cast<std::size_t>(i)] = text;
+    fitLabelSize(i);
     state_ = kFormInfoEdited;
 }
 
 void FormInfoDialog::editLabelGap(int i, const QString& text) {
     if (i < 0 || i > 1) return;
     c_.labelGap[static_cast<std::size_t>(i)] = text;
+    fitLabelSize(i);
     state_ = kFormInfoEdited;
 }
 

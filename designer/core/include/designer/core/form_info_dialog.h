@@ -91,6 +91,7 @@ public:
     // Events of the label tab.
     void clickLabelCheck(bool checked);
     void enableLabelItems(bool on);
+    // Each of these shrinks the axis' label size when the labels no longer fit the print area.
     void changeLabelNo(int i, std::int32_t value);
     void editLabelSize(int i, const QString& text);
     void editLabelGap(int i, const QString& text);
@@ -124,6 +125,7 @@ private:
     void freeSizeSelected();
     void calcPrintArea(bool horizontal);
     void copySummaryCaptions();
+    void fitLabelSize(int i);
     void fillFromSettings();
     LengthUnit unit() const { return c_.scaleOption == 0 ? kUnitMm : kUnitInch; }
 
