@@ -52,6 +52,41 @@ void defaultSlotBytes(ExtAttrBlock& e) {
     e.frameSize2 = d.frameSize2;
 }
 
+// The pen and fill of a box, circle, arc or polygon, in record order; the line join where the
+// record has one.
+template <typename R>
+AttributeResult putShapePen(const DesignerState& s, R& r) {
+    r.lineWidth = s.Lwidth;
+    r.backMode = s.BackMode;
+    r.fill = s.FillPattern;
+    r.foreColor = s.g_lngForeColor.ForeColor;
+    r.backColor = s.g_lngForeColor.BackColor;
+    RPT_PUT16(r.penStyle, s.LStyle);
+    RPT_PUT16(r.lineCap, s.LineCap);
+    if constexpr (requires { r.lineJoin; }) RPT_PUT16(r.lineJoin, s.LineJoin);
+    return AttributeResult::Ok;
+}
+
+template <typename R>
+void takeShapePen(DesignerState& s, const R& r) {
+    s.Lwidth = r.lineWidth;
+    s.BackMode = r.backMode;
+    s.FillPattern = r.fill;
+    s.g_lngForeColor = {r.foreColor, r.backColor};
+    s.LStyle = r.penStyle;
+    s.LineCap = r.lineCap;
+    if constexpr (requires { r.lineJoin; }) s.LineJoin = r.lineJoin;
+}
+
+// The selected object's box.
+template <typename R>
+void putBox(const DesignerState& s, R& r) {
+    r.x = s.g_lngSelX[0];
+    r.y = s.g_lngSelX[1];
+    r.width = s.g_lngSelX[2];
+    r.height = s.g_lngSelX[3];
+}
+
 // The text attributes shared by texts and text fields, in record order up to the fine offsets.
 template <typename R>
 AttributeResult putTextFields(const DesignerState& s, R& r) {
@@ -289,56 +324,27 @@ AttributeResult GetLineInfo(DesignerState& s, LineInfo& r) {
 }
 
 AttributeResult GetBoxInfo(DesignerState& s, BoxInfo& r) {
-    r.x = s.g_lngSelX[0];
-    r.y = s.g_lngSelX[1];
-    r.width = s.g_lngSelX[2];
-    r.height = s.g_lngSelX[3];
-    r.lineWidth = s.Lwidth;
-    r.backMode = s.BackMode;
-    r.fill = s.FillPattern;
+    putBox(s, r);
     r.cornerRadius = s.RoundSize;
     r.roundCorners = s.RoundPoint;
-    r.foreColor = s.g_lngForeColor.ForeColor;
-    r.backColor = s.g_lngForeColor.BackColor;
-    RPT_PUT16(r.penStyle, s.LStyle);
-    RPT_PUT16(r.lineCap, s.LineCap);
-    RPT_PUT16(r.lineJoin, s.LineJoin);
+    RPT_CHECK(putShapePen(s, r));
     return GetEffectInfo(s, s.g_udtEffectInfo, 0);
 }
 
 AttributeResult GetCircleInfo(DesignerState& s, CircleInfo& r) {
-    r.x = s.g_lngSelX[0];
-    r.y = s.g_lngSelX[1];
-    r.width = s.g_lngSelX[2];
-    r.height = s.g_lngSelX[3];
-    r.lineWidth = s.Lwidth;
-    r.backMode = s.BackMode;
-    r.fill = s.FillPattern;
-    r.foreColor = s.g_lngForeColor.ForeColor;
-    r.backColor = s.g_lngForeColor.BackColor;
-    RPT_PUT16(r.penStyle, s.LStyle);
-    RPT_PUT16(r.lineCap, s.LineCap);
+    putBox(s, r);
+    RPT_CHECK(putShapePen(s, r));
     return GetEffectInfo(s, s.g_udtEffectInfo, 0);
 }
 
 AttributeResult GetArcInfo(DesignerState& s, ArcInfo& r) {
-    r.x = s.g_lngSelX[0];
-    r.y = s.g_lngSelX[1];
-    r.width = s.g_lngSelX[2];
-    r.height = s.g_lngSelX[3];
+    putBox(s, r);
     r.startX = s.g_lngArcRelX1;
     r.startY = s.g_lngArcRelY1;
     r.endX = s.g_lngArcRelX2;
     r.endY = s.g_lngArcRelY2;
     r.arcKind = s.ArcMode;
-    r.lineWidth = s.Lwidth;
-    r.backMode = s.BackMode;
-    r.fill = s.FillPattern;
-    r.foreColor = s.g_lngForeColor.ForeColor;
-    r.backColor = s.g_lngForeColor.BackColor;
-    RPT_PUT16(r.penStyle, s.LStyle);
-    RPT_PUT16(r.lineCap, s.LineCap);
-    RPT_PUT16(r.lineJoin, s.LineJoin);
+    RPT_CHECK(putShapePen(s, r));
     RPT_CHECK(GetEffectInfo(s, s.g_udtEffectInfo, 0));
     defaultSlotBytes(s.g_udtEffectInfo);  // arcs have no frame
     return AttributeResult::Ok;
@@ -347,14 +353,7 @@ AttributeResult GetArcInfo(DesignerState& s, ArcInfo& r) {
 AttributeResult GetPolygonInfo(DesignerState& s, PolygonInfo& r) {
     r.lineKind = s.g_lngPolygonKind;
     r.closed = s.g_lngPolygonClosed;
-    r.lineWidth = s.Lwidth;
-    r.backMode = s.BackMode;
-    r.fill = s.FillPattern;
-    r.foreColor = s.g_lngForeColor.ForeColor;
-    r.backColor = s.g_lngForeColor.BackColor;
-    RPT_PUT16(r.penStyle, s.LStyle);
-    RPT_PUT16(r.lineCap, s.LineCap);
-    RPT_PUT16(r.lineJoin, s.LineJoin);
+    RPT_CHECK(putShapePen(s, r));
     RPT_PUT16(r.startArrowStyle, s.g_lngArrowAttr[0]);
     RPT_PUT16(r.startArrowSize, s.g_lngArrowAttr[1]);
     RPT_PUT16(r.endArrowStyle, s.g_lngArrowAttr[2]);
@@ -414,26 +413,15 @@ void SetLineInfo(DesignerState& s, const LineInfo& r) {
 
 void SetBoxInfo(DesignerState& s, const BoxInfo& r) {
     s.g_lngSelX = {r.x, r.y, r.width, r.height};
-    s.Lwidth = r.lineWidth;
-    s.BackMode = r.backMode;
-    s.FillPattern = r.fill;
     s.RoundSize = r.cornerRadius;
     s.RoundPoint = r.roundCorners;
-    s.g_lngForeColor = {r.foreColor, r.backColor};
-    s.LStyle = r.penStyle;
-    s.LineCap = r.lineCap;
-    s.LineJoin = r.lineJoin;
+    takeShapePen(s, r);
     SetEffectInfo(s, s.g_udtEffectInfo, 0);
 }
 
 void SetCircleInfo(DesignerState& s, const CircleInfo& r) {
     s.g_lngSelX = {r.x, r.y, r.width, r.height};
-    s.Lwidth = r.lineWidth;
-    s.BackMode = r.backMode;
-    s.FillPattern = r.fill;
-    s.g_lngForeColor = {r.foreColor, r.backColor};
-    s.LStyle = r.penStyle;
-    s.LineCap = r.lineCap;
+    takeShapePen(s, r);
     SetEffectInfo(s, s.g_udtEffectInfo, 0);
 }
 
@@ -444,26 +432,14 @@ void SetArcInfo(DesignerState& s, const ArcInfo& r) {
     s.g_lngArcRelX2 = r.endX;
     s.g_lngArcRelY2 = r.endY;
     s.ArcMode = r.arcKind;
-    s.Lwidth = r.lineWidth;
-    s.BackMode = r.backMode;
-    s.FillPattern = r.fill;
-    s.g_lngForeColor = {r.foreColor, r.backColor};
-    s.LStyle = r.penStyle;
-    s.LineCap = r.lineCap;
-    s.LineJoin = r.lineJoin;
+    takeShapePen(s, r);
     SetEffectInfo(s, s.g_udtEffectInfo, 0);
 }
 
 void SetPolygonInfo(DesignerState& s, const PolygonInfo& r) {
     s.g_lngPolygonKind = r.lineKind;
     s.g_lngPolygonClosed = r.closed;
-    s.Lwidth = r.lineWidth;
-    s.BackMode = r.backMode;
-    s.FillPattern = r.fill;
-    s.g_lngForeColor = {r.foreColor, r.backColor};
-    s.LStyle = r.penStyle;
-    s.LineCap = r.lineCap;
-    s.LineJoin = r.lineJoin;
+    takeShapePen(s, r);
     s.g_lngArrowAttr = {r.startArrowStyle, r.startArrowSize, r.endArrowStyle, r.endArrowSize};
     SetEffectInfo(s, s.g_udtEffectInfo, 0);
 }
