@@ -67,9 +67,6 @@ i64 advance(CharMeasurer& m, const char* c, int n, bool alongHeight, const TextL
 
 bool isTurnedFontAngle(int angle) { return (angle >= 46 && angle <= 134) || (angle >= 226 && angle <= 314); }
 
-// Past a paragraph end at `pos` (a CR): the LF after it goes with it, any other byte starts the next line.
-std::size_t skipParagraphEnd(const char* text, std::size_t pos) { return pos + (text[pos + 1] == kLF ? 2 : 1); }
-
 }  // namespace
 
 bool isVerticalWriting(const TextLayoutStyle& style) { return style.textAngle == 1 || style.textAngle == 3; }
@@ -190,34 +187,11 @@ int GetLineBytes(CharMeasurer& target, CharMeasurer& reference, const TextDrawEn
                  i64 pitch, i64 indent, const TextLayoutStyle& style, bool wordWrap, bool kinsoku, const char* text,
                  LineTable& table) {
     CharMeasurer& m = env.outputKind == 2 || env.outputKind == 9 ? target : reference;
-    const bool vertical = isVerticalWriting(style);
-    bool paragraphStart = true;
-    int count = 0;
-    std::size_t pos = 0;
-    while (count < kMaxLines && text[pos] != 0) {
-        if (text[pos] == kCR) {
-            table[static_cast<std::size_t>(count++)] = 0;
-            pos = skipParagraphEnd(text, pos);
-            continue;
-        }
-        i64 w = width, h = height;
-        if (indent >= 0 && paragraphStart) {
-            (vertical ? h : w) -= indent;
-        } else if (indent < 0 && !paragraphStart) {
-            (vertical ? h : w) += indent;
-        }
-        // 0 comes back at an LF that follows no CR: the rest of the text is not laid out.
-        const int n = GetOneLineByte(m, env, w, h, pitch, style, wordWrap, kinsoku, text + pos);
-        if (n <= 0) break;
-        table[static_cast<std::size_t>(count++)] = n;
-        pos += static_cast<std::size_t>(n);
-        paragraphStart = false;
-        if (text[pos] == kCR) {
-            pos = skipParagraphEnd(text, pos);
-            paragraphStart = true;
-        }
-    }
-    return count;
+    // 0 comes back at an LF that follows no CR: the rest of the text is not laid out.
+    return breakIntoLines(text, width, height, indent, isVerticalWriting(style), table,
+                          [&](i64 w, i64 h, const char* at) {
+                              return GetOneLineByte(m, env, w, h, pitch, style, wordWrap, kinsoku, at);
+                          });
 }
 
 int GetFontSize2(EngineContext&, CharMeasurer& m, const char* text, int bytes, i32* width, i32* height,

@@ -103,34 +103,10 @@ int lineBytes(OneLine oneLine, WideCharMeasurer& target, WideCharMeasurer& refer
               i64 width, i64 height, i64 pitch, i64 indent, const TextLayoutStyle& style, bool wordWrap,
               bool kinsoku, const char16_t* text, LineTable& table) {
     WideCharMeasurer& m = env.outputKind == 2 || env.outputKind == 9 ? target : reference;
-    const bool vertical = isVerticalWriting(style);
-    auto skipParagraphEnd = [text](std::size_t pos) { return pos + (text[pos + 1] == kLF ? 2 : 1); };
-    bool paragraphStart = true;
-    int count = 0;
-    std::size_t pos = 0;
-    while (count < kMaxLines && text[pos] != 0) {
-        if (text[pos] == kCR) {
-            table[static_cast<std::size_t>(count++)] = 0;
-            pos = skipParagraphEnd(pos);
-            continue;
-        }
-        i64 w = width, h = height;
-        if (indent >= 0 && paragraphStart) {
-            (vertical ? h : w) -= indent;
-        } else if (indent < 0 && !paragraphStart) {
-            (vertical ? h : w) += indent;
-        }
-        const int n = oneLine(m, env, w, h, pitch, style, wordWrap, kinsoku, text + pos);
-        if (n <= 0) break;
-        table[static_cast<std::size_t>(count++)] = n;
-        pos += static_cast<std::size_t>(n);
-        paragraphStart = false;
-        if (text[pos] == kCR) {
-            pos = skipParagraphEnd(pos);
-            paragraphStart = true;
-        }
-    }
-    return count;
+    return breakIntoLines(text, width, height, indent, isVerticalWriting(style), table,
+                          [&](i64 w, i64 h, const char16_t* at) {
+                              return oneLine(m, env, w, h, pitch, style, wordWrap, kinsoku, at);
+                          });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "base/bytes.h"
@@ -69,6 +70,42 @@ int WordCheck(const char* text, int pos);
 int EngWordLap(const char* text, int breakPos);
 // A break extended by one character when the kinsoku rules (the environment's lists) ask for it.
 int KinsokuShori(const TextDrawEnv& env, const char* text, int breakPos);
+
+// The table of line lengths for a text of Unit (char or char16_t): `oneLine(width, height, at)`
+// gives the units of the line starting at `at`. A CR ends a paragraph and takes an LF after it
+// along; an empty paragraph is a line of 0; an LF alone (a line of 0 units) ends the layout. The
+// indent narrows the first line of a paragraph (0 or more) or the lines after it (negative).
+template <class Unit, class OneLine>
+int breakIntoLines(const Unit* text, i64 width, i64 height, i64 indent, bool vertical, LineTable& table,
+                   OneLine&& oneLine) {
+    const auto skipParagraphEnd = [text](std::size_t pos) { return pos + (text[pos + 1] == Unit('\n') ? 2 : 1); };
+    bool paragraphStart = true;
+    int count = 0;
+    std::size_t pos = 0;
+    while (count < kMaxLines && text[pos] != 0) {
+        if (text[pos] == Unit('\r')) {
+            table[static_cast<std::size_t>(count++)] = 0;
+            pos = skipParagraphEnd(pos);
+            continue;
+        }
+        i64 w = width, h = height;
+        if (indent >= 0 && paragraphStart) {
+            (vertical ? h : w) -= indent;
+        } else if (indent < 0 && !paragraphStart) {
+            (vertical ? h : w) += indent;
+        }
+        const int n = oneLine(w, h, text + pos);
+        if (n <= 0) break;
+        table[static_cast<std::size_t>(count++)] = n;
+        pos += static_cast<std::size_t>(n);
+        paragraphStart = false;
+        if (text[pos] == Unit('\r')) {
+            pos = skipParagraphEnd(pos);
+            paragraphStart = true;
+        }
+    }
+    return count;
+}
 
 // Sums of the characters' extents in the first `bytes` bytes, scaled back up for the half and
 // quarter scale fonts of sizes above 50 and 100 points. Returns 0.
