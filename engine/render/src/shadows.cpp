@@ -15,16 +15,14 @@
 #include "engine/render/offscreen.h"
 #include "engine/render/render_cache.h"
 #include "engine/text/text_pens.h"
+#include "effect_scope.h"
 
 namespace rpt::engine::render {
 
 namespace {
 
 using i64 = std::int64_t;
-
-i32 clamp32(i64 v) {
-    return static_cast<i32>(std::clamp<i64>(v, std::numeric_limits<i32>::min(), std::numeric_limits<i32>::max()));
-}
+using namespace effect_scope;
 
 // The shadow values of a form file, held to what the designer can set.
 EffectParams bounded(const EffectParams& in) {
@@ -36,11 +34,6 @@ EffectParams bounded(const EffectParams& in) {
     p.offsetY = std::clamp(p.offsetY, -500, 3000);
     p.softEdge = std::clamp(p.softEdge, 0, 700);
     return p;
-}
-
-i32 effectDpi(const EngineContext& ctx) { return ctx.attrs.effectDpi > 0 ? ctx.attrs.effectDpi : GetEffectDpi(ctx); }
-i32 effectZoom(const EngineContext& ctx) {
-    return ctx.attrs.effectZoom > 0 ? ctx.attrs.effectZoom : GetEffectZoom(ctx);
 }
 
 // The extent, margins and off-screen size of one effect; false when the bitmap would be empty or
@@ -58,80 +51,11 @@ bool frameOf(const EngineContext& ctx, EffectParams& p, i32 dpi, i32 zoom, Frame
     return true;
 }
 
-// An off-screen DC with its bitmap, freed when it goes.
-class Offscreen {
-public:
-    Offscreen(const EngineContext& ctx, int w, int h, bool mono, bool white = true) : w_(w), h_(h) {
-        dc_ = mono ? CreateCanvasMemoryDC(ctx, w, h, &bitmap_, &replaced_) : CreateMemoryDC(ctx, w, h, &bitmap_, &replaced_);
-        if (dc_ && white) ClearMemoryDC(dc_, w, h);
-    }
-    ~Offscreen() {
-        if (dc_) DeleteMemoryDC(dc_, bitmap_, replaced_);
-    }
-    Offscreen(const Offscreen&) = delete;
-    Offscreen& operator=(const Offscreen&) = delete;
-    Handle dc() const { return dc_; }
-    // The pixels drawn so far, 24-bit; empty when they cannot be read or are short.
-    std::vector<u8> read() const {
-        Surface& s = surface();
-        s.selectObject(dc_, replaced_);
-        std::vector<u8> bits = s.getDIBits24(bitmap_);
-        s.selectObject(dc_, bitmap_);
-        if (static_cast<i64>(bits.size()) < dibRowBytes(w_) * h_) bits.clear();
-        return bits;
-    }
-
-private:
-    int w_, h_;
-    Handle dc_ = 0, bitmap_ = 0, replaced_ = 0;
-};
-
-// A brush selected into a DC while this lives, then put back and deleted (stock brushes are
-// not deleted).
-class ScopedBrush {
-public:
-    ScopedBrush(Handle dc, Handle brush, bool owned) : dc_(dc), brush_(brush), owned_(owned) {
-        if (brush_) old_ = surface().selectObject(dc_, brush_);
-    }
-    ~ScopedBrush() {
-        if (old_) surface().selectObject(dc_, old_);
-        if (owned_ && brush_) surface().deleteObject(brush_);
-    }
-    ScopedBrush(const ScopedBrush&) = delete;
-    ScopedBrush& operator=(const ScopedBrush&) = delete;
-
-private:
-    Handle dc_, brush_, old_ = 0;
-    bool owned_;
-};
-
-constexpr int kBlackBrush = 4;
-
-// The page bitmap's routing sends every drawing call to the page; an off-screen render must reach
-// its own memory DC, as it does on the screen and the printer.
-class OffscreenRouting {
-public:
-    explicit OffscreenRouting(EngineContext& ctx) : ctx_(ctx), kind_(ctx.outputKind) {
-        if (kind_ == kOutputPageBitmap) ctx_.outputKind = kOutputScreen;
-    }
-    ~OffscreenRouting() { ctx_.outputKind = kind_; }
-    OffscreenRouting(const OffscreenRouting&) = delete;
-    OffscreenRouting& operator=(const OffscreenRouting&) = delete;
-
-private:
-    EngineContext& ctx_;
-    i32 kind_;
-};
-
-const u8* extBytes(const ExtAttrBlock& ext) { return reinterpret_cast<const u8*>(&ext); }
-
 bool isHatch(i32 fill) { return fill >= kFillFirstHatch && fill <= kFillLastHatch; }
 
 // Which way the shadow lies from the object, by shadow type (1 to 6).
 int sideX(i32 type) { return type == 1 || type == 3 || type == 5 ? -1 : 1; }
 int sideY(i32 type) { return type == 3 || type == 4 ? 1 : -1; }
-
-int roundHalfUp(double v) { return static_cast<int>(std::clamp(std::floor(v + 0.5), -2.0e9, 2.0e9)); }
 
 struct Placement {
     int x = 0, y = 0, w = 0, h = 0;
@@ -256,7 +180,7 @@ i32 m_intfunDrawEffect(EngineContext& ctx, const EffectParams& params, const Ext
                                             0, f.bw, f.bh, 0, dpi, zoom);
         const bool own = brush != 0;
         if (!brush) brush = surface().getStockObject(kBlackBrush);
-        ScopedBrush selected(silhouette.dc(), brush, own);
+        ScopedSelect selected(silhouette.dc(), brush, own);
         Handle oldFont = 0;
         if (p.shape == kEffectText && p.font) oldFont = surface().selectObject(silhouette.dc(), p.font);
         p.keepBrush = 1, p.shadowPass = 1;
@@ -366,7 +290,7 @@ i32 m_intfunDrawInnerShadow(EngineContext& ctx, const EffectParams& params, cons
         OffscreenRouting direct(ctx);
         const Handle brush = m_intfunCreateFillBrush(ctx, fo.dc(), extBytes(ext), p.fillCode, p.foreColor, p.backColor,
                                                      0, 0, f.bw, f.bh, 0, dpi, zoom);
-        ScopedBrush selected(fo.dc(), brush ? brush : surface().getStockObject(kNullBrush), brush != 0);
+        ScopedSelect selected(fo.dc(), brush ? brush : surface().getStockObject(kNullBrush), brush != 0);
         withFont(fo.dc(), true);
         p.keepBrush = 1;
         m_intfunDrawEffectObject(ctx, fo.dc(), p, ext, f.mx, f.my, dpi, zoom);

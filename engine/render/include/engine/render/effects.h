@@ -170,8 +170,26 @@ i32 m_intfunDrawEffect(EngineContext& ctx, const EffectParams& params, const Ext
 i32 m_intfunDrawInnerShadow(EngineContext& ctx, const EffectParams& params, const ExtAttrBlock& ext);
 // 3-D extrusion (modes 21 to 24) and soft edge (25).
 i32 m_intfunDraw3DEffect(EngineContext& ctx, const EffectParams& params, const ExtAttrBlock& ext);
-// One character with a bevel, drawn as a bitmap through its silhouette.
+// One character with a bevel, drawn as a bitmap through its silhouette: 0 when drawn, taken from the
+// render cache or when memory is short, -2 when a fault was caught. The record describes the
+// character (shape kEffectText, effect type kEffectFilledText) with the bevel depth, style and size
+// in frameDepth, frameStyle and frameSize1.
 i32 m_intfunDrawFilledText(EngineContext& ctx, const EffectParams& params, const ExtAttrBlock& ext);
+// One bevelled character of a text on a slanted line or an arc, drawn as a bitmap through its
+// silhouette and kept in the render cache under the record's key (the record also gives the target
+// DC and the reference point). The glyph is drawn with `font` (made at the effect resolution), the
+// outline pen and the fill brush into a square of 3 x cellSize effect pixels at (cellSize -
+// glyphOffsetX, cellSize - glyphOffsetY); the glyph offsets are effect pixels. It lands where
+// TextOut of the character with the device font at (deviceX - dx, deviceY - dy) would put it, with
+// dx = glyphOffsetX x zoom x dpi / effect zoom / effect dpi (integer arithmetic; dy likewise).
+// `margin` is the character height on the device. wideText, when not null, is drawn instead of
+// text; count is its units (or text's bytes). The bevel comes from the record's ExtAttrBlock.
+void m_intfunDrawCharBitmap(EngineContext& ctx, const EffectParams& params, Handle font, Handle fillBrush,
+                            Handle outlinePen, i32 margin, i32 cellSize, const model::Text2Record& record,
+                            i32 deviceX, i32 deviceY, i32 glyphOffsetX, i32 glyphOffsetY, const char* text,
+                            const char16_t* wideText, i32 count);
+// Every pixel of a 24-bit image (rows padded to 4 bytes) that is not pure white becomes black.
+void m_subBlackenMask(std::span<u8> image, int width, int height);
 
 // The hooks the text layout calls before and after a text; neither does anything.
 i32 m_intfunTextEffectNone(EngineContext& ctx, const void* textRecord, const ExtAttrBlock* ext);

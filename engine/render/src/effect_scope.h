@@ -1,0 +1,99 @@
+// Helpers the effect renderers share: off-screen DCs that free themselves, brushes selected for a
+// scope, the routing of off-screen renders, and the effect resolution of the current draw.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "engine/render/backend.h"
+#include "engine/render/effects.h"
+#include "engine/render/offscreen.h"
+
+namespace rpt::engine::render::effect_scope {
+
+inline constexpr int kBlackBrush = 4;  // the stock black brush
+
+inline i32 clamp32(std::int64_t v) {
+    return static_cast<i32>(
+        std::clamp<std::int64_t>(v, std::numeric_limits<i32>::min(), std::numeric_limits<i32>::max()));
+}
+
+inline int roundHalfUp(double v) { return static_cast<int>(std::clamp(std::floor(v + 0.5), -2.0e9, 2.0e9)); }
+
+// The effect resolution the page walk stored for this draw, or the context's own.
+inline i32 effectDpi(const EngineContext& ctx) {
+    return ctx.attrs.effectDpi > 0 ? ctx.attrs.effectDpi : GetEffectDpi(ctx);
+}
+inline i32 effectZoom(const EngineContext& ctx) {
+    return ctx.attrs.effectZoom > 0 ? ctx.attrs.effectZoom : GetEffectZoom(ctx);
+}
+
+inline const u8* extBytes(const ExtAttrBlock& ext) { return reinterpret_cast<const u8*>(&ext); }
+
+// An off-screen DC with its bitmap, freed when it goes.
+class Offscreen {
+public:
+    Offscreen(const EngineContext& ctx, int w, int h, bool mono, bool white = true) : w_(w), h_(h) {
+        dc_ = mono ? CreateCanvasMemoryDC(ctx, w, h, &bitmap_, &replaced_)
+                   : CreateMemoryDC(ctx, w, h, &bitmap_, &replaced_);
+        if (dc_ && white) ClearMemoryDC(dc_, w, h);
+    }
+    ~Offscreen() {
+        if (dc_) DeleteMemoryDC(dc_, bitmap_, replaced_);
+    }
+    Offscreen(const Offscreen&) = delete;
+    Offscreen& operator=(const Offscreen&) = delete;
+    Handle dc() const { return dc_; }
+    // The pixels drawn so far, 24-bit; empty when they cannot be read or are short.
+    std::vector<u8> read() const {
+        Surface& s = surface();
+        s.selectObject(dc_, replaced_);
+        std::vector<u8> bits = s.getDIBits24(bitmap_);
+        s.selectObject(dc_, bitmap_);
+        if (static_cast<std::int64_t>(bits.size()) < dibRowBytes(w_) * h_) bits.clear();
+        return bits;
+    }
+
+private:
+    int w_, h_;
+    Handle dc_ = 0, bitmap_ = 0, replaced_ = 0;
+};
+
+// A GDI object selected into a DC while this lives, then put back and, when owned, deleted.
+class ScopedSelect {
+public:
+    ScopedSelect(Handle dc, Handle object, bool owned) : dc_(dc), object_(object), owned_(owned) {
+        if (object_) old_ = surface().selectObject(dc_, object_);
+    }
+    ~ScopedSelect() {
+        if (old_) surface().selectObject(dc_, old_);
+        if (owned_ && object_) surface().deleteObject(object_);
+    }
+    ScopedSelect(const ScopedSelect&) = delete;
+    ScopedSelect& operator=(const ScopedSelect&) = delete;
+
+private:
+    Handle dc_, object_, old_ = 0;
+    bool owned_;
+};
+
+// The page bitmap's routing sends every drawing call to the page; an off-screen render must reach
+// its own memory DC, as it does on the screen and the printer.
+class OffscreenRouting {
+public:
+    explicit OffscreenRouting(EngineContext& ctx) : ctx_(ctx), kind_(ctx.outputKind) {
+        if (kind_ == kOutputPageBitmap) ctx_.outputKind = kOutputScreen;
+    }
+    ~OffscreenRouting() { ctx_.outputKind = kind_; }
+    OffscreenRouting(const OffscreenRouting&) = delete;
+    OffscreenRouting& operator=(const OffscreenRouting&) = delete;
+
+private:
+    EngineContext& ctx_;
+    i32 kind_;
+};
+
+}  // namespace rpt::engine::render::effect_scope
