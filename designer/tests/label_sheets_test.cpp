@@ -5,11 +5,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 #include "designer/core/label_sample.h"
 #include "designer/core/label_sheets.h"
 #include "designer/fakes/fake_ports.h"
+#include "python_cp932.h"
 #include "test_paths.h"
 
 using namespace rpt::designer;
@@ -17,17 +17,7 @@ using namespace rpt::designer;
 namespace {
 
 // The line as Python's cp932 codec writes it, with the CR LF that ends it.
-QByteArray pythonCp932Line(const QString& text) {
-    QProcess python;
-    python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import sys; sys.stdout.buffer.write((sys.stdin.read() + '\\r\\n').encode('cp932'))")});
-    python.write(text.toUtf8());
-    python.closeWriteChannel();
-    EXPECT_TRUE(python.waitForFinished(30000));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    return python.readAllStandardOutput();
-}
+QByteArray pythonCp932Line(const QString& text) { return pythonCp932(text + QStringLiteral("\r\n")); }
 
 // A4 portrait in millimetres, 5-mm left and top margins, a 200 x 287 mm print area and 2 x 6 labels
 // of 100 x 47.8 mm without gaps.

@@ -20,9 +20,11 @@ TEST(Neighbours, NormalizeRectAndGetDirName) {
         NormalizeRect(x, y, w, h);
         EXPECT_EQ((std::array{x, y, w, h}), (std::array{c.nx, c.ny, c.nw, c.nh}));
     }
-    EXPECT_EQ(GetDirName(QStringLiteral("/home/u/帳票/a.tfm")), QStringLiteral("/home/u/帳票"));
-    EXPECT_EQ(GetDirName(QStringLiteral("C:\\forms\\a.tfm")), QStringLiteral("C:\\forms"));
-    EXPECT_EQ(GetDirName(QStringLiteral("a.tfm")), QString());
+    struct { const char* path; const char* folder; } dirs[] = {
+        {"/forms/a.tfm", "/forms"}, {"/home/u/帳票/a.tfm", "/home/u/帳票"}, {"/a.tfm", "/"},
+        {"a.tfm", "a.tfm"},         {"", ""},                               {"forms/a.tfm", "forms"},
+    };
+    for (const auto& d : dirs) EXPECT_EQ(GetDirName(QString::fromUtf8(d.path)), QString::fromUtf8(d.folder)) << d.path;
 }
 
 TEST(Neighbours, FakesShareOneOrderedLogAndAnswerAsScripted) {

@@ -99,6 +99,22 @@ std::optional<QString> EngineApi::addFontRead(std::int32_t index) {
     return textFromBuffer(out);
 }
 
+std::int32_t EngineApi::getEnumFonts(std::int32_t& count, std::int32_t& totalLength) {
+    count = 0;
+    totalLength = 0;
+    return zevGetEnumFonts(handle_, &count, &totalLength);
+}
+
+std::optional<QString> EngineApi::fontNames(std::int32_t totalLength) {
+    // Far more than any system's font names; a larger total is not one the engine can have meant.
+    constexpr std::int32_t kMaxTotalLength = 4 * 1024 * 1024;
+    if (totalLength < 0 || totalLength > kMaxTotalLength) return std::nullopt;
+    QByteArray out = outBuffer(2 * totalLength + 1);
+    if (zevGetFontName(handle_, out.data()) != 0) return std::nullopt;
+    const qsizetype nul = out.indexOf('\0');
+    return fromCp932(QByteArrayView(out).first(nul < 0 ? out.size() : nul));
+}
+
 std::int32_t EngineApi::pageChange(std::int32_t n) { return zevPageChange(handle_, n); }
 std::int32_t EngineApi::pageInsert(std::int32_t n) { return zevPageInsert(handle_, n); }
 std::int32_t EngineApi::pageDelete(std::int32_t n) { return zevPageDelete(handle_, n); }

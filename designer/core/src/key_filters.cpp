@@ -17,4 +17,31 @@ void LimitKeyLength(const QString& text, std::int32_t limit, std::int16_t& key) 
     if (n >= limit && key != 8) key = 0;
 }
 
+namespace {
+
+bool isPasswordCharacter(char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+}  // namespace
+
+void FilterPasswordKey(const QString& text, std::int32_t limit, std::int16_t& key) {
+    if (key < 0) {  // a double-byte character
+        key = 0;
+        return;
+    }
+    if (key == 8) return;
+    if (!isPasswordCharacter(static_cast<char16_t>(key)) || (limit > 0 && LenAnsi(text) >= limit)) key = 0;
+}
+
+bool AcceptsPasswordText(const QString& resultingText, std::int32_t limit) {
+    for (const QChar c : resultingText)
+        if (!isPasswordCharacter(c.unicode())) return false;
+    return AcceptsLimitedText(resultingText, limit);
+}
+
+bool AcceptsLimitedText(const QString& resultingText, std::int32_t limit) {
+    return limit <= 0 || LenAnsi(resultingText) <= limit;
+}
+
 }  // namespace rpt::designer

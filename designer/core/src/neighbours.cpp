@@ -22,8 +22,9 @@ void NormalizeRect(std::int32_t& x, std::int32_t& y, std::int32_t& w, std::int32
 }
 
 QString GetDirName(const QString& path) {
-    const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return slash < 0 ? QString() : path.left(slash);
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) return path;
+    return slash == 0 ? QStringLiteral("/") : path.left(slash);
 }
 
 }  // namespace rpt::designer

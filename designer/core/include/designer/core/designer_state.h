@@ -53,6 +53,7 @@ struct DesignerState : CurrentAttributes, SettingsValues {
     std::int32_t g_lngReportPrintMode = 0;        // key TblibFlag: 0 design, 1 report print, 2 registration
     std::int32_t g_lngEditState = 0;              // written only through SetObjectKind
     std::int16_t g_intToolSuppress = 0;           // -1 while code changes tools
+    std::int16_t g_intComboSuppress = 0;          // -1 while code selects a list's entry
     std::int32_t g_lngFullRedraw = 0;
     std::int32_t g_lngLoading = 0;
     std::int32_t g_lngRefreshEnabled = 1;

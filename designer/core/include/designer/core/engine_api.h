@@ -121,6 +121,13 @@ public:
     // The faces of the last n fonts of the table (those the last read added), each followed by ",";
     // nullopt on failure.
     std::optional<QString> addFontRead(std::int32_t index);
+    // Has the engine enumerate the fonts into its table: the number of faces and the total length
+    // of their names with one separator each; the engine's result (0 on success).
+    std::int32_t getEnumFonts(std::int32_t& count, std::int32_t& totalLength);
+    // The table's faces, each followed by "," ("-" before a face that is not TrueType), read into a
+    // buffer of 2 × totalLength + 1 bytes; nullopt when the engine fails or the length is out of
+    // range.
+    std::optional<QString> fontNames(std::int32_t totalLength);
 
     // Pages.
     std::int32_t pageChange(std::int32_t n);
@@ -267,6 +274,8 @@ protected:
     virtual std::int32_t zevGetPassword(const char* text) = 0;
     virtual std::int32_t zevFileConvVer7(const char* source, const char* destination) = 0;
     virtual std::int32_t zevAddFontRead(std::int32_t h, std::int32_t index, char* out) = 0;
+    virtual std::int32_t zevGetEnumFonts(std::int32_t h, std::int32_t* count, std::int32_t* totalLength) = 0;
+    virtual std::int32_t zevGetFontName(std::int32_t h, char* out) = 0;
     virtual std::int32_t zevPageChange(std::int32_t h, std::int32_t n) = 0;
     virtual std::int32_t zevPageInsert(std::int32_t h, std::int32_t n) = 0;
     virtual std::int32_t zevPageDelete(std::int32_t h, std::int32_t n) = 0;

@@ -15,4 +15,14 @@ bool IsNumericKey(const QString& text, std::int16_t key, std::int32_t limit);
 // (no limit when it is 0 or less); Backspace always passes.
 void LimitKeyLength(const QString& text, std::int32_t limit, std::int16_t& key);
 
+// Lets through only Backspace and the characters "0"-"9", "A"-"Z", "a"-"z", those only while the
+// text is shorter than `limit` bytes (no limit when it is 0 or less); any other key becomes 0.
+void FilterPasswordKey(const QString& text, std::int32_t limit, std::int16_t& key);
+
+// Whether a password box may hold the text a paste would leave: letters and digits only, within
+// `limit` bytes (no limit when it is 0 or less).
+bool AcceptsPasswordText(const QString& resultingText, std::int32_t limit);
+// Whether a byte-limited box may hold the text a paste would leave (no limit when it is 0 or less).
+bool AcceptsLimitedText(const QString& resultingText, std::int32_t limit);
+
 }  // namespace rpt::designer

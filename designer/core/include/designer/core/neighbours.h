@@ -166,7 +166,8 @@ struct Neighbours {
 // Small operations of the neighbours that need no window, built here once.
 // Makes a rectangle's width and height non-negative, moving its corner.
 void NormalizeRect(std::int32_t& x, std::int32_t& y, std::int32_t& w, std::int32_t& h);
-// The directory part of a path ("" for a bare name).
+// The folder part of a path, the file dialogs' start folder: the text before the last "/" ("/" for
+// a file in the root); a path without "/" is given back unchanged.
 QString GetDirName(const QString& path);
 
 }  // namespace rpt::designer

@@ -47,6 +47,10 @@ public:
     // The field names zevFieldNameGetSorted hands out (30-byte slots).
     void scriptFieldNames(const QStringList& names);
 
+    // The count and total length zevGetEnumFonts reports; zevGetFontName writes the text scripted for
+    // it, cut to the buffer that total asks for.
+    std::int32_t enumFontCount = 0, enumFontTotalLength = 0;
+
     // The read-only flag zevFormFileRead hands out, and the page count of zevGetFileInfo.
     std::int32_t readOnlyFlag = 0;
     std::int32_t filePageCount = 0;
@@ -85,6 +89,14 @@ protected:
     std::int32_t zevGetPassword(const char* t) override { return record("zevGetPassword", {}, {t}); }
     std::int32_t zevFileConvVer7(const char* s, const char* d) override { return record("zevFileConvVer7", {}, {s, d}); }
     std::int32_t zevAddFontRead(std::int32_t h, std::int32_t i, char* out) override { return recordOut("zevAddFontRead", {h, i}, out, 69); }
+    std::int32_t zevGetEnumFonts(std::int32_t h, std::int32_t* count, std::int32_t* total) override {
+        if (count) *count = enumFontCount;
+        if (total) *total = enumFontTotalLength;
+        return record("zevGetEnumFonts", {h});
+    }
+    std::int32_t zevGetFontName(std::int32_t h, char* out) override {
+        return recordOut("zevGetFontName", {h}, out, 2 * enumFontTotalLength + 1);
+    }
     std::int32_t zevPageChange(std::int32_t h, std::int32_t n) override { return record("zevPageChange", {h, n}); }
     std::int32_t zevPageInsert(std::int32_t h, std::int32_t n) override { return record("zevPageInsert", {h, n}); }
     std::int32_t zevPageDelete(std::int32_t h, std::int32_t n) override { return record("zevPageDelete", {h, n}); }
