@@ -1,0 +1,165 @@
+// The helpers' Qt adapters offscreen: a combo box selected by code while its click handler stands
+// aside, the byte and password filters of text boxes against typed keys and pastes, and the printer
+// metrics of a platform printer DC.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+
+#include "designer/core/ansi_text.h"
+#include "designer/core/designer_state.h"
+#include "designer/core/font_list.h"
+#include "designer/fakes/fake_engine_api.h"
+#include "designer/fakes/fake_ports.h"
+#include "designer/ui/helper_widgets.h"
+#include "platform/gdi.h"
+#include "platform/printer.h"
+#include "test_paths.h"
+
+using namespace rpt::designer;
+using namespace rpt::designer::ui;
+
+namespace {
+
+// Types each character as a key press carrying its text (QTest maps only ASCII to keys).
+void type(QWidget* box, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &release);
+    }
+}
+
+}  // namespace
+
+TEST(ComboBoxList, TheClickHandlerStandsAsideWhileCodeSelects) {
+    DesignerState s;
+    QComboBox combo;  // a drop-down list, as ComboFieldName is
+    ComboBoxList list(&combo);
+    // The field-name list's click handler: it acts on the user's choice only.
+    QStringList acted;
+    std::vector<std::int16_t> seen;
+    QObject::connect(&combo, &QComboBox::currentIndexChanged, [&](int index) {
+        seen.push_back(s.g_intComboSuppress);
+        if (s.g_intComboSuppress == -1) return;
+        acted << combo.itemText(index);
+    });
+    for (const char* name : {"TEXT1", "GRID1", "TEXT2"}) list.addItem(QString::fromUtf8(name));
+    EXPECT_EQ(combo.currentIndex(), -1);  // filling selects nothing and raises no click
+    EXPECT_TRUE(seen.empty());
+
+    SelectComboText(s, list, QStringLiteral("GRID1"));
+    EXPECT_EQ(combo.currentIndex(), 1);
+    EXPECT_EQ(seen, (std::vector<std::int16_t>{-1}));
+    EXPECT_TRUE(acted.isEmpty());
+    EXPECT_EQ(s.g_intComboSuppress, 0);
+
+    // The user's choice reaches the handler.
+    combo.show();
+    combo.setFocus();
+    QTest::keyClick(&combo, Qt::Key_Down);
+    EXPECT_EQ(acted, QStringList{"TEXT2"});
+
+    // No match: the drop-down list keeps its choice; an editable combo shows the text.
+    SelectComboText(s, list, QStringLiteral("NONE"));
+    EXPECT_EQ(combo.currentIndex(), 2);
+    QComboBox editable;
+    editable.setEditable(true);
+    ComboBoxList editableList(&editable);
+    editableList.addItem(QStringLiteral("A"));
+    SelectComboText(s, editableList, QStringLiteral("帳票"));
+    EXPECT_EQ(editable.currentText(), QStringLiteral("帳票"));
+}
+
+TEST(ComboBoxList, FontListsFillWidgetsWithoutClicks) {
+    DesignerState s;
+    FakeEngineApi engine;
+    RecordingMessages messages;
+    const QByteArray names = ConvertString(QStringLiteral("Arial,ＭＳ 明朝,ＭＳ ゴシック,"));
+    engine.enumFontCount = 3;
+    engine.enumFontTotalLength = static_cast<std::int32_t>(names.size());
+    engine.scriptText("zevGetFontName", names);
+    QComboBox fonts, sizes, ratios;
+    ComboBoxList fontList(&fonts), sizeList(&sizes), ratioList(&ratios);
+    int userClicks = 0;
+    for (QComboBox* c : {&fonts, &sizes, &ratios})
+        QObject::connect(c, &QComboBox::currentIndexChanged, [&] {
+            if (s.g_intToolSuppress != -1) ++userClicks;
+        });
+    SetFontList(s, engine, messages, {&fontList, &sizeList, &ratioList});
+    EXPECT_EQ(fonts.currentText(), QStringLiteral("ＭＳ ゴシック"));
+    EXPECT_EQ(sizes.currentText(), QStringLiteral("12"));
+    EXPECT_EQ(ratios.currentText(), QStringLiteral("100"));
+    EXPECT_EQ(userClicks, 0);
+}
+
+TEST(TextBoxFilter, TypedKeysAndPastesWithinTheLimits) {
+    QLineEdit password;
+    new TextBoxFilter(&password, TextBoxFilter::Kind::Password, 8);
+    password.show();
+    password.setFocus();
+    type(&password, QStringLiteral("ab-c d9Zｱあ"));
+    EXPECT_EQ(password.text(), QStringLiteral("abcd9Z"));
+
+    QApplication::clipboard()->setText(QStringLiteral("x-y"));
+    QTest::keySequence(&password, QKeySequence::Paste);
+    EXPECT_EQ(password.text(), QStringLiteral("abcd9Z"));  // a character outside the letters and digits
+    QApplication::clipboard()->setText(QStringLiteral("XYZ"));
+    QTest::keySequence(&password, QKeySequence::Paste);
+    EXPECT_EQ(password.text(), QStringLiteral("abcd9Z"));  // 9 bytes: over the limit
+    QApplication::clipboard()->setText(QStringLiteral("XY"));
+    QTest::keySequence(&password, QKeySequence::Paste);
+    EXPECT_EQ(password.text(), QStringLiteral("abcd9ZXY"));
+    QTest::keyClick(&password, Qt::Key_A);
+    EXPECT_EQ(password.text(), QStringLiteral("abcd9ZXY"));  // at the limit
+    QTest::keyClick(&password, Qt::Key_Backspace);
+    EXPECT_EQ(password.text(), QStringLiteral("abcd9ZX"));
+
+    QLineEdit name;
+    new TextBoxFilter(&name, TextBoxFilter::Kind::ByteLimit, 6);
+    name.show();
+    name.setFocus();
+    type(&name, QStringLiteral("あいa"));
+    EXPECT_EQ(name.text(), QStringLiteral("あいa"));  // 5 bytes
+    type(&name, QStringLiteral("う"));
+    EXPECT_EQ(name.text(), QStringLiteral("あいa"));  // a double-byte character needs two bytes
+    type(&name, QStringLiteral("ｱ"));
+    EXPECT_EQ(name.text(), QStringLiteral("あいaｱ"));  // half-width katakana is one byte
+    name.clear();
+    QApplication::clipboard()->setText(QStringLiteral("請求書控"));
+    QTest::keySequence(&name, QKeySequence::Paste);
+    EXPECT_EQ(name.text(), QString());  // 8 bytes
+    QApplication::clipboard()->setText(QStringLiteral("請求書"));
+    QTest::keySequence(&name, QKeySequence::Paste);
+    EXPECT_EQ(name.text(), QStringLiteral("請求書"));
+    // Text the program sets stands as it is.
+    name.setText(QStringLiteral("長い名前の帳票です"));
+    EXPECT_EQ(name.text(), QStringLiteral("長い名前の帳票です"));
+}
+
+TEST(QtPrinterMetrics, ResolutionOfAPrinterDcAndNoneElsewhere) {
+    namespace printing = rpt::platform::printing;
+    ASSERT_TRUE(printing::registerPdfPrinter("helpers-600", testRootStd() + "/helpers.pdf", 600));
+    printing::PrinterSettings settings;
+    const auto dc = printing::createPrinterDC("helpers-600", settings);
+    ASSERT_NE(dc, 0);
+    QtPrinterMetrics metrics;
+    EXPECT_EQ(metrics.deviceCaps(dc, PrinterMetricsPort::kLogPixelsX), 600);
+    EXPECT_EQ(metrics.deviceCaps(dc, PrinterMetricsPort::kLogPixelsY), 600);
+    DesignerState s;
+    s.g_lngPrinterOffset = {7, 7};
+    GetPrinterOffset(s, metrics, dc);
+    EXPECT_EQ(s.g_lngPrinterOffset, (std::array<std::int32_t, 2>{0, 0}));
+    EXPECT_TRUE(rpt::platform::gdi::deleteDC(dc));
+    printing::unregisterPdfPrinter("helpers-600");
+
+    QImage image(10, 10, QImage::Format_RGB32);
+    const auto screenDc = rpt::platform::gdi::createImageDC(&image, 96);
+    EXPECT_EQ(metrics.deviceCaps(screenDc, PrinterMetricsPort::kLogPixelsX), 0);  // no printer
+    rpt::platform::gdi::deleteDC(screenDc);
+}

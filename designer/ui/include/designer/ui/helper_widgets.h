@@ -1,0 +1,70 @@
+// Qt adapters of the shared helpers: a combo box as a ListControl, a text box's key and paste
+// filter by CP932 bytes or password characters, and the printer metrics of the platform's printer
+// device contexts.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "designer/core/list_controls.h"
+#include "designer/core/ui_helpers.h"
+
+#include <QComboBox>
+class QLineEdit;
+
+namespace rpt::designer::ui {
+
+// A QComboBox as a ListControl. Selecting an entry from code emits currentIndexChanged, which the
+// owner connects to its click handler (the handler asks g_intComboSuppress). Clearing and adding
+// entries raise no such signal and select nothing, so an emptied and refilled list shows no entry
+// until one is selected.
+class ComboBoxList final : public ListControl {
+public:
+    explicit ComboBoxList(QComboBox* combo) : combo_(combo) {}
+    std::int32_t count() const override;
+    QString itemText(std::int32_t index) const override;
+    void clear() override;
+    void addItem(const QString& text) override;
+    std::int32_t listIndex() const override;
+    void setListIndex(std::int32_t index) override;
+    bool editable() const override;
+    void setText(const QString& text) override;
+
+private:
+    QPointer<QComboBox> combo_;
+};
+
+// Keeps a text box within a byte limit of code page 932, or to a password's letters and digits
+// within it. A typed key is judged as the key filters judge it (at the limit a key is refused even
+// over a selection; Backspace always passes); any other change (a paste by key, menu or drop, or
+// an input method) is judged by the text it leaves, and a refused one puts the text back.
+class TextBoxFilter final : public QObject {
+    Q_OBJECT
+public:
+    enum class Kind { ByteLimit, Password };
+    // Installs itself on the box (as its child); limit 0 or less means no byte limit.
+    TextBoxFilter(QLineEdit* box, Kind kind, std::int32_t limit);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool accepts(const QString& text) const;
+    void edited(const QString& text);
+
+    QLineEdit* box_;
+    Kind kind_;
+    std::int32_t limit_;
+    QString accepted_;
+    int acceptedCursor_ = 0;
+};
+
+// The platform's printer device contexts: their resolutions, and physical offsets of 0 (they draw
+// from the sheet's corner, not from the printable area's).
+class QtPrinterMetrics final : public PrinterMetricsPort {
+public:
+    std::int32_t deviceCaps(std::int32_t dc, int index) const override;
+};
+
+}  // namespace rpt::designer::ui

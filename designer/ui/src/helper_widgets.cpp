@@ -1,0 +1,126 @@
+#include "designer/ui/helper_widgets.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+#include "designer/core/ansi_text.h"
+#include "designer/core/key_filters.h"
+#include "platform/gdi.h"
+#include "platform/printer.h"
+
+namespace rpt::designer::ui {
+namespace {
+
+constexpr std::int16_t kBackspace = 8;
+// Any negative code stands for a double-byte character.
+constexpr std::int16_t kDoubleByteKey = -1;
+
+// The key code of a typed text as the key filters take it: its single CP932 byte, or a negative
+// code for a double-byte character; a character without a CP932 form counts as its "?".
+std::int16_t keyCodeOf(const QString& typed) {
+    const QByteArray bytes = toCp932Lenient(typed);
+    if (bytes.size() == 1) return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[0]));
+    return kDoubleByteKey;
+}
+
+}  // namespace
+
+std::int32_t ComboBoxList::count() const { return combo_ ? combo_->count() : 0; }
+
+QString ComboBoxList::itemText(std::int32_t index) const { return combo_ ? combo_->itemText(index) : QString(); }
+
+void ComboBoxList::clear() {
+    if (!combo_) return;
+    const QSignalBlocker blocker(combo_);
+    combo_->clear();
+}
+
+void ComboBoxList::addItem(const QString& text) {
+    if (!combo_) return;
+    const QSignalBlocker blocker(combo_);
+    const int before = combo_->currentIndex();
+    combo_->addItem(text);
+    if (before < 0) combo_->setCurrentIndex(-1);  // a drop-down list selects its first entry by itself
+}
+
+std::int32_t ComboBoxList::listIndex() const { return combo_ ? combo_->currentIndex() : -1; }
+
+void ComboBoxList::setListIndex(std::int32_t index) {
+    if (!combo_) return;
+    combo_->setCurrentIndex(index >= 0 && index < combo_->count() ? index : -1);
+}
+
+bool ComboBoxList::editable() const { return combo_ && combo_->isEditable(); }
+
+void ComboBoxList::setText(const QString& text) {
+    if (combo_ && combo_->isEditable()) combo_->setEditText(text);
+}
+
+TextBoxFilter::TextBoxFilter(QLineEdit* box, Kind kind, std::int32_t limit)
+    : QObject(box), box_(box), kind_(kind), limit_(limit), accepted_(box->text()) {
+    box_->installEventFilter(this);
+    connect(box_, &QLineEdit::textEdited, this, &TextBoxFilter::edited);
+    // Text set by the program stands as it is set. The box's own text is read: the signal of an
+    // edit that was put back arrives after the revert, with the refused text.
+    connect(box_, &QLineEdit::textChanged, this, [this] {
+        const QString text = box_->text();
+        if (!box_->isModified() || accepts(text)) {
+            accepted_ = text;
+            acceptedCursor_ = box_->cursorPosition();
+        }
+    });
+}
+
+bool TextBoxFilter::accepts(const QString& text) const {
+    return kind_ == Kind::Password ? AcceptsPasswordText(text, limit_) : AcceptsLimitedText(text, limit_);
+}
+
+bool TextBoxFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != box_ || event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (box_->text() == accepted_) acceptedCursor_ = box_->cursorPosition();
+    std::int16_t code = 0;
+    if (key->key() == Qt::Key_Backspace) {
+        code = kBackspace;
+    } else {
+        const QString typed = key->text();
+        // Keys that type nothing (arrows, shortcuts such as paste) go on; what they change is judged
+        // by the text it leaves.
+        if (typed.isEmpty() || typed[0].unicode() < 0x20 || typed[0].unicode() == 0x7F ||
+            (key->modifiers() & Qt::ControlModifier))
+            return false;
+        code = keyCodeOf(typed);
+    }
+    if (kind_ == Kind::Password)
+        FilterPasswordKey(box_->text(), limit_, code);
+    else
+        LimitKeyLength(box_->text(), limit_, code);
+    return code == 0;  // a refused key is swallowed
+}
+
+void TextBoxFilter::edited(const QString& text) {
+    if (accepts(text)) {
+        accepted_ = text;
+        acceptedCursor_ = box_->cursorPosition();
+        return;
+    }
+    const QSignalBlocker blocker(box_);
+    box_->setText(accepted_);
+    box_->setCursorPosition(acceptedCursor_);
+}
+
+std::int32_t QtPrinterMetrics::deviceCaps(std::int32_t dc, int index) const {
+    namespace gdi = rpt::platform::gdi;
+    if (!rpt::platform::printing::printerDCSettings(dc)) return 0;  // no printer DC
+    switch (index) {
+        case kLogPixelsX: return gdi::getDeviceCaps(dc, gdi::kLogPixelsX);
+        case kLogPixelsY: return gdi::getDeviceCaps(dc, gdi::kLogPixelsY);
+        case kPhysicalOffsetX:
+        case kPhysicalOffsetY: return 0;
+        default: return 0;
+    }
+}
+
+}  // namespace rpt::designer::ui
