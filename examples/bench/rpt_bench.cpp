@@ -1,6 +1,6 @@
 // Runtime benchmark (./run bench).
 //
-//   rpt_bench BENCH_DIR [--rounds N] [--pages N] [--scale N,N,...] [--core N] [--keep 1]
+//   rpt_bench BENCH_DIR [--rounds N] [--pages N] [--scale N,N,...] [--core N] [--keep 1] [--only NAME]
 //
 // Part 1, peers: the invoice page (bench_page.h) written by libharu, cairo, the runtime's direct
 // calls and the runtime filling the sample form, each run in its own child process pinned to one
@@ -11,6 +11,8 @@
 // Part 2, scale: the runtime at 1 page and at each `--scale` count, both ways, with its peak
 // memory, which must not grow with the pages.
 //
+// `--only NAME` (libharu, cairo, direct, form) writes `--pages` pages with that one program in this
+// process and measures nothing, for a profiler to watch.
 // BENCH_DIR is what examples/bench/prepare.sh writes. Exits 1 when a runtime variant is slower than
 // libharu (median of the rounds' ratios) or its peak memory at the largest count exceeds the 1-page
 // peak by more than 64 MiB; 2 on bad arguments or when a peer was not built.
@@ -109,6 +111,7 @@ struct Options {
     int pages = 1000;
     std::vector<int> scale = {10000, 50000};
     int core = -1;
+    std::string only;
 };
 
 bool parseOptions(int argc, char** argv, Options& o) {
@@ -122,6 +125,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
         else if (key == "--pages") o.pages = std::atoi(value.c_str());
         else if (key == "--core") o.core = std::atoi(value.c_str());
         else if (key == "--keep") keepDocuments = value == "1";
+        else if (key == "--only") o.only = value;
         else if (key == "--scale") {
             o.scale.clear();
             for (const char* p = value.c_str(); *p;) {
@@ -220,7 +224,8 @@ bool memoryAtScale(const Options& o, const BenchFiles& files, const std::vector<
 int main(int argc, char** argv) {
     Options o;
     if (!parseOptions(argc, argv, o)) {
-        std::fprintf(stderr, "usage: rpt_bench BENCH_DIR [--rounds N] [--pages N] [--scale N,N,...] [--core N] [--keep 1]\n");
+        std::fprintf(stderr, "usage: rpt_bench BENCH_DIR [--rounds N] [--pages N] [--scale N,N,...] [--core N] [--keep 1]"
+                             " [--only NAME]\n");
         return 2;
     }
     const BenchFiles files = rpt::bench::benchFiles(o.dir);
@@ -232,6 +237,17 @@ int main(int argc, char** argv) {
     }
     std::vector<Program> programs = {{"libharu", rpt::bench::writeHaru}, {"cairo", rpt::bench::writeCairo}};
     programs.insert(programs.end(), runtimes.begin(), runtimes.end());
+    if (!o.only.empty()) {
+        for (const Program& p : programs) {
+            const std::string name = p.name;
+            if (name == o.only || name == "runtime " + o.only) {
+                p.write(files, o.pages, o.dir + "/only.pdf");
+                return 0;
+            }
+        }
+        std::fprintf(stderr, "rpt_bench: no program named %s\n", o.only.c_str());
+        return 2;
+    }
     const bool fast = compareWithPeers(o, files, programs);
     const bool bounded = memoryAtScale(o, files, runtimes);
     std::printf("runtime at or above libharu's pages per second: %s; memory bounded (peak within 64 MiB of the "

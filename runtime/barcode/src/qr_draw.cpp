@@ -1,4 +1,4 @@
-// Drawing QR Code and Micro QR symbols as one filled rectangle per dark module.
+// Drawing QR Code and Micro QR symbols as filled rectangles, one per run of dark modules in a column.
 #include <barcode/context.h>
 #include <barcode/params.h>
 
@@ -11,16 +11,24 @@ namespace rpt::barcode {
 namespace {
 
 // Module (i, j) covers [x + i * size / side, x + (i + 1) * size / side) so that the modules tile
-// the square without gaps whatever the rounding.
+// the square without gaps whatever the rounding. The dark modules of a column that touch one
+// another are drawn as one rectangle, which covers exactly what they would one by one.
 void DrawModules(BarcodeCanvas& canvas, const QrModuleMatrix& m, std::int32_t x, std::int32_t y, std::int32_t size) {
     const int side = m.side;
     auto edge = [&](int k) { return static_cast<std::int32_t>(static_cast<std::int64_t>(k) * size / side); };
     for (int i = 0; i < side; ++i) {
-        for (int j = 0; j < side; ++j) {
-            if (!m.dark(i, j)) continue;
-            const std::int32_t left = x + edge(i);
+        const std::int32_t left = x + edge(i);
+        const std::int32_t width = x + edge(i + 1) - left;
+        for (int j = 0; j < side;) {
+            if (!m.dark(i, j)) {
+                ++j;
+                continue;
+            }
+            int end = j + 1;
+            while (end < side && m.dark(i, end)) ++end;
             const std::int32_t top = y + edge(j);
-            canvas.fillRect(left, top, x + edge(i + 1) - left, y + edge(j + 1) - top);
+            canvas.fillRect(left, top, width, y + edge(end) - top);
+            j = end;
         }
     }
 }

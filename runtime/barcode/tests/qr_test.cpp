@@ -214,15 +214,17 @@ TEST(QrDraw, ModulesTileTheSquareAtAnySize) {
         QrModuleMatrix m;
         ASSERT_EQ(EncodeQr(data, {0, 0, 0}, &m), 21);
         ASSERT_EQ(DrawQR(ctx, p, data.c_str()), 21);
-        int dark = 0;
+        // One rectangle per run of dark modules down a column.
+        int runs = 0;
         for (int i = 0; i < 21; ++i)
-            for (int j = 0; j < 21; ++j) dark += m.dark(i, j);
-        EXPECT_EQ(canvas.rectCount(), dark);
+            for (int j = 0; j < 21; ++j) runs += m.dark(i, j) && (j == 0 || !m.dark(i, j - 1));
+        EXPECT_EQ(canvas.rectCount(), runs);
         for (int y = 0; y < 120; ++y) {
             for (int x = 0; x < 120; ++x) {
                 const bool inside = x >= 5 && y >= 6 && x < 5 + size && y < 6 + size;
-                if (!inside) ASSERT_FALSE(canvas.dark(x, y)) << x << "," << y;
-                if (inside) {
+                if (!inside) {
+                    ASSERT_FALSE(canvas.dark(x, y)) << x << "," << y;
+                } else {
                     // The pixel belongs to module (i, j) with i * size / 21 <= x - 5 < (i + 1) * size / 21.
                     int i = 0, j = 0;
                     while ((i + 1) * size / 21 <= x - 5) ++i;

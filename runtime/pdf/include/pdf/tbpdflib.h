@@ -199,7 +199,8 @@ public:
     void beginTextObject();
     void endTextObject();
     void setTextFill(PdfRgb colour);
-    // false: every character in its own text object, as the reference layout the tests compare with.
+    // false: every character in its own text object and every box its own fill, as the reference
+    // layout the tests compare with.
     void setTextObjectsJoined(bool joined) { joinTextObjects_ = joined; }
     bool textObjectsJoined() const { return joinTextObjects_; }
     // For positioned strings, which a character extends when nothing else was written since: the
@@ -415,6 +416,9 @@ private:
     bool textFontKnown_ = false;
     std::string textFont_;
     bool joinTextObjects_ = true;
+    // Where the last solid box without an outline ended in content_, and in which stream (npos: none).
+    std::size_t boxRunEnd_ = std::string::npos;
+    unsigned boxRunStream_ = 0;
     unsigned contentStream_ = 0;
 
     // Image XObjects of this document, oldest first, and their index by name and raster operation.
