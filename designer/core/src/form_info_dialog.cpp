@@ -4,6 +4,7 @@
 
 #include "designer/core/designer_state.h"
 #include "designer/core/engine_api.h"
+#include "designer/core/engine_settings_push.h"
 #include "designer/core/global_defaults.h"
 #include "designer/core/label_sample.h"
 #include "designer/core/numbers.h"
@@ -379,33 +380,9 @@ bool FormInfoDialog::ok() {
     if (sheets_.changed()) sheets_.write(s_.LabelDefineFile, messages_);
     host_.SetPageExtent();
 
-    const bool pageForm = s_.g_lngStaticForm != 0;
-    FormInfo info;
-    info.paperSize = p.PaperSize;
-    info.paperOrient = p.PaperOrient;
-    info.paperWidth = pageForm ? p.PaperWidth : s_.g_lngPageExtent[0];
-    info.paperHeight = pageForm ? p.PaperHeight : s_.g_lngPageExtent[1];
-    info.drawWidth = pageForm ? p.DrawWidth : s_.g_lngDrawExtent[0];
-    info.drawHeight = pageForm ? p.DrawHeight : s_.g_lngDrawExtent[1];
-    info.drawMarginX = p.DrawMarginX;
-    info.drawMarginY = p.DrawMarginY;
-    info.gridPitchX = s_.g_lngGridPitchX;
-    info.gridPitchY = s_.g_lngGridPitchY;
-    info.gridWidthIndex = s_.g_lngGridWidthIndex[0];
-    info.gridHeightIndex = s_.g_lngGridWidthIndex[1];
-    info.pageKey = s_.g_strPageKey.trimmed();
-    info.pageText = s_.g_strFormInfoKey.trimmed();
-    info.labelLayout = s_.LabelPrint;
-    info.labelColumns = s_.LabelNo0;
-    info.labelRows = s_.LabelNo1;
-    info.labelWidth = s_.LabelSize0;
-    info.labelHeight = s_.LabelSize1;
-    info.labelColumnGap = s_.LabelGap0;
-    info.labelRowGap = s_.LabelGap1;
-    info.queryText = s_.g_strFormInfoText;
-    engine_.putFormInfo(info);  // the engine reports its own failures
+    engine_.putFormInfo(PushedFormInfo(s_));  // the engine reports its own failures
 
-    if (!pageForm) host_.ReloadSections();
+    if (s_.g_lngStaticForm == 0) host_.ReloadSections();
     host_.SetParamWindow();
     s_.g_lngModified = 1;
     return true;

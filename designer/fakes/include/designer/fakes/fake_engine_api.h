@@ -121,7 +121,10 @@ protected:
     std::int32_t zevPutGlbInfo(std::int32_t h, const GlobalInfo& g, const char* work, const char* temp, const char* name,
                                const char* creator, const char* description, const char* start, const char* end,
                                const char* images) override {
-        return record("zevPutGlbInfo", {h, g.passwordDigest}, {work, temp, name, creator, description, start, end, images});
+        return record("zevPutGlbInfo",
+                      {h, g.printing, g.hRulerDc, g.vRulerDc, g.rulerThickness, g.gridAttachMode, g.lineWidthDpi,
+                       g.passwordDigest},
+                      {work, temp, name, creator, description, start, end, images});
     }
     std::int32_t zevPutFramePoint(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t hg) override {
         return record("zevPutFramePoint", {h, x, y, w, hg});

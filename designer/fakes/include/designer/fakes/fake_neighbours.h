@@ -36,17 +36,24 @@ public:
     std::int32_t formY = 0;
     // Runs inside RedrawCanvas, so a test can look at what the redraw sees.
     std::function<void()> onRedrawCanvas;
-    // Runs inside PutEngineInfo, so a test can hand the settings to a real engine.
-    std::function<void()> onPutEngineInfo;
+    // Run inside PutEngineInfo, CalcPaperArea and GetPrinterDpi, so a test can hand the settings
+    // to a real engine.
+    std::function<void()> onPutEngineInfo, onCalcPaperArea, onGetPrinterDpi;
 
-    RPT_FAKE0(CalcPaperArea)
+    void CalcPaperArea() override {
+        log_.add("CalcPaperArea");
+        if (onCalcPaperArea) onCalcPaperArea();
+    }
     bool CommitTextInput() override { log_.add("CommitTextInput"); return commitAnswer; }
     RPT_FAKE0(g_subSpltClear)
     RPT_FAKE1(g_subSpltInit, std::int32_t)
     RPT_FAKE0(g_subSpltRefresh)
     RPT_FAKE2(g_subSpltSetSectionHeight, std::int32_t, std::int32_t)
     void g_subSpltShowRuler(std::int16_t show) override { log_.add("g_subSpltShowRuler", {arg(show)}); }
-    RPT_FAKE0(GetPrinterDpi)
+    void GetPrinterDpi() override {
+        log_.add("GetPrinterDpi");
+        if (onGetPrinterDpi) onGetPrinterDpi();
+    }
     RPT_FAKE0(LayoutMainWindow)
     RPT_FAKE0(m_subCmdEditUndo)
     RPT_FAKE0(m_subCmdEditRedo)

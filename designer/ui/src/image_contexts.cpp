@@ -1,0 +1,78 @@
+#include "designer/ui/image_contexts.h"
+
+#include "platform/gdi.h"
+
+namespace rpt::designer::ui {
+
+namespace gdi = rpt::platform::gdi;
+
+namespace {
+constexpr int kReferenceSide = 16;  // any size: it is only measured on
+}
+
+ImageDrawingContexts::ImageDrawingContexts(int screenDpi)
+    : dpi_(screenDpi), reference_(kReferenceSide, kReferenceSide, QImage::Format_RGB32) {
+    reference_.fill(Qt::white);
+    referenceDc_ = gdi::createImageDC(&reference_, dpi_);
+}
+
+ImageDrawingContexts::~ImageDrawingContexts() {
+    for (const auto& [key, bound] : bound_) gdi::deleteDC(bound.dc);
+    gdi::deleteDC(referenceDc_);
+}
+
+void ImageDrawingContexts::bind(const Key& key, QImage* image, std::int32_t window) {
+    const auto it = bound_.find(key);
+    if (it != bound_.end()) {
+        if (it->second.image == image && image) {
+            it->second.window = window;
+            return;
+        }
+        gdi::deleteDC(it->second.dc);
+        bound_.erase(it);
+    }
+    if (!image) return;
+    bound_[key] = {image, gdi::createImageDC(image, dpi_), window};
+}
+
+const ImageDrawingContexts::Bound* ImageDrawingContexts::find(const Key& key) const {
+    const auto it = bound_.find(key);
+    return it == bound_.end() ? nullptr : &it->second;
+}
+
+void ImageDrawingContexts::setSurface(std::int32_t canvas, QImage* image, std::int32_t windowId) {
+    bind({Role::Surface, canvas}, image, windowId);
+}
+
+void ImageDrawingContexts::setHorizontalRuler(bool sectionForm, QImage* image) {
+    bind({Role::HorizontalRuler, sectionForm ? 0 : kPageFormKey}, image, 0);
+}
+
+void ImageDrawingContexts::setVerticalRuler(bool sectionForm, std::int32_t section, QImage* image) {
+    bind({Role::VerticalRuler, sectionForm ? section : kPageFormKey}, image, 0);
+}
+
+std::int32_t ImageDrawingContexts::surfaceWindow(std::int32_t canvas) const {
+    const Bound* b = find({Role::Surface, canvas});
+    return b ? b->window : 0;
+}
+
+std::int32_t ImageDrawingContexts::surfaceDc(std::int32_t canvas) const {
+    const Bound* b = find({Role::Surface, canvas});
+    return b ? b->dc : 0;
+}
+
+std::int32_t ImageDrawingContexts::horizontalRulerDc(bool sectionForm) const {
+    const Bound* b = find({Role::HorizontalRuler, sectionForm ? 0 : kPageFormKey});
+    return b ? b->dc : 0;
+}
+
+std::int32_t ImageDrawingContexts::verticalRulerDc(bool sectionForm, std::int32_t section) const {
+    if (sectionForm && section < 0) return 0;
+    const Bound* b = find({Role::VerticalRuler, sectionForm ? section : kPageFormKey});
+    return b ? b->dc : 0;
+}
+
+void ImageDrawingContexts::releaseDc(std::int32_t dc) { gdi::deleteDC(dc); }
+
+}  // namespace rpt::designer::ui
