@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <vector>
 
 #include "engine/render/backend.h"
 #include "engine/render/effects.h"
 #include "engine/render/offscreen.h"
+#include "engine/render/render_cache.h"
 
 namespace rpt::engine::render::effect_scope {
 
@@ -32,6 +34,56 @@ inline i32 effectZoom(const EngineContext& ctx) {
 }
 
 inline const u8* extBytes(const ExtAttrBlock& ext) { return reinterpret_cast<const u8*>(&ext); }
+
+// The extent, margins and off-screen size of one effect; false when the bitmap would be empty or
+// larger than any sane form asks for.
+struct Frame {
+    i32 x0 = 0, y0 = 0, width = 0, height = 0, mx = 0, my = 0;
+    int bw = 0, bh = 0;
+};
+inline bool frameOf(const EngineContext& ctx, EffectParams& p, i32 dpi, i32 zoom, Frame& f) {
+    m_subGetEffectExtent(ctx, p, f.x0, f.y0, f.width, f.height);
+    m_subGetEffectMargins(ctx, p, f.width, f.height, f.mx, f.my, dpi, zoom);
+    const std::int64_t bw = effectBitmapSide(f.width, dpi, zoom), bh = effectBitmapSide(f.height, dpi, zoom);
+    if (bw <= 0 || bh <= 0 || bw > kMaxEffectBitmapSide || bh > kMaxEffectBitmapSide) return false;
+    f.bw = static_cast<int>(bw), f.bh = static_cast<int>(bh);
+    return true;
+}
+
+// The cache key of an effect. The text layout hands its characters over without the object's key;
+// the text drawer has put the object in the context, so the characters of two texts are not taken
+// for each other.
+inline RenderCacheKey effectKey(const EngineContext& ctx, const EffectParams& p, RenderKind kind) {
+    if (p.objectKind != 0 || p.objectIndex != 0) return {kind, p.objectKind, p.objectIndex, p.subKey};
+    return {kind, static_cast<i16>(ctx.attrs.objectKind), static_cast<i16>(ctx.attrs.objectIndex), p.subKey};
+}
+
+// The glyph origin the text renderer uses for a margin (0.01 mm) at the effect resolution.
+inline double textOrigin(i32 margin, i32 dpi, i32 zoom) {
+    return std::floor(zoom * (margin * 1000 / 1763.888888888889) / 100 * dpi / 1440 + 0.5);
+}
+
+// Effect pixels to device pixels of this draw.
+inline double deviceScale(const EngineContext& ctx, i32 dpi, i32 zoom) {
+    return static_cast<double>(ctx.zoom) / zoom * ctx.dpi / dpi;
+}
+
+// Stretches an image once to its size on the target, so that a cache hit composites without
+// resampling; false when memory is short.
+inline bool stretchOnce(const EngineContext& ctx, std::vector<u8>& image, int& w, int& h, int destW, int destH,
+                        int mode) {
+    if ((w == destW && h == destH) || destW <= 0 || destH <= 0) return true;
+    std::vector<u8> sized;
+    try {
+        sized.resize(static_cast<std::size_t>(dibRowBytes(destW) * destH));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (!ResampleDib(ctx, w, h, destW, destH, image, sized, mode)) return false;
+    image.swap(sized);
+    w = destW, h = destH;
+    return true;
+}
 
 // An off-screen DC with its bitmap, freed when it goes.
 class Offscreen {

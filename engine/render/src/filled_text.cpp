@@ -26,13 +26,6 @@ namespace {
 using i64 = std::int64_t;
 using namespace effect_scope;
 
-// The text layout hands its characters over without the object's key; the text drawer has put the
-// object in the context, so the characters of two texts are not taken for each other.
-RenderCacheKey keyOf(const EngineContext& ctx, const EffectParams& p) {
-    if (p.objectKind != 0 || p.objectIndex != 0) return {kRenderMasked, p.objectKind, p.objectIndex, p.subKey};
-    return {kRenderMasked, static_cast<i16>(ctx.attrs.objectKind), static_cast<i16>(ctx.attrs.objectIndex), p.subKey};
-}
-
 // A rendered glyph: its filled pixels and its silhouette, of one size, and where the trimmed
 // image starts in the rendered bitmap.
 struct Glyph {
@@ -53,11 +46,6 @@ void trim(Glyph& g) {
     g.w = w, g.h = h, g.left = left, g.top = top;
 }
 
-// Effect pixels to device pixels of this draw.
-double deviceScale(const EngineContext& ctx, i32 dpi, i32 zoom) {
-    return static_cast<double>(ctx.zoom) / zoom * ctx.dpi / dpi;
-}
-
 // Composites the lit glyph through its silhouette at (x, y), widens the dirty rectangle and hands
 // both images to the render cache.
 void composite(EngineContext& ctx, Handle dc, const RenderCacheKey& key, const EffectParams& p, Glyph& g, int x,
@@ -73,7 +61,7 @@ void composite(EngineContext& ctx, Handle dc, const RenderCacheKey& key, const E
 
 i32 drawFilledText(EngineContext& ctx, const EffectParams& params, const ExtAttrBlock& ext) {
     EffectParams p = params;
-    const RenderCacheKey key = keyOf(ctx, p);
+    const RenderCacheKey key = effectKey(ctx, p, kRenderMasked);
     if (RenderCacheDraw(ctx, p.referenceX, p.referenceY, key)) return 0;
     const i32 dpi = effectDpi(ctx), zoom = effectZoom(ctx);
     i32 left = 0, top = 0, width = 0, height = 0, mx = 0, my = 0;
@@ -113,11 +101,8 @@ i32 drawFilledText(EngineContext& ctx, const EffectParams& params, const ExtAttr
     // The glyph's origin in the bitmap is where the text renderer drew it; the device position of
     // the character is the one the layout gave.
     const double scale = deviceScale(ctx, dpi, zoom);
-    auto origin = [&](i32 margin) {
-        return std::floor(zoom * (margin * 1000 / 1763.888888888889) / 100 * dpi / 1440 + 0.5);
-    };
-    const int x = roundHalfUp(p.x1 + (g.left - origin(mx)) * scale);
-    const int y = roundHalfUp(p.y1 + (g.top - origin(my)) * scale);
+    const int x = roundHalfUp(p.x1 + (g.left - textOrigin(mx, dpi, zoom)) * scale);
+    const int y = roundHalfUp(p.y1 + (g.top - textOrigin(my, dpi, zoom)) * scale);
     const Handle dc = p.targetDc ? p.targetDc : GetDrawDC(ctx);
     composite(ctx, dc, key, p, g, x, y, roundHalfUp(g.w * scale), roundHalfUp(g.h * scale));
     return 0;
@@ -154,7 +139,7 @@ void m_intfunDrawCharBitmap(EngineContext& ctx, const EffectParams& params, Hand
                             const char16_t* wideText, i32 count) {
     (void)margin;  // the placement follows the glyph's own origin instead
     if (count <= 0 || (text == nullptr && wideText == nullptr)) return;
-    const RenderCacheKey key = keyOf(ctx, params);
+    const RenderCacheKey key = effectKey(ctx, params, kRenderMasked);
     if (RenderCacheDraw(ctx, params.referenceX, params.referenceY, key)) return;
     const i64 side = i64{cellSize} * 3;
     if (side <= 0 || side > kMaxEffectBitmapSide) return;

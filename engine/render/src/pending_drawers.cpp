@@ -5,7 +5,6 @@
 namespace rpt::engine::render {
 
 // The fill-over and framed-shape renderers: nothing is drawn over a shape yet.
-int m_intfunDrawFillOver(EngineContext&, EffectParams&) { return 0; }
 int m_intfunDrawFramedBox(EngineContext&, Handle, int, int, int, int, const u8*, i32) { return 0; }
 int m_intfunDrawFramedCircle(EngineContext&, Handle, int, int, int, int, const u8*, i32) { return 0; }
 

@@ -5,8 +5,6 @@
 
 namespace rpt::engine::render {
 
-i32 m_intfunDraw3DEffect(EngineContext&, const EffectParams&, const ExtAttrBlock&) { return 0; }
-
 // Transformed texts: nothing is drawn yet.
 int DrawEffectText(EngineContext&, const model::Text2Record&, int, const model::FieldValueTables*, i32) { return 0; }
 

@@ -36,21 +36,6 @@ EffectParams bounded(const EffectParams& in) {
     return p;
 }
 
-// The extent, margins and off-screen size of one effect; false when the bitmap would be empty or
-// larger than any sane form asks for.
-struct Frame {
-    i32 x0 = 0, y0 = 0, width = 0, height = 0, mx = 0, my = 0;
-    int bw = 0, bh = 0;
-};
-bool frameOf(const EngineContext& ctx, EffectParams& p, i32 dpi, i32 zoom, Frame& f) {
-    m_subGetEffectExtent(ctx, p, f.x0, f.y0, f.width, f.height);
-    m_subGetEffectMargins(ctx, p, f.width, f.height, f.mx, f.my, dpi, zoom);
-    const i64 bw = effectBitmapSide(f.width, dpi, zoom), bh = effectBitmapSide(f.height, dpi, zoom);
-    if (bw <= 0 || bh <= 0 || bw > kMaxEffectBitmapSide || bh > kMaxEffectBitmapSide) return false;
-    f.bw = static_cast<int>(bw), f.bh = static_cast<int>(bh);
-    return true;
-}
-
 bool isHatch(i32 fill) { return fill >= kFillFirstHatch && fill <= kFillLastHatch; }
 
 // Which way the shadow lies from the object, by shadow type (1 to 6).
@@ -160,7 +145,7 @@ i32 m_intfunDrawEffect(EngineContext& ctx, const EffectParams& params, const Ext
     if (type <= 0 || type > 10) return 0;
     if (type >= 7) return m_intfunDrawInnerShadow(ctx, params, ext);
     EffectParams p = bounded(params);
-    const RenderCacheKey key{kRenderOuterShadow, p.objectKind, p.objectIndex, p.subKey};
+    const RenderCacheKey key = effectKey(ctx, p, kRenderOuterShadow);
     if (RenderCacheDraw(ctx, p.referenceX, p.referenceY, key)) return 0;
     const i32 dpi = effectDpi(ctx), zoom = effectZoom(ctx);
     Frame f;
@@ -213,18 +198,7 @@ i32 m_intfunDrawEffect(EngineContext& ctx, const EffectParams& params, const Ext
         at = placeShape(ctx, p, f);
     }
     const Handle dc = p.targetDc ? p.targetDc : ctx.targetDc;
-    // Stretched once to its size on the target, so that a cache hit blends without resampling.
-    if ((w != at.w || h != at.h) && at.w > 0 && at.h > 0) {
-        std::vector<u8> sized;
-        try {
-            sized.resize(static_cast<std::size_t>(dibRowBytes(at.w) * at.h));
-        } catch (const std::bad_alloc&) {
-            return -1;
-        }
-        if (!ResampleDib(ctx, w, h, at.w, at.h, shadow, sized, kHalftone)) return -1;
-        shadow.swap(sized);
-        w = at.w, h = at.h;
-    }
+    if (!stretchOnce(ctx, shadow, w, h, at.w, at.h, kHalftone)) return -1;
     BlendShadowPixels(ctx, dc, p.transparency, {at.x, at.y}, shadow, w, h, at.w, at.h);
     UpdateDirtyRect(ctx, at.x, at.y, at.w, at.h, 0);
     RenderCacheAdd(ctx, dc, key, std::move(shadow), {}, w, h, at.x - p.referenceX, at.y - p.referenceY, at.w, at.h,
@@ -236,7 +210,7 @@ i32 m_intfunDrawInnerShadow(EngineContext& ctx, const EffectParams& params, cons
     EffectParams p = bounded(params);
     const i32 type = p.effectType;
     if (type < 7 || type > 10) return 0;
-    const RenderCacheKey key{kRenderInnerShadow, p.objectKind, p.objectIndex, p.subKey};
+    const RenderCacheKey key = effectKey(ctx, p, kRenderInnerShadow);
     if (RenderCacheDraw(ctx, p.referenceX, p.referenceY, key)) return 0;
     const i32 dpi = effectDpi(ctx), zoom = effectZoom(ctx);
     Frame f;

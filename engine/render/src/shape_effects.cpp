@@ -66,7 +66,7 @@ int m_intfunDrawObjectEffects(EngineContext& ctx, int shape, const u8* fx, const
         EffectParams p = common(ctx, shape, fx, a);
         add3d(p, fx);
         p.outline = a.lwidth != 0 ? 1 : 0;
-        return m_intfunDrawFillOver(ctx, p);
+        return m_intfunDrawFillOver(ctx, p, *reinterpret_cast<const ExtAttrBlock*>(fx));
     }
     int result = -1;
     if (fx[offsetof(ExtAttrBlock, shadowOn)] != 0) {

@@ -1,5 +1,4 @@
-// The effect renderers the shape drawers call besides the shadows and 3-D edges of effects.h: a
-// fill drawn through a bitmap, and framed boxes and circles.
+// The renderers the shape drawers call besides the effects of effects.h: framed boxes and circles.
 #pragma once
 
 #include "engine/context.h"
@@ -8,7 +7,6 @@
 
 namespace rpt::engine::render {
 
-int m_intfunDrawFillOver(EngineContext& ctx, EffectParams& params);  // a fill through a bitmap
 // Framed shapes: the whole box or circle over left, top, right, bottom (device pixels) with the
 // brush given; record is the object's record.
 int m_intfunDrawFramedBox(EngineContext& ctx, Handle brush, int left, int top, int right, int bottom, const u8* record,

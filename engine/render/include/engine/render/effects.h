@@ -168,8 +168,26 @@ int BlendShadowPixels(EngineContext& ctx, Handle target, int transparency, Point
 // Shadows (outer types 1 to 6, inner 7 to 10).
 i32 m_intfunDrawEffect(EngineContext& ctx, const EffectParams& params, const ExtAttrBlock& ext);
 i32 m_intfunDrawInnerShadow(EngineContext& ctx, const EffectParams& params, const ExtAttrBlock& ext);
-// 3-D extrusion (modes 21 to 24) and soft edge (25).
+// 3-D extrusion (modes 21 to 24) and soft edge (25) under the object: 0 when drawn, taken from the
+// render cache or for another mode; -1 when the image cannot be had (nothing drawn).
 i32 m_intfunDraw3DEffect(EngineContext& ctx, const EffectParams& params, const ExtAttrBlock& ext);
+// The object's fill (and its outline when params.outline is set) rendered off-screen and laid over
+// the page, each channel the darker of fill and page; 0.
+i32 m_intfunDrawFillOver(EngineContext& ctx, const EffectParams& params, const ExtAttrBlock& ext);
+// The extrusion image (24-bit, the mask's size) of modes 21 to 24: white, or colour 1 on the object
+// fading along the gradient curve to colour 2 at the far end of the extrusion.
+void m_subColour3DExtrusion(const EffectParams& params, const std::vector<u8>& mask, int width, int height,
+                            std::vector<u8>& image, i32 effectDpi, i32 effectZoom);
+// The moves from a pixel towards the object, nearest first, for stepsX by stepsY pixels of offset;
+// their number (0 for a mode that is not an extrusion).
+int m_intfunMake3DSteps(const EffectParams& params, int stepsX, int stepsY, std::vector<Point>& steps);
+// A pixel's rank along the extrusion: the step count on the object, fewer the further a step must
+// go to reach it, 0 off the extrusion; with `single` (a one-pixel offset) 1 on the object, else 0.
+int m_intfunFind3DStep(const std::vector<u8>& mask, int width, int height, int x, int y,
+                       const std::vector<Point>& steps, bool single);
+// The floating conversions of the 3-D placement: 0.01 mm to twips and twips to pixels.
+double m_dblfunMmToTwips(double hundredthsMm);
+double m_dblfunTwipsToPixels(double twips, i32 dpi);
 // One character with a bevel, drawn as a bitmap through its silhouette: 0 when drawn, taken from the
 // render cache or when memory is short, -2 when a fault was caught. The record describes the
 // character (shape kEffectText, effect type kEffectFilledText) with the bevel depth, style and size
