@@ -140,6 +140,10 @@ TEST(TextBoxFilter, TypedKeysAndPastesWithinTheLimits) {
     // Text the program sets stands as it is.
     name.setText(QStringLiteral("長い名前の帳票です"));
     EXPECT_EQ(name.text(), QStringLiteral("長い名前の帳票です"));
+    name.setCursorPosition(3);
+    SelectAllText(&name);
+    EXPECT_EQ(name.selectionStart(), 0);
+    EXPECT_EQ(name.selectedText(), QStringLiteral("長い名前の帳票です"));
 }
 
 TEST(QtPrinterMetrics, ResolutionOfAPrinterDcAndNoneElsewhere) {

@@ -111,6 +111,10 @@ void TextBoxFilter::edited(const QString& text) {
     box_->setCursorPosition(acceptedCursor_);
 }
 
+void SelectAllText(QLineEdit* box) {
+    if (box) box->setSelection(0, static_cast<int>(box->text().size()));
+}
+
 std::int32_t QtPrinterMetrics::deviceCaps(std::int32_t dc, int index) const {
     namespace gdi = rpt::platform::gdi;
     if (!rpt::platform::printing::printerDCSettings(dc)) return 0;  // no printer DC

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "designer/core/edit_tools.h"
 #include "designer/core/recent_files.h"
 
 namespace rpt::designer::ui {
@@ -36,6 +37,10 @@ MainWindow::MainWindow(EngineApi& engine, DesignerState& state, Ports ports, Too
         ToolbarStateServices{controls_.get(), [this] { modes_->mnuDispFormCreate_Click(); },
                              [this](std::int16_t step) { modes_->m_subCmdDispScale(step); }});
     tools_.setEvents(this);
+    // The zoom list of the form kind, at 100 %.
+    ZoomListServices zoomServices;
+    if (ports_.screen) zoomServices.twipsPerPixelY = static_cast<float>(ports_.screen->metrics().twipsPerPixelY);
+    SetZoomList(state_, tools_, zoomServices);
 }
 
 MainWindow::~MainWindow() { tools_.setEvents(nullptr); }

@@ -60,6 +60,9 @@ private:
     int acceptedCursor_ = 0;
 };
 
+// Selects the whole text of a text box (start 0, length the text's length in characters).
+void SelectAllText(QLineEdit* box);
+
 // The platform's printer device contexts: their resolutions, and physical offsets of 0 (they draw
 // from the sheet's corner, not from the printable area's).
 class QtPrinterMetrics final : public PrinterMetricsPort {
