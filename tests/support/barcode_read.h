@@ -6,7 +6,9 @@
 #include "tool_check.h"
 
 // zbarimg must find "SYMBOLOGY:text" (skipped when zbar is empty) and ZXingReader, asked for the
-// format, the quoted text (skipped when zxingFormat is null).
+// format, the quoted text (skipped when zxingFormat is null). ZXingReader reads the image at its own
+// size only: when it also finds a linear symbol in the scaled-down copy, merging the two reads
+// stops it on an internal assertion.
 inline void expectBarcodeReads(const std::string& png, const std::string& zbar, const char* zxingFormat,
                                const std::string& zxing) {
     if (!zbar.empty()) {
@@ -14,7 +16,7 @@ inline void expectBarcodeReads(const std::string& png, const std::string& zbar, 
         EXPECT_NE(read.find(zbar + "\n"), std::string::npos) << read;
     }
     if (zxingFormat) {
-        const std::string read = toolOutput("ZXingReader -format " + std::string(zxingFormat) + " " + png);
+        const std::string read = toolOutput("ZXingReader -noscale -format " + std::string(zxingFormat) + " " + png);
         EXPECT_NE(read.find("\"" + zxing + "\""), std::string::npos) << read;
     }
 }

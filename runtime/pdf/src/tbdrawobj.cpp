@@ -247,7 +247,6 @@ constexpr std::size_t kTextEndLength = sizeof kTextEnd - 1;
 // How a solid box without an outline ends (StrokeAndFillPath), and so where the next one may join it.
 constexpr char kBoxRunTail[] = "f\r\nQ\r\n";
 constexpr std::size_t kBoxRunTailLength = sizeof kBoxRunTail - 1;
-constexpr std::size_t kRestoreLength = 3;   // "Q\r\n", the end of kBoxRunTail
 
 // When `text` holds nothing but font selections ("/F9 10.5 Tf "), which may stand inside a text
 // object as well as outside: true, with the last of them (empty when there is none) in `last`.
@@ -531,14 +530,15 @@ int CTbPdfLib::DrawBox(int left, int top, int right, int bottom, int, int) {
     Pt10ToPt(static_cast<long long>(right) - left, w);
     Pt10ToPt(static_cast<long long>(top) - bottom, h);
     // Solid boxes without an outline drawn one after another (the bars of a barcode, the modules
-    // of a QR code) share one saved state: filling a box changes nothing that the next one would
-    // have to undo. Each keeps its own fill, so that viewers still draw every box as a rectangle
-    // of its own, snapped to the pixels, as they would one by one.
+    // of a QR code) are one path with one fill. Their heights all run downwards, so the nonzero
+    // rule fills their union, which is what painting them one by one leaves on the page; and
+    // viewers draw the path as a whole with smoothed edges instead of rounding every bar to whole
+    // pixels on its own, which at low resolutions breaks the ratios of bar widths a reader needs.
     const bool plainFill = fillPattern_ == kFillSolid && lineStyle_ == 5 && joinTextObjects_;
     if (plainFill && boxRunStream_ == contentStream_ && boxRunEnd_ == content_.size() &&
         content_.size() >= kBoxRunTailLength &&
         content_.compare(content_.size() - kBoxRunTailLength, kBoxRunTailLength, kBoxRunTail) == 0) {
-        content_.resize(content_.size() - kRestoreLength);
+        content_.resize(content_.size() - kBoxRunTailLength);
         addObjTextf("%s %s %s %s re\r\n", x, y, w, h);
         content_ += kBoxRunTail;
         boxRunEnd_ = content_.size();

@@ -29,7 +29,6 @@ struct Symbol {
     std::string zbar;   // zbarimg's "SYMBOLOGY:text"; empty where zbarimg reads no such symbol
     const char* zxingFormat;  // nullptr: zbarimg alone reads it
     std::string zxing;        // ZXingReader's text
-    bool reads150 = true;     // false: not yet read at 150 dpi (see the note at the table)
 };
 
 std::string digits(int n) {
@@ -47,20 +46,19 @@ const std::string kLongQr = [] {
 std::vector<Symbol> symbols() {
     const char* designer = "33,66,99,132,33,66,99,132";
     // zbarimg reads the linear codes and QR Code; ZXingReader reads Micro QR and PDF417, which
-    // zbarimg does not know, and UPC-E of number system 1, which zbarimg refuses. At 150 dpi the
-    // cases marked false do not read yet: UPC-E turned half and three quarters, Code39 with the
-    // designer's widths, NW7 upright and QR Code version 40.
+    // zbarimg does not know, and UPC-E of number system 1, which zbarimg refuses. QR Code version 40
+    // is 100 mm wide, so that a module spans more than three pixels at 150 dpi.
     return {
         {"Ean13", 1, "", 1500, 0, "490123456789", "EAN-13:4901234567894", nullptr, ""},
         {"Ean13Designer", 1, designer, 1500, 0, "490123456789", "EAN-13:4901234567894", nullptr, ""},
         {"Ean8", 2, "", 1500, 0, "9638507", "EAN-8:96385074", nullptr, ""},
         {"UpcA", 9, "", 1500, 0, "03600029145", "EAN-13:0036000291452", nullptr, ""},
-        {"UpcE", 9, "", 1500, 0, "0123456", "EAN-13:0012345000065", nullptr, "", false},
+        {"UpcE", 9, "", 1500, 0, "0123456", "EAN-13:0012345000065", nullptr, ""},
         {"UpcESystem1", 9, "", 1500, 0, "1234567", "", "UPC-E", "12345670"},
         {"Code39Short", 3, "", 1500, 0, "A", "CODE-39:A", nullptr, ""},
         {"Code39Long", 3, "", 1500, 0, "INVOICE-2026-0001", "CODE-39:INVOICE-2026-0001", nullptr, ""},
-        {"Code39Designer", 3, designer, 1500, 1, "A1", "CODE-39:A1B", nullptr, "", false},
-        {"Nw7", 4, "", 1500, 0, "A0123456789B", "Codabar:A0123456789B", nullptr, "", false},
+        {"Code39Designer", 3, designer, 1500, 1, "A1", "CODE-39:A1B", nullptr, ""},
+        {"Nw7", 4, "", 1500, 0, "A0123456789B", "Codabar:A0123456789B", nullptr, ""},
         {"ItfShort", 5, "", 1500, 0, "12", "I2/5:12", nullptr, ""},
         {"ItfLong", 5, "", 1500, 0, digits(30), "I2/5:" + digits(30), nullptr, ""},
         {"Code128Short", 7, "", 1500, 1, "104,33", "CODE-128:A", nullptr, ""},
@@ -68,7 +66,7 @@ std::vector<Symbol> symbols() {
          nullptr, ""},
         {"Code128Designer", 7, designer, 1500, 1, "104,35,79,68,69", "CODE-128:Code", nullptr, ""},
         {"QrShort", 11, "2,0,0", 2500, 0, "1", "QR-Code:1", nullptr, ""},
-        {"QrVersion40", 11, "0,40,0", 8000, 0, kLongQr, "QR-Code:" + kLongQr, nullptr, "", false},
+        {"QrVersion40", 11, "0,40,0", 10000, 0, kLongQr, "QR-Code:" + kLongQr, nullptr, ""},
         {"MicroQr", 12, "0,0,8", 1500, 0, "12345", "", "MicroQRCode", "12345"},
         {"Pdf417", 13, "2,0,0,30", 1500, 0, "PDF417 INVOICE 42", "", "PDF417", "PDF417 INVOICE 42"},
     };
@@ -112,10 +110,9 @@ TEST(BarcodeDecode, EverySymbologyReadsInEveryRotationAt150And300Dpi) {
         for (const Symbol& s : all) {
             for (int rotation = 0; rotation < 4; ++rotation) {
                 ++page;
-                if (dpi == 150 && !s.reads150) continue;
                 SCOPED_TRACE(std::string(s.name) + " rotation " + std::to_string(rotation) + " at " +
                              std::to_string(dpi) + " dpi");
-                char number[16];
+                char number[32];
                 std::snprintf(number, sizeof number, "-%02d.png", page);
                 const std::string png = prefix + number;
                 expectBarcodeReads(png, s.zbar, s.zxingFormat, s.zxing);
