@@ -89,6 +89,9 @@ RPT_WEAK std::int32_t zevCursorCheckSelectObject(std::int32_t, std::int32_t, std
                                                  std::int32_t*);
 RPT_WEAK std::int32_t zevAreaGetSize(std::int32_t, std::int32_t*, std::int32_t*, std::int32_t*, std::int32_t*);
 RPT_WEAK std::int32_t zevPolygonCut(std::int32_t, std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t zevCursorGetObjectInfo(std::int32_t, std::int32_t, std::int32_t, std::int32_t*, std::int32_t*);
+RPT_WEAK std::int32_t zevPolygonChangeMidPtr(std::int32_t, std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t zevPolygonChangeStartPtr(std::int32_t, std::int32_t, std::int32_t);
 RPT_WEAK std::int32_t zevPolygonChangeInfo2(std::int32_t, const PolygonInfo*, const ExtAttrBlock*);
 RPT_WEAK std::int32_t zevArcGridAttach(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t*,
                                        std::int32_t*);
@@ -165,6 +168,8 @@ std::vector<const char*> LinkedEngineApi::missingExports() {
         RPT_EXPORT_ENTRY(zevCircleGetInfo), RPT_EXPORT_ENTRY(zevArcGetInfo), RPT_EXPORT_ENTRY(zevPolygonGetInfo),
         RPT_EXPORT_ENTRY(zevTextGetInfo), RPT_EXPORT_ENTRY(zevDataGetInfo), RPT_EXPORT_ENTRY(zevPolygonGetBoxSize),
         RPT_EXPORT_ENTRY(zevCursorCheckSelectObject), RPT_EXPORT_ENTRY(zevAreaGetSize), RPT_EXPORT_ENTRY(zevPolygonCut),
+        RPT_EXPORT_ENTRY(zevCursorGetObjectInfo), RPT_EXPORT_ENTRY(zevPolygonChangeMidPtr),
+        RPT_EXPORT_ENTRY(zevPolygonChangeStartPtr),
         RPT_EXPORT_ENTRY(zevPolygonChangeInfo2), RPT_EXPORT_ENTRY(zevArcGridAttach),
         RPT_EXPORT_ENTRY(zevDrawAllObj), RPT_EXPORT_ENTRY(zevDrawRulerLine), RPT_EXPORT_ENTRY(zevDrawSingleLine),
         RPT_EXPORT_ENTRY(zevDrawSingleBox), RPT_EXPORT_ENTRY(zevDrawSingleCircle), RPT_EXPORT_ENTRY(zevDrawSingleArc),
@@ -310,6 +315,16 @@ std::int32_t LinkedEngineApi::zevAreaGetSize(std::int32_t h, std::int32_t* x, st
 }
 std::int32_t LinkedEngineApi::zevPolygonCut(std::int32_t h, std::int32_t x, std::int32_t y) {
     return call(&::zevPolygonCut, h, x, y);
+}
+std::int32_t LinkedEngineApi::zevCursorGetObjectInfo(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t* kind,
+                                                     std::int32_t* index) {
+    return call(&::zevCursorGetObjectInfo, h, x, y, kind, index);
+}
+std::int32_t LinkedEngineApi::zevPolygonChangeMidPtr(std::int32_t h, std::int32_t x, std::int32_t y) {
+    return call(&::zevPolygonChangeMidPtr, h, x, y);
+}
+std::int32_t LinkedEngineApi::zevPolygonChangeStartPtr(std::int32_t h, std::int32_t dx, std::int32_t dy) {
+    return call(&::zevPolygonChangeStartPtr, h, dx, dy);
 }
 std::int32_t LinkedEngineApi::zevPolygonChangeInfo2(std::int32_t h, const PolygonInfo* i, const ExtAttrBlock* e) {
     return call(&::zevPolygonChangeInfo2, h, i, e);

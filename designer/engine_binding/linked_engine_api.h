@@ -94,6 +94,10 @@ protected:
     std::int32_t zevAreaGetSize(std::int32_t h, std::int32_t* x, std::int32_t* y, std::int32_t* w,
                                 std::int32_t* hgt) override;
     std::int32_t zevPolygonCut(std::int32_t h, std::int32_t x, std::int32_t y) override;
+    std::int32_t zevCursorGetObjectInfo(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t* kind,
+                                        std::int32_t* index) override;
+    std::int32_t zevPolygonChangeMidPtr(std::int32_t h, std::int32_t x, std::int32_t y) override;
+    std::int32_t zevPolygonChangeStartPtr(std::int32_t h, std::int32_t dx, std::int32_t dy) override;
     std::int32_t zevPolygonChangeInfo2(std::int32_t h, const PolygonInfo* info, const ExtAttrBlock* ext) override;
     std::int32_t zevArcGridAttach(std::int32_t snap, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t hgt,
                                   std::int32_t* px, std::int32_t* py) override;

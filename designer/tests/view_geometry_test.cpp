@@ -150,3 +150,50 @@ TEST(ViewGeometry, PushScrollFrameSendsTheVisibleFrameRounded) {
     EXPECT_EQ(engine.calls()[1].numbers, (std::vector<std::int32_t>{engine.handle(), 1500, -30, 9000, 6002}));
     EXPECT_EQ(engine.calls()[2].numbers, (std::vector<std::int32_t>{engine.handle(), 1500, -30, 0, -1}));
 }
+
+TEST(ViewGeometry, SnappedAndUnsnappedPairsAcrossZoomsAndPitches) {
+    struct { std::int32_t zoom, pitch; bool pageForm; std::int32_t scroll; float canvas; std::int32_t noSnap, snapped; } cases[] = {
+        {10, kPitch10Cpi, true, 0, 100.0f, 717, 720},
+        {100, kPitch5mm, true, 0, 1000.0f, 717, 850},
+        {400, kPitch10Cpi, true, 0, 4000.0f, 717, 720},
+        {400, kPitch5mm, true, 0, 1001.0f, -33, 0},     // left of the margin: toward zero
+        {100, kPitch10Cpi, true, 0, 0.0f, -283, -144},  // the nearest line is -288; toward zero -144
+        {400, kPitch10Cpi, false, 0, 576.0f, 144, 144},
+    };
+    for (const auto& c : cases) {
+        DesignerState s = view(c.zoom, c.pitch, 2, c.pageForm);
+        s.g_lngScrollX = s.g_lngScrollY = c.scroll;
+        EXPECT_EQ(ScreenToFormXNoSnap(s, c.canvas), c.noSnap) << c.zoom << " " << c.canvas;
+        EXPECT_EQ(ScreenToFormYNoSnap(s, c.canvas), c.noSnap) << c.zoom << " " << c.canvas;
+        EXPECT_EQ(ScreenToFormX(s, c.canvas), c.snapped) << c.zoom << " " << c.canvas;
+        EXPECT_EQ(ScreenToFormY(s, c.canvas), c.snapped) << c.zoom << " " << c.canvas;
+    }
+    // The snapping conversion holds its value in single precision, the other in double: far down a
+    // page at 400 % they part by a twip (4194305.3 is 4194305.5 as a float, which rounds to even).
+    DesignerState s = view(400, kPitch10Cpi, 1, false);
+    s.g_lngScrollY = 16777200;
+    EXPECT_EQ(ScreenToFormYNoSnap(s, 21.2f), 4194305);
+    EXPECT_EQ(ScreenToFormY(s, 21.2f), 4194306);
+}
+
+TEST(ViewGeometry, OffsetsSnapToWholePitchesAlikeOnBothSides) {
+    struct { std::int32_t pitch, d, snapped; } cases[] = {
+        {kPitch10Cpi, -144, -144}, {kPitch10Cpi, 144, 144},    // one step either way
+        {kPitch10Cpi, -72, -144},  {kPitch10Cpi, 72, 144},     // halves away from zero
+        {kPitch10Cpi, -71, 0},     {kPitch10Cpi, 71, 0},
+        {kPitch10Cpi, -216, -288}, {kPitch10Cpi, -215, -144},
+        {kPitch5mm, -142, -283},   {kPitch5mm, -141, 0},       // 283.46 twips
+        {kPitch10Cpi, 0, 0},
+        {0, 500, 0},                                           // no pitch
+        {kPitch10Cpi, 21474837, 0}, {kPitch10Cpi, kMin, 0},    // d × 100 past 32 bits
+    };
+    for (const auto& c : cases) {
+        DesignerState s = view(100, c.pitch, 2, true);
+        EXPECT_EQ(SnapOffsetX(s, c.d), c.snapped) << c.pitch << " " << c.d;
+        EXPECT_EQ(SnapOffsetY(s, c.d), c.snapped) << c.pitch << " " << c.d;
+    }
+    // A position snaps negative values toward zero; an offset does not.
+    DesignerState s = view(100, kPitch10Cpi, 2, true);
+    EXPECT_EQ(SnapGridX(s, -144), 0);
+    EXPECT_EQ(SnapOffsetX(s, -144), -144);
+}

@@ -350,7 +350,17 @@ std::int32_t EngineApi::areaGetSize(TwipsBox& box) {
     return zevAreaGetSize(handle_, &box.x, &box.y, &box.width, &box.height);
 }
 
+std::int32_t EngineApi::cursorGetObjectInfo(std::int32_t x, std::int32_t y, std::int32_t& kind, std::int32_t& index) {
+    return zevCursorGetObjectInfo(handle_, x, y, &kind, &index);
+}
+
 std::int32_t EngineApi::polygonCut(std::int32_t x, std::int32_t y) { return zevPolygonCut(handle_, x, y); }
+std::int32_t EngineApi::polygonChangeMidPtr(std::int32_t x, std::int32_t y) {
+    return zevPolygonChangeMidPtr(handle_, x, y);
+}
+std::int32_t EngineApi::polygonChangeStartPtr(std::int32_t dx, std::int32_t dy) {
+    return zevPolygonChangeStartPtr(handle_, dx, dy);
+}
 std::int32_t EngineApi::polygonChangeInfo2(const PolygonInfo& info, const ExtAttrBlock& ext) {
     return zevPolygonChangeInfo2(handle_, &info, &ext);
 }

@@ -69,6 +69,18 @@ std::int32_t snap(std::int32_t x, std::int32_t pitch) {
     return line ? roundHalfEvenOr(*line, 0) : 0;
 }
 
+// Offsets snap symmetrically: half a pitch is added away from zero before the quotient truncates.
+std::int32_t snapOffset(std::int32_t d, std::int32_t pitch) {
+    const std::int64_t hundredths = std::int64_t{d} * 100;
+    if (pitch == 0 || hundredths < std::numeric_limits<std::int32_t>::min() ||
+        hundredths > std::numeric_limits<std::int32_t>::max())
+        return 0;
+    const double half = static_cast<double>(pitch) / 2.0;
+    const auto e = roundHalfEven(static_cast<double>(hundredths) + (d >= 0 ? half : -half));
+    if (!e) return 0;
+    const std::int64_t q = std::int64_t{*e} / pitch;
+    return roundHalfEvenOr(static_cast<double>(q * pitch) / 100.0, 0);
+}
 
 }  // namespace
 
@@ -96,6 +108,9 @@ std::optional<std::int32_t> ScreenToFormYNoSnap(const DesignerState& s, float y)
 
 std::int32_t SnapGridX(const DesignerState& s, std::int32_t x) { return snap(x, s.g_lngGridPitchX); }
 std::int32_t SnapGridY(const DesignerState& s, std::int32_t y) { return snap(y, s.g_lngGridPitchY); }
+
+std::int32_t SnapOffsetX(const DesignerState& s, std::int32_t dx) { return snapOffset(dx, s.g_lngGridPitchX); }
+std::int32_t SnapOffsetY(const DesignerState& s, std::int32_t dy) { return snapOffset(dy, s.g_lngGridPitchY); }
 
 SnappedRect SnapRectToGrid(const DesignerState& s, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
     SnappedRect r;

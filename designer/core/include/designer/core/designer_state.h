@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "designer/core/canvas_interaction.h"
 #include "designer/core/designer_settings.h"
 #include "designer/core/drawing_attributes.h"
 
@@ -16,8 +17,8 @@ namespace rpt::designer {
 inline constexpr std::int32_t kCanvasPageForm = -1;
 
 // The current drawing attributes come from CurrentAttributes, the other settings from
-// SettingsValues.
-struct DesignerState : CurrentAttributes, SettingsValues {
+// SettingsValues, the press and drag on the canvas from CanvasInteraction.
+struct DesignerState : CurrentAttributes, SettingsValues, CanvasInteraction {
     // Document and file state.
     std::int32_t g_lngEngineHandle = 0;           // engine context of the document
     QString g_strCurrentFile;                     // path of the open form file, "" when untitled
@@ -79,6 +80,8 @@ struct DesignerState : CurrentAttributes, SettingsValues {
     std::int32_t g_lngPolyCount = 0;              // points entered so far for the polygon being drawn
     std::int32_t g_lngPolygonPointCount = 0;      // point count of the selected polygon
     std::int32_t g_lngBigType = 0;                // current big object: 11 barcode, 12 image, 13 graph
+    std::int32_t g_lngBigFixed = 0;               // 1 the big object carries its own data, 0 from its field
+    std::int32_t g_lngImageDpi = 0;               // fixed image resolution, 0 fitted to the frame
     std::int32_t g_lngArcRelX1 = 0, g_lngArcRelY1 = 0, g_lngArcRelX2 = 0, g_lngArcRelY2 = 0;
     std::array<std::int32_t, 4> g_lngSelX{};                 // X, Y, W, H
     std::array<std::int16_t, 20> g_intSectionShown{};        // -1 when section i is shown

@@ -226,12 +226,20 @@ public:
                                          std::int32_t& cellBefore, std::int32_t& cellAfter);
     // Bounding box of the selected objects; -1 unless at least two are selected.
     std::int32_t areaGetSize(TwipsBox& box);
+    // Hit-tests a form position from the top of the z-order and adds the object hit to the
+    // selection: its engine kind, 21 when several objects are now selected, negative when nothing
+    // is hit. kind and index go in and out; kind 0 asks for the topmost object.
+    std::int32_t cursorGetObjectInfo(std::int32_t x, std::int32_t y, std::int32_t& kind, std::int32_t& index);
 
     // Polygon cut and arc snap. polygonCut adds a point on the edge of the selected polygon under
     // the form position into the work buffer (not 0: no edge there); polygonChangeInfo2 replaces
     // the selected polygon by the work buffer with one undo step.
     std::int32_t polygonCut(std::int32_t x, std::int32_t y);
     std::int32_t polygonChangeInfo2(const PolygonInfo& info, const ExtAttrBlock& ext);
+    // Drags of the polygon work buffer: the vertex the last selection test found to a form position
+    // (-1 when it found none), or every point by an offset.
+    std::int32_t polygonChangeMidPtr(std::int32_t x, std::int32_t y);
+    std::int32_t polygonChangeStartPtr(std::int32_t dx, std::int32_t dy);
     // Moves a point onto the ellipse inscribed in the box; snap 1 also rounds its direction from the
     // centre to a multiple of 15 degrees.
     std::int32_t arcGridAttach(std::int32_t snap, std::int32_t x, std::int32_t y, std::int32_t width,
@@ -343,6 +351,10 @@ protected:
     virtual std::int32_t zevAreaGetSize(std::int32_t h, std::int32_t* x, std::int32_t* y, std::int32_t* w,
                                         std::int32_t* hgt) = 0;
     virtual std::int32_t zevPolygonCut(std::int32_t h, std::int32_t x, std::int32_t y) = 0;
+    virtual std::int32_t zevCursorGetObjectInfo(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t* kind,
+                                                std::int32_t* index) = 0;
+    virtual std::int32_t zevPolygonChangeMidPtr(std::int32_t h, std::int32_t x, std::int32_t y) = 0;
+    virtual std::int32_t zevPolygonChangeStartPtr(std::int32_t h, std::int32_t dx, std::int32_t dy) = 0;
     virtual std::int32_t zevPolygonChangeInfo2(std::int32_t h, const PolygonInfo* info, const ExtAttrBlock* ext) = 0;
     virtual std::int32_t zevArcGridAttach(std::int32_t snap, std::int32_t x, std::int32_t y, std::int32_t w,
                                           std::int32_t hgt, std::int32_t* px, std::int32_t* py) = 0;

@@ -42,6 +42,12 @@ std::optional<std::int32_t> ScreenToFormYNoSnap(const DesignerState& s, float y)
 std::int32_t SnapGridX(const DesignerState& s, std::int32_t x);
 std::int32_t SnapGridY(const DesignerState& s, std::int32_t y);
 
+// An offset (a relative move, in twips) to whole grid pitches: the nearest multiple, halves away
+// from zero, the same on both sides of zero. 0 when the pitch is 0 or the offset × 100 does not fit
+// 32 bits.
+std::int32_t SnapOffsetX(const DesignerState& s, std::int32_t dx);
+std::int32_t SnapOffsetY(const DesignerState& s, std::int32_t dy);
+
 struct SnappedRect {
     std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     bool operator==(const SnappedRect&) const = default;

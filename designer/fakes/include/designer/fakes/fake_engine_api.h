@@ -65,6 +65,9 @@ public:
     std::array<std::int32_t, 2> arcAttachMove{};
     // The box zevPolygonGetBoxSize writes (its result stays scripted, -1 unless set).
     TwipsBox polygonBox;
+    // What zevCursorGetObjectInfo writes into its index (its result stays scripted, -1 unless set:
+    // nothing hit).
+    std::int32_t hitIndex = 0;
 
     const std::vector<Call>& calls() const { return calls_; }
     std::vector<std::string> callNames() const;
@@ -221,6 +224,22 @@ protected:
     }
     std::int32_t zevPolygonCut(std::int32_t h, std::int32_t x, std::int32_t y) override {
         return record("zevPolygonCut", {h, x, y});
+    }
+    // Records the kind it was given; writes hitIndex and the result as the kind when something is hit.
+    std::int32_t zevCursorGetObjectInfo(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t* kind,
+                                        std::int32_t* index) override {
+        const std::int32_t r = record("zevCursorGetObjectInfo", {h, x, y, *kind}, {}, -1);
+        if (r >= 0) {
+            *kind = r;
+            *index = hitIndex;
+        }
+        return r;
+    }
+    std::int32_t zevPolygonChangeMidPtr(std::int32_t h, std::int32_t x, std::int32_t y) override {
+        return record("zevPolygonChangeMidPtr", {h, x, y});
+    }
+    std::int32_t zevPolygonChangeStartPtr(std::int32_t h, std::int32_t dx, std::int32_t dy) override {
+        return record("zevPolygonChangeStartPtr", {h, dx, dy});
     }
     std::int32_t zevPolygonChangeInfo2(std::int32_t h, const PolygonInfo* i, const ExtAttrBlock* e) override {
         return put("zevPolygonChangeInfo2", h, i, e);
