@@ -8,13 +8,21 @@
 
 #include "designer/core/ansi_text.h"
 #include "designer/core/designer_state.h"
+#include "designer/core/document_pages.h"
+#include "designer/core/drawing_attributes.h"
+#include "designer/core/field_names.h"
+#include "designer/core/file_commands.h"
+#include "designer/core/form_files.h"
 #include "designer/core/engine_settings_push.h"
 #include "designer/core/global_defaults.h"
 #include "designer/core/paper_geometry.h"
 #include "designer/core/tool_registry.h"
 #include "designer/core/view_settings.h"
 #include "designer/fakes/fake_neighbours.h"
+#include "designer/fakes/fake_page_views.h"
 #include "designer/fakes/fake_ports.h"
+#include "designer/fakes/fake_shell.h"
+#include "designer/fakes/fake_status_display.h"
 #include "designer/fakes/fake_view_window.h"
 #include "designer/ui/image_contexts.h"
 #include "linked_engine_api.h"
@@ -132,49 +140,107 @@ TEST_F(PushThroughEngine, APdfPrintersContextHasThePrintersResolution) {
     EXPECT_EQ(gdi::getDeviceCaps(first, gdi::kLogPixelsX), 0);  // released
     EXPECT_NEAR(gdi::getDeviceCaps(s.g_lngPrinterDC, gdi::kHorzRes), 3508, 3);  // 297 mm
 
+    // The engine measures the page's text on the reference context: a recording context of the
+    // printer's resolution in its place sees the text's font selected while the page is drawn.
+    ResetV7Attributes(s);
+    s.g_lngSelX = {1440, 1440, 6000, 600};
+    TextInfo text{};
+    ASSERT_EQ(GetTextInfo(s, text), AttributeResult::Ok);
+    ASSERT_EQ(engine.textPut(text, s.g_udtEffectInfo, QStringLiteral("測る文字")), 0);
+    const std::int32_t printerDc = s.g_lngPrinterDC;
+    const gdi::Handle recorder = gdi::createRecordingDC(printerDc);
+    ASSERT_EQ(gdi::getDeviceCaps(recorder, gdi::kLogPixelsX), 300);
+    s.g_lngPrinterDC = recorder;
+    push.PutEngineInfo();
+    engine.drawAllObj();
+    bool fontSelected = false;
+    for (const std::string& line : gdi::recordedCalls(recorder)) fontSelected |= line.rfind("selectObject font", 0) == 0;
+    EXPECT_TRUE(fontSelected);
+    s.g_lngPrinterDC = printerDc;
+    push.PutEngineInfo();
+    gdi::deleteDC(recorder);
+
     printing::unregisterPdfPrinter(name);
     printing::useSystemPrinters(true);
 }
 
-// A new form turned to portrait through the view command is printed by the runtime on an A4
-// portrait page; a zoom change alone leaves the saved file as it was.
-TEST_F(PushThroughEngine, ANewFormTurnedToPortraitPrintsOnA4PortraitWhateverTheZoom) {
-    ASSERT_EQ(s.g_lngPaperAttr.PaperSize, 5);  // a new form: A4 landscape
-    ASSERT_EQ(s.g_lngPaperAttr.PaperOrient, 2);
-    CalcPaperArea(s);
-    push.PutEngineInfo();
+// A new form made by the File command, turned to portrait by the view command and saved through
+// Save As, is printed by the runtime on an A4 portrait page; a zoom change alone, saved again,
+// leaves the file as it was.
+class NewFormRoad : public PushThroughEngine {
+protected:
+    void SetUp() override {
+        PushThroughEngine::SetUp();
+        fakes.canvas.onCalcPaperArea = [this] { CalcPaperArea(s); };
+        fakes.canvas.onGetPrinterDpi = [this] { push.GetPrinterDpi(); };
+        fakes.canvas.onPutEngineInfo = [this] { push.PutEngineInfo(); };
+        fakes.panels.onSetObjectKind = [this](std::int32_t code) { s.g_lngEditState = std::max(code, 0); };
+        dialogs.onNewFile = [this] { CalcPaperArea(s); };  // the new form's paper: A4 landscape
+    }
+    Neighbours neighbours() {
+        Neighbours n = fakes.neighbours();
+        n.documentDialogs = &dialogs;
+        return n;
+    }
+    ViewSettingsServices viewServices() {
+        ViewSettingsServices v;
+        v.ports = ports;
+        v.neighbours = neighbours();
+        v.window = &window;
+        return v;
+    }
 
-    FakeNeighbours n;
-    n.canvas.onCalcPaperArea = [this] { CalcPaperArea(s); };
-    n.canvas.onGetPrinterDpi = [this] { push.GetPrinterDpi(); };
-    n.canvas.onPutEngineInfo = [this] { push.PutEngineInfo(); };
-    n.panels.onSetObjectKind = [this](std::int32_t code) { s.g_lngEditState = std::max(code, 0); };
-    FakePorts ports;
-    RecordingViewWindow window{n.log};
+    FakeNeighbours fakes;
+    ScriptedDocumentDialogs dialogs{s, fakes.log};
+    RecordingShell shell{fakes.log};
+    RecordingPageViews views{fakes.log};
+    FakePageChangeOperations operations{fakes.log};
+    RecordingViewWindow window{fakes.log};
+    RecordingStatusDisplay status;
+    RecordingMessages boxes{MessageAnswer::No};
+    RecordingCursor cursor;
+    FakeFileDialog fileDialog;
+    RecordingEventPump events;
     ToolRegistry tools;
-    ViewSettingsServices services;
-    services.ports = ports.ports();
-    services.neighbours = n.neighbours();
-    services.window = &window;
-    ViewSettings view(s, tools, services);
-    view.ChangePaperOrient(1);
-    EXPECT_EQ(s.g_lngPaperAttr.PaperOrient, 1);
-    const QByteArray before = saved(QStringLiteral("push_portrait.tfm"));
+    Ports ports{.messages = &boxes, .fileDialog = &fileDialog, .events = &events, .cursor = &cursor, .screen = &screen};
+    FieldNames fields{s, engine, ports, neighbours()};
+    DocumentPages pages{s, engine, fields, {ports, neighbours(), &operations, &views, &status}};
+    FormFileServices services{ports, neighbours(), &shell, &views, &status, &tools};
+    FormFiles files{s, engine, pages, services};
+    FileCommands commands{s, engine, pages, fields, files, services};
+    ViewSettings view{s, tools, viewServices()};
+};
 
-    const std::string pdf = testRootStd() + "/push_portrait.pdf";
-    const print_road::Printed printed =
-        print_road::printForm(RPT_RPTC_PATH, testRootStd() + "/push_portrait.tfm", pdf, testRootStd());
+TEST_F(NewFormRoad, ANewFormTurnedToPortraitPrintsOnA4PortraitWhateverTheZoom) {
+    commands.m_subCmdFileNew();
+    ASSERT_EQ((std::array{s.g_lngPaperAttr.PaperSize, s.g_lngPaperAttr.PaperOrient}), (std::array{5, 2}));
+    view.ChangePaperOrient(1);
+    const QString form = testRoot() + QStringLiteral("/new_portrait.tfm");
+    fileDialog.answer = form;
+    ASSERT_TRUE(commands.m_subCmdFileSaveAs());
+    const QByteArray before = [&] {
+        QFile f(form);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(before.isEmpty());
+
+    const std::string pdf = testRootStd() + "/new_portrait.pdf";
+    const print_road::Printed printed = print_road::printForm(RPT_RPTC_PATH, form.toStdString(), pdf, testRootStd());
     ASSERT_TRUE(printed.ok) << printed.error;
     EXPECT_PDF_VALID(pdf);
-    const std::string info = toolOutput("pdfinfo '" + pdf + "'");
     // 11905 x 16837 twips, cut to whole points by the runtime: A4 portrait as pdfinfo names it.
+    const std::string info = toolOutput("pdfinfo '" + pdf + "'");
     EXPECT_NE(info.find("Page size:       595 x 841 pts (A4)"), std::string::npos) << info;
 
-    // The magnifier's zoom to 200 %, ended by its click on the canvas, then the push.
+    // The magnifier's zoom to 200 %, ended by its click on the canvas and pushed, then saved again.
     s.g_lngScaleIndex = 7;
     view.ChangeZoom(7);
     view.EndMagnifier();
     ASSERT_EQ(s.g_lngZoom, 200);
     push.PutEngineInfo();
-    EXPECT_EQ(saved(QStringLiteral("push_zoomed.tfm")), before);
+    ASSERT_TRUE(commands.m_subCmdFileSave());
+    QFile again(form);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), before);
+    EXPECT_TRUE(boxes.shown.empty());
 }
