@@ -146,6 +146,35 @@ TEST(TextBoxFilter, TypedKeysAndPastesWithinTheLimits) {
     EXPECT_EQ(name.selectedText(), QStringLiteral("長い名前の帳票です"));
 }
 
+TEST(WindowPlacementOnWidgets, SavedWindowAndDialogBesideTheCanvas) {
+    const ScreenMetrics screen{1280 * 15, 800 * 15, 15, 15};
+    QWidget window;
+    SetFormPosition(&window, {0, 0, 0, 0}, screen);
+    EXPECT_EQ(window.pos(), QPoint(0, 0));
+    EXPECT_EQ(window.size(), QSize(8000 / 15, 5000 / 15));
+    SetFormPosition(&window, {150, 300, 30000, 3000}, screen);  // wider than the screen
+    EXPECT_EQ(window.pos(), QPoint(0, 20));
+    EXPECT_EQ(window.width(), 1280);
+
+    QWidget main;
+    main.move(100, 50);
+    main.resize(800, 600);
+    auto* frame = new QWidget(&main);
+    frame->move(8, 40);
+    QWidget dialog;
+    dialog.resize(300, 200);
+    DesignerState s;
+    s.g_lngClickX = 1500;  // 100 pixels
+    s.g_lngClickY = 750;   // 50 pixels
+    PlaceDialogBesideCanvas(s, &dialog, &main, frame, screen);
+    EXPECT_EQ(dialog.pos(), QPoint(100 + 8 + 100, 50 + 40 + 50));
+    s.g_lngClickX = 1200 * 15;  // near the right edge: it ends at the edge
+    PlaceDialogBesideCanvas(s, &dialog, &main, frame, screen);
+    EXPECT_EQ(dialog.pos(), QPoint(1280 - 300, 50 + 40 + 50));
+    PlaceDialogBesideCanvas(s, &dialog, &main, nullptr, screen);  // no frame: unchanged
+    EXPECT_EQ(dialog.pos(), QPoint(1280 - 300, 50 + 40 + 50));
+}
+
 TEST(QtPrinterMetrics, ResolutionOfAPrinterDcAndNoneElsewhere) {
     namespace printing = rpt::platform::printing;
     ASSERT_TRUE(printing::registerPdfPrinter("helpers-600", testRootStd() + "/helpers.pdf", 600));

@@ -4,6 +4,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QWidget>
+
+#include <algorithm>
 
 #include "designer/core/ansi_text.h"
 #include "designer/core/key_filters.h"
@@ -109,6 +112,35 @@ void TextBoxFilter::edited(const QString& text) {
     const QSignalBlocker blocker(box_);
     box_->setText(accepted_);
     box_->setCursorPosition(acceptedCursor_);
+}
+
+WindowRect windowRectTwips(const QWidget* window, const ScreenMetrics& screen) {
+    const QRect outer = window->frameGeometry();
+    return {outer.x() * screen.twipsPerPixelX, outer.y() * screen.twipsPerPixelY, outer.width() * screen.twipsPerPixelX,
+            outer.height() * screen.twipsPerPixelY};
+}
+
+void applyWindowRect(QWidget* window, const WindowRect& rect, const ScreenMetrics& screen) {
+    const int tx = std::max(1, screen.twipsPerPixelX), ty = std::max(1, screen.twipsPerPixelY);
+    window->move(rect.left / tx, rect.top / ty);
+    window->resize(rect.width / tx, rect.height / ty);
+}
+
+void SetFormPosition(QWidget* window, const WindowRect& saved, const ScreenMetrics& screen) {
+    if (window) applyWindowRect(window, rpt::designer::SetFormPosition(saved, screen), screen);
+}
+
+void PlaceDialogBesideCanvas(const DesignerState& s, QWidget* dialog, const QWidget* mainWindow,
+                             const QWidget* canvasFrame, const ScreenMetrics& screen) {
+    if (!dialog || !mainWindow) return;
+    std::optional<FramePosition> frame;
+    if (canvasFrame)
+        frame = FramePosition{static_cast<double>(canvasFrame->x()) * screen.twipsPerPixelX,
+                              static_cast<double>(canvasFrame->y()) * screen.twipsPerPixelY};
+    const WindowRect placed = rpt::designer::PlaceDialogBesideCanvas(s, windowRectTwips(mainWindow, screen), frame,
+                                                                     windowRectTwips(dialog, screen), screen);
+    const int tx = std::max(1, screen.twipsPerPixelX), ty = std::max(1, screen.twipsPerPixelY);
+    dialog->move(placed.left / tx, placed.top / ty);
 }
 
 void SelectAllText(QLineEdit* box) {

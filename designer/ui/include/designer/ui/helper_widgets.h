@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 class QLineEdit;
+class QWidget;
 
 namespace rpt::designer::ui {
 
@@ -59,6 +60,16 @@ private:
     QString accepted_;
     int acceptedCursor_ = 0;
 };
+
+// A top-level window's outer position and size in twips, and the window placed from such a rectangle.
+WindowRect windowRectTwips(const QWidget* window, const ScreenMetrics& screen);
+void applyWindowRect(QWidget* window, const WindowRect& rect, const ScreenMetrics& screen);
+// SetFormPosition on a window: its saved twips placed inside the screen.
+void SetFormPosition(QWidget* window, const WindowRect& saved, const ScreenMetrics& screen);
+// PlaceDialogBesideCanvas on a dialog: beside the last canvas click, with the main window's outer
+// position and the canvas frame's position in its container; a missing frame leaves the dialog.
+void PlaceDialogBesideCanvas(const DesignerState& s, QWidget* dialog, const QWidget* mainWindow,
+                             const QWidget* canvasFrame, const ScreenMetrics& screen);
 
 // Selects the whole text of a text box (start 0, length the text's length in characters).
 void SelectAllText(QLineEdit* box);
