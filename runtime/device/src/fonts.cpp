@@ -10,13 +10,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "base/fileio.h"
+#include "device/metricsfile.h"
 #include "device/words.h"
 #include "device/pdftext.h"
 #include "device/printps.h"
+#include "pdf/tbfont.h"
 #include "rptc.h"
 #include "text/errorfile.h"
 #include "text/sj2uni.h"
@@ -331,6 +334,8 @@ namespace {
 
 // The TrueType file's path under the job's TrueType folder, or the folder and name joined when
 // the folder does not hold it; looked up once per job.
+void reportMetricsMismatch(DeviceState& d, const std::string& metricsPath, const std::string& fontPath);
+
 const std::string& findTrueTypeFile(DeviceState& d, const std::string& name) {
     const std::string key = d.trueTypeFolder + '\n' + name;
     auto it = d.trueTypePaths.find(key);
@@ -426,6 +431,7 @@ int g_intfunCreateFont(DeviceState& d, int height, int width, int escapement, in
         d.failingFont = family.substr(0, 257);
         return -124;
     }
+    reportMetricsMismatch(d, d.metricsBytes ? joined : metricsName, usable);
     return 0;
 }
 
@@ -474,6 +480,27 @@ unsigned metricsAdvance(DeviceState& d, char16_t u) {
         });
     }
     return g_intfunGetFontSizeW(&u, d.styleIndex, &d.metricsFile, d.metrics);
+}
+
+// A metrics file made for another face lays text out with widths other than those of the glyphs
+// the PDF draws: the job says so once for each pair of files. The sample holds digits, narrow and
+// wide letters, punctuation and full-width characters; a width may differ by the rounding of the
+// file's cell and a thousandth of the em.
+void reportMetricsMismatch(DeviceState& d, const std::string& metricsPath, const std::string& fontPath) {
+    const pdf::TrueTypeFace* face = pdf::PdfLib_SelectedFace(d.writer);
+    const long cell = d.metrics.cellHeight;
+    if (!face || cell <= 0 || !d.metricsChecked.insert(metricsPath + '\n' + fontPath).second) return;
+    static constexpr char16_t kSample[] = u"0123456789AMWaimw.,-/\u3042\u4E00\uFF10";
+    for (char16_t u : std::u16string_view(kSample)) {
+        const int glyph = face->glyphFor(u);
+        if (glyph < 0) continue;
+        const long drawn = advanceInCell(*face, glyph, cell);
+        const long laidOut = static_cast<long>(metricsAdvance(d, u));
+        if (std::labs(laidOut - drawn) > 1 + cell / 1000) {
+            writeError(d, "Error : Font Info File " + metricsPath + " does not match Font File " + fontPath + ".");
+            return;
+        }
+    }
 }
 
 char16_t unitOf(const char* sjis, int bytes) {

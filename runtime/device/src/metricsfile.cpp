@@ -10,14 +10,16 @@ namespace rpt::device {
 
 using model::FontInfoHeader;
 
-long cellAdvance(const pdf::TrueTypeFace& face, int glyph) {
+long advanceInCell(const pdf::TrueTypeFace& face, int glyph, long cell) {
     const auto& metrics = face.hmetrics();
     const long em = face.head().unitsPerEm;
-    if (glyph < 0 || metrics.empty() || em <= 0) return kMetricsCell;
+    if (glyph < 0 || metrics.empty() || em <= 0) return cell;
     const auto& m = metrics[std::min<std::size_t>(static_cast<std::size_t>(glyph), metrics.size() - 1)];
     // Rounded, not cut: a cut loses up to a cell unit on every character of a line.
-    return (long{m.advanceWidth} * kMetricsCell * 2 + em) / (2 * em);
+    return (long{m.advanceWidth} * cell * 2 + em) / (2 * em);
 }
+
+long cellAdvance(const pdf::TrueTypeFace& face, int glyph) { return advanceInCell(face, glyph, kMetricsCell); }
 
 std::vector<std::uint8_t> trueTypeMetricsFile(const pdf::TrueTypeFace& face, const std::string& faceName) {
     FontInfoHeader h{};

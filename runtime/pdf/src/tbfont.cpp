@@ -447,6 +447,11 @@ int CTbPdfFonts::get_PdfFontParam(int* tmAscent, int* tmDescent, int* internalLe
 
 // ---- embedding ----
 
+const TrueTypeFace* CTbPdfFonts::selectedFace() const {
+    if (!fontEmbedded_ || embedIndex_ < 0 || static_cast<std::size_t>(embedIndex_) >= embedded_.size()) return nullptr;
+    return embedded_[static_cast<std::size_t>(embedIndex_)]->face();
+}
+
 int CTbPdfFonts::registerEmbedSetting(const char* text) {
     std::string s = text ? text : "";
     auto comma = s.find(',');
@@ -578,6 +583,7 @@ int PdfLib_get_PdfFontParam(CTbPdfLib* writer, int* a, int* d, int* l, int* f) {
     RPT_FONTS(get_PdfFontParam(a, d, l, f));
 }
 int PdfLib_GetFontEmbedFlag(CTbPdfLib* writer) { RPT_FONTS(get_FontEmbedFlag()); }
+const TrueTypeFace* PdfLib_SelectedFace(const CTbPdfLib* writer) { return writer ? writer->fonts().selectedFace() : nullptr; }
 int PdfLib_get_AllFontFamily(CTbPdfLib* writer, const char* file, int size, char* buffer, const char* family) {
     RPT_FONTS(getAllFontFamilyName(file, size, buffer, family));
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,8 @@ struct DeviceState {
     std::map<std::string, std::vector<unsigned char>> metricsCache;
     // TrueType paths tried during the job, and whether they opened.
     std::map<std::string, bool> fontFileReadable;
+    // Pairs of metrics file and TrueType file whose widths were compared (key: both paths, newline).
+    std::set<std::string> metricsChecked;
     const std::vector<unsigned char>* metricsBytes = nullptr;
 
     // Makes a string setting of the job for a setting line of the configuration file; the value

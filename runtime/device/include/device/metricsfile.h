@@ -16,6 +16,8 @@ inline constexpr long kMetricsCell = 16000;
 // The advance of a glyph in cell units, rounded to the nearest unit; a glyph the face lacks (or a
 // face without advances) takes the whole cell.
 long cellAdvance(const pdf::TrueTypeFace& face, int glyph);
+// The same in a cell of `cell` units.
+long advanceInCell(const pdf::TrueTypeFace& face, int glyph, long cell);
 
 // The whole metrics file of a face: the 96-byte header (`faceName` cut to its field) and one
 // advance per unit 1 to 65535.

@@ -37,6 +37,8 @@ public:
     int set_PdfUnicodeFont();
     int get_PdfFontParam(int* tmAscent, int* tmDescent, int* internalLeading, int* fontAscent) const;
     int get_FontEmbedFlag() const { return fontEmbedded_; }
+    // The embedded face the text is drawn with, null when the current font is not embedded.
+    const TrueTypeFace* selectedFace() const;
     // Family names of a font file; see the implementation for the result codes.
     int getAllFontFamilyName(const char* file, int bufferSize, char* buffer, const char* family);
     int getFontNo(const std::string& name, int form);
@@ -150,6 +152,7 @@ int PdfLib_set_PdfFont(CTbPdfLib* writer, const char* face, const char* file, in
 int PdfLib_get_PdfFontParam(CTbPdfLib* writer, int* tmAscent, int* tmDescent, int* internalLeading,
                             int* fontAscent);
 int PdfLib_GetFontEmbedFlag(CTbPdfLib* writer);
+const TrueTypeFace* PdfLib_SelectedFace(const CTbPdfLib* writer);
 int PdfLib_get_AllFontFamily(CTbPdfLib* writer, const char* file, int bufferSize, char* buffer, const char* family);
 int PdfLib_DrawString(CTbPdfLib* writer, int x, int y, int v1, int v2, const char* bytes, int count,
                       const int* advances);

@@ -312,6 +312,7 @@ public:
     CTbPdfCom fontFile;
     // The font and text half of the writer (tbfont.cpp, tbtext.cpp).
     CTbPdfFonts& fonts() { return *fonts_; }
+    const CTbPdfFonts& fonts() const { return *fonts_; }
 
     // Ends object `obj`: it is written out with the next flush, after the objects ended before it.
     void closeObject(CTbObj& obj);
