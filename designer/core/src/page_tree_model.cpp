@@ -10,6 +10,18 @@ void PageTreeModel::setPages(const QString& rootText, std::vector<PageNode> page
     pages_ = std::move(pages);
     selected_ = QStringLiteral("R");
     expanded_ = true;
+    hasRoot_ = true;
+    endResetModel();
+    if (onSelect_) onSelect_(selected_);
+}
+
+void PageTreeModel::clear() {
+    beginResetModel();
+    root_.clear();
+    pages_.clear();
+    selected_.clear();
+    expanded_ = false;
+    hasRoot_ = false;
     endResetModel();
     if (onSelect_) onSelect_(selected_);
 }
@@ -32,7 +44,7 @@ QModelIndex PageTreeModel::indexOfKey(const QString& key) const {
 
 QModelIndex PageTreeModel::index(int row, int column, const QModelIndex& parent) const {
     if (column != 0 || row < 0) return {};
-    if (!parent.isValid()) return row == 0 ? createIndex(0, 0, kRootId) : QModelIndex();
+    if (!parent.isValid()) return row == 0 && hasRoot_ ? createIndex(0, 0, kRootId) : QModelIndex();
     if (parent.internalId() != kRootId || static_cast<std::size_t>(row) >= pages_.size()) return {};
     return createIndex(row, 0, static_cast<quintptr>(row) + 1);
 }
@@ -43,7 +55,7 @@ QModelIndex PageTreeModel::parent(const QModelIndex& child) const {
 }
 
 int PageTreeModel::rowCount(const QModelIndex& parent) const {
-    if (!parent.isValid()) return 1;
+    if (!parent.isValid()) return hasRoot_ ? 1 : 0;
     return parent.internalId() == kRootId ? static_cast<int>(pages_.size()) : 0;
 }
 

@@ -36,6 +36,8 @@ public:
 
     // Replaces every node: the root with its text, expanded and selected, then the pages.
     void setPages(const QString& rootText, std::vector<PageNode> pages);
+    // Removes every node, the root included; nothing is selected afterwards.
+    void clear();
     // Selects the node of the key ("R", "P" + n); an unknown key leaves the selection (false).
     bool selectKey(const QString& key);
     QString selectedKey() const { return selected_; }
@@ -58,6 +60,7 @@ private:
     std::vector<PageNode> pages_;
     QString selected_;
     bool expanded_ = false;
+    bool hasRoot_ = true;
     std::function<void(const QString&)> onSelect_;
 };
 
