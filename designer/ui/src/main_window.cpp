@@ -2,10 +2,22 @@
 
 #include <map>
 
+#include <QDockWidget>
+
 #include "designer/core/edit_tools.h"
 #include "designer/core/recent_files.h"
 
 namespace rpt::designer::ui {
+
+namespace {
+
+// Without a screen port the panels take the common 15 twips a pixel.
+class FixedScreen final : public ScreenPort {
+public:
+    ScreenMetrics metrics() const override { return {}; }
+};
+
+}  // namespace
 
 MainWindow::MainWindow(EngineApi& engine, DesignerState& state, Ports ports, ToolRegistry& tools)
     : engine_(engine), state_(state), ports_(ports), tools_(tools), toolbar_(new ToolbarView(tools, *this)),
@@ -20,6 +32,7 @@ MainWindow::MainWindow(EngineApi& engine, DesignerState& state, Ports ports, Too
     formFiles_ = std::make_unique<FormFiles>(state_, engine_, *pages_, services);
     fileCommands_ = std::make_unique<FileCommands>(state_, engine_, *pages_, *fields_, *formFiles_, services);
     controls_ = std::make_unique<MainWindowControls>(*this, state_);
+    addSidePanels();
     view_ = std::make_unique<ViewSettings>(
         state_, tools_,
         ViewSettingsServices{ports_, Neighbours{}, controls_.get(), status_, [this] { pages_->ReloadAllSections(); },
@@ -43,7 +56,29 @@ MainWindow::MainWindow(EngineApi& engine, DesignerState& state, Ports ports, Too
     SetZoomList(state_, tools_, zoomServices);
 }
 
-MainWindow::~MainWindow() { tools_.setEvents(nullptr); }
+MainWindow::~MainWindow() {
+    tools_.setEvents(nullptr);
+    // The panels show the pages and reach the tools: they go before the members they use.
+    delete sidePanels_;
+    sidePanels_ = nullptr;
+}
+
+// The side panels in one column right of the canvas, without a title bar of its own.
+void MainWindow::addSidePanels() {
+    static const FixedScreen fallbackScreen;
+    const ScreenPort* screen = ports_.screen ? ports_.screen : &fallbackScreen;
+    sidePanels_ = new SidePanelColumn(
+        state_, SidePanelColumnServices{screen, pages_.get(), &tools_, controls_.get(), controls_.get(), Neighbours{}});
+    auto* dock = new QDockWidget(this);
+    dock->setObjectName(QStringLiteral("SidePanelDock"));
+    dock->setTitleBarWidget(new QWidget(dock));
+    dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    dock->setWidget(sidePanels_);
+    addDockWidget(Qt::RightDockWidgetArea, dock);
+    controls_->setPanel(ViewWindow::Panel::Page, &sidePanels_->pagePanel());
+    controls_->setPanel(ViewWindow::Panel::Field, &sidePanels_->fieldPanel());
+    controls_->setPanel(ViewWindow::Panel::Property, &sidePanels_->propertyPanel());
+}
 
 bool MainWindow::openForm(const QString& path) {
     if (formFiles_->OpenFormFile(path) != 0) return false;

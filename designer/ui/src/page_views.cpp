@@ -1,9 +1,9 @@
 #include "designer/ui/page_views.h"
 
-#include <QApplication>
 #include <QItemSelectionModel>
+#include <QPainter>
+#include <QPolygon>
 #include <QSignalBlocker>
-#include <QStyle>
 
 namespace rpt::designer::ui {
 
@@ -28,19 +28,60 @@ void PageScrollerBar::follow() {
     setEnabled(scroller_.enabled());
 }
 
-PageImageProxy::PageImageProxy(QObject* parent) : QIdentityProxyModel(parent) {
-    // The form (closed and open) and the page or section (plain, marked, shown and marked).
-    const QStyle* style = QApplication::style();
-    images_ = {style->standardIcon(QStyle::SP_DirClosedIcon), style->standardIcon(QStyle::SP_DirOpenIcon),
-               style->standardIcon(QStyle::SP_FileIcon), style->standardIcon(QStyle::SP_FileLinkIcon),
-               style->standardIcon(QStyle::SP_DialogApplyButton)};
+namespace {
+
+constexpr int kIconSize = 16;
+
+// One picture of PageImageList, drawn here: the form as a closed or open folder, a page as a sheet,
+// the marked page or shown section with a blue band, the shown and marked section filled.
+QPixmap pageImage(int image) {
+    QPixmap pixmap(kIconSize, kIconSize);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(QColor(64, 64, 64));
+    if (image <= 2) {
+        p.setBrush(QColor(230, 190, 80));
+        p.drawRect(1, 4, 13, 10);
+        p.drawRect(1, 2, 5, 2);
+        if (image == 2) {  // open: the lid tilted forward
+            p.setBrush(QColor(250, 220, 120));
+            p.drawPolygon(QPolygon({QPoint(3, 8), QPoint(15, 8), QPoint(13, 14), QPoint(1, 14)}));
+        }
+        return pixmap;
+    }
+    p.setBrush(image == 5 ? QColor(120, 160, 230) : Qt::white);
+    p.drawRect(3, 1, 10, 14);
+    if (image >= 4) p.fillRect(5, 4, 7, 3, QColor(0, 0, 128));
+    p.setPen(QColor(150, 150, 150));
+    for (int y = 9; y <= 12; y += 3) p.drawLine(5, y, 11, y);
+    return pixmap;
 }
 
+}  // namespace
+
+PageImageProxy::PageImageProxy(QObject* parent) : QIdentityProxyModel(parent) {
+    for (int i = 0; i < kImages; ++i) images_[static_cast<std::size_t>(i)] = pageImage(i + 1);
+}
+
+QPixmap PageImageProxy::image(int index) const {
+    if (index < 1 || index > kImages) return {};
+    return images_[static_cast<std::size_t>(index - 1)];
+}
+
+// The node's picture, its selected picture in the selected mode and, for the root, the expanded
+// picture in the open state.
 QVariant PageImageProxy::data(const QModelIndex& index, int role) const {
     if (role != Qt::DecorationRole) return QIdentityProxyModel::data(index, role);
-    const int image = QIdentityProxyModel::data(index, PageTreeModel::ImageRole).toInt();
-    if (image < 1 || image > kImages) return {};
-    return images_[static_cast<std::size_t>(image - 1)];
+    const QPixmap normal = image(QIdentityProxyModel::data(index, PageTreeModel::ImageRole).toInt());
+    if (normal.isNull()) return {};
+    QIcon icon(normal);
+    if (const QPixmap selected = image(QIdentityProxyModel::data(index, PageTreeModel::SelectedImageRole).toInt());
+        !selected.isNull())
+        icon.addPixmap(selected, QIcon::Selected);
+    if (const QPixmap open = image(QIdentityProxyModel::data(index, PageTreeModel::ExpandedImageRole).toInt());
+        !open.isNull())
+        icon.addPixmap(open, QIcon::Normal, QIcon::On);
+    return icon;
 }
 
 PageTreeView::PageTreeView(PageTreeModel& model, QWidget* parent) : QTreeView(parent), model_(model) {

@@ -19,6 +19,7 @@
 #include "designer/core/toolbar_state.h"
 #include "designer/core/view_settings.h"
 #include "designer/ui/main_window_controls.h"
+#include "designer/ui/panels/side_panel_column.h"
 #include "designer/ui/status_view.h"
 #include "designer/ui/toolbar_view.h"
 
@@ -36,6 +37,8 @@ public:
     FileCommands& fileCommands() { return *fileCommands_; }
     MainWindowControls& controls() { return *controls_; }
     ViewSettings& viewSettings() { return *view_; }
+    SidePanelColumn& sidePanels() { return *sidePanels_; }
+    DocumentPages& pages() { return *pages_; }
 
 private:
     // ShellOperations.
@@ -48,7 +51,7 @@ private:
     void SetGridIndexY(std::int32_t step) override { view_->SetGridIndexY(step); }
     void Form_Resize() override { controls_->relayoutAtSplitter(); }
     void SelectDrawTool(std::int32_t code) override { controls_->SelectDrawTool(code); }
-    bool pagePanelVisible() override { return false; }
+    bool pagePanelVisible() override { return sidePanels_ && !sidePanels_->pagePanel().isHidden(); }
     // PageChangeOperations.
     std::int32_t GetFormFileInfo() override { return formFiles_->GetFormFileInfo(); }
     // ToolEvents: the View and mode tools, then the File tools.
@@ -58,6 +61,7 @@ private:
     void bandModified(int code, const QString& band) override { toolbarState_->SSActiveToolBars1_ToolBarModified(code, band); }
     // Runs the View or mode command of the tool; false for a tool that is none of them.
     bool runViewCommand(const QString& id);
+    void addSidePanels();
 
     EngineApi& engine_;
     DesignerState& state_;
@@ -73,6 +77,7 @@ private:
     std::unique_ptr<ViewSettings> view_;
     std::unique_ptr<ToolbarState> toolbarState_;
     std::unique_ptr<ModeCommands> modes_;
+    SidePanelColumn* sidePanels_ = nullptr;
 };
 
 }  // namespace rpt::designer::ui

@@ -6,6 +6,7 @@
 #include <array>
 
 #include <QIcon>
+#include <QPixmap>
 #include <QIdentityProxyModel>
 #include <QScrollBar>
 #include <QTreeView>
@@ -35,9 +36,11 @@ public:
     explicit PageImageProxy(QObject* parent = nullptr);
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     static constexpr int kImages = 5;
+    // The picture of the image index (1 based); null for an unknown index.
+    QPixmap image(int index) const;
 
 private:
-    std::array<QIcon, kImages> images_;
+    std::array<QPixmap, kImages> images_;
 };
 
 // TreeView1: the page tree, with the root expanded and the program's selection shown.

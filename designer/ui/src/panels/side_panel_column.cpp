@@ -1,0 +1,58 @@
+#include "designer/ui/panels/side_panel_column.h"
+
+#include <QTableWidget>
+
+#include "designer/core/designer_state.h"
+#include "designer/core/document_pages.h"
+#include "designer/core/panels/side_panel_layout.h"
+
+namespace rpt::designer::ui {
+
+namespace {
+
+// The field panel's list marks the named field; "" marks none (the header corner).
+void markField(QTableWidget& spread, const QString& name) {
+    if (name.isEmpty()) {
+        spread.setCurrentCell(-1, -1);
+        return;
+    }
+    for (int row = 0; row < spread.rowCount(); ++row) {
+        const QTableWidgetItem* item = spread.item(row, 1);
+        if (item && item->text() == name) {
+            spread.setCurrentCell(row, 1);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+SidePanelColumn::SidePanelColumn(DesignerState& state, const SidePanelColumnServices& services, QWidget* parent)
+    : QSplitter(Qt::Vertical, parent), s_(state), titles_(state) {
+    setObjectName(QStringLiteral("SidePanels"));
+    page_ = new PagePanel(s_, *services.screen, services.pages->TreeView1(), services.pages->VScrollPage(),
+                          services.neighbours.textDialogs, titles_, this);
+    field_ = new FieldPanel(s_, *services.screen, titles_, this);
+    prop_ = new PropertyPanel(s_, *services.screen,
+                              PropertyPanelHooks{[this](const QString& name) { markField(*field_->spread(), name); }, {}}, this);
+    prop_->attachTitles(titles_);
+    addWidget(page_);
+    addWidget(field_);
+    addWidget(prop_);
+    // The rows exist, captioned, before anything else of the panel runs.
+    prop_->LoadPropertyRows();
+    prop_->InitPropertyPanel();
+    page_->setVisible(s_.DispPage != 0);
+    field_->setVisible(s_.DispField != 0);
+    prop_->setVisible(s_.DispProp != 0);
+
+    ToolRegistry* tools = services.tools;
+    ViewWindow* window = services.window;
+    ToolbarWindow* layout = services.layout;
+    if (tools && window && layout) {
+        page_->setCloseHandler([this, tools, window, layout] { ClosePagePanel(s_, *tools, *window, *layout); });
+        field_->setCloseHandler([this, tools, window, layout] { CloseFieldPanel(s_, *tools, *window, *layout); });
+    }
+}
+
+}  // namespace rpt::designer::ui
