@@ -228,3 +228,30 @@ TEST(SidePanelWindow, ClosedPanelsStayClosedInTheSettingsFile) {
         path.toStdString() + "'");
     EXPECT_EQ(out, "0 0 1\n");
 }
+
+TEST(FieldPanelList, TheRefreshMarksTheCurrentFieldOrNone) {
+    DesignerState state;
+    FakeScreen screen;
+    PanelTitles titles(state);
+    FieldPanel field(state, screen, titles);
+    QTableWidget& spread = *field.spread();
+    spread.setRowCount(2);
+    spread.setItem(0, 1, new QTableWidgetItem(QStringLiteral("NAME")));
+    spread.setItem(1, 1, new QTableWidgetItem(QStringLiteral("AMOUNT")));
+    PropertyPanel prop(state, screen, PropertyPanelHooks{[&](const QString& name) { field.markField(name); }, {}});
+    prop.LoadPropertyRows();
+    prop.InitPropertyPanel();
+    prop.fieldNames()->addItems({"NAME", "AMOUNT"});
+    state.g_strFieldName = QStringLiteral("AMOUNT");
+    state.g_lngEditState = 205;
+    prop.g_subSetParamWindow();
+    EXPECT_EQ(spread.currentRow(), 1);
+    EXPECT_EQ(spread.currentColumn(), 1);
+    field.markField(QStringLiteral("OTHER"));  // not in the list: unchanged
+    EXPECT_EQ(spread.currentRow(), 1);
+    state.g_lngEditState = 155;  // a box: no field marked
+    prop.g_subSetParamWindow();
+    EXPECT_EQ(spread.currentRow(), -1);
+    EXPECT_EQ(prop.fieldNames()->currentIndex(), -1);
+    EXPECT_EQ(state.g_intComboSuppress, 0);
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "designer/core/designer_state.h"
+#include "designer/core/held_flag.h"
 #include "designer/core/tool_registry.h"
 #include "designer/core/toolbar_state.h"
 
@@ -20,18 +21,6 @@ constexpr std::int32_t kSurfaceTaken = 315, kSurfaceLeastFrame = 350;
 WindowRect titleBar(const PanelSize& panel) { return {panel.pixel, panel.pixel, panel.width, kPanelTitleHeight}; }
 
 std::int32_t contentTop(const PanelSize& panel) { return kPanelTitleHeight + kGapBelowTitle * panel.pixel; }
-
-// The program's changes of the display tools must not run the tools' commands.
-class ToolSuppress {
-public:
-    explicit ToolSuppress(std::int16_t& flag) : flag_(flag) { flag_ = -1; }
-    ~ToolSuppress() { flag_ = 0; }
-    ToolSuppress(const ToolSuppress&) = delete;
-    ToolSuppress& operator=(const ToolSuppress&) = delete;
-
-private:
-    std::int16_t& flag_;
-};
 
 }  // namespace
 
@@ -91,7 +80,8 @@ TitleChange TitleChangeFor(TitleEvent event, bool readOnly) {
 }
 
 void ClosePagePanel(DesignerState& s, ToolRegistry& tools, ViewWindow& window, ToolbarWindow& layout) {
-    const ToolSuppress suppress(s.g_intToolSuppress);
+    // The program's changes of the display tools must not run the tools' commands.
+    const HeldFlag suppress(s.g_intToolSuppress);
     tools.setState(QStringLiteral("ID_DispPage"), 0);
     tools.setState(QStringLiteral("ID_DispSection"), 0);
     s.DispPage = 0;
@@ -100,7 +90,8 @@ void ClosePagePanel(DesignerState& s, ToolRegistry& tools, ViewWindow& window, T
 }
 
 void CloseFieldPanel(DesignerState& s, ToolRegistry& tools, ViewWindow& window, ToolbarWindow& layout) {
-    const ToolSuppress suppress(s.g_intToolSuppress);
+    // The program's changes of the display tools must not run the tools' commands.
+    const HeldFlag suppress(s.g_intToolSuppress);
     tools.setState(QStringLiteral("ID_DispField"), 0);
     s.DispField = 0;
     window.setPanelVisible(ViewWindow::Panel::Field, false);

@@ -8,8 +8,11 @@
 #include <QToolButton>
 
 #include "designer/core/designer_state.h"
+#include "designer/core/held_flag.h"
+#include "designer/core/list_controls.h"
 #include "designer/core/panels/side_panel_layout.h"
 #include "designer/core/ports.h"
+#include "designer/ui/helper_widgets.h"
 #include "designer/ui/panels/side_panels.h"
 #include "designer/ui/panels/twips_geometry.h"
 
@@ -49,21 +52,6 @@ QLabel* makeCaptionCell(QWidget* parent, const QString& name) {
     cell->hide();
     return cell;
 }
-
-// Holds the refresh's flags for its run, also when a step throws.
-class RefreshFlags {
-public:
-    explicit RefreshFlags(DesignerState& s) : s_(s) {}
-    ~RefreshFlags() {
-        s_.g_intToolSuppress = 0;
-        s_.g_intParamBusy = 0;
-    }
-    RefreshFlags(const RefreshFlags&) = delete;
-    RefreshFlags& operator=(const RefreshFlags&) = delete;
-
-private:
-    DesignerState& s_;
-};
 
 }  // namespace
 
@@ -258,14 +246,12 @@ void PropertyPanel::writeValue(const PropertyRow& r, const RowValue& v) {
         case RowValue::Pick::Keep: break;
         case RowValue::Pick::None: list->setCurrentIndex(-1); break;
         case RowValue::Pick::Index: list->setCurrentIndex(v.index >= 0 && v.index < list->count() ? v.index : -1); break;
-        case RowValue::Pick::Text:
+        case RowValue::Pick::Text: {
             // A drop-down list without the text keeps its selection; an empty text selects none.
-            if (v.pickText.isEmpty()) {
-                list->setCurrentIndex(-1);
-            } else if (const int at = list->findText(v.pickText, Qt::MatchExactly | Qt::MatchCaseSensitive); at >= 0) {
-                list->setCurrentIndex(at);
-            }
+            ComboBoxList control(list);
+            SelectComboText(s_, control, v.pickText);
             break;
+        }
         }
     }
     switch (v.caption) {
@@ -278,20 +264,11 @@ void PropertyPanel::writeValue(const PropertyRow& r, const RowValue& v) {
     if (v.redrawFillSample && hooks_.drawFillSampleBox) hooks_.drawFillSampleBox();
 }
 
-void PropertyPanel::selectFieldName() {
-    const int at = s_.g_strFieldName.isEmpty()
-                       ? -1
-                       : fieldNames_->findText(s_.g_strFieldName, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    // A name the list lacks keeps its selection, as a drop-down list does.
-    if (at >= 0 || s_.g_strFieldName.isEmpty()) fieldNames_->setCurrentIndex(at);
-}
-
 void PropertyPanel::g_subSetParamWindow() {
     if (s_.g_intParamBusy == -1) return;
-    s_.g_intToolSuppress = -1;
+    const HeldFlag suppress(s_.g_intToolSuppress);
     const int tpp = twipsPerPixel();
-    s_.g_intParamBusy = -1;
-    const RefreshFlags flags(s_);
+    const HeldFlag busy(s_.g_intParamBusy);
 
     ShowPropertyRows(false);
     const WindowRect surface = twipsOf(*surface_, tpp);
@@ -301,7 +278,8 @@ void PropertyPanel::g_subSetParamWindow() {
     context_ = {fonts ? fonts->count() : 0, masks.bigObjectState};
 
     if (masks.fieldState) {
-        selectFieldName();
+        ComboBoxList names(fieldNames_);
+        SelectComboText(s_, names, s_.g_strFieldName);
     } else {
         fieldNames_->setCurrentIndex(-1);
         s_.g_strFieldName.clear();

@@ -1,31 +1,10 @@
 #include "designer/ui/panels/side_panel_column.h"
 
-#include <QTableWidget>
-
 #include "designer/core/designer_state.h"
 #include "designer/core/document_pages.h"
 #include "designer/core/panels/side_panel_layout.h"
 
 namespace rpt::designer::ui {
-
-namespace {
-
-// The field panel's list marks the named field; "" marks none (the header corner).
-void markField(QTableWidget& spread, const QString& name) {
-    if (name.isEmpty()) {
-        spread.setCurrentCell(-1, -1);
-        return;
-    }
-    for (int row = 0; row < spread.rowCount(); ++row) {
-        const QTableWidgetItem* item = spread.item(row, 1);
-        if (item && item->text() == name) {
-            spread.setCurrentCell(row, 1);
-            return;
-        }
-    }
-}
-
-}  // namespace
 
 SidePanelColumn::SidePanelColumn(DesignerState& state, const SidePanelColumnServices& services, QWidget* parent)
     : QSplitter(Qt::Vertical, parent), s_(state), titles_(state) {
@@ -34,7 +13,7 @@ SidePanelColumn::SidePanelColumn(DesignerState& state, const SidePanelColumnServ
                           services.neighbours.textDialogs, titles_, this);
     field_ = new FieldPanel(s_, *services.screen, titles_, this);
     prop_ = new PropertyPanel(s_, *services.screen,
-                              PropertyPanelHooks{[this](const QString& name) { markField(*field_->spread(), name); }, {}}, this);
+                              PropertyPanelHooks{[this](const QString& name) { field_->markField(name); }, {}}, this);
     prop_->attachTitles(titles_);
     addWidget(page_);
     addWidget(field_);

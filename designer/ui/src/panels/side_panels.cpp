@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "designer/core/designer_state.h"
+#include "designer/core/list_controls.h"
 #include "designer/core/page_tree_model.h"
 #include "designer/core/panels/page_tree_events.h"
 #include "designer/core/ports.h"
@@ -19,6 +20,27 @@ namespace rpt::designer::ui {
 namespace {
 
 std::size_t slot(PanelTitle title) { return static_cast<std::size_t>(title); }
+
+// spsField as the field list the lookups walk: its rows 1.. are the table's rows 0.., its name
+// column 2 the table's column 1 (the table's row header stands for column 0), and the header
+// corner is no cell at all.
+class TableFieldSpread final : public FieldSpreadView {
+public:
+    explicit TableFieldSpread(QTableWidget& table) : table_(table) {}
+    std::int32_t rowCount() const override { return table_.rowCount(); }
+    std::optional<QString> cellText(std::int32_t column, std::int32_t row) const override {
+        const QTableWidgetItem* item = table_.item(row - 1, column - 1);
+        if (!item) return std::nullopt;
+        return item->text();
+    }
+    void setCellText(std::int32_t column, std::int32_t row, const QString& text) override {
+        if (QTableWidgetItem* item = table_.item(row - 1, column - 1)) item->setText(text);
+    }
+    void setActiveCell(std::int32_t column, std::int32_t row) override { table_.setCurrentCell(row - 1, column - 1); }
+
+private:
+    QTableWidget& table_;
+};
 
 }  // namespace
 
@@ -118,6 +140,11 @@ FieldPanel::FieldPanel(DesignerState& state, const ScreenPort& screen, PanelTitl
     spread_->setColumnWidth(0, 20);
     connect(spread_, &QTableWidget::cellClicked, this, [this] { titles_.apply(TitleEvent::FieldCellClicked); });
     watchFocus(spread_, TitleEvent::FieldListGotFocus, TitleEvent::FieldListLostFocus);
+}
+
+void FieldPanel::markField(const QString& name) {
+    TableFieldSpread spread(*spread_);
+    SelectFieldInSpread(spread, name);
 }
 
 void FieldPanel::resizeEvent(QResizeEvent* event) {

@@ -88,7 +88,6 @@ private:
     void createRow(RowKind kind, int index);
     void placeRow(const PropertyRow& r, std::int32_t top);
     void writeValue(const PropertyRow& r, const RowValue& value);
-    void selectFieldName();
     int twipsPerPixel() const;
 
     DesignerState& s_;

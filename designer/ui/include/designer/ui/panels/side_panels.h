@@ -108,6 +108,8 @@ public:
     // Rebuilds the list after a layout (the field list's own refresh).
     void setRefreshHandler(std::function<void()> refresh) { onRefresh_ = std::move(refresh); }
     QTableWidget* spread() const { return spread_; }
+    // Makes the named field's name cell the active one; "" leaves no name cell active.
+    void markField(const QString& name);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
