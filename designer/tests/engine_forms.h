@@ -14,3 +14,26 @@ inline rpt::designer::FormInfo a4FormInfo(const QString& key) {
     f.pageKey = key;
     return f;
 }
+
+// An A4 landscape page with the whole sheet as print area and a 5 mm grid.
+inline rpt::designer::FormInfo a4LandscapeFormInfo() {
+    rpt::designer::FormInfo f;
+    f.paperSize = 9;
+    f.paperOrient = 2;
+    f.paperWidth = f.drawWidth = 16838;
+    f.paperHeight = f.drawHeight = 11906;
+    f.gridPitchX = f.gridPitchY = 28346;
+    f.gridWidthIndex = f.gridHeightIndex = 2;
+    return f;
+}
+
+// A 96-dpi screen canvas of the given size in pixels at 100 %.
+inline rpt::designer::VbInfo screenVbInfo(std::int32_t dc, int width, int height) {
+    rpt::designer::VbInfo display;
+    display.dc = dc;
+    display.dpi = 96;
+    display.zoom = 100;
+    display.pictureWidth = width;
+    display.pictureHeight = height;
+    return display;
+}
