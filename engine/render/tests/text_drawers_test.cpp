@@ -317,7 +317,9 @@ TEST_F(TextDrawersTest, ATransformedTextIsLaidOutOnlyInFastPrint) {
     const i32 i = text2(kKindText2, 0, 0, 4000, 600, "bent");
     reinterpret_cast<Text2Record*>(at(kKindText2, i))->ext.textTransform = 3;
     ASSERT_EQ(DrawStaticText2(*ctx, i), 0);
-    EXPECT_TRUE(named("text").empty());  // handed to the transformed-text renderer
+    // Handed to the transformed-text renderer: the characters go to its off-screen images only.
+    for (const std::string& c : device.on(kMain)) EXPECT_NE(c.rfind("text ", 0), 0u) << c;
+    device.calls.clear();
     ctx->fastPrint = 1;
     ASSERT_EQ(DrawStaticText2(*ctx, i), 0);
     EXPECT_EQ(named("text").size(), 4u);

@@ -108,6 +108,8 @@ struct TextDrawEnv {
     std::array<i32, 2> savedFonts{};  // the fonts the walk's fonts replaced
     std::array<i32, 2> walkFonts{};   // the two default fonts of the walk
     i32 effectFont = 0;               // the effect renderers' font of the text being drawn, 0 when none
+    // Set while a slanted or arc text draws only its characters' shadows or 3-D effects.
+    i32 effectShadowPass = 0, effect3dPass = 0;
 };
 
 // Device state the drawers last set, so that unchanged values cost no device call.
