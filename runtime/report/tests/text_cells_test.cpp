@@ -1,11 +1,12 @@
 // Text in its box: every word poppler finds on the printed page (pdftotext -bbox) lies across
-// inside the inner box of its text or data field (the box less its margins), over the
+// inside the inner box of its text or data field or grid cell (the box less its margins), over the
 // alignments, both text codes of a job, the IPA and Liberation faces with metrics files made from
 // the faces themselves, three sizes, full- and half-width text and digits with separators.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -85,6 +86,24 @@ Cell cellOf(std::string what, std::string text, int align, i32 x, i32 y, i32 w, 
             ((y + h) / 10 - my) / 2};
 }
 
+// The definition of a one-row grid `name` of three columns `column` twips wide, aligned to the
+// start, the end and the centre, with the fields' picture and margins, no rule lines and cells in
+// font `font` at `size` tenths of a point.
+std::string gridDefinition(const std::string& name, i32 column, int font, int size) {
+    std::vector<std::string> items = {name, "3", "1"};
+    for (int align = 0; align < 3; ++align)
+        for (const std::string& v : {kTextPicture, std::to_string(column), std::to_string(align),
+                                     std::to_string(kMargin), std::to_string(kMargin)})
+            items.push_back(v);
+    items.insert(items.end(), {"0", "0", "0", "", "1", "0"});
+    for (int k = 0; k < 3; ++k)
+        items.insert(items.end(), {"C" + std::to_string(k), std::to_string(font), std::to_string(size), "100", "0",
+                                   "0", "0", "128", "128", ""});
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) text += (i ? "\t" : "") + items[i];
+    return text;
+}
+
 class TextCells : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
@@ -119,6 +138,11 @@ TEST_P(TextCells, EveryWordLiesInsideItsCell) {
     for (const Face& f : kFaces) b.addFont(f.name);
     std::vector<std::vector<Cell>> pages;
     std::vector<std::vector<std::pair<std::string, std::string>>> values;  // per page: field, UTF-8 value
+    struct GridRow {
+        int page;
+        std::string grid, text;  // UTF-8
+    };
+    std::vector<GridRow> gridRows;
     const int sizes[] = {70, 105, 240};
     for (int fi = 0; fi < 5; ++fi) {
         const Face& face = kFaces[fi];
@@ -155,6 +179,20 @@ TEST_P(TextCells, EveryWordLiesInsideItsCell) {
                 }
             }
         }
+        // Then one grid per size, a row of three columns, one per alignment. A grid row is split at
+        // commas, so the digits go without their separator here.
+        for (int si = 0; si < 3; ++si, ++row) {
+            std::string text = texts[(si + 2) % 3];
+            text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+            const i32 x = mm(10), y = mm(10 + 17 * row), column = mm(63), h = mm(15);
+            const std::string name = "g" + std::to_string(si);
+            b.grid(x, y, 3 * column, h, gridDefinition(name, column, fi, sizes[si]), ++fieldNumber);
+            gridRows.push_back({fi, name, text + "," + text + "," + text});
+            for (int align = 0; align < 3; ++align)
+                cells.push_back(cellOf(std::string(face.name) + " size " + std::to_string(sizes[si]) +
+                                           " grid cell align " + std::to_string(align),
+                                       text, align, x + align * column, y, column, h));
+        }
         pages.push_back(cells);
         values.push_back(fieldValues);
     }
@@ -172,6 +210,8 @@ TEST_P(TextCells, EveryWordLiesInsideItsCell) {
         for (const auto& [field, value] : values[static_cast<std::size_t>(page)]) {
             EXPECT_EQ(tbSetFieldText(job, field.c_str(), inJobCode(value).c_str()), 0) << field;
         }
+        for (const GridRow& r : gridRows)
+            if (r.page == page) EXPECT_EQ(tbSetFieldGrid(job, r.grid.c_str(), 1, inJobCode(r.text).c_str()), 0) << r.grid;
         EXPECT_EQ(tbDrawForm(job, 1), 0);
         EXPECT_EQ(tbEndPage(job), 0);
     }
@@ -189,8 +229,9 @@ TEST_P(TextCells, EveryWordLiesInsideItsCell) {
             SCOPED_TRACE(c.what);
             const Word* found = nullptr;
             for (const Word& w : words)
-                if (w.text == c.text && w.yMin < c.bottom && w.yMax > c.top && w.xMin < c.right + 10 &&
-                    w.xMax > c.left - 10 && !found)
+                // The word centred nearest the cell: a grid's columns touch one another.
+                if (w.text == c.text && w.yMin < c.bottom && w.yMax > c.top && (w.xMin + w.xMax) / 2 < c.right + 10 &&
+                    (w.xMin + w.xMax) / 2 > c.left - 10 && !found)
                     found = &w;
             EXPECT_NE(found, nullptr) << c.text << " not found";
             if (!found) continue;
