@@ -210,8 +210,10 @@ TEST_P(TextCells, EveryWordLiesInsideItsCell) {
         for (const auto& [field, value] : values[static_cast<std::size_t>(page)]) {
             EXPECT_EQ(tbSetFieldText(job, field.c_str(), inJobCode(value).c_str()), 0) << field;
         }
-        for (const GridRow& r : gridRows)
-            if (r.page == page) EXPECT_EQ(tbSetFieldGrid(job, r.grid.c_str(), 1, inJobCode(r.text).c_str()), 0) << r.grid;
+        for (const GridRow& r : gridRows) {
+            if (r.page != page) continue;
+            EXPECT_EQ(tbSetFieldGrid(job, r.grid.c_str(), 1, inJobCode(r.text).c_str()), 0) << r.grid;
+        }
         EXPECT_EQ(tbDrawForm(job, 1), 0);
         EXPECT_EQ(tbEndPage(job), 0);
     }
