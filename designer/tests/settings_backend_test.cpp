@@ -54,11 +54,14 @@ TEST(IniSettings, LivesInTheXdgConfigFolderAndConfigparserReadsIt) {
 
 TEST(IniSettings, WriteIntoAFolderThatIsARegularFileFailsAndLeavesIt) {
     const QString folder = testRoot() + QStringLiteral("/config/TamberReportRev20");
+    // Whatever an earlier test of this process left there goes first; the file goes afterwards.
+    QDir(folder).removeRecursively();
     writeAll(folder, "not a folder\n");
     IniSettings settings(defaultSettingsPath());
     settings.write(QStringLiteral("Startup"), QStringLiteral("ScaleIndex"), QStringLiteral("3"));
     EXPECT_FALSE(settings.commit());
     EXPECT_EQ(readAll(folder), QByteArray("not a folder\n"));
+    QFile::remove(folder);
 }
 
 TEST(IniSettings, ReplacesTheWholeFileAndKeepsTheOldOneWhenTheWriteFails) {
