@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLabel>
 #include <QTest>
 
 #include "designer/core/designer_state.h"
@@ -64,6 +65,7 @@ TEST(PageTreeRoad, AClickOnPageTwoPutsTheNextTextOnPageTwo) {
         ASSERT_TRUE(window.openForm(form));
         ASSERT_EQ(state.g_lngPageCount, 2);
         ASSERT_EQ(state.g_lngCurPage, 1);
+        EXPECT_EQ(window.sidePanels().pagePanel().title()->text(), QStringLiteral(" ﾍﾟｰｼﾞ"));
 
         ui::PageTreeView& tree = *window.sidePanels().pagePanel().tree();
         const QModelIndex root = tree.model()->index(0, 0);

@@ -255,3 +255,32 @@ TEST(FieldPanelList, TheRefreshMarksTheCurrentFieldOrNone) {
     EXPECT_EQ(prop.fieldNames()->currentIndex(), -1);
     EXPECT_EQ(state.g_intComboSuppress, 0);
 }
+
+// Report printing empties the page tree; form design fills it again.
+TEST(SidePanelWindow, ReportPrintingEmptiesThePageTree) {
+    FakeEngineApi engine;
+    engine.create();
+    DesignerState state;
+    state.DispPage = 1;
+    state.g_lngCurPage = state.g_lngPageCount = 1;
+    FakePorts fakes;
+    ToolRegistry tools;
+    ui::MainWindow window(engine, state, fakes.ports(), tools);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.pages().SetPageList();
+    QAbstractItemModel& tree = *window.sidePanels().pagePanel().tree()->model();
+    ASSERT_EQ(tree.rowCount(), 1);
+    EXPECT_EQ(tree.rowCount(tree.index(0, 0)), 1);
+
+    state.g_strCurrentFile = QStringLiteral("/forms/saved.tfm");
+    tools.setState(QStringLiteral("ID_DispFormCreate"), 1);
+    window.toolbar().action(QStringLiteral("ID_DispFormPrint"))->trigger();
+    ASSERT_EQ(state.g_lngReportPrintMode, 1);
+    EXPECT_EQ(tree.rowCount(), 0);
+    window.pages().SetPageList();  // nothing is built in report-print mode
+    EXPECT_EQ(tree.rowCount(), 0);
+    // A double click on the empty tree does nothing.
+    QTest::mouseDClick(window.sidePanels().pagePanel().tree()->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(fakes.messages.shown.empty());
+}

@@ -3,6 +3,7 @@
 #include <map>
 
 #include <QDockWidget>
+#include <QLabel>
 
 #include "designer/core/edit_tools.h"
 #include "designer/core/recent_files.h"
@@ -42,6 +43,7 @@ MainWindow::MainWindow(EngineApi& engine, DesignerState& state, Ports ports, Too
     modeServices.window = controls_.get();
     modeServices.viewWindow = controls_.get();
     modeServices.setPageList = [this] { pages_->SetPageList(); };
+    modeServices.clearPageTree = [this] { pages_->TreeView1().clear(); };
     modeServices.changeFieldOrder = [this] { fields_->ChangeFieldOrder(1); };
     modeServices.getFieldInfo = [this] { fields_->GetFieldInfo(); };
     modes_ = std::make_unique<ModeCommands>(state_, engine_, tools_, *view_, modeServices);
@@ -78,6 +80,8 @@ void MainWindow::addSidePanels() {
     controls_->setPanel(ViewWindow::Panel::Page, &sidePanels_->pagePanel());
     controls_->setPanel(ViewWindow::Panel::Field, &sidePanels_->fieldPanel());
     controls_->setPanel(ViewWindow::Panel::Property, &sidePanels_->propertyPanel());
+    controls_->setPageTitleLabel(sidePanels_->pagePanel().title());
+    controls_->setFieldTitle(sidePanels_->fieldPanel().title());
 }
 
 bool MainWindow::openForm(const QString& path) {
