@@ -74,11 +74,14 @@ for page in 1 2 3; do
     [[ "$text" != *"INV-2026-000$other"* ]] || fail "page $page shows invoice $other"
   done
 
-  # The barcodes, read from the page rendered at 300 dpi.
-  pdftoppm -r 300 -f "$page" -l "$page" -singlefile -png "$c_pdf" "$work/c-$page"
-  codes=$(zbarimg -q "$work/c-$page.png" 2> "$work/zbar-$page.log" || true)
-  for want in "EAN-13:${ean[page - 1]}" "CODE-128:INV-2026" "QR-Code:https://example.co.jp/invoice/INV-2026-000$page"; do
-    grep -qxF "$want" <<< "$codes" || fail "page $page: barcode '$want' not decoded (got: $(tr '\n' ' ' <<< "$codes"))"
+  # The barcodes, read from the page rendered at 150, 200 and 300 dpi (the last picture is kept).
+  for dpi in 150 200 300; do
+    pdftoppm -r "$dpi" -f "$page" -l "$page" -singlefile -png "$c_pdf" "$work/c-$page"
+    codes=$(zbarimg -q "$work/c-$page.png" 2> "$work/zbar-$page.log" || true)
+    for want in "EAN-13:${ean[page - 1]}" "CODE-128:INV-2026" "QR-Code:https://example.co.jp/invoice/INV-2026-000$page"; do
+      grep -qxF "$want" <<< "$codes" ||
+        fail "page $page at $dpi dpi: barcode '$want' not decoded (got: $(tr '\n' ' ' <<< "$codes"))"
+    done
   done
 
   # The Java example's page: the same text and the same pixels.
