@@ -1,53 +1,28 @@
 // Draws one second-generation shape of each kind with an effect block made of arbitrary bytes
 // (shadow types, sizes, offsets, soft edges, transparency, shear, fills) onto an image, twice so
 // that the second draw comes from the render cache.
-#include <QGuiApplication>
 #include <QImage>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <string>
 
 #include "engine/context.h"
 #include "engine/render/backend.h"
 #include "engine/render/page_walk.h"
 #include "model/records.h"
+#include "fuzz_page.h"
 #include "platform/gdi.h"
-#include "platform/services.h"
 
 namespace {
 
 using namespace rpt::engine;
 using namespace rpt::model;
-
-// Appends a record of the kind built from a zeroed record, the fields the bytes give, and the
-// effect block; adds it to the sequence.
-template <typename R>
-void add(PageSlot& slot, int kind, const R& r) {
-    auto& bytes = slot.page.records[kind];
-    const auto* p = reinterpret_cast<const std::uint8_t*>(&r);
-    bytes.insert(bytes.end(), p, p + sizeof r);
-    SeqEntry e{};
-    e.valid = 1;
-    e.kind = static_cast<std::int16_t>(kind);
-    e.index = static_cast<std::int32_t>(bytes.size() / sizeof r) - 1;
-    const auto* q = reinterpret_cast<const std::uint8_t*>(&e);
-    slot.page.records[kKindSeq].insert(slot.page.records[kKindSeq].end(), q, q + sizeof e);
-    ++slot.seqLength;
-}
+using rpt::fuzzing::addRecord;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = [] {
-        rpt::platform::services().message = [](const std::string&, const std::string&, int) { return 1; };
-        static int argc = 1;
-        static char name[] = "shadow_effects_fuzz";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
-        return true;
-    }();
-    (void)ready;
+    rpt::fuzzing::ensureGuiApplication("shadow_effects_fuzz");
     if (size < sizeof(ExtAttrBlock) + 8) return 0;
     ExtAttrBlock ext{};
     std::memcpy(&ext, data, sizeof ext);
@@ -76,18 +51,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     box.lineWidth = extra[5] % 8, box.fill = fill, box.backMode = backMode;
     box.roundCorners = static_cast<std::int16_t>(extra[6] % 16), box.cornerRadius = extra[7] * 10;
     box.ext = ext;
-    add(slot, kKindBox2, box);
+    addRecord(slot, kKindBox2, box);
     Circle2Record circle{};
     circle.head.valid = 1;
     circle.x = 1200, circle.y = 300, circle.width = 600, circle.height = 600;
     circle.lineWidth = 2, circle.fill = fill, circle.backMode = backMode;
     circle.ext = ext;
-    add(slot, kKindCircle2, circle);
+    addRecord(slot, kKindCircle2, circle);
     Line2Record line{};
     line.head.valid = 1;
     line.x = 300, line.y = 1500, line.dx = 900, line.dy = -300, line.lineWidth = 3;
     line.ext = ext;
-    add(slot, kKindLine2, line);
+    addRecord(slot, kKindLine2, line);
 
     if (ctx->outputKind == 9) rpt::engine::render::startPage(*ctx);
     rpt::engine::render::drawAllObjects(*ctx);

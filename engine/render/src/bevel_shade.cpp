@@ -376,7 +376,10 @@ void ProcessPixelColours(EngineContext& ctx, int size, int style, int depth, int
     const auto rowBytes = static_cast<std::size_t>(dibRowBytes(width));
     const std::size_t bytes = rowBytes * static_cast<std::size_t>(height);
     if (maskImage.size() < bytes || pixels.size() < bytes) return;
-    const int radius = std::max(ctx.strokeWidth / 2 * size / 100, 1);
+    // Every pixel has the image's border nearer than its larger side, so no search goes further: a
+    // bevel size of any value costs no more than that.
+    const int radius = static_cast<int>(
+        std::clamp<std::int64_t>(std::int64_t{ctx.strokeWidth} / 2 * size / 100, 1, std::max(width, height) + 1));
     std::vector<std::uint8_t> mask(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {

@@ -58,6 +58,14 @@ inline RenderCacheKey effectKey(const EngineContext& ctx, const EffectParams& p,
     return {kind, static_cast<i16>(ctx.attrs.objectKind), static_cast<i16>(ctx.attrs.objectIndex), p.subKey};
 }
 
+// The font an effect draws a text character with: for the device font the text layout hands
+// over, the font the text drawer made at the effect resolution.
+inline Handle effectFontOf(const EngineContext& ctx, const EffectParams& p) {
+    if (p.font != 0 && p.font == static_cast<Handle>(ctx.textEnv.targetFont) && ctx.textEnv.effectFont != 0)
+        return static_cast<Handle>(ctx.textEnv.effectFont);
+    return p.font;
+}
+
 // The glyph origin the text renderer uses for a margin (0.01 mm) at the effect resolution.
 inline double textOrigin(i32 margin, i32 dpi, i32 zoom) {
     return std::floor(zoom * (margin * 1000 / 1763.888888888889) / 100 * dpi / 1440 + 0.5);

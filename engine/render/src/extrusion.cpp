@@ -89,7 +89,7 @@ std::vector<u8> silhouette(EngineContext& ctx, EffectParams& p, const ExtAttrBlo
 void compositeDarker(EngineContext& ctx, const EffectParams& p, const RenderCacheKey& key, std::vector<u8>&& image,
                      int w, int h, Point at, int destW, int destH) {
     if (destW <= 0 || destH <= 0) return;
-    const Handle dc = p.targetDc ? p.targetDc : GetDrawDC(ctx);
+    const Handle dc = p.targetDc ? p.targetDc : ctx.targetDc;
     g_intfunSetMapMode(ctx, dc, kMmText);
     g_intfunSetStretchBltMode(ctx, dc, kHalftone);
     if (!stretchOnce(ctx, image, w, h, destW, destH, kHalftone)) return;
@@ -178,6 +178,7 @@ i32 m_intfunDraw3DEffect(EngineContext& ctx, const EffectParams& params, const E
     const i32 mode = params.effectType;
     if (mode < kFirst3DMode || mode > kSoftEdgeMode) return 0;
     EffectParams p = bounded(params);
+    p.font = effectFontOf(ctx, p);
     const RenderCacheKey key = effectKey(ctx, p, kRender3D);
     if (RenderCacheDraw(ctx, p.referenceX, p.referenceY, key)) return 0;
     const i32 dpi = effectDpi(ctx), zoom = effectZoom(ctx);

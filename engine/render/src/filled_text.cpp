@@ -61,6 +61,7 @@ void composite(EngineContext& ctx, Handle dc, const RenderCacheKey& key, const E
 
 i32 drawFilledText(EngineContext& ctx, const EffectParams& params, const ExtAttrBlock& ext) {
     EffectParams p = params;
+    p.font = effectFontOf(ctx, p);
     const RenderCacheKey key = effectKey(ctx, p, kRenderMasked);
     if (RenderCacheDraw(ctx, p.referenceX, p.referenceY, key)) return 0;
     const i32 dpi = effectDpi(ctx), zoom = effectZoom(ctx);
@@ -103,7 +104,7 @@ i32 drawFilledText(EngineContext& ctx, const EffectParams& params, const ExtAttr
     const double scale = deviceScale(ctx, dpi, zoom);
     const int x = roundHalfUp(p.x1 + (g.left - textOrigin(mx, dpi, zoom)) * scale);
     const int y = roundHalfUp(p.y1 + (g.top - textOrigin(my, dpi, zoom)) * scale);
-    const Handle dc = p.targetDc ? p.targetDc : GetDrawDC(ctx);
+    const Handle dc = p.targetDc ? p.targetDc : ctx.targetDc;
     composite(ctx, dc, key, p, g, x, y, roundHalfUp(g.w * scale), roundHalfUp(g.h * scale));
     return 0;
 }
@@ -183,7 +184,7 @@ void m_intfunDrawCharBitmap(EngineContext& ctx, const EffectParams& params, Hand
         const double scale = deviceScale(ctx, dpi, zoom);
         const int x = roundHalfUp(static_cast<double>(deviceX - dx) + (g.left - gx) * scale);
         const int y = roundHalfUp(static_cast<double>(deviceY - dy) + (g.top - gy) * scale);
-        const Handle dc = params.targetDc ? params.targetDc : GetDrawDC(ctx);
+        const Handle dc = params.targetDc ? params.targetDc : ctx.targetDc;
         composite(ctx, dc, key, params, g, x, y, roundHalfUp(g.w * scale), roundHalfUp(g.h * scale));
     } catch (const std::bad_alloc&) {
     }

@@ -153,7 +153,7 @@ std::vector<u8> renderFill(EngineContext& ctx, const FramedRecord& r, int w, int
 // hands the images to the render cache; the scan lines of the last transfer.
 int putFramed(EngineContext& ctx, int kind, i32 index, int left, int top, int w, int h, Point origin,
               std::vector<u8>&& image, std::vector<u8>&& mask) {
-    const Handle dc = GetDrawDC(ctx);
+    const Handle dc = ctx.targetDc;  // routed to the back buffer, the band or the page bitmap
     int lines = 0;
     RenderKind renderKind = kRenderShapeImage;
     if (!mask.empty()) {

@@ -145,6 +145,7 @@ i32 m_intfunDrawEffect(EngineContext& ctx, const EffectParams& params, const Ext
     if (type <= 0 || type > 10) return 0;
     if (type >= 7) return m_intfunDrawInnerShadow(ctx, params, ext);
     EffectParams p = bounded(params);
+    p.font = effectFontOf(ctx, p);
     const RenderCacheKey key = effectKey(ctx, p, kRenderOuterShadow);
     if (RenderCacheDraw(ctx, p.referenceX, p.referenceY, key)) return 0;
     const i32 dpi = effectDpi(ctx), zoom = effectZoom(ctx);
@@ -208,6 +209,7 @@ i32 m_intfunDrawEffect(EngineContext& ctx, const EffectParams& params, const Ext
 
 i32 m_intfunDrawInnerShadow(EngineContext& ctx, const EffectParams& params, const ExtAttrBlock& ext) {
     EffectParams p = bounded(params);
+    p.font = effectFontOf(ctx, p);
     const i32 type = p.effectType;
     if (type < 7 || type > 10) return 0;
     const RenderCacheKey key = effectKey(ctx, p, kRenderInnerShadow);

@@ -32,29 +32,14 @@ protected:
         ctx->deviceDpi = ctx->lineWidthDpi = 96;
         canvas(240, 160, QColor(kBackground));
     }
-    void font(const char* face) {
-        FontEntry f{};
-        f.trueType = 1;
-        std::strcpy(f.faceName, face);
-        f.nameLength = static_cast<i16>(std::strlen(face));
-        ctx->fonts.push_back(f);
-    }
+    void font(const char* face) { addFont(face); }
     // A 48-point text at (20, 20) pixels, with a bevel when style and size are set.
     Text2Record& text(const std::string& sjis, u8 style, i16 size, i16 fill = 1, i32 colour = 0x204080) {
-        const i32 i = record(kKindText2);
-        Text2Record& r = *reinterpret_cast<Text2Record*>(at(kKindText2, i));
-        r.x = 300, r.y = 300, r.width = 3000, r.height = 1500;
-        r.fontSize = 480;
-        r.widthRatio = 100;
-        r.linePitch = r.charPitch = 128;
-        r.columns = 1;
-        r.lineDistance = 50;
+        i32 i = 0;
+        Text2Record& r = plainText(300, 300, 3000, 1500, 480, sjis, &i);
         r.fill = fill;
-        r.backMode = 1;
         r.textColor = colour;
         r.backColor = 0xFFFFFF;
-        r.textLength = static_cast<i16>(sjis.size());
-        std::memcpy(r.text, sjis.data(), sjis.size());
         r.ext.frameStyle = style;
         r.ext.frameSize1 = size;
         r.ext.depth3d = 20;

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "canvas_fixture.h"
+#include "page_outputs.h"
 #include "engine/render/effects.h"
 #include "engine/render/offscreen.h"
 #include "engine/render/page_walk.h"
@@ -408,50 +409,8 @@ protected:
         draw();
         return save(images.back(), "screen");
     }
-    // The page drawn whole into the page bitmap at the dpi and zoom, read before the page ends.
-    QImage pageBitmap(int dpi, int zoom) {
-        ctx->zoom = zoom;
-        ctx->dpi = ctx->deviceDpi = dpi;
-        QImage main(8, 8, QImage::Format_RGB32);
-        const Handle dc = gdi::createImageDC(&main, dpi);
-        ctx->targetDc = ctx->canvasDc = dc;
-        ctx->outputKind = kOutputPageBitmap;
-        RenderCacheFreePage(*ctx);
-        EXPECT_EQ(startPage(*ctx), 1);
-        drawAllObjects(*ctx);
-        gdi::flush(ctx->backBufferDc);
-        const auto size = gdi::bitmapSize(ctx->print.pageBitmap);
-        const int w = size.cx, h = size.cy;
-        const std::vector<std::uint8_t> bits = gdi::getDIBits24(ctx->print.pageBitmap);
-        endPage(*ctx);
-        gdi::deleteDC(dc);
-        QImage out(w, h, QImage::Format_RGB32);
-        const std::int64_t row = dibRowBytes(w);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const std::uint8_t* p = bits.data() + y * row + x * 3;
-                out.setPixel(x, y, qRgb(p[2], p[1], p[0]));
-            }
-        return out;
-    }
-    QImage printed(int dpi) {
-        ctx->zoom = 100;
-        ctx->dpi = ctx->deviceDpi = dpi;
-        QImage paper(2 * dpi, 2 * dpi, QImage::Format_RGB32);
-        paper.fill(Qt::white);
-        const Handle dc = gdi::createImageDC(&paper, dpi);
-        ctx->targetDc = ctx->canvasDc = dc;
-        ctx->outputKind = kOutputPrinter;
-        EXPECT_EQ(startPage(*ctx), 1);
-        EXPECT_TRUE(ctx->print.banded);
-        EXPECT_EQ(ctx->renderCacheSwitch, 0);
-        drawAllObjects(*ctx);
-        EXPECT_TRUE(ctx->renderCache.empty());  // nothing stored while a page prints
-        EXPECT_EQ(endPage(*ctx), 1);
-        EXPECT_EQ(ctx->renderCacheSwitch, 1);
-        gdi::deleteDC(dc);
-        return paper;
-    }
+    QImage pageBitmap(int dpi, int zoom) { return drawPageBitmap(*ctx, dpi, zoom); }
+    QImage printed(int dpi) { return printPage(*ctx, dpi, 2, 2); }
     std::string save(const QImage& img, const char* name) {
         const std::string path = (dir / (std::string(name) + ".png")).string();
         EXPECT_TRUE(img.save(QString::fromStdString(path)));
@@ -497,22 +456,9 @@ TEST_F(ShadowPageTest, APrintedPageEqualsThePageBitmapButForShadowDetail) {
     ASSERT_EQ(paper.size(), whole.size());
     auto scaled = [](int l, int t, int r, int b) { return QRect(QPoint(l * 300 / 96, t * 300 / 96), QPoint(r * 300 / 96, b * 300 / 96)); };
     const QRect soft = scaled(0, 0, 85, 65), hatched = scaled(95, 25, 180, 110);
-    auto nearEdge = [&](int x, int y) {
-        const QRgb c = whole.pixel(x, y);
-        for (int dy = -3; dy <= 3; ++dy)
-            for (int dx = -3; dx <= 3; ++dx) {
-                const int nx = x + dx, ny = y + dy;
-                if (nx >= 0 && ny >= 0 && nx < whole.width() && ny < whole.height() && whole.pixel(nx, ny) != c)
-                    return true;
-            }
-        return false;
-    };
-    int inside = 0;
-    for (int y = 0; y < paper.height(); ++y)
-        for (int x = 0; x < paper.width(); ++x) {
-            if (paper.pixel(x, y) == whole.pixel(x, y) || soft.contains(x, y) || hatched.contains(x, y)) continue;
-            if (!nearEdge(x, y)) ++inside;
-        }
+    const int inside = differencesAwayFromEdges(paper, whole, 3, [&](int x, int y) {
+        return soft.contains(x, y) || hatched.contains(x, y);
+    });
     EXPECT_EQ(inside, 0) << save(paper, "paper") << " " << save(whole, "whole");
     // The inner shadow crosses the band boundary at row 512; it and the sheared one are printed.
     EXPECT_EQ(paper.pixel(165 * 300 / 96, 165 * 300 / 96) & 0xFFFFFF, 0xFF0000u);

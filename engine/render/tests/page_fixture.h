@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/bytes.h"
@@ -69,6 +71,34 @@ protected:
         const int slot = j % kGroupMembersPerRecord;
         storeLE<i16>(r + offsetof(GroupRecord, memberKinds) + 2 * slot, static_cast<i16>(kind));
         storeLE<i32>(r + offsetof(GroupRecord, memberIndexes) + 4 * slot, index);
+    }
+
+    // Appends a TrueType face to the font list (font number 0 is the first).
+    void addFont(const char* face) {
+        FontEntry f{};
+        f.trueType = 1;
+        std::strncpy(f.faceName, face, sizeof f.faceName - 1);
+        f.nameLength = static_cast<i16>(std::strlen(f.faceName));
+        ctx->fonts.push_back(f);
+    }
+    // Appends a one-column left-aligned text of the bytes at (x, y) w x h (twips) in the first font,
+    // solid in its text colour over a transparent background, without effects; it is not in the
+    // sequence yet.
+    Text2Record& plainText(i32 x, i32 y, i32 w, i32 h, i16 fontSize, const std::string& bytes, i32* index = nullptr) {
+        const i32 i = record(kKindText2);
+        Text2Record& r = *reinterpret_cast<Text2Record*>(at(kKindText2, i));
+        r.x = x, r.y = y, r.width = w, r.height = h;
+        r.fontSize = fontSize;
+        r.widthRatio = 100;
+        r.linePitch = r.charPitch = 128;
+        r.columns = 1;
+        r.lineDistance = 50;
+        r.fill = 1;
+        r.backMode = 1;
+        r.textLength = static_cast<i16>(std::min<std::size_t>(bytes.size(), sizeof r.text));
+        std::memcpy(r.text, bytes.data(), static_cast<std::size_t>(r.textLength));
+        if (index) *index = i;
+        return r;
     }
 
     std::unique_ptr<EngineContext> ctx;

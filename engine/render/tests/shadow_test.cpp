@@ -225,23 +225,9 @@ namespace {
 class TextShadowTest : public ShadowTest {};
 
 TEST_F(TextShadowTest, EachCharacterCastsItsShadowByTheOffset) {
-    FontEntry f{};
-    f.trueType = 1;
-    std::strcpy(f.faceName, "DejaVu Sans");
-    f.nameLength = 11;
-    ctx->fonts.push_back(f);
-    const i32 i = record(kKindText2);
-    Text2Record& r = *reinterpret_cast<Text2Record*>(at(kKindText2, i));
-    r.x = 300, r.y = 300, r.width = 2400, r.height = 1200;
-    r.fontSize = 360;
-    r.widthRatio = 100;
-    r.linePitch = r.charPitch = 128;
-    r.columns = 1;
-    r.lineDistance = 50;
-    r.fill = 1;
-    r.backMode = 1;
-    r.textLength = 2;
-    std::memcpy(r.text, "AB", 2);
+    addFont("DejaVu Sans");
+    i32 i = 0;
+    Text2Record& r = plainText(300, 300, 2400, 1200, 360, "AB", &i);
     r.ext.shadowOn = 1;
     r.ext.shadowType = 4;
     r.ext.shadowSize = 100;
