@@ -172,22 +172,29 @@ int CTbPdfFonts::DrawTextSub(int x, int y, const std::string& operand, int width
     }
     // An upright character of an embedded face joins a positioned string in its fill pass.
     const bool positioned = fontEmbedded_ && !w_.fontItalic && a == 0 && w_.textObjectsJoined();
+    // The character with its own matrix, put together only when a pass writes it that way (an
+    // upright character of an embedded face usually joins a positioned string instead).
     std::string& op = textOperator_;  // reused: one per character drawn
     op.clear();
-    for (const char* value : v) {
-        op += value;
-        op += ' ';
-    }
-    op += "Tm\r\n";
-    op += operand;
-    op += "Tj\r\n";
+    auto matrixOperator = [&]() -> const char* {
+        if (op.empty()) {
+            for (const char* value : v) {
+                op += value;
+                op += ' ';
+            }
+            op += "Tm\r\n";
+            op += operand;
+            op += "Tj\r\n";
+        }
+        return op.c_str();
+    };
 
     const int fill = w_.get_FillPattern();
     if (w_.backMode() == 2 && isHatch(fill)) {
         PdfRgb back = w_.backColor();
         w_.AddObjText("BT\r\n");
         w_.set_NstColor(back.r, back.g, back.b, 1);
-        w_.AddObjText(op.c_str());
+        w_.AddObjText(matrixOperator());
         w_.AddObjText("ET\r\n");
     }
     if (fill != kFillNone) {
@@ -208,7 +215,7 @@ int CTbPdfFonts::DrawTextSub(int x, int y, const std::string& operand, int width
             w_.setTextFill(c);
         }
         if (positioned && !isHatch(fill)) writePositioned(xs, v[0], ys, operand, unit);
-        else w_.AddObjText(op.c_str());
+        else w_.AddObjText(matrixOperator());
         if (isHatch(fill)) w_.AddObjText("ET\r\n");
         else w_.endTextObject();
     }
@@ -232,7 +239,7 @@ int CTbPdfFonts::DrawTextSub(int x, int y, const std::string& operand, int width
         CTbPdfLib::colorConv(c.b, b);
         std::snprintf(buf, sizeof buf, "%s w\r\n1 Tr\r\n%s %s %s RG\r\n", width, r, g, b);
         w_.AddObjText(buf);
-        w_.AddObjText(op.c_str());
+        w_.AddObjText(matrixOperator());
         w_.AddObjText("ET\r\nQ\r\n");
     }
     return 0;
