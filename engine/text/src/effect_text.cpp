@@ -149,7 +149,9 @@ int DrawEffectText(EngineContext& ctx, const Text2Record& r, int kind, const mod
                                 render::clampedSum(box.bottom, -std::int64_t{box.top}), 0);
     }
     render::FlushDirtyRect(ctx);
-    ctx.directDraw = 1;
+    // A banded page learns from the flag after the measuring pass that the text reads the page
+    // back and must be drawn band by band; it resets the flag itself.
+    if (!ctx.print.banded) ctx.directDraw = 1;
     if (outlinePen) render::DeleteGdiObject(ctx, outlinePen);
     if (blackPen) render::DeleteGdiObject(ctx, blackPen);
     return 0;

@@ -152,14 +152,22 @@ void m_subWarpTextImage(std::int64_t bytes, std::span<std::uint8_t> image, int W
     } catch (const std::bad_alloc&) {
         return;
     }
+    std::vector<WarpColumn> columns;
+    try {
+        columns.resize(static_cast<std::size_t>(W));
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    for (int x = 0; x < W; ++x) columns[static_cast<std::size_t>(x)] = columnOf(w, x);
     std::fill(image.begin(), image.begin() + need, std::uint8_t{255});
-    for (int x = 0; x < W; ++x) {
-        const WarpColumn col = columnOf(w, x);
-        for (int y = 0; y < H; ++y) {
-            const std::uint8_t* from = copy.data() + y * row + x * 3;
-            std::uint8_t* to = image.data() + heldRow(rowOf(w, col, y), H) * row + x * 3;
-            if (white(from) && !white(to)) continue;  // white never covers ink
-            std::memcpy(to, from, 3);
+    // Row by row, so that the source is read in order. A white pixel is written only where the
+    // image is still white (white never covers ink), which changes nothing: only ink moves.
+    for (int y = 0; y < H; ++y) {
+        const std::uint8_t* from = copy.data() + y * row;
+        for (int x = 0; x < W; ++x, from += 3) {
+            if (white(from)) continue;
+            std::uint8_t* to = image.data() + heldRow(rowOf(w, columns[static_cast<std::size_t>(x)], y), H) * row + x * 3;
+            to[0] = from[0], to[1] = from[1], to[2] = from[2];
         }
     }
 }

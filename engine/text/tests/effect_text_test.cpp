@@ -9,7 +9,17 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <unistd.h>
+
 #include "../../render/tests/canvas_fixture.h"
+#include "engine/context_table.h"
+#include "engine/page_reader.h"
+#include "engine/render/printing.h"
+#include "engine/zev_core.h"
+#include "engine/zev_settings.h"
+#include "platform/printer.h"
+#include "tool_check.h"
 #include "engine/render/page_walk.h"
 #include "engine/render/render_cache.h"
 #include "engine/services.h"
@@ -495,6 +505,98 @@ TEST_F(EffectTextDevice, BevelledCharactersOfAnArcLandWhereThePlainOnesDoAndAreC
         if (e.renderKind == render::kRenderMasked) keys.push_back(e.subKey);
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(keys, std::vector<i16>({1, 2, 3}));
+}
+
+// ---- Printed --------------------------------------------------------------------------------------
+
+// A page of transformed texts printed through a PDF printer (banded at 144 dpi): the PDF passes
+// qpdf, and poppler's rendering at 144 dpi has each text's ink inside its own box and nowhere else.
+TEST(EffectTextPrint, EachKindPrintsItsInkInsideItsBox) {
+    render::testing::ensureGuiApplication();
+    namespace printing = platform::printing;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("effect_text_print_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string pdf = (dir / "out.pdf").string();
+    printing::useSystemPrinters(false);
+    ASSERT_TRUE(printing::registerPdfPrinter("PdfD41", pdf, 144));
+    const std::int32_t handle = zevInitMemAlloc();
+    ASSERT_GT(handle, 0);
+    EngineContext& ctx = *findContext(handle);
+    constexpr int kPaperW = 11905, kPaperH = 16837;  // A4, twips
+    const std::string work = (dir / "w.work").string(), temp = (dir / "t.temp").string();
+    ASSERT_EQ(zevPutGlbInfo(handle, 0, 0, 0, 276, 1, 96, 0, work.c_str(), temp.c_str(), "Print", "tests", "texts", "",
+                            "", nullptr), 0);
+    ASSERT_EQ(zevPutFormInfo(handle, 9, 1, kPaperW, kPaperH, kPaperW, kPaperH, 0, 0, 14400, 14400, 0, 0, "P1", "", 0,
+                             0, 0, 0, 0, 0, 0, ""), 0);
+    FontEntry f{};
+    f.trueType = 1;
+    std::strcpy(f.faceName, "IPAGothic");
+    f.nameLength = 9;
+    f.charSet = 128;
+    ctx.fonts.push_back(f);
+    // Kinds 1 to 26 in a grid of 3 x 9 boxes of 3,000 x 1,500 twips, 300 twips apart: each box
+    // crosses band edges (256 rows at 144 dpi) somewhere on the page.
+    PageData& page = *currentPageData(ctx);
+    std::vector<QRect> boxes;
+    for (int kind = 1; kind <= 26; ++kind) {
+        const int col = (kind - 1) % 3, row = (kind - 1) / 3;
+        Text2Record r{};
+        r.head.valid = 1;
+        r.x = 600 + col * 3600, r.y = 600 + row * 1800, r.width = 3000, r.height = 1500;
+        r.fontSize = 200;
+        r.widthRatio = 100;
+        r.linePitch = r.charPitch = 128;
+        r.columns = 1;
+        r.fill = 1;
+        r.backMode = 1;
+        r.textLength = 5;
+        std::memcpy(r.text, "KINDS", 5);
+        r.ext.textTransform = static_cast<u8>(kind);
+        r.ext.transformDegree = 70;
+        auto& bytes = page.records[kKindText2];
+        const auto* p = reinterpret_cast<const u8*>(&r);
+        bytes.insert(bytes.end(), p, p + sizeof r);
+        const SeqEntry e{1, kKindText2, 0, 0, 0, kind - 1};
+        const auto* q = reinterpret_cast<const u8*>(&e);
+        page.records[kKindSeq].insert(page.records[kKindSeq].end(), q, q + sizeof e);
+        boxes.emplace_back(r.x / 10, r.y / 10, r.width / 10, r.height / 10);  // pixels at 144 dpi
+    }
+    ctx.slots[static_cast<std::size_t>(ctx.currentSlot)].seqLength = 26;
+
+    const gdi::Handle printer = zevGetPrinterDC(handle, "PdfD41", 1, 9, 0, 0);
+    ASSERT_NE(printer, 0);
+    EXPECT_GT(zevStartDoc(printer, "texts"), 0);
+    ASSERT_EQ(zevPutVbInfo(handle, render::kOutputPrinter, 0, 0, printer, 0, 100, 1, kPaperW, kPaperH, 0, 0, 0, 0, 0,
+                           0, 1, 0xC0C0C0, 0xFFFFFF, 0, 0, 0, 0, 0), 0);
+    ASSERT_EQ(zevStartPage(handle), 1);
+    EXPECT_TRUE(ctx.print.banded);
+    EXPECT_EQ(zevDrawAllObj(handle), 0);
+    ASSERT_EQ(zevEndPage(handle, 0), 1);
+    EXPECT_EQ(printing::endDoc(printer), 1);
+    gdi::deleteDC(printer);
+    zevTermMemFree(handle);
+    printing::unregisterPdfPrinter("PdfD41");
+    printing::useSystemPrinters(true);
+
+    EXPECT_TOOL_OK("qpdf --check '" + pdf + "'");
+    const std::string png = (dir / "page").string();
+    EXPECT_TOOL_OK("pdftoppm -r 144 -png -singlefile '" + pdf + "' '" + png + "'");
+    QImage image(QString::fromStdString(png + ".png"));
+    ASSERT_FALSE(image.isNull());
+    std::vector<int> inked(boxes.size(), 0);
+    int outside = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) > 128) continue;
+            bool inside = false;
+            for (std::size_t b = 0; b < boxes.size(); ++b)
+                if (boxes[b].contains(x, y)) ++inked[b], inside = true;
+            if (!inside) ++outside;
+        }
+    EXPECT_EQ(outside, 0);
+    for (std::size_t b = 0; b < boxes.size(); ++b) EXPECT_GT(inked[b], 50) << "kind " << b + 1;
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
