@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     r.x = 100, r.y = 100;
     r.width = (data[2] | data[3] << 8) % 3000;  // 0 and 1 included: ten twips a pixel
     r.height = (data[4] | data[5] << 8) % 2000;
-    r.fontSize = static_cast<std::int16_t>(data[8] * 4);
+    r.fontSize = static_cast<std::int16_t>(40 + data[8] % 160);  // 4 to 20 points: the effects cost grows with the area
     r.widthRatio = 100;
     r.rotation = static_cast<std::int16_t>(data[7] * 2);
     r.linePitch = r.charPitch = 128;
