@@ -96,6 +96,9 @@ RPT_WEAK std::int32_t zevPolygonChangeInfo2(std::int32_t, const PolygonInfo*, co
 RPT_WEAK std::int32_t zevArcGridAttach(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t*,
                                        std::int32_t*);
 RPT_WEAK std::int32_t zevDrawAllObj(std::int32_t);
+RPT_WEAK std::int32_t zevClearPicture(std::int32_t);
+RPT_WEAK std::int32_t zevDrawGrid(std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t zevObjectsDrawSelectBox(std::int32_t);
 // The fill samples (colours unsigned, as the engine declares them).
 RPT_WEAK std::int32_t drawPattern(std::int32_t, std::uint32_t, std::uint32_t, std::int32_t, std::int32_t, std::int32_t,
                                   std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t);
@@ -171,7 +174,8 @@ std::vector<const char*> LinkedEngineApi::missingExports() {
         RPT_EXPORT_ENTRY(zevCursorGetObjectInfo), RPT_EXPORT_ENTRY(zevPolygonChangeMidPtr),
         RPT_EXPORT_ENTRY(zevPolygonChangeStartPtr),
         RPT_EXPORT_ENTRY(zevPolygonChangeInfo2), RPT_EXPORT_ENTRY(zevArcGridAttach),
-        RPT_EXPORT_ENTRY(zevDrawAllObj), RPT_EXPORT_ENTRY(zevDrawRulerLine), RPT_EXPORT_ENTRY(zevDrawSingleLine),
+        RPT_EXPORT_ENTRY(zevDrawAllObj), RPT_EXPORT_ENTRY(zevClearPicture), RPT_EXPORT_ENTRY(zevDrawGrid),
+        RPT_EXPORT_ENTRY(zevObjectsDrawSelectBox), RPT_EXPORT_ENTRY(zevDrawRulerLine), RPT_EXPORT_ENTRY(zevDrawSingleLine),
         RPT_EXPORT_ENTRY(zevDrawSingleBox), RPT_EXPORT_ENTRY(zevDrawSingleCircle), RPT_EXPORT_ENTRY(zevDrawSingleArc),
         RPT_EXPORT_ENTRY(zevDrawSinglePolygon), RPT_EXPORT_ENTRY(drawPattern), RPT_EXPORT_ENTRY(g_intfunDrawGrdSample),
     };
@@ -334,6 +338,9 @@ std::int32_t LinkedEngineApi::zevArcGridAttach(std::int32_t snap, std::int32_t x
     return call(&::zevArcGridAttach, snap, x, y, w, hgt, px, py);
 }
 std::int32_t LinkedEngineApi::zevDrawAllObj(std::int32_t h) { return call(&::zevDrawAllObj, h); }
+std::int32_t LinkedEngineApi::zevClearPicture(std::int32_t h) { return call(&::zevClearPicture, h); }
+std::int32_t LinkedEngineApi::zevDrawGrid(std::int32_t h, std::int32_t mode) { return call(&::zevDrawGrid, h, mode); }
+std::int32_t LinkedEngineApi::zevObjectsDrawSelectBox(std::int32_t h) { return call(&::zevObjectsDrawSelectBox, h); }
 std::int32_t LinkedEngineApi::zevDrawRulerLine(std::int32_t h, std::int32_t x, std::int32_t y, const BandPen& p) {
     return call(&::zevDrawRulerLine, h, x, y, p.width, p.style, p.backMode, p.mixMode, p.color, p.backColor);
 }

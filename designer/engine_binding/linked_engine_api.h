@@ -102,6 +102,9 @@ protected:
     std::int32_t zevArcGridAttach(std::int32_t snap, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t hgt,
                                   std::int32_t* px, std::int32_t* py) override;
     std::int32_t zevDrawAllObj(std::int32_t h) override;
+    std::int32_t zevClearPicture(std::int32_t h) override;
+    std::int32_t zevDrawGrid(std::int32_t h, std::int32_t mode) override;
+    std::int32_t zevObjectsDrawSelectBox(std::int32_t h) override;
     std::int32_t zevDrawRulerLine(std::int32_t h, std::int32_t x, std::int32_t y, const BandPen& pen) override;
     std::int32_t zevDrawSingleLine(std::int32_t h, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                                    const BandPen& pen) override;

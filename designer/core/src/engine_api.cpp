@@ -370,6 +370,9 @@ std::int32_t EngineApi::arcGridAttach(std::int32_t snap, std::int32_t x, std::in
 }
 
 std::int32_t EngineApi::drawAllObj() { return zevDrawAllObj(handle_); }
+std::int32_t EngineApi::clearPicture() { return zevClearPicture(handle_); }
+std::int32_t EngineApi::drawGrid(std::int32_t mode) { return zevDrawGrid(handle_, mode); }
+std::int32_t EngineApi::objectsDrawSelectBox() { return zevObjectsDrawSelectBox(handle_); }
 std::int32_t EngineApi::drawRulerLine(std::int32_t x, std::int32_t y, const BandPen& pen) {
     return zevDrawRulerLine(handle_, x, y, pen);
 }

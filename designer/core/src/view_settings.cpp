@@ -3,6 +3,7 @@
 #include "designer/core/designer_state.h"
 #include "designer/core/ruler_status.h"
 #include "designer/core/tool_registry.h"
+#include "designer/core/tool_scopes.h"
 #include "designer/core/view_geometry.h"
 
 namespace rpt::designer {
@@ -16,32 +17,6 @@ constexpr std::int32_t kSectionZoomSteps = 7;
 constexpr std::int16_t kStepOf100Percent = 5;
 
 QString numbered(const char* prefix, std::int32_t n) { return QLatin1String(prefix) + QString::number(n); }
-
-// Tool events off for the lifetime of the scope; the previous value returns after it, so that a
-// setter called inside another change leaves the events off for the rest of that change.
-class ToolSuppressScope {
-public:
-    explicit ToolSuppressScope(DesignerState& s) : s_(s), previous_(s.g_intToolSuppress) { s_.g_intToolSuppress = -1; }
-    ~ToolSuppressScope() { s_.g_intToolSuppress = previous_; }
-    ToolSuppressScope(const ToolSuppressScope&) = delete;
-    ToolSuppressScope& operator=(const ToolSuppressScope&) = delete;
-
-private:
-    DesignerState& s_;
-    std::int16_t previous_;
-};
-
-// Toolbar repaints held back while a family is rewritten, and delivered once after it.
-class RedrawOffScope {
-public:
-    explicit RedrawOffScope(ToolRegistry& tools) : tools_(tools) { tools_.setRedraw(false); }
-    ~RedrawOffScope() { tools_.setRedraw(true); }
-    RedrawOffScope(const RedrawOffScope&) = delete;
-    RedrawOffScope& operator=(const RedrawOffScope&) = delete;
-
-private:
-    ToolRegistry& tools_;
-};
 
 }  // namespace
 

@@ -247,6 +247,11 @@ public:
 
     // Drawing: the whole page, the ruler marks and the rubber bands of the drawing tools.
     std::int32_t drawAllObj();
+    // The canvas redraw: the surface cleared to the paper colour, the layout grid (mode 0: in the
+    // grid colour), the selection handles.
+    std::int32_t clearPicture();
+    std::int32_t drawGrid(std::int32_t mode);
+    std::int32_t objectsDrawSelectBox();
     std::int32_t drawRulerLine(std::int32_t x, std::int32_t y, const BandPen& pen);
     std::int32_t drawSingleLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, const BandPen& pen);
     std::int32_t drawSingleBox(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, const BandPen& pen);
@@ -359,6 +364,9 @@ protected:
     virtual std::int32_t zevArcGridAttach(std::int32_t snap, std::int32_t x, std::int32_t y, std::int32_t w,
                                           std::int32_t hgt, std::int32_t* px, std::int32_t* py) = 0;
     virtual std::int32_t zevDrawAllObj(std::int32_t h) = 0;
+    virtual std::int32_t zevClearPicture(std::int32_t h) = 0;
+    virtual std::int32_t zevDrawGrid(std::int32_t h, std::int32_t mode) = 0;
+    virtual std::int32_t zevObjectsDrawSelectBox(std::int32_t h) = 0;
     virtual std::int32_t zevDrawRulerLine(std::int32_t h, std::int32_t x, std::int32_t y, const BandPen& pen) = 0;
     virtual std::int32_t zevDrawSingleLine(std::int32_t h, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                                            std::int32_t y2, const BandPen& pen) = 0;

@@ -255,6 +255,9 @@ protected:
         return r;
     }
     std::int32_t zevDrawAllObj(std::int32_t h) override { return record("zevDrawAllObj", {h}); }
+    std::int32_t zevClearPicture(std::int32_t h) override { return record("zevClearPicture", {h}); }
+    std::int32_t zevDrawGrid(std::int32_t h, std::int32_t m) override { return record("zevDrawGrid", {h, m}); }
+    std::int32_t zevObjectsDrawSelectBox(std::int32_t h) override { return record("zevObjectsDrawSelectBox", {h}); }
     std::int32_t zevDrawRulerLine(std::int32_t h, std::int32_t x, std::int32_t y, const BandPen& p) override {
         return record("zevDrawRulerLine", {h, x, y, p.width, p.style, p.backMode, p.mixMode, p.color, p.backColor});
     }
