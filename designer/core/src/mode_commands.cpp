@@ -4,6 +4,7 @@
 #include "designer/core/dirty_rect.h"
 #include "designer/core/engine_api.h"
 #include "designer/core/form_files.h"
+#include "designer/core/ruler_status.h"
 #include "designer/core/tool_registry.h"
 #include "designer/core/view_settings.h"
 

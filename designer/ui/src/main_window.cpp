@@ -7,6 +7,7 @@
 
 #include "designer/core/edit_tools.h"
 #include "designer/core/recent_files.h"
+#include "designer/ui/page_views.h"
 
 namespace rpt::designer::ui {
 
@@ -34,6 +35,7 @@ MainWindow::MainWindow(EngineApi& engine, DesignerState& state, Ports ports, Too
     fileCommands_ = std::make_unique<FileCommands>(state_, engine_, *pages_, *fields_, *formFiles_, services);
     controls_ = std::make_unique<MainWindowControls>(*this, state_);
     addSidePanels();
+    buildCanvasArea();
     view_ = std::make_unique<ViewSettings>(
         state_, tools_,
         ViewSettingsServices{ports_, Neighbours{}, controls_.get(), status_, [this] { pages_->ReloadAllSections(); },
@@ -63,6 +65,8 @@ MainWindow::~MainWindow() {
     // The panels show the pages and reach the tools: they go before the members they use.
     delete sidePanels_;
     sidePanels_ = nullptr;
+    // The canvas area's page selector and images follow the pages and the contexts: it goes next.
+    delete canvasArea_;
 }
 
 // The side panels in one column right of the canvas, without a title bar of its own.
@@ -82,6 +86,26 @@ void MainWindow::addSidePanels() {
     controls_->setPanel(ViewWindow::Panel::Property, &sidePanels_->propertyPanel());
     controls_->setPageTitleLabel(sidePanels_->pagePanel().title());
     controls_->setFieldTitle(sidePanels_->fieldPanel().title());
+}
+
+// The canvas area fills the window's centre; its view lays it out on every resize.
+void MainWindow::buildCanvasArea() {
+    const int twipsPerPixel = ports_.screen ? ports_.screen->metrics().twipsPerPixelX : 15;
+    canvasArea_ = new CanvasArea(twipsPerPixel, status_->positionPanel(), new PageScrollerBar(pages_->VScrollPage()));
+    setCentralWidget(canvasArea_);
+    status_->setRulers(canvasArea_->horizontalRuler(), canvasArea_->verticalRuler());
+    controls_->setRulerFrames(canvasArea_->verticalRulerFrame(), canvasArea_->horizontalRulerFrame());
+    controls_->setCanvas(canvasArea_);
+    CanvasViewServices services;
+    services.ports = ports_;
+    services.window = canvasArea_;
+    services.status = status_;
+    canvas_ = std::make_unique<CanvasView>(state_, engine_, tools_, services);
+    canvasArea_->setResizeHandlers([this] { canvas_->SSPanelMainFrame_Resize(); }, [this] { canvas_->SSPanelMain_Resize(); });
+    WindowModeServices modeServices;
+    modeServices.selectDrawTool = [this](std::int32_t code) { controls_->SelectDrawTool(code); };
+    modeServices.layoutMainWindow = [this] { canvas_->LayoutMainWindow(); };
+    windowModes_ = std::make_unique<WindowModes>(state_, engine_, tools_, std::move(modeServices));
 }
 
 bool MainWindow::openForm(const QString& path) {

@@ -1,6 +1,5 @@
 #include "designer/ui/main_window_controls.h"
 
-#include <QAbstractScrollArea>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
@@ -8,6 +7,7 @@
 #include <QStatusBar>
 
 #include "designer/core/designer_state.h"
+#include "designer/ui/canvas_area.h"
 
 namespace rpt::designer::ui {
 
@@ -20,7 +20,7 @@ void MainWindowControls::setRulerFrames(QWidget* vertical, QWidget* horizontal) 
 
 void MainWindowControls::setPageTitleLabel(QLabel* label) { pageTitle_ = label; }
 void MainWindowControls::setFieldTitle(QWidget* title) { fieldTitle_ = title; }
-void MainWindowControls::setCanvas(QAbstractScrollArea* canvas) { canvas_ = canvas; }
+void MainWindowControls::setCanvas(CanvasArea* canvas) { canvas_ = canvas; }
 
 void MainWindowControls::setPanel(Panel panel, QWidget* widget) { panels_.at(static_cast<std::size_t>(panel)) = widget; }
 
@@ -37,18 +37,18 @@ void MainWindowControls::setPanelVisible(Panel panel, bool visible) {
 
 void MainWindowControls::resetCanvasScroll() {
     if (!canvas_) return;
-    canvas_->horizontalScrollBar()->setValue(0);
-    canvas_->verticalScrollBar()->setValue(0);
+    canvas_->scrollBar(CanvasAxis::Horizontal).setValue(0);
+    canvas_->scrollBar(CanvasAxis::Vertical).setValue(0);
 }
 
 void MainWindowControls::beginMagnifierDrag() {
     magnifierPending_ = true;
-    if (canvas_) canvas_->viewport()->setCursor(Qt::CrossCursor);
+    if (canvas_) canvas_->drawingSurface()->setCursor(Qt::CrossCursor);
 }
 
 void MainWindowControls::endMagnifierDrag() {
     magnifierPending_ = false;
-    if (canvas_) canvas_->viewport()->unsetCursor();
+    if (canvas_) canvas_->drawingSurface()->unsetCursor();
 }
 
 void MainWindowControls::SelectDrawTool(std::int32_t code) {

@@ -1,6 +1,5 @@
 #include "designer/ui/status_view.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 
 namespace rpt::designer::ui {
@@ -22,12 +21,8 @@ StatusView::StatusView(QWidget* parent)
     sizeLabel_->setObjectName(QStringLiteral("LabelXY"));
     positionLabel_->setObjectName(QStringLiteral("LabelXY2"));
     pageLabel_->setObjectName(QStringLiteral("LabelPageCount"));
-    auto* row = new QHBoxLayout(positionPanel_);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(sizeLabel_);
-    row->addWidget(positionLabel_);
-    row->addWidget(pageLabel_);
-    positionPanel_->hide();  // shown once the canvas area places it
+    // The canvas area places the panel and the labels in it.
+    positionPanel_->hide();  // shown once the canvas area takes it
 
     // The paper panel and the path take the room; the keyboard panels keep to their text.
     const struct { const char* key; int stretch; } keyed[] = {{"paper", 1}, {"formname", 3}, {"CAPS", 0}, {"NUM", 0}};

@@ -82,8 +82,6 @@ struct CanvasViewServices {
 
 // Message of a failure inside the main panel's resize, followed by the failure's description.
 inline const QString kPanelResizeError = QStringLiteral("SSPanelPage_Resize Error ");
-// The system colour index of the rulers' background (the button face).
-inline constexpr std::int32_t kRulerBackgroundColor = 15;
 // Large change of a page of this extent seen at 100 %; the small change is a fifteenth of it.
 inline constexpr double kReferenceExtent = 16837.0;
 inline constexpr std::int32_t kReferenceLargeChange = 2000;

@@ -26,8 +26,6 @@ inline const QString kReportPrintOnly =
 inline const QString kEditModeTimer = QStringLiteral("timEditMode");
 inline const QString kReportWizardTimer = QStringLiteral("timChohyoWiz");
 inline constexpr int kEditModeDelayMs = 200;
-// The system colour index of the rulers' background.
-inline constexpr std::int32_t kRulerBackgroundColor = 15;
 
 // The main window's operations the mode switch and the toggles call.
 class ModeWindow {

@@ -35,6 +35,9 @@ public:
     virtual void refreshSectionRulers(std::int32_t section) = 0;
 };
 
+// The system colour index of the rulers' background (the button face).
+inline constexpr std::int32_t kRulerBackgroundColor = 15;
+
 // The mark lines at a form position on both rulers, drawn by inverting the ruler: drawing the same
 // mark twice restores the ruler.
 void DrawRulerMark(EngineApi& engine, std::int32_t x, std::int32_t y);

@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 
+#include "designer/core/canvas_view.h"
 #include "designer/core/designer_state.h"
 #include "designer/core/document_pages.h"
 #include "designer/core/engine_api.h"
@@ -18,6 +19,8 @@
 #include "designer/core/tool_registry.h"
 #include "designer/core/toolbar_state.h"
 #include "designer/core/view_settings.h"
+#include "designer/core/window_modes.h"
+#include "designer/ui/canvas_area.h"
 #include "designer/ui/main_window_controls.h"
 #include "designer/ui/panels/side_panel_column.h"
 #include "designer/ui/status_view.h"
@@ -39,6 +42,9 @@ public:
     ViewSettings& viewSettings() { return *view_; }
     SidePanelColumn& sidePanels() { return *sidePanels_; }
     DocumentPages& pages() { return *pages_; }
+    CanvasArea& canvasArea() { return *canvasArea_; }
+    CanvasView& canvasView() { return *canvas_; }
+    WindowModes& windowModes() { return *windowModes_; }
 
 private:
     // ShellOperations.
@@ -59,6 +65,7 @@ private:
     void comboChange(const QString& id) override { toolbarState_->SSActiveToolBars1_ZoomChange(id); }
     void editChange(const QString& id) override { toolbarState_->SSActiveToolBars1_PageStartChange(id); }
     void bandModified(int code, const QString& band) override { toolbarState_->SSActiveToolBars1_ToolBarModified(code, band); }
+    void buildCanvasArea();
     // Runs the View or mode command of the tool; false for a tool that is none of them.
     bool runViewCommand(const QString& id);
     void addSidePanels();
@@ -78,6 +85,9 @@ private:
     std::unique_ptr<ToolbarState> toolbarState_;
     std::unique_ptr<ModeCommands> modes_;
     SidePanelColumn* sidePanels_ = nullptr;
+    CanvasArea* canvasArea_ = nullptr;
+    std::unique_ptr<CanvasView> canvas_;
+    std::unique_ptr<WindowModes> windowModes_;
 };
 
 }  // namespace rpt::designer::ui

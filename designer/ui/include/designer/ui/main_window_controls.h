@@ -13,7 +13,6 @@
 #include "designer/core/toolbar_state.h"
 #include "designer/core/view_settings.h"
 
-class QAbstractScrollArea;
 class QLabel;
 class QMainWindow;
 class QWidget;
@@ -24,6 +23,8 @@ struct DesignerState;
 
 namespace rpt::designer::ui {
 
+class CanvasArea;
+
 class MainWindowControls final : public ViewWindow, public ToolbarWindow, public ModeWindow {
 public:
     MainWindowControls(QMainWindow& window, DesignerState& state);
@@ -32,7 +33,7 @@ public:
     void setPanel(Panel panel, QWidget* widget);
     void setPageTitleLabel(QLabel* label);
     void setFieldTitle(QWidget* title);
-    void setCanvas(QAbstractScrollArea* canvas);
+    void setCanvas(CanvasArea* canvas);
     // The drawing-tool choice, owned by the drawing tools.
     void setDrawToolSelector(std::function<void(std::int32_t)> select) { selectDrawTool_ = std::move(select); }
     // True from the magnifier's start until the canvas takes its click.
@@ -62,7 +63,7 @@ private:
     std::array<QPointer<QWidget>, 3> panels_;
     QPointer<QLabel> pageTitle_;
     QPointer<QWidget> fieldTitle_;
-    QPointer<QAbstractScrollArea> canvas_;
+    QPointer<CanvasArea> canvas_;
     std::function<void(std::int32_t)> selectDrawTool_;
     bool magnifierPending_ = false;
 };

@@ -1,0 +1,158 @@
+// The canvas area on offscreen widgets at 15 twips per pixel (96 dpi): the main window places the
+// viewport where the layout says, the surface's image follows its size, and dragging a scroll
+// bar's thumb slides the surface without drawing until the rendered part is left.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+
+#include "designer/fakes/fake_engine_api.h"
+#include "designer/fakes/fake_ports.h"
+#include "designer/ui/canvas_area.h"
+#include "designer/ui/main_window.h"
+
+using namespace rpt::designer;
+
+namespace {
+
+int pixels(std::int32_t twips) { return static_cast<int>(std::lround(twips / 15.0)); }
+
+QRect pixels(const TwipsRect& r) { return {pixels(r.left), pixels(r.top), pixels(r.width), pixels(r.height)}; }
+
+int count(const FakeEngineApi& engine, const std::string& name) {
+    int n = 0;
+    for (const auto& c : engine.calls()) n += c.name == name ? 1 : 0;
+    return n;
+}
+
+void a4Portrait(DesignerState& s, std::int32_t zoom) {
+    s.g_lngEngineHandle = 1;
+    s.g_lngCurPage = 1;
+    s.g_lngZoom = zoom;
+    s.g_lngPageExtent = {11905, 16837};
+    s.g_lngPaperAttr.PaperOrient = 1;
+    s.PictureSize = 5;
+}
+
+TEST(CanvasArea, TheMainWindowPlacesTheViewportWhereTheLayoutSays) {
+    FakeEngineApi engine;
+    engine.create();
+    DesignerState state;
+    a4Portrait(state, 100);
+    FakePorts fakes;
+    ToolRegistry tools;
+    tools.setState(QStringLiteral("ID_DispRuler"), 1);
+    ui::MainWindow window(engine, state, fakes.ports(), tools);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ui::CanvasArea& area = window.canvasArea();
+    for (const QSize size : {QSize(1024, 768), QSize(1600, 1200)}) {
+        SCOPED_TRACE(size.width());
+        window.resize(size);
+        QCoreApplication::processEvents();
+        // The panel one pixel inside its frame, the controls where the layout of that panel puts them.
+        const QWidget* panel = area.mainPanelWidget();
+        EXPECT_EQ(panel->geometry(), QRect(1, 1, area.width() - 2, area.height() - 2));
+        CanvasLayoutInput in;
+        in.panelWidth = panel->width() * 15;
+        in.panelHeight = panel->height() * 15;
+        in.labelXYWidth = area.labelXYWidth();
+        in.labelPageCountWidth = area.labelPageCountWidth();
+        const CanvasLayout layout = LayoutCanvasArea(in);
+        EXPECT_EQ(area.viewportWidget()->geometry(), pixels(layout.viewport));
+        EXPECT_EQ(area.horizontalScrollBar()->geometry(), pixels(layout.hScroll));
+        EXPECT_EQ(area.verticalScrollBar()->geometry(), pixels(layout.vScroll));
+        EXPECT_EQ(area.horizontalRulerFrame()->geometry(), pixels(*layout.hRulerFrame));
+        // The surface fits the page or holds the preferred size, and its image matches it.
+        const ui::DrawingSurface* surface = area.drawingSurface();
+        EXPECT_EQ(surface->width(), pixels(state.g_lngSurfaceWidth));
+        EXPECT_EQ(surface->image().size(), surface->size());
+        EXPECT_NE(surface->dc(), 0);
+    }
+}
+
+// A canvas area with its view over the recording engine, A4 at 400 %.
+struct Area {
+    DesignerState s;
+    FakeEngineApi engine;
+    ToolRegistry tools;
+    FakePorts fakes;
+    ui::CanvasArea area{15, nullptr, nullptr};
+    std::optional<CanvasView> view;
+
+    Area() {
+        engine.create();
+        a4Portrait(s, 400);
+        tools.setState(QStringLiteral("ID_DispRuler"), 1);
+        CanvasViewServices services;
+        services.ports = fakes.ports();
+        services.window = &area;
+        view.emplace(s, engine, tools, services);
+        area.setResizeHandlers([this] { view->SSPanelMainFrame_Resize(); }, [this] { view->SSPanelMain_Resize(); });
+        area.resize(800, 600);
+        area.show();
+    }
+};
+
+// Drags the thumb of the bar by dx pixels in steps of one pixel, as a hand does.
+void dragThumb(QScrollBar* bar, int dx) {
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    QPoint at = thumb.center();
+    QTest::mousePress(bar, Qt::LeftButton, {}, at);
+    for (int i = 0; i < std::abs(dx); ++i) {
+        at.rx() += dx > 0 ? 1 : -1;
+        QTest::mouseMove(bar, at);
+    }
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
+}
+
+TEST(CanvasArea, DraggingTheThumbSlidesTheSurfaceAndDrawsOnlyAtTheJump) {
+    Area t;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&t.area));
+    QScrollBar* bar = t.area.horizontalScrollBar();
+    ASSERT_GT(t.area.drawingSurface()->width(), t.area.viewportWidget()->width());
+    t.engine.clearCalls();
+
+    dragThumb(bar, 2);
+    ASSERT_GT(bar->value(), 0);
+    EXPECT_EQ(t.area.scrollBar(CanvasAxis::Horizontal).value(), bar->value());
+    EXPECT_LT(t.area.drawingSurface()->x(), 0);
+    EXPECT_EQ(t.area.drawingSurface()->x(), t.area.horizontalRuler()->x());
+    EXPECT_EQ(count(t.engine, "zevClearPicture"), 0);
+    EXPECT_EQ(count(t.engine, "zevDrawAllObj"), 0);
+    EXPECT_GT(count(t.engine, "zevPutFramePoint"), 0);
+
+    // On to the far end: the rendered window moves and the page is drawn.
+    dragThumb(bar, bar->width());
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_GE(count(t.engine, "zevClearPicture"), 1);
+    EXPECT_GT(t.s.g_lngScrollX, 0);
+    EXPECT_EQ(t.area.drawingSurface()->x(), pixels(t.s.g_lngScrollX - t.s.g_lngViewLeft));
+}
+
+TEST(CanvasArea, SettingAValueFromCodeRunsTheHandlerBeforeTheSetterReturns) {
+    Area t;
+    t.area.scrollBar(CanvasAxis::Vertical).setValue(40);
+    EXPECT_EQ(t.area.verticalScrollBar()->value(), 40);
+    EXPECT_GT(t.s.g_lngViewTop, 0);
+    EXPECT_EQ(t.area.drawingSurface()->y(), pixels(t.s.g_lngScrollY - t.s.g_lngViewTop));
+    // Steps reach the bar.
+    t.view->SetScrollSteps();
+    EXPECT_EQ(t.area.verticalScrollBar()->pageStep(), t.area.scrollBar(CanvasAxis::Vertical).largeChange());
+    EXPECT_EQ(t.area.verticalScrollBar()->singleStep(), t.area.scrollBar(CanvasAxis::Vertical).smallChange());
+}
+
+}  // namespace
