@@ -72,6 +72,14 @@ TEST(CanvasArea, TheMainWindowPlacesTheViewportWhereTheLayoutSays) {
         EXPECT_EQ(surface->width(), pixels(state.g_lngSurfaceWidth));
         EXPECT_EQ(surface->image().size(), surface->size());
         EXPECT_NE(surface->dc(), 0);
+        // The last push told the engine that context and the surface's size.
+        const FakeEngineApi::Call* vb = nullptr;
+        for (const auto& c : engine.calls())
+            if (c.name == "zevPutVbInfo") vb = &c;
+        ASSERT_NE(vb, nullptr);
+        EXPECT_EQ(vb->numbers[3], surface->dc());
+        EXPECT_EQ(vb->numbers[8], state.g_lngSurfaceWidth);
+        EXPECT_EQ(vb->numbers[9], state.g_lngSurfaceHeight);
     }
 }
 

@@ -16,20 +16,25 @@
 namespace rpt::designer::ui {
 namespace {
 
-constexpr int kTwipsPerInch = 1440;
-
 bool horizontal(CanvasAxis axis) { return axis == CanvasAxis::Horizontal; }
 
 }  // namespace
 
 // ---- RetainedImageWidget -----------------------------------------------------------------------
 
-RetainedImageWidget::RetainedImageWidget(int dpi, QWidget* parent) : QWidget(parent), dpi_(dpi) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
+RetainedImageWidget::RetainedImageWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+RetainedImageWidget::~RetainedImageWidget() { unbind(); }
+
+void RetainedImageWidget::setBinder(ImageBinder binder) {
+    unbind();
+    binder_ = std::move(binder);
+    if (binder_ && !image_.isNull()) dc_ = binder_(&image_);
 }
 
-RetainedImageWidget::~RetainedImageWidget() {
-    if (dc_ != 0) platform::gdi::deleteDC(dc_);
+void RetainedImageWidget::unbind() {
+    if (binder_ && dc_ != 0) binder_(nullptr);
+    dc_ = 0;
 }
 
 void RetainedImageWidget::setRetained(bool retained) {
@@ -38,15 +43,12 @@ void RetainedImageWidget::setRetained(bool retained) {
 }
 
 void RetainedImageWidget::recreate() {
-    if (dc_ != 0) platform::gdi::deleteDC(dc_);
-    dc_ = 0;
+    unbind();  // the old context draws into the old image: it goes first
     image_ = QImage();
-    if (width() > 0 && height() > 0) {
-        image_ = QImage(size(), QImage::Format_RGB32);
-        image_.fill(Qt::white);
-        dc_ = platform::gdi::createImageDC(&image_, dpi_);
-    }
-    if (recreated_) recreated_(dc_);
+    if (width() <= 0 || height() <= 0) return;
+    image_ = QImage(size(), QImage::Format_RGB32);
+    image_.fill(Qt::white);
+    if (binder_) dc_ = binder_(&image_);
 }
 
 void RetainedImageWidget::resizeEvent(QResizeEvent* event) {
@@ -65,7 +67,7 @@ void RetainedImageWidget::paintEvent(QPaintEvent*) {
 // ---- DrawingSurface ----------------------------------------------------------------------------
 
 DrawingSurface::DrawingSurface(int twipsPerPixel, QWidget* parent)
-    : RetainedImageWidget(kTwipsPerInch / std::max(1, twipsPerPixel), parent), twipsPerPixel_(std::max(1, twipsPerPixel)) {
+    : RetainedImageWidget(parent), twipsPerPixel_(std::max(1, twipsPerPixel)) {
     setObjectName(QStringLiteral("PictureDraw"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -136,8 +138,8 @@ CanvasArea::CanvasArea(int twipsPerPixel, QWidget* statusPanel, QWidget* pageSel
       panel_(new QWidget(this)),
       hRulerFrame_(new QWidget(panel_)),
       vRulerFrame_(new QWidget(panel_)),
-      hRuler_(new RetainedImageWidget(kTwipsPerInch / tpp_, hRulerFrame_)),
-      vRuler_(new RetainedImageWidget(kTwipsPerInch / tpp_, vRulerFrame_)),
+      hRuler_(new RetainedImageWidget(hRulerFrame_)),
+      vRuler_(new RetainedImageWidget(vRulerFrame_)),
       viewport_(new QFrame(panel_)),
       surface_(new DrawingSurface(tpp_, viewport_)),
       hScrollView_(new CanvasScrollBarView(Qt::Horizontal, hScroll_, panel_)),
@@ -181,6 +183,12 @@ CanvasArea::~CanvasArea() {
     // The bar views let go of the models, which are members and end before the children.
     delete hScrollView_;
     delete vScrollView_;
+}
+
+void CanvasArea::setImageBinders(ImageBinder surface, ImageBinder horizontalRuler, ImageBinder verticalRuler) {
+    surface_->setBinder(std::move(surface));
+    hRuler_->setBinder(std::move(horizontalRuler));
+    vRuler_->setBinder(std::move(verticalRuler));
 }
 
 void CanvasArea::setResizeHandlers(std::function<void()> frameResized, std::function<void()> panelResized) {

@@ -1,5 +1,6 @@
 #include "designer/ui/main_window.h"
 
+#include <algorithm>
 #include <map>
 
 #include <QDockWidget>
@@ -18,6 +19,10 @@ class FixedScreen final : public ScreenPort {
 public:
     ScreenMetrics metrics() const override { return {}; }
 };
+
+constexpr int kTwipsPerInch = 1440;
+// The id the engine keeps as the page form's canvas window.
+constexpr std::int32_t kCanvasWindowId = 1;
 
 }  // namespace
 
@@ -90,9 +95,26 @@ void MainWindow::addSidePanels() {
 
 // The canvas area fills the window's centre; its view lays it out on every resize.
 void MainWindow::buildCanvasArea() {
-    const int twipsPerPixel = ports_.screen ? ports_.screen->metrics().twipsPerPixelX : 15;
+    const int twipsPerPixel = std::max(1, ports_.screen ? ports_.screen->metrics().twipsPerPixelX : 15);
+    contexts_ = std::make_unique<ImageDrawingContexts>(kTwipsPerInch / twipsPerPixel);
+    enginePush_ = std::make_unique<EngineSettingsPush>(
+        state_, engine_, EngineSettingsPushServices{contexts_.get(), ports_.screen, ports_.messages});
     canvasArea_ = new CanvasArea(twipsPerPixel, status_->positionPanel(), new PageScrollerBar(pages_->VScrollPage()));
     setCentralWidget(canvasArea_);
+    // The engine draws into the area's images through contexts bound to them.
+    canvasArea_->setImageBinders(
+        [this](QImage* image) {
+            contexts_->setSurface(kCanvasPageForm, image, kCanvasWindowId);
+            return contexts_->surfaceDc(kCanvasPageForm);
+        },
+        [this](QImage* image) {
+            contexts_->setHorizontalRuler(false, image);
+            return contexts_->horizontalRulerDc(false);
+        },
+        [this](QImage* image) {
+            contexts_->setVerticalRuler(false, 0, image);
+            return contexts_->verticalRulerDc(false, 0);
+        });
     status_->setRulers(canvasArea_->horizontalRuler(), canvasArea_->verticalRuler());
     controls_->setRulerFrames(canvasArea_->verticalRulerFrame(), canvasArea_->horizontalRulerFrame());
     controls_->setCanvas(canvasArea_);
@@ -100,6 +122,7 @@ void MainWindow::buildCanvasArea() {
     services.ports = ports_;
     services.window = canvasArea_;
     services.status = status_;
+    services.putEngineInfo = [this] { enginePush_->PutEngineInfo(); };
     canvas_ = std::make_unique<CanvasView>(state_, engine_, tools_, services);
     canvasArea_->setResizeHandlers([this] { canvas_->SSPanelMainFrame_Resize(); }, [this] { canvas_->SSPanelMain_Resize(); });
     WindowModeServices modeServices;

@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include "designer/core/canvas_layout.h"  // kRulerThickness
 #include "designer/core/engine_api.h"
 
 namespace rpt::designer {
@@ -42,8 +43,6 @@ public:
 inline constexpr std::int32_t kFormNameBytes = 32, kFormCreatorBytes = 32, kFormDescriptionBytes = 256;
 inline constexpr std::int32_t kKinsokuHeadBytes = 192, kKinsokuTailBytes = 64;
 inline constexpr std::int32_t kPageKeyBytes = 32, kPageTextBytes = 32, kFormTextBytes = 1024;
-// The thickness of the rulers, twips.
-inline constexpr std::int32_t kRulerThickness = 276;
 
 // A text as the engine's header takes it: blanks trimmed at both ends, cut at a character boundary
 // within `bytes` CP932 bytes.

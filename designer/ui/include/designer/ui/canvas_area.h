@@ -5,7 +5,7 @@
 // only places, sizes and repaints, converting twips to pixels at the screen's twips per pixel.
 //
 // The surface and the rulers keep retained images that the engine draws into through device
-// contexts of the platform layer; an image is re-created whenever its widget changes size while
+// contexts bound by the owner; an image is re-created whenever its widget changes size while
 // retention is on.
 #pragma once
 
@@ -25,20 +25,24 @@ class QLabel;
 
 namespace rpt::designer::ui {
 
+// Binds an image to the device context the engine draws into it with, and answers the context; a
+// null image releases the binding (before the image goes away or is replaced).
+using ImageBinder = std::function<std::int32_t(QImage*)>;
+
 // A widget painted from an image that the engine draws into.
 class RetainedImageWidget : public QWidget {
     Q_OBJECT
 public:
-    RetainedImageWidget(int dpi, QWidget* parent);
+    explicit RetainedImageWidget(QWidget* parent);
     ~RetainedImageWidget() override;
-    // The device context of the image (0 while there is none).
+    // The device context bound to the image (0 while there is none).
     std::int32_t dc() const { return dc_; }
     const QImage& image() const { return image_; }
     // Off: the image is kept as it is while the widget changes size; on: re-created at the size.
     void setRetained(bool retained);
     int paintCount() const { return paints_; }
-    // Runs after every re-creation, with the new device context.
-    void setRecreated(std::function<void(std::int32_t)> recreated) { recreated_ = std::move(recreated); }
+    // Binds the current image at once and every image re-created after it.
+    void setBinder(ImageBinder binder);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -46,13 +50,13 @@ protected:
 
 private:
     void recreate();
+    void unbind();
 
-    int dpi_;
     QImage image_;
     std::int32_t dc_ = 0;
     bool retained_ = true;
     int paints_ = 0;
-    std::function<void(std::int32_t)> recreated_;
+    ImageBinder binder_;
 };
 
 // A pointer event on the drawing surface: positions in twips of the surface.
@@ -119,6 +123,8 @@ public:
     CanvasArea(int twipsPerPixel, QWidget* statusPanel, QWidget* pageSelector, QWidget* parent = nullptr);
     ~CanvasArea() override;
 
+    // The device contexts of the surface's and the rulers' images.
+    void setImageBinders(ImageBinder surface, ImageBinder horizontalRuler, ImageBinder verticalRuler);
     // The handlers of the resize events of SSPanelMainFrame and SSPanelMain.
     void setResizeHandlers(std::function<void()> frameResized, std::function<void()> panelResized);
 

@@ -11,6 +11,7 @@
 #include "designer/core/designer_state.h"
 #include "designer/core/document_pages.h"
 #include "designer/core/engine_api.h"
+#include "designer/core/engine_settings_push.h"
 #include "designer/core/field_names.h"
 #include "designer/core/file_commands.h"
 #include "designer/core/form_files.h"
@@ -21,6 +22,7 @@
 #include "designer/core/view_settings.h"
 #include "designer/core/window_modes.h"
 #include "designer/ui/canvas_area.h"
+#include "designer/ui/image_contexts.h"
 #include "designer/ui/main_window_controls.h"
 #include "designer/ui/panels/side_panel_column.h"
 #include "designer/ui/status_view.h"
@@ -44,6 +46,7 @@ public:
     DocumentPages& pages() { return *pages_; }
     CanvasArea& canvasArea() { return *canvasArea_; }
     CanvasView& canvasView() { return *canvas_; }
+    ImageDrawingContexts& drawingContexts() { return *contexts_; }
     WindowModes& windowModes() { return *windowModes_; }
 
 private:
@@ -85,6 +88,8 @@ private:
     std::unique_ptr<ToolbarState> toolbarState_;
     std::unique_ptr<ModeCommands> modes_;
     SidePanelColumn* sidePanels_ = nullptr;
+    std::unique_ptr<ImageDrawingContexts> contexts_;
+    std::unique_ptr<EngineSettingsPush> enginePush_;
     CanvasArea* canvasArea_ = nullptr;
     std::unique_ptr<CanvasView> canvas_;
     std::unique_ptr<WindowModes> windowModes_;
