@@ -5,9 +5,7 @@
 
 #include <QEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 
@@ -66,46 +64,10 @@ void RetainedImageWidget::paintEvent(QPaintEvent*) {
 
 // ---- DrawingSurface ----------------------------------------------------------------------------
 
-DrawingSurface::DrawingSurface(int twipsPerPixel, QWidget* parent)
-    : RetainedImageWidget(parent), twipsPerPixel_(std::max(1, twipsPerPixel)) {
+DrawingSurface::DrawingSurface(QWidget* parent) : RetainedImageWidget(parent) {
     setObjectName(QStringLiteral("PictureDraw"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-}
-
-SurfacePointerEvent DrawingSurface::pointer(const QMouseEvent* event) const {
-    SurfacePointerEvent e;
-    e.button = event->button();
-    e.buttons = event->buttons();
-    e.modifiers = event->modifiers();
-    e.x = static_cast<float>(event->position().x() * twipsPerPixel_);
-    e.y = static_cast<float>(event->position().y() * twipsPerPixel_);
-    return e;
-}
-
-void DrawingSurface::mousePressEvent(QMouseEvent* event) {
-    if (input_) input_->mouseDown(pointer(event));
-}
-void DrawingSurface::mouseMoveEvent(QMouseEvent* event) {
-    if (input_) input_->mouseMove(pointer(event));
-}
-void DrawingSurface::mouseReleaseEvent(QMouseEvent* event) {
-    if (input_) input_->mouseUp(pointer(event));
-}
-void DrawingSurface::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (input_) input_->doubleClick(pointer(event));
-}
-void DrawingSurface::keyPressEvent(QKeyEvent* event) {
-    if (input_)
-        input_->keyDown(event->key(), event->modifiers());
-    else
-        QWidget::keyPressEvent(event);
-}
-void DrawingSurface::keyReleaseEvent(QKeyEvent* event) {
-    if (input_)
-        input_->keyUp(event->key(), event->modifiers());
-    else
-        QWidget::keyReleaseEvent(event);
 }
 
 // ---- CanvasScrollBarView -----------------------------------------------------------------------
@@ -141,7 +103,7 @@ CanvasArea::CanvasArea(int twipsPerPixel, QWidget* statusPanel, QWidget* pageSel
       hRuler_(new RetainedImageWidget(hRulerFrame_)),
       vRuler_(new RetainedImageWidget(vRulerFrame_)),
       viewport_(new QFrame(panel_)),
-      surface_(new DrawingSurface(tpp_, viewport_)),
+      surface_(new DrawingSurface(viewport_)),
       hScrollView_(new CanvasScrollBarView(Qt::Horizontal, hScroll_, panel_)),
       vScrollView_(new CanvasScrollBarView(Qt::Vertical, vScroll_, panel_)) {
     setObjectName(QStringLiteral("SSPanelMainFrame"));

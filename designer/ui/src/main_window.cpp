@@ -63,6 +63,7 @@ MainWindow::MainWindow(EngineApi& engine, DesignerState& state, Ports ports, Too
     ZoomListServices zoomServices;
     if (ports_.screen) zoomServices.twipsPerPixelY = static_cast<float>(ports_.screen->metrics().twipsPerPixelY);
     SetZoomList(state_, tools_, zoomServices);
+    splitCanvasAndPanels();
 }
 
 MainWindow::~MainWindow() {
@@ -91,6 +92,14 @@ void MainWindow::addSidePanels() {
     controls_->setPanel(ViewWindow::Panel::Property, &sidePanels_->propertyPanel());
     controls_->setPageTitleLabel(sidePanels_->pagePanel().title());
     controls_->setFieldTitle(sidePanels_->fieldPanel().title());
+}
+
+// The canvas frame takes its share of the width (PanelMainWidthRatio %), the side panels the rest.
+void MainWindow::splitCanvasAndPanels() {
+    auto* dock = findChild<QDockWidget*>(QStringLiteral("SidePanelDock"));
+    if (!dock) return;
+    const int ratio = std::clamp(state_.PanelMainWidthRatio, 1, 99);
+    resizeDocks({dock}, {width() * (100 - ratio) / 100}, Qt::Horizontal);
 }
 
 // The canvas area fills the window's centre; its view lays it out on every resize.

@@ -59,46 +59,12 @@ private:
     ImageBinder binder_;
 };
 
-// A pointer event on the drawing surface: positions in twips of the surface.
-struct SurfacePointerEvent {
-    Qt::MouseButton button = Qt::NoButton;  // the button that changed (press, release)
-    Qt::MouseButtons buttons;               // the buttons held
-    Qt::KeyboardModifiers modifiers;
-    float x = 0, y = 0;
-};
-
-// What the canvas's mouse and keyboard handling is told of the surface's input.
-class SurfaceInput {
-public:
-    virtual ~SurfaceInput() = default;
-    virtual void mouseDown(const SurfacePointerEvent& e) = 0;
-    virtual void mouseMove(const SurfacePointerEvent& e) = 0;
-    virtual void mouseUp(const SurfacePointerEvent& e) = 0;
-    virtual void doubleClick(const SurfacePointerEvent& e) = 0;
-    virtual void keyDown(int key, Qt::KeyboardModifiers modifiers) = 0;
-    virtual void keyUp(int key, Qt::KeyboardModifiers modifiers) = 0;
-};
-
-// PictureDraw.
+// PictureDraw. Its mouse and keyboard events are the canvas handlers' business: they watch the
+// widget through an event filter.
 class DrawingSurface final : public RetainedImageWidget {
     Q_OBJECT
 public:
-    DrawingSurface(int twipsPerPixel, QWidget* parent);
-    void setInput(SurfaceInput* input) { input_ = input; }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-
-private:
-    SurfacePointerEvent pointer(const QMouseEvent* event) const;
-
-    int twipsPerPixel_;
-    SurfaceInput* input_ = nullptr;
+    explicit DrawingSurface(QWidget* parent);
 };
 
 // HScroll or VScroll as a view of the core's scroll-bar model: the user's moves, thumb tracking

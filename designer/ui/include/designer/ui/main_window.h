@@ -69,6 +69,7 @@ private:
     void editChange(const QString& id) override { toolbarState_->SSActiveToolBars1_PageStartChange(id); }
     void bandModified(int code, const QString& band) override { toolbarState_->SSActiveToolBars1_ToolBarModified(code, band); }
     void buildCanvasArea();
+    void splitCanvasAndPanels();
     // Runs the View or mode command of the tool; false for a tool that is none of them.
     bool runViewCommand(const QString& id);
     void addSidePanels();
