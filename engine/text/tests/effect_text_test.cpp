@@ -484,6 +484,35 @@ TEST_F(EffectTextDevice, EachCharacterOfASlantedTextCastsItsShadow) {
     EXPECT_NEAR(shadows.bottom() - glyphs.bottom(), 6, 1);
 }
 
+TEST_F(EffectTextDevice, AWarpedTextCastsItsShadowAndAnArcTextItsExtrusion) {
+    QRgb black = 0x000000, red = 0xFF0000, green = 0x00FF00;
+    const i32 i = text(16, 80, "WARP");
+    rec(i).ext.shadowOn = 1;
+    rec(i).ext.shadowType = 4;  // down and right
+    rec(i).ext.shadowSize = 100;
+    rec(i).ext.shadowColor = 0x0000FF;
+    rec(i).ext.shadowOffsetX = rec(i).ext.shadowOffsetY = 106;  // 6 pixels
+    const QImage& warped = draw();
+    const QRect glyphs = ink(warped, &black), shadow = ink(warped, &red);
+    ASSERT_FALSE(glyphs.isEmpty());
+    ASSERT_FALSE(shadow.isEmpty());
+    EXPECT_NEAR(shadow.right() - glyphs.right(), 6, 1);
+    EXPECT_NEAR(shadow.bottom() - glyphs.bottom(), 6, 1);
+
+    clearPage();
+    canvas144();
+    const i32 j = text(25, 80, "ABC");
+    rec(j).ext.effect3dOn = 1;
+    rec(j).ext.mode3d = 24;
+    rec(j).ext.colorCount3d = 1;
+    rec(j).ext.color3d1 = 0x00FF00;
+    rec(j).ext.offset3dX = rec(j).ext.offset3dY = 106;
+    const QImage& arc = draw();
+    EXPECT_FALSE(ink(arc, &black).isEmpty());
+    EXPECT_FALSE(ink(arc, &green).isEmpty());
+    EXPECT_GE(ctx->effectRenders, 3);  // one extrusion per character
+}
+
 TEST_F(EffectTextDevice, BevelledCharactersOfAnArcLandWhereThePlainOnesDoAndAreCachedOneByOne) {
     text(25, 80, "ABC");
     const QRect plain = ink(draw());
