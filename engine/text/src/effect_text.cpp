@@ -186,6 +186,26 @@ int nthOf(const C* t, int number, std::basic_string<C>& out) {
 }
 }  // namespace
 
+namespace effect_detail {
+std::vector<CharSpan> splitChars(EffectChars chars) {
+    std::vector<CharSpan> out;
+    if (chars.wide) {
+        for (const char16_t* t = chars.wide; *t != 0;) {
+            const int k = unitsAt(t);
+            out.push_back({nullptr, t, k});
+            t += k;
+        }
+    } else if (chars.sjis) {
+        for (const char* t = chars.sjis; *t != 0;) {
+            const int k = unitsAt(t);
+            out.push_back({t, nullptr, k});
+            t += k;
+        }
+    }
+    return out;
+}
+}  // namespace effect_detail
+
 int m_intfunCountChars(const char* t) { return countOf(t); }
 int m_intfunCountCharsW(const char16_t* t) { return countOf(t); }
 int m_intfunGetNthChar(const char* t, int number, std::string& out) { return nthOf(t, number, out); }

@@ -5,8 +5,10 @@
 #include <climits>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "engine/context.h"
+#include "engine/text/effect_text.h"
 #include "platform/gdi.h"
 
 namespace rpt::engine::text::effect_detail {
@@ -27,5 +29,14 @@ inline platform::gdi::Size extentOf(platform::gdi::Handle dc, const char* sjis, 
     else if (sjis) platform::gdi::getTextExtentA(dc, std::string_view(sjis, count), &s);
     return s;
 }
+
+// One character of a text, pointing into it: `count` bytes of Shift-JIS or units of UTF-16.
+struct CharSpan {
+    const char* sjis = nullptr;
+    const char16_t* wide = nullptr;
+    int count = 0;
+};
+// The characters of the text in order, in one pass (a double-byte pair or a surrogate pair is one).
+std::vector<CharSpan> splitChars(EffectChars chars);
 
 }  // namespace rpt::engine::text::effect_detail

@@ -5,7 +5,6 @@
 #include <climits>
 #include <cmath>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "engine/render/backend.h"
@@ -36,22 +35,8 @@ double atanDegrees(double num, double den) {
     return std::atan(num / den) * 180.0 / 3.14159;
 }
 
-// One character of the text, by number (from 1).
-struct OneChar {
-    std::string sjis;
-    std::u16string wide;
-    int count = 0;
-    const char* a() const { return sjis.empty() ? nullptr : sjis.c_str(); }
-    const char16_t* w() const { return wide.empty() ? nullptr : wide.c_str(); }
-};
-OneChar nthChar(EffectChars chars, int number) {
-    OneChar c;
-    c.count = chars.wide ? m_intfunGetNthCharW(chars.wide, number, c.wide) : m_intfunGetNthChar(chars.sjis, number, c.sjis);
-    return c;
-}
-int countChars(EffectChars chars) {
-    return chars.wide ? m_intfunCountCharsW(chars.wide) : m_intfunCountChars(chars.sjis);
-}
+using effect_detail::CharSpan;
+using effect_detail::splitChars;
 
 // The set-up both drawers share: the box, the pass, the brush, the pen and the fonts.
 class CharDrawer {
@@ -123,27 +108,26 @@ public:
         dy = clamp32(i64{dy} * ez * ed / den);
     }
 
-    // Draws character `number` with its own measurement at (x, y) from the box's top-left.
-    void drawChar(EffectChars chars, int number, i32 x, i32 y, double angle, i16 subKey, bool halfCell,
-                  i32 halfWidth = 0, i32 halfHeight = 0) {
-        const OneChar c = nthChar(chars, number);
+    // Draws the character with its own measurement at (x, y) from the box's top-left.
+    void drawChar(const CharSpan& c, i32 x, i32 y, double angle, i16 subKey, bool halfCell, i32 halfWidth = 0,
+                  i32 halfHeight = 0) {
         if (c.count == 0) return;
-        const gdi::Size e = extentOf(dc_, c.a(), c.w(), static_cast<std::size_t>(c.count));
+        const gdi::Size e = measure(c);
         EffectCharRequest q;
         q.subKey = subKey;
         q.font = font_, q.font2 = font2_, q.brush = brush_, q.pen = pen_;
         q.height = e.cy;
-        q.height2 = c.w() ? m_intfunCharHeightInFontW(dc_, font2_, c.w(), c.count)
-                          : m_intfunCharHeightInFont(dc_, font2_, c.a(), c.count);
+        q.height2 = c.wide ? m_intfunCharHeightInFontW(dc_, font2_, c.wide, c.count)
+                           : m_intfunCharHeightInFont(dc_, font2_, c.sjis, c.count);
         const double a = halfCell ? e.cx / 2 : halfWidth, b = halfCell ? e.cy / 2 : halfHeight;
         offsets(a, b, angle, q.dx, q.dy);
         q.x = clampedSum(x0, x), q.y = clampedSum(y0, y);
-        q.sjis = c.a(), q.wide = c.w(), q.count = c.count;
+        q.sjis = c.sjis, q.wide = c.wide, q.count = c.count;
         m_subDrawEffectChar(ctx_, rec_, ext_, dc_, q);
     }
 
-    gdi::Size measure(const char* sjis, const char16_t* wide, int count) const {
-        return extentOf(dc_, sjis, wide, static_cast<std::size_t>(count));
+    gdi::Size measure(const CharSpan& c) const {
+        return extentOf(dc_, c.sjis, c.wide, static_cast<std::size_t>(c.count));
     }
     static i32 clampedSum(i64 a, i64 b) { return clamp32(a + b); }
 
@@ -216,24 +200,15 @@ r::EffectParams charRequest(const EngineContext& ctx, const Text2Record& rec, co
 // ---- Measuring ----------------------------------------------------------------------------------
 
 namespace {
-template <class C>
-i32 sumCharWidths(Handle dc, const C* t) {
+i32 sumCharWidths(Handle dc, EffectChars chars) {
     i64 sum = 0;
-    std::basic_string<C> c;
-    for (int n = 1;; ++n) {
-        int k = 0;
-        if constexpr (std::is_same_v<C, char16_t>) k = m_intfunGetNthCharW(t, n, c);
-        else k = m_intfunGetNthChar(t, n, c);
-        if (k == 0) break;
-        if constexpr (std::is_same_v<C, char16_t>) sum += extentOf(dc, nullptr, c.c_str(), static_cast<std::size_t>(k)).cx;
-        else sum += extentOf(dc, c.c_str(), nullptr, static_cast<std::size_t>(k)).cx;
-    }
+    for (const CharSpan& c : splitChars(chars)) sum += extentOf(dc, c.sjis, c.wide, static_cast<std::size_t>(c.count)).cx;
     return clamp32(sum);
 }
 }  // namespace
 
-i32 m_intfunSumCharWidths(Handle dc, const char* t) { return sumCharWidths(dc, t); }
-i32 m_intfunSumCharWidthsW(Handle dc, const char16_t* t) { return sumCharWidths(dc, t); }
+i32 m_intfunSumCharWidths(Handle dc, const char* t) { return sumCharWidths(dc, {t, nullptr}); }
+i32 m_intfunSumCharWidthsW(Handle dc, const char16_t* t) { return sumCharWidths(dc, {nullptr, t}); }
 
 namespace {
 i32 heightInFont(Handle dc, Handle font, const char* a, const char16_t* w, int count) {
@@ -434,22 +409,19 @@ void m_subDrawEffectChar(EngineContext& ctx, const Text2Record& rec, const ExtAt
 
 i32 m_intfunDrawSlantText(EngineContext& ctx, Handle dc, Handle pen, int pathFlag, const Text2Record& rec,
                           const ExtAttrBlock& ext, EffectChars chars) {
-    const int n = countChars(chars);
+    const std::vector<CharSpan> list = splitChars(chars);
+    const int n = static_cast<int>(list.size());
     if (n == 0) return -1;
     const int kind = ext.textTransform;
     CharDrawer d(ctx, dc, pen, pathFlag, rec, ext);
     const double textAngle = rec.rotation;
     d.makeFonts(textAngle, false);
-    const gdi::Size whole = chars.wide ? d.measure(nullptr, chars.wide, static_cast<int>(std::u16string_view(chars.wide).size()))
-                                       : d.measure(chars.sjis, nullptr, static_cast<int>(std::string_view(chars.sjis).size()));
-    const i32 cy = whole.cy;
-    const i32 wW = chars.wide ? d.measure(nullptr, u"W", 1).cx : d.measure("W", nullptr, 1).cx;
+    const std::size_t length = chars.wide ? std::u16string_view(chars.wide).size() : std::string_view(chars.sjis).size();
+    const i32 cy = d.measure({chars.sjis, chars.wide, static_cast<int>(std::min<std::size_t>(length, INT32_MAX))}).cy;
+    const i32 wW = chars.wide ? d.measure({nullptr, u"W", 1}).cx : d.measure({"W", nullptr, 1}).cx;
     std::vector<i32> widths;
-    widths.reserve(static_cast<std::size_t>(n));
-    for (int i = 1; i <= n; ++i) {
-        const OneChar c = nthChar(chars, i);
-        widths.push_back(d.measure(c.a(), c.w(), c.count).cx);
-    }
+    widths.reserve(list.size());
+    for (const CharSpan& c : list) widths.push_back(d.measure(c).cx);
     const SlantLayout layout = slantLayout(kind, d.w, d.h, cy, wW, widths);
     double angle = textAngle;
     if (kind == 19 || kind == 20) {
@@ -458,15 +430,12 @@ i32 m_intfunDrawSlantText(EngineContext& ctx, Handle dc, Handle pen, int pathFla
     }
     d.beginText();
     if (n == 1) {
-        i64 B = 0;
-        for (i32 cw : widths) B += cw;
         const PlacedEffectChar& p = layout.chars.front();
-        d.drawChar(chars, 1, p.x, p.y, angle, 1, false, clamp32(B / 2), cy / 2);
+        d.drawChar(list.front(), p.x, p.y, angle, 1, false, clamp32(i64{widths.front()} / 2), cy / 2);
     } else {
         for (const PlacedEffectChar& p : layout.chars) {
-            const OneChar c = nthChar(chars, p.number);
-            const i32 ch = d.measure(c.a(), c.w(), c.count).cy;
-            d.drawChar(chars, p.number, p.x, p.y, angle, subKeyOf(p.number), false, cy / 3, ch / 2);
+            const CharSpan& c = list[static_cast<std::size_t>(p.number - 1)];
+            d.drawChar(c, p.x, p.y, angle, subKeyOf(p.number), false, cy / 3, d.measure(c).cy / 2);
         }
     }
     d.endText();
@@ -475,13 +444,14 @@ i32 m_intfunDrawSlantText(EngineContext& ctx, Handle dc, Handle pen, int pathFla
 
 i32 m_intfunDrawArcText(EngineContext& ctx, Handle dc, Handle pen, int pathFlag, const Text2Record& rec,
                         const ExtAttrBlock& ext, EffectChars chars) {
-    const int n = countChars(chars);
+    const std::vector<CharSpan> list = splitChars(chars);
+    const int n = static_cast<int>(list.size());
     if (n == 0) return 0;
     const int kind = ext.textTransform;
     CharDrawer d(ctx, dc, pen, pathFlag, rec, ext);
     const double textAngle = rec.rotation;
     d.makeFonts(textAngle, true);
-    const gdi::Size xx = chars.wide ? d.measure(nullptr, u"XX", 2) : d.measure("XX", nullptr, 2);
+    const gdi::Size xx = chars.wide ? d.measure({nullptr, u"XX", 2}) : d.measure({"XX", nullptr, 2});
     const std::vector<PlacedEffectChar> layout = arcLayout(kind, transformAmount(ext), d.w, d.h, xx.cx, xx.cy, n);
     const bool turned = kind == 23 || kind == 24;
     d.beginText();
@@ -493,7 +463,7 @@ i32 m_intfunDrawArcText(EngineContext& ctx, Handle dc, Handle pen, int pathFlag,
             if (angle > 360) angle -= 360;
             d.makeFonts(angle, true);
         }
-        d.drawChar(chars, p.number, p.x, p.y, angle, subKeyOf(++drawn), true);
+        d.drawChar(list[static_cast<std::size_t>(p.number - 1)], p.x, p.y, angle, subKeyOf(++drawn), true);
     }
     d.endText();
     return 0;

@@ -197,22 +197,18 @@ SpreadLayout spreadLayout(int kind, int W, int H, std::span<const i32> widths, i
 void m_subDrawSpreadChars(EngineContext&, Handle dc, const Text2Record& rec, double angle, EffectChars chars, int W,
                           int H) {
     r::Surface& s = r::surface();
-    const int n = chars.wide ? m_intfunCountCharsW(chars.wide) : m_intfunCountChars(chars.sjis);
+    const std::vector<effect_detail::CharSpan> list = effect_detail::splitChars(chars);
+    const int n = static_cast<int>(list.size());
     if (n == 0) return;
     const std::size_t length = chars.wide ? std::u16string_view(chars.wide).size() : std::string_view(chars.sjis).size();
     const gdi::Size whole = extentOf(dc, chars.sjis, chars.wide, length);
-    std::vector<std::string> sjis;
-    std::vector<std::u16string> wide;
     std::vector<gdi::Size> sizes;
     std::vector<i32> widths;
-    for (int i = 1; i <= n; ++i) {
-        std::string a;
-        std::u16string u;
-        const int k = chars.wide ? m_intfunGetNthCharW(chars.wide, i, u) : m_intfunGetNthChar(chars.sjis, i, a);
-        sizes.push_back(extentOf(dc, a.c_str(), chars.wide ? u.c_str() : nullptr, static_cast<std::size_t>(k)));
+    sizes.reserve(list.size());
+    widths.reserve(list.size());
+    for (const effect_detail::CharSpan& c : list) {
+        sizes.push_back(extentOf(dc, c.sjis, c.wide, static_cast<std::size_t>(c.count)));
         widths.push_back(sizes.back().cx);
-        sjis.push_back(std::move(a));
-        wide.push_back(std::move(u));
     }
     const SpreadLayout layout = spreadLayout(rec.ext.textTransform, W, H, widths, whole.cx, whole.cy);
     for (int i = 0; i < n; ++i) {
@@ -220,8 +216,9 @@ void m_subDrawSpreadChars(EngineContext&, Handle dc, const Text2Record& rec, dou
         i32 dx = 0, dy = 0;
         m_subRotateOffset(sizes[at].cx / 2, sizes[at].cy / 2, angle, dx, dy);
         const int x = clamp32(i64{layout.xs[at]} - dx), y = clamp32(i64{layout.y} - dy);
-        if (chars.wide) s.textOutW(dc, x, y, wide[at]);
-        else s.textOutA(dc, x, y, sjis[at]);
+        const effect_detail::CharSpan& c = list[at];
+        if (c.wide) s.textOutW(dc, x, y, std::u16string_view(c.wide, static_cast<std::size_t>(c.count)));
+        else s.textOutA(dc, x, y, std::string_view(c.sjis, static_cast<std::size_t>(c.count)));
     }
 }
 
