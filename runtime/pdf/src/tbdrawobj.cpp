@@ -301,9 +301,17 @@ void CTbPdfLib::beginTextObject() {
         if (!font.empty()) (content_ += font) += ' ';
         return;
     }
+    // The font selected just before the text object begins is the one it starts with.
+    textFontKnown_ = fontOperatorStream_ == contentStream_ && fontOperatorEnd_ == content_.size() &&
+                     fontOperatorStart_ < fontOperatorEnd_;
+    if (textFontKnown_) {
+        std::string_view font =
+            std::string_view(content_).substr(fontOperatorStart_, fontOperatorEnd_ - fontOperatorStart_);
+        while (!font.empty() && font.back() == ' ') font.remove_suffix(1);
+        textFont_.assign(font);
+    }
     content_ += "BT\r\n";
     textFillKnown_ = false;
-    textFontKnown_ = false;
 }
 
 void CTbPdfLib::endTextObject() {

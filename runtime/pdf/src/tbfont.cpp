@@ -287,7 +287,9 @@ void CTbPdfFonts::writeTf(int object, int size) {
         tfSizeText_ = pt;
         tfSize_ = size;
     }
+    const std::size_t start = w_.contentSize();
     w_.addObjTextf("/F%d %s Tf ", object, tfSizeText_.c_str());
+    w_.fontOperatorWritten(start);
 }
 
 CTbPdfFonts::FaceFacts CTbPdfFonts::faceFacts(const std::string& path, const std::string& face) {

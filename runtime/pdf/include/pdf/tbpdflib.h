@@ -199,6 +199,13 @@ public:
     void beginTextObject();
     void endTextObject();
     void setTextFill(PdfRgb colour);
+    // A font selection ("/F9 10.5 Tf ") was written at `start`; a text object begun right after it
+    // has that font already.
+    void fontOperatorWritten(std::size_t start) {
+        fontOperatorStart_ = start;
+        fontOperatorEnd_ = content_.size();
+        fontOperatorStream_ = contentStream_;
+    }
     // false: every character in its own text object and every box its own fill, as the reference
     // layout the tests compare with.
     void setTextObjectsJoined(bool joined) { joinTextObjects_ = joined; }
@@ -416,6 +423,9 @@ private:
     // The font selection this text object made last, when it made one.
     bool textFontKnown_ = false;
     std::string textFont_;
+    // Where the last font selection stands in content_, and in which stream.
+    std::size_t fontOperatorStart_ = 0, fontOperatorEnd_ = std::string::npos;
+    unsigned fontOperatorStream_ = 0;
     bool joinTextObjects_ = true;
     // Where the last solid box without an outline ended in content_, and in which stream (npos: none).
     std::size_t boxRunEnd_ = std::string::npos;
