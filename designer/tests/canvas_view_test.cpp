@@ -428,6 +428,46 @@ TEST(CanvasRedraw, NothingWhileLoadingOrWithoutAZoomAndNoRepaintWhileRefreshesAr
     EXPECT_FALSE(held.window.log.contains(QStringLiteral("refreshSurface")));
 }
 
+// ---- Section forms -----------------------------------------------------------------------------
+
+class RecordingSections final : public SectionCanvas {
+public:
+    std::int32_t g_lngfunGetSpltWinWidth() override { return 9000; }
+    std::int32_t g_lngfunGetSpltWinHeight() override { return 3000; }
+    void setSectionRulerWidth(std::int32_t width) override { log << QStringLiteral("rulerWidth(%1)").arg(width); }
+    void moveSectionRuler(std::int32_t left) override { log << QStringLiteral("rulerLeft(%1)").arg(left); }
+    void setSectionScrollValue(std::int32_t value) override { log << QStringLiteral("scroll(%1)").arg(value); }
+    QStringList log;
+};
+
+TEST(CanvasSections, TheSectionViewSizesTheSurfaceAndTakesTheHorizontalScroll) {
+    Canvas t(100);
+    RecordingSections sections;
+    CanvasViewServices services;
+    services.window = &t.window;
+    services.sections = &sections;
+    CanvasView view(t.s, t.engine, t.tools, services);
+    t.s.g_lngStaticForm = 0;
+    view.SetCanvasSize();
+    EXPECT_EQ(t.s.g_lngSurfaceWidth, 9000);
+    EXPECT_EQ(t.s.g_lngSurfaceHeight, 3000);
+    EXPECT_EQ(t.window.hRuler.width, 9000);
+    EXPECT_EQ(sections.log, QStringList{QStringLiteral("rulerWidth(9000)")});
+    // A section narrower than the viewport scrolls back to 0 by its ruler, not by the page surface.
+    sections.log.clear();
+    t.s.g_lngScrollX = 400;
+    t.window.surfaceRect = {0, 0, 9000, 3000};
+    t.window.log.clear();
+    view.ScrollCanvasH();
+    EXPECT_EQ(t.s.g_lngScrollX, 0);
+    EXPECT_EQ(sections.log, QStringList{QStringLiteral("rulerLeft(0)")});
+    EXPECT_FALSE(t.window.log.join(u' ').contains(QStringLiteral("moveSurface")));
+    // Scrolling to a position passes the horizontal value on to the section view.
+    sections.log.clear();
+    view.ScrollToPosition(0, 0, 0);
+    EXPECT_EQ(sections.log, QStringList{QStringLiteral("scroll(0)")});
+}
+
 // ---- Layout pass and resize handlers -----------------------------------------------------------
 
 TEST(CanvasResize, TheMainPanelLaysOutSizesAndRedrawsUnclipped) {
