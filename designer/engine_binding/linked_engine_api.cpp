@@ -127,6 +127,28 @@ RPT_WEAK std::int32_t zevPutClipInfo(std::int32_t, std::int32_t, std::int32_t, s
 RPT_WEAK std::int32_t zevDrawHruler(std::int32_t, std::int32_t);
 RPT_WEAK std::int32_t zevDrawVruler(std::int32_t, std::int32_t);
 RPT_WEAK std::int32_t zevGetPrinterDC(std::int32_t, const char*, std::int32_t, std::int32_t, std::int32_t, std::int32_t);
+// Edit commands and changes of the whole selection.
+RPT_WEAK std::int32_t zevObjectsSelect(std::int32_t, std::int32_t*, std::int32_t, std::int32_t, std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t zevObjectsSelectAll(std::int32_t, std::int32_t*);
+RPT_WEAK std::int32_t zevObjectsCopy(std::int32_t);
+RPT_WEAK std::int32_t zevObjectsPaste(std::int32_t, std::int32_t, std::int32_t, std::int32_t*);
+RPT_WEAK std::int32_t zevObjectsDelete(std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t zevObjectsForward(std::int32_t);
+RPT_WEAK std::int32_t zevObjectsBackward(std::int32_t);
+RPT_WEAK std::int32_t zevObjectsGroup(std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t zevObjectsUngroup(std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t zevAllObjectsLock(std::int32_t);
+RPT_WEAK std::int32_t zevSelectObjectsLock(std::int32_t);
+RPT_WEAK std::int32_t zevObjectsUnlock(std::int32_t);
+RPT_WEAK std::int32_t zevSousaUndo(std::int32_t, std::int32_t*);
+RPT_WEAK std::int32_t zevSousaRedo(std::int32_t, std::int32_t*);
+RPT_WEAK std::int32_t zevObjectsChangeInfo(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t zevGridChangeInfo(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                        std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                        std::int32_t, std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t zevBigChangeInfo(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                       std::int32_t, std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t zevDataChangeInfo2(std::int32_t, const DataInfo*, const ExtAttrBlock*, const char*);
 #undef RPT_WEAK
 
 namespace rpt::designer {
@@ -178,6 +200,12 @@ std::vector<const char*> LinkedEngineApi::missingExports() {
         RPT_EXPORT_ENTRY(zevObjectsDrawSelectBox), RPT_EXPORT_ENTRY(zevDrawRulerLine), RPT_EXPORT_ENTRY(zevDrawSingleLine),
         RPT_EXPORT_ENTRY(zevDrawSingleBox), RPT_EXPORT_ENTRY(zevDrawSingleCircle), RPT_EXPORT_ENTRY(zevDrawSingleArc),
         RPT_EXPORT_ENTRY(zevDrawSinglePolygon), RPT_EXPORT_ENTRY(drawPattern), RPT_EXPORT_ENTRY(g_intfunDrawGrdSample),
+        RPT_EXPORT_ENTRY(zevObjectsSelect), RPT_EXPORT_ENTRY(zevObjectsSelectAll), RPT_EXPORT_ENTRY(zevObjectsCopy),
+        RPT_EXPORT_ENTRY(zevObjectsPaste), RPT_EXPORT_ENTRY(zevObjectsDelete), RPT_EXPORT_ENTRY(zevObjectsForward),
+        RPT_EXPORT_ENTRY(zevObjectsBackward), RPT_EXPORT_ENTRY(zevObjectsGroup), RPT_EXPORT_ENTRY(zevObjectsUngroup),
+        RPT_EXPORT_ENTRY(zevAllObjectsLock), RPT_EXPORT_ENTRY(zevSelectObjectsLock), RPT_EXPORT_ENTRY(zevObjectsUnlock),
+        RPT_EXPORT_ENTRY(zevSousaUndo), RPT_EXPORT_ENTRY(zevSousaRedo), RPT_EXPORT_ENTRY(zevObjectsChangeInfo),
+        RPT_EXPORT_ENTRY(zevGridChangeInfo), RPT_EXPORT_ENTRY(zevBigChangeInfo), RPT_EXPORT_ENTRY(zevDataChangeInfo2),
     };
     std::vector<const char*> missing;
     for (const auto& [name, address] : exports)
@@ -377,6 +405,42 @@ std::int32_t LinkedEngineApi::g_intfunDrawGrdSample(std::int32_t h, std::int32_t
                                                     std::int32_t shade, std::int32_t fill, std::int32_t variant) {
     return call(&::g_intfunDrawGrdSample, h, dc, w, hgt, count, static_cast<std::uint32_t>(c1),
                 static_cast<std::uint32_t>(c2), shade, fill, variant);
+}
+
+std::int32_t LinkedEngineApi::zevObjectsSelect(std::int32_t h, std::int32_t* k, std::int32_t x, std::int32_t y,
+                                               std::int32_t w, std::int32_t hgt) {
+    return call(&::zevObjectsSelect, h, k, x, y, w, hgt);
+}
+std::int32_t LinkedEngineApi::zevObjectsSelectAll(std::int32_t h, std::int32_t* k) { return call(&::zevObjectsSelectAll, h, k); }
+std::int32_t LinkedEngineApi::zevObjectsCopy(std::int32_t h) { return call(&::zevObjectsCopy, h); }
+std::int32_t LinkedEngineApi::zevObjectsPaste(std::int32_t h, std::int32_t u, std::int32_t p, std::int32_t* k) {
+    return call(&::zevObjectsPaste, h, u, p, k);
+}
+std::int32_t LinkedEngineApi::zevObjectsDelete(std::int32_t h, std::int32_t u) { return call(&::zevObjectsDelete, h, u); }
+std::int32_t LinkedEngineApi::zevObjectsForward(std::int32_t h) { return call(&::zevObjectsForward, h); }
+std::int32_t LinkedEngineApi::zevObjectsBackward(std::int32_t h) { return call(&::zevObjectsBackward, h); }
+std::int32_t LinkedEngineApi::zevObjectsGroup(std::int32_t h, std::int32_t u) { return call(&::zevObjectsGroup, h, u); }
+std::int32_t LinkedEngineApi::zevObjectsUngroup(std::int32_t h, std::int32_t u) { return call(&::zevObjectsUngroup, h, u); }
+std::int32_t LinkedEngineApi::zevAllObjectsLock(std::int32_t h) { return call(&::zevAllObjectsLock, h); }
+std::int32_t LinkedEngineApi::zevSelectObjectsLock(std::int32_t h) { return call(&::zevSelectObjectsLock, h); }
+std::int32_t LinkedEngineApi::zevObjectsUnlock(std::int32_t h) { return call(&::zevObjectsUnlock, h); }
+std::int32_t LinkedEngineApi::zevSousaUndo(std::int32_t h, std::int32_t* k) { return call(&::zevSousaUndo, h, k); }
+std::int32_t LinkedEngineApi::zevSousaRedo(std::int32_t h, std::int32_t* k) { return call(&::zevSousaRedo, h, k); }
+std::int32_t LinkedEngineApi::zevObjectsChangeInfo(std::int32_t h, std::int32_t c, std::int32_t a, std::int32_t b,
+                                                   std::int32_t u) {
+    return call(&::zevObjectsChangeInfo, h, c, a, b, u);
+}
+std::int32_t LinkedEngineApi::zevGridChangeInfo(std::int32_t h, const GridValues& g) {
+    return call(&::zevGridChangeInfo, h, g.x, g.y, g.width, g.height, g.textLength, g.fieldNumber, g.charPitch, g.bold,
+                g.italic, g.fontNumber, g.fontSize, g.widthRatio, g.textColor, g.backColor);
+}
+std::int32_t LinkedEngineApi::zevBigChangeInfo(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t w,
+                                               std::int32_t hgt, std::int32_t fixed, std::int32_t type,
+                                               std::int32_t length, std::int32_t field) {
+    return call(&::zevBigChangeInfo, h, x, y, w, hgt, fixed, type, length, field);
+}
+std::int32_t LinkedEngineApi::zevDataChangeInfo2(std::int32_t h, const DataInfo* i, const ExtAttrBlock* e, const char* t) {
+    return call(&::zevDataChangeInfo2, h, i, e, t);
 }
 
 }  // namespace rpt::designer

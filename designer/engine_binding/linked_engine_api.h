@@ -116,6 +116,29 @@ protected:
                                   std::int32_t sx, std::int32_t sy, std::int32_t ex, std::int32_t ey,
                                   const BandPen& pen) override;
     std::int32_t zevDrawSinglePolygon(std::int32_t h, const BandPen& pen) override;
+    std::int32_t zevObjectsSelect(std::int32_t h, std::int32_t* kind, std::int32_t x, std::int32_t y, std::int32_t w,
+                                  std::int32_t hgt) override;
+    std::int32_t zevObjectsSelectAll(std::int32_t h, std::int32_t* kind) override;
+    std::int32_t zevObjectsCopy(std::int32_t h) override;
+    std::int32_t zevObjectsPaste(std::int32_t h, std::int32_t undo, std::int32_t placement, std::int32_t* kind) override;
+    std::int32_t zevObjectsDelete(std::int32_t h, std::int32_t undo) override;
+    std::int32_t zevObjectsForward(std::int32_t h) override;
+    std::int32_t zevObjectsBackward(std::int32_t h) override;
+    std::int32_t zevObjectsGroup(std::int32_t h, std::int32_t undo) override;
+    std::int32_t zevObjectsUngroup(std::int32_t h, std::int32_t undo) override;
+    std::int32_t zevAllObjectsLock(std::int32_t h) override;
+    std::int32_t zevSelectObjectsLock(std::int32_t h) override;
+    std::int32_t zevObjectsUnlock(std::int32_t h) override;
+    std::int32_t zevSousaUndo(std::int32_t h, std::int32_t* kind) override;
+    std::int32_t zevSousaRedo(std::int32_t h, std::int32_t* kind) override;
+    std::int32_t zevObjectsChangeInfo(std::int32_t h, std::int32_t code, std::int32_t a, std::int32_t b,
+                                      std::int32_t undo) override;
+    std::int32_t zevGridChangeInfo(std::int32_t h, const GridValues& values) override;
+    std::int32_t zevBigChangeInfo(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t hgt,
+                                  std::int32_t fixed, std::int32_t type, std::int32_t dataLength,
+                                  std::int32_t fieldNumber) override;
+    std::int32_t zevDataChangeInfo2(std::int32_t h, const DataInfo* info, const ExtAttrBlock* ext,
+                                    const char* text) override;
     std::int32_t drawPattern(std::int32_t h, std::int32_t fore, std::int32_t back, std::int32_t hue,
                              std::int32_t lightness, std::int32_t saturation, std::int32_t dc, std::int32_t fill,
                              std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t hgt) override;

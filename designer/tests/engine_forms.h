@@ -2,6 +2,7 @@
 #pragma once
 
 #include "designer/core/engine_api.h"
+#include "test_paths.h"
 
 // An A4 portrait page with the whole sheet as print area and a one-inch grid.
 inline rpt::designer::FormInfo a4FormInfo(const QString& key) {
@@ -36,4 +37,14 @@ inline rpt::designer::VbInfo screenVbInfo(std::int32_t dc, int width, int height
     display.pictureWidth = width;
     display.pictureHeight = height;
     return display;
+}
+
+// A new engine context with its work files under the test root and one A4 portrait page, "P1"; false
+// when a step failed.
+inline bool startA4Engine(rpt::designer::EngineApi& engine) {
+    if (engine.create() <= 0) return false;
+    rpt::designer::GlobalInfo global;
+    global.workFile = testRoot() + QStringLiteral("/w.work");
+    global.tempFile = testRoot() + QStringLiteral("/t.temp");
+    return engine.putGlbInfo(global) == 0 && engine.putFormInfo(a4FormInfo(QStringLiteral("P1"))) == 0;
 }

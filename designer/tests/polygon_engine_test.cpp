@@ -30,12 +30,7 @@ constexpr std::int32_t kUndoEntries = 0;
 class PolygonThroughEngine : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_GT(engine.create(), 0);
-        GlobalInfo global;
-        global.workFile = testRoot() + QStringLiteral("/w.work");
-        global.tempFile = testRoot() + QStringLiteral("/t.temp");
-        ASSERT_EQ(engine.putGlbInfo(global), 0);
-        ASSERT_EQ(engine.putFormInfo(a4FormInfo(QStringLiteral("P1"))), 0);
+        ASSERT_TRUE(startA4Engine(engine));
         ResetV7Attributes(s);
         s.g_lngEffectAttr.ShadowType = 0;
         s.g_lngEffectAttr.Effect3DOn = 0;

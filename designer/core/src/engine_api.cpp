@@ -369,6 +369,40 @@ std::int32_t EngineApi::arcGridAttach(std::int32_t snap, std::int32_t x, std::in
     return zevArcGridAttach(snap, x, y, width, height, &px, &py);
 }
 
+std::int32_t EngineApi::objectsSelect(std::int32_t& kind, const TwipsBox& box) {
+    return zevObjectsSelect(handle_, &kind, box.x, box.y, box.width, box.height);
+}
+std::int32_t EngineApi::objectsSelectAll(std::int32_t& kind) { return zevObjectsSelectAll(handle_, &kind); }
+std::int32_t EngineApi::objectsCopy() { return zevObjectsCopy(handle_); }
+std::int32_t EngineApi::objectsPaste(std::int32_t undo, std::int32_t placement, std::int32_t& kind) {
+    return zevObjectsPaste(handle_, undo, placement, &kind);
+}
+std::int32_t EngineApi::objectsDelete(std::int32_t undo) { return zevObjectsDelete(handle_, undo); }
+std::int32_t EngineApi::objectsForward() { return zevObjectsForward(handle_); }
+std::int32_t EngineApi::objectsBackward() { return zevObjectsBackward(handle_); }
+std::int32_t EngineApi::objectsGroup(std::int32_t undo) { return zevObjectsGroup(handle_, undo); }
+std::int32_t EngineApi::objectsUngroup(std::int32_t undo) { return zevObjectsUngroup(handle_, undo); }
+std::int32_t EngineApi::allObjectsLock() { return zevAllObjectsLock(handle_); }
+std::int32_t EngineApi::selectObjectsLock() { return zevSelectObjectsLock(handle_); }
+std::int32_t EngineApi::objectsUnlock() { return zevObjectsUnlock(handle_); }
+std::int32_t EngineApi::sousaUndo(std::int32_t& kind) { return zevSousaUndo(handle_, &kind); }
+std::int32_t EngineApi::sousaRedo(std::int32_t& kind) { return zevSousaRedo(handle_, &kind); }
+std::int32_t EngineApi::objectsChangeInfo(std::int32_t code, std::int32_t value1, std::int32_t value2,
+                                          std::int32_t undo) {
+    return zevObjectsChangeInfo(handle_, code, value1, value2, undo);
+}
+std::int32_t EngineApi::gridChange(const GridValues& values) { return zevGridChangeInfo(handle_, values); }
+std::int32_t EngineApi::bigChange(const TwipsBox& box, std::int32_t fixed, std::int32_t type, std::int32_t dataLength,
+                                  std::int32_t fieldNumber) {
+    return zevBigChangeInfo(handle_, box.x, box.y, box.width, box.height, fixed, type, dataLength, fieldNumber);
+}
+std::int32_t EngineApi::dataChange2(DataInfo& info, const ExtAttrBlock& ext, const QString& infoString) {
+    const auto bytes = textBytes(infoString, kMaxObjectTextBytes);
+    if (!bytes || bytes->isEmpty()) return kNotSent;
+    info.textLength = static_cast<std::int32_t>(bytes->size());
+    return zevDataChangeInfo2(handle_, &info, &ext, bytes->constData());
+}
+
 std::int32_t EngineApi::drawAllObj() { return zevDrawAllObj(handle_); }
 std::int32_t EngineApi::clearPicture() { return zevClearPicture(handle_); }
 std::int32_t EngineApi::drawGrid(std::int32_t mode) { return zevDrawGrid(handle_, mode); }

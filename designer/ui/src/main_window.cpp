@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <map>
 
+#include <QApplication>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QLabel>
 
 #include "designer/core/edit_tools.h"
+#include "designer/core/keyboard_nudge.h"
 #include "designer/core/recent_files.h"
 #include "designer/ui/page_views.h"
 
@@ -58,15 +61,28 @@ MainWindow::MainWindow(EngineApi& engine, DesignerState& state, Ports ports, Too
         state_, tools_,
         ToolbarStateServices{controls_.get(), [this] { modes_->mnuDispFormCreate_Click(); },
                              [this](std::int16_t step) { modes_->m_subCmdDispScale(step); }});
+    drawingTools_ = std::make_unique<DrawingTools>(state_, engine_, tools_, DrawingToolServices{});
+    EditCommandServices editServices;
+    editServices.ports = ports_;
+    editServices.selectDrawTool = [this](std::int32_t code) { controls_->SelectDrawTool(code); };
+    editServices.setStateFromObject = [this](std::int32_t count, std::int32_t kind) {
+        drawingTools_->SelectStateFromType(count >= 2 ? rpt::model::kKindMultiple : kind);
+    };
+    editServices.setGridAttachMode = [this](std::int32_t mode) {
+        view_->SetGridAttachMode(static_cast<std::int16_t>(mode));
+    };
+    edit_ = std::make_unique<EditCommands>(state_, engine_, editServices);
     tools_.setEvents(this);
     // The zoom list of the form kind, at 100 %.
     ZoomListServices zoomServices;
     if (ports_.screen) zoomServices.twipsPerPixelY = static_cast<float>(ports_.screen->metrics().twipsPerPixelY);
     SetZoomList(state_, tools_, zoomServices);
     splitCanvasAndPanels();
+    qApp->installEventFilter(this);
 }
 
 MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
     tools_.setEvents(nullptr);
     // The panels show the pages and reach the tools: they go before the members they use.
     delete sidePanels_;
@@ -140,6 +156,29 @@ void MainWindow::buildCanvasArea() {
     windowModes_ = std::make_unique<WindowModes>(state_, engine_, tools_, std::move(modeServices));
 }
 
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyRelease) keyInDelivery_ = nullptr;
+    if (event->type() != QEvent::KeyPress || event == keyInDelivery_) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this) return false;
+    keyInDelivery_ = event;
+    NudgeServices nudge;
+    nudge.messages = ports_.messages;
+    nudge.screen = ports_.screen;
+    nudge.rereadSelection = [this](std::int32_t type) { drawingTools_->SelectStateFromType(type); };
+    const auto* key = static_cast<QKeyEvent*>(event);
+    std::int16_t code = 0;
+    switch (key->key()) {
+    case Qt::Key_Left: code = kKeyLeft; break;
+    case Qt::Key_Up: code = kKeyUp; break;
+    case Qt::Key_Right: code = kKeyRight; break;
+    case Qt::Key_Down: code = kKeyDown; break;
+    default: return false;
+    }
+    MainForm_KeyDown(state_, engine_, nudge, code, 0);
+    return false;  // the focused control receives the key as well
+}
+
 bool MainWindow::openForm(const QString& path) {
     if (formFiles_->OpenFormFile(path) != 0) return false;
     SetStatusPanels(state_, *status_);
@@ -151,6 +190,7 @@ bool MainWindow::openForm(const QString& path) {
 void MainWindow::toolClick(const QString& id) {
     if (state_.g_intToolSuppress != 0) return;
     if (runViewCommand(id)) return;
+    if (edit_->runTool(id)) return;
     fileCommands_->m_subCmdFileCommand(id);
 }
 

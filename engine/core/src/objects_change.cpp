@@ -12,6 +12,7 @@
 #include "engine/record_arrays.h"
 #include "engine/undo.h"
 #include "engine/zev_change.h"
+#include "model/attr_codes.h"
 #include "model/pagecheck.h"
 
 using namespace rpt::engine;
@@ -22,65 +23,12 @@ using std::int32_t;
 
 namespace {
 
-// Attribute codes of zevObjectsChangeInfo.
-enum AttrCode : int {
-    kAttrMove = 1,
-    kAttrX = 50,
-    kAttrY = 51,
-    kAttrWidth = 52,
-    kAttrHeight = 53,
-};
-
 // Kinds in the order their marked records are changed.
 constexpr int kChangeOrder[] = {kKindGroup, kKindLine2, kKindBox2, kKindCircle2, kKindArc2,
                                 kKindPolygon2, kKindText2, kKindData2, kKindGrid, kKindBig};
 
-// Where an attribute code lands in a record of one kind; width 4, 2 (low 16 bits) or 1 (low byte).
-struct AttrSlot {
-    int code;
-    int kind;
-    int offset;
-    int width;
-};
-
-constexpr int G = kKindGroup, L = kKindLine2, BX = kKindBox2, C = kKindCircle2, A = kKindArc2, PG = kKindPolygon2,
-              T = kKindText2, D = kKindData2, GR = kKindGrid, BG = kKindBig;
-
-// Texts and data fields share every text attribute.
-#define RPT_TEXT_SLOT(code, offset, width) {code, T, offset, width}, {code, D, offset, width}
-
-constexpr AttrSlot kAttrSlots[] = {
-    {2, L, 32, 4}, {2, BX, 36, 4}, {2, C, 36, 4}, {2, A, 52, 4}, {2, PG, 100, 4}, RPT_TEXT_SLOT(2, 60, 4), {2, GR, 40, 4},
-    {3, L, 36, 4}, {3, BX, 40, 4}, {3, C, 40, 4}, {3, A, 56, 4}, {3, PG, 104, 4}, RPT_TEXT_SLOT(3, 64, 4), {3, GR, 44, 4},
-    {4, L, 12, 4}, {4, BX, 16, 4}, {4, C, 16, 4}, {4, A, 16, 4}, {4, PG, 20, 4},
-    {5, L, 40, 1}, {5, BX, 48, 1}, {5, C, 44, 1}, {5, A, 60, 1}, {5, PG, 108, 1}, RPT_TEXT_SLOT(5, 112, 1),
-    {6, BX, 8, 2}, {6, C, 8, 2}, {6, A, 8, 2}, {6, PG, 8, 2}, RPT_TEXT_SLOT(6, 8, 2),
-    {7, BX, 44, 4},
-    {8, L, 6, 2}, {8, BX, 6, 2}, {8, C, 6, 2}, {8, A, 6, 2}, {8, PG, 6, 2}, RPT_TEXT_SLOT(8, 6, 2),
-    {10, A, 14, 2},
-    {11, BX, 14, 2},
-    {12, PG, 14, 2},
-    {13, PG, 16, 2},
-    RPT_TEXT_SLOT(21, 14, 2),
-    RPT_TEXT_SLOT(22, 16, 2), {22, GR, 38, 2},
-    RPT_TEXT_SLOT(23, 18, 2), {23, GR, 34, 2},
-    RPT_TEXT_SLOT(24, 20, 2),
-    RPT_TEXT_SLOT(25, 22, 2),
-    RPT_TEXT_SLOT(26, 24, 2), {26, GR, 36, 2},
-    RPT_TEXT_SLOT(27, 28, 1), {27, GR, 30, 1},
-    RPT_TEXT_SLOT(28, 29, 1),
-    RPT_TEXT_SLOT(29, 30, 1), {29, GR, 31, 1},
-    RPT_TEXT_SLOT(30, 31, 1), {30, GR, 32, 1},
-    RPT_TEXT_SLOT(31, 32, 1), RPT_TEXT_SLOT(32, 33, 1), RPT_TEXT_SLOT(33, 34, 1), RPT_TEXT_SLOT(34, 35, 1),
-    RPT_TEXT_SLOT(35, 36, 1),
-    RPT_TEXT_SLOT(36, 40, 2),
-    RPT_TEXT_SLOT(37, 37, 1),
-    RPT_TEXT_SLOT(38, 100, 2), RPT_TEXT_SLOT(39, 102, 2),
-    RPT_TEXT_SLOT(41, 42, 2),
-    RPT_TEXT_SLOT(42, 38, 1), RPT_TEXT_SLOT(43, 39, 1),
-    {54, A, 36, 4}, {55, A, 40, 4}, {56, A, 44, 4}, {57, A, 48, 4},
-};
-#undef RPT_TEXT_SLOT
+// Codes 50 to 53 address the box a zevObjectsResize reference gives its edge or size to.
+constexpr int kAttrX = kAttrLeft;
 
 // Offset of a kind's box (x, y, width, height as four i32; a line's start and delta); -1 for the
 // polygon, whose box follows its points.
@@ -198,10 +146,6 @@ void moveRecord(EngineContext& ctx, PageData& page, int kind, i32 index, u8* rec
 }
 
 void setAttribute(int kind, u8* rec, i32 code, i32 a) {
-    if (code >= kAttrX && code <= kAttrHeight) {
-        if (const int at = boxOffset(kind); at >= 0) storeLE<i32>(rec + at + 4 * (code - kAttrX), a);
-        return;
-    }
     for (const AttrSlot& s : kAttrSlots)
         if (s.code == code && s.kind == kind) storeWidth(rec, s.offset, s.width, a);
 }

@@ -105,6 +105,10 @@ struct DesignerState : CurrentAttributes, SettingsValues, CanvasInteraction {
     // The current object's field, as the selection reader leaves it for the property panel.
     QString g_strFieldName;                       // field name, "" for an object without a field
     QString g_strKeywordFlag = QStringLiteral("0");  // data field's keyword flag, "0" or "1"
+    // The other items of a data field's info string.
+    QString g_strObjectString;                    // a text's text, a data field's edit format
+    QString g_strCalcExpression;
+    QString g_strQuery;
 };
 
 }  // namespace rpt::designer

@@ -54,6 +54,15 @@ struct TwipsBox {
     bool operator==(const TwipsBox&) const = default;
 };
 
+// The box and text attributes of a grid as zevGridChangeInfo takes them (character pitch in points
+// + 128; font number -1 keeps the fonts of the grid's columns).
+struct GridValues {
+    std::int32_t x = 0, y = 0, width = 0, height = 0, textLength = 0, fieldNumber = 0;
+    std::int32_t charPitch = 128, bold = 0, italic = 0, fontNumber = -1, fontSize = 0, widthRatio = 100;
+    std::int32_t textColor = 0, backColor = 0xFFFFFF;
+    bool operator==(const GridValues&) const = default;
+};
+
 // The page settings of zevPutFormInfo and zevGetFormInfo (twips; pitches in 1/100 twip).
 struct FormInfo {
     std::int32_t paperSize = 0, paperOrient = 0, paperWidth = 0, paperHeight = 0;
@@ -267,6 +276,33 @@ public:
                                     std::int32_t color1, std::int32_t color2, std::int32_t shade, std::int32_t fill,
                                     std::int32_t variant);
 
+    // Edit commands on the selection of the current page. `undo` 1 records the change as one step
+    // (-9: the step does not fit the log, nothing changed), 0 changes without recording; `kind`
+    // receives the engine type of the resulting selection.
+    std::int32_t objectsSelect(std::int32_t& kind, const TwipsBox& box);
+    std::int32_t objectsSelectAll(std::int32_t& kind);
+    std::int32_t objectsCopy();
+    std::int32_t objectsPaste(std::int32_t undo, std::int32_t placement, std::int32_t& kind);
+    std::int32_t objectsDelete(std::int32_t undo);
+    std::int32_t objectsForward();
+    std::int32_t objectsBackward();
+    std::int32_t objectsGroup(std::int32_t undo);
+    std::int32_t objectsUngroup(std::int32_t undo);
+    std::int32_t allObjectsLock();
+    std::int32_t selectObjectsLock();
+    std::int32_t objectsUnlock();
+    std::int32_t sousaUndo(std::int32_t& kind);
+    std::int32_t sousaRedo(std::int32_t& kind);
+    // One attribute code applied to every selected record (value 2 only for the move, code 1).
+    std::int32_t objectsChangeInfo(std::int32_t code, std::int32_t value1, std::int32_t value2, std::int32_t undo);
+    // The one selected grid or big object: its box and attributes; their strings stay.
+    std::int32_t gridChange(const GridValues& values);
+    std::int32_t bigChange(const TwipsBox& box, std::int32_t fixed, std::int32_t type, std::int32_t dataLength,
+                           std::int32_t fieldNumber);
+    // Replaces the one selected data field with the info string sent as CP932; the record's text
+    // length becomes its byte count. Not sent (kNotSent) as textPut is not.
+    std::int32_t dataChange2(DataInfo& info, const ExtAttrBlock& ext, const QString& infoString);
+
     // The conversions this class applies, for callers that size or check texts in advance.
     static std::optional<QByteArray> textBytes(const QString& text, int maxBytes);
     static std::optional<QByteArray> pathBytes(const QString& path);
@@ -378,6 +414,29 @@ protected:
                                           std::int32_t y2, std::int32_t sx, std::int32_t sy, std::int32_t ex,
                                           std::int32_t ey, const BandPen& pen) = 0;
     virtual std::int32_t zevDrawSinglePolygon(std::int32_t h, const BandPen& pen) = 0;
+    virtual std::int32_t zevObjectsSelect(std::int32_t h, std::int32_t* kind, std::int32_t x, std::int32_t y,
+                                          std::int32_t w, std::int32_t hgt) = 0;
+    virtual std::int32_t zevObjectsSelectAll(std::int32_t h, std::int32_t* kind) = 0;
+    virtual std::int32_t zevObjectsCopy(std::int32_t h) = 0;
+    virtual std::int32_t zevObjectsPaste(std::int32_t h, std::int32_t undo, std::int32_t placement, std::int32_t* kind) = 0;
+    virtual std::int32_t zevObjectsDelete(std::int32_t h, std::int32_t undo) = 0;
+    virtual std::int32_t zevObjectsForward(std::int32_t h) = 0;
+    virtual std::int32_t zevObjectsBackward(std::int32_t h) = 0;
+    virtual std::int32_t zevObjectsGroup(std::int32_t h, std::int32_t undo) = 0;
+    virtual std::int32_t zevObjectsUngroup(std::int32_t h, std::int32_t undo) = 0;
+    virtual std::int32_t zevAllObjectsLock(std::int32_t h) = 0;
+    virtual std::int32_t zevSelectObjectsLock(std::int32_t h) = 0;
+    virtual std::int32_t zevObjectsUnlock(std::int32_t h) = 0;
+    virtual std::int32_t zevSousaUndo(std::int32_t h, std::int32_t* kind) = 0;
+    virtual std::int32_t zevSousaRedo(std::int32_t h, std::int32_t* kind) = 0;
+    virtual std::int32_t zevObjectsChangeInfo(std::int32_t h, std::int32_t code, std::int32_t a, std::int32_t b,
+                                              std::int32_t undo) = 0;
+    virtual std::int32_t zevGridChangeInfo(std::int32_t h, const GridValues& values) = 0;
+    virtual std::int32_t zevBigChangeInfo(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t w,
+                                          std::int32_t hgt, std::int32_t fixed, std::int32_t type,
+                                          std::int32_t dataLength, std::int32_t fieldNumber) = 0;
+    virtual std::int32_t zevDataChangeInfo2(std::int32_t h, const DataInfo* info, const ExtAttrBlock* ext,
+                                            const char* text) = 0;
     virtual std::int32_t drawPattern(std::int32_t h, std::int32_t fore, std::int32_t back, std::int32_t hue,
                                      std::int32_t lightness, std::int32_t saturation, std::int32_t dc, std::int32_t fill,
                                      std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t hgt) = 0;

@@ -68,6 +68,8 @@ public:
     // What zevCursorGetObjectInfo writes into its index (its result stays scripted, -1 unless set:
     // nothing hit).
     std::int32_t hitIndex = 0;
+    // The engine type the selecting, pasting, undoing and redoing exports write to their kind.
+    std::int32_t selectionKind = 0;
 
     const std::vector<Call>& calls() const { return calls_; }
     std::vector<std::string> callNames() const;
@@ -281,6 +283,53 @@ protected:
     }
     std::int32_t zevDrawSinglePolygon(std::int32_t h, const BandPen& p) override {
         return record("zevDrawSinglePolygon", {h, p.width, p.style, p.backMode, p.mixMode, p.color, p.backColor});
+    }
+    std::int32_t zevObjectsSelect(std::int32_t h, std::int32_t* k, std::int32_t x, std::int32_t y, std::int32_t w,
+                                  std::int32_t hgt) override {
+        *k = selectionKind;
+        return record("zevObjectsSelect", {h, x, y, w, hgt});
+    }
+    std::int32_t zevObjectsSelectAll(std::int32_t h, std::int32_t* k) override {
+        *k = selectionKind;
+        return record("zevObjectsSelectAll", {h});
+    }
+    std::int32_t zevObjectsCopy(std::int32_t h) override { return record("zevObjectsCopy", {h}); }
+    std::int32_t zevObjectsPaste(std::int32_t h, std::int32_t u, std::int32_t p, std::int32_t* k) override {
+        *k = selectionKind;
+        return record("zevObjectsPaste", {h, u, p});
+    }
+    std::int32_t zevObjectsDelete(std::int32_t h, std::int32_t u) override { return record("zevObjectsDelete", {h, u}); }
+    std::int32_t zevObjectsForward(std::int32_t h) override { return record("zevObjectsForward", {h}); }
+    std::int32_t zevObjectsBackward(std::int32_t h) override { return record("zevObjectsBackward", {h}); }
+    std::int32_t zevObjectsGroup(std::int32_t h, std::int32_t u) override { return record("zevObjectsGroup", {h, u}); }
+    std::int32_t zevObjectsUngroup(std::int32_t h, std::int32_t u) override { return record("zevObjectsUngroup", {h, u}); }
+    std::int32_t zevAllObjectsLock(std::int32_t h) override { return record("zevAllObjectsLock", {h}); }
+    std::int32_t zevSelectObjectsLock(std::int32_t h) override { return record("zevSelectObjectsLock", {h}); }
+    std::int32_t zevObjectsUnlock(std::int32_t h) override { return record("zevObjectsUnlock", {h}); }
+    std::int32_t zevSousaUndo(std::int32_t h, std::int32_t* k) override {
+        *k = selectionKind;
+        return record("zevSousaUndo", {h});
+    }
+    std::int32_t zevSousaRedo(std::int32_t h, std::int32_t* k) override {
+        *k = selectionKind;
+        return record("zevSousaRedo", {h});
+    }
+    std::int32_t zevObjectsChangeInfo(std::int32_t h, std::int32_t c, std::int32_t a, std::int32_t b,
+                                      std::int32_t u) override {
+        return record("zevObjectsChangeInfo", {h, c, a, b, u});
+    }
+    std::int32_t zevGridChangeInfo(std::int32_t h, const GridValues& g) override {
+        return record("zevGridChangeInfo", {h, g.x, g.y, g.width, g.height, g.textLength, g.fieldNumber, g.charPitch,
+                                            g.bold, g.italic, g.fontNumber, g.fontSize, g.widthRatio, g.textColor,
+                                            g.backColor});
+    }
+    std::int32_t zevBigChangeInfo(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t hgt,
+                                  std::int32_t fixed, std::int32_t type, std::int32_t length,
+                                  std::int32_t field) override {
+        return record("zevBigChangeInfo", {h, x, y, w, hgt, fixed, type, length, field});
+    }
+    std::int32_t zevDataChangeInfo2(std::int32_t h, const DataInfo* i, const ExtAttrBlock* e, const char* t) override {
+        return put("zevDataChangeInfo2", h, i, e, QByteArray(t, i->textLength));
     }
     std::int32_t drawPattern(std::int32_t h, std::int32_t fore, std::int32_t back, std::int32_t hue,
                              std::int32_t lightness, std::int32_t saturation, std::int32_t dc, std::int32_t fill,

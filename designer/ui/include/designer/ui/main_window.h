@@ -10,6 +10,8 @@
 #include "designer/core/canvas_view.h"
 #include "designer/core/designer_state.h"
 #include "designer/core/document_pages.h"
+#include "designer/core/drawing_tools.h"
+#include "designer/core/edit_commands.h"
 #include "designer/core/engine_api.h"
 #include "designer/core/engine_settings_push.h"
 #include "designer/core/field_names.h"
@@ -48,6 +50,12 @@ public:
     CanvasView& canvasView() { return *canvas_; }
     ImageDrawingContexts& drawingContexts() { return *contexts_; }
     WindowModes& windowModes() { return *windowModes_; }
+    EditCommands& editCommands() { return *edit_; }
+
+protected:
+    // The window sees every key before its controls: the arrows move the selection, and the key
+    // still goes on to the control that has the focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // ShellOperations.
@@ -94,6 +102,11 @@ private:
     CanvasArea* canvasArea_ = nullptr;
     std::unique_ptr<CanvasView> canvas_;
     std::unique_ptr<WindowModes> windowModes_;
+    std::unique_ptr<DrawingTools> drawingTools_;
+    std::unique_ptr<EditCommands> edit_;
+    // The key press being delivered: the same event reaches the filter again while it passes from
+    // a control to its parents.
+    const QEvent* keyInDelivery_ = nullptr;
 };
 
 }  // namespace rpt::designer::ui
