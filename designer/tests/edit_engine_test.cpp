@@ -266,12 +266,23 @@ TEST_F(EditThroughEngine, CutThenPastePutsTheObjectsBackMovedAndLockEmptiesTheLo
     std::int32_t kind = 0;
     EXPECT_LE(engine.objectsSelectAll(kind), 0);
 
+    const QString clipText = QGuiApplication::clipboard()->text();
+    EXPECT_FALSE(clipText.isEmpty()) << "the cut objects travel through the system clipboard";
+
     commands.m_subCmdEditPaste();
     EXPECT_EQ(s.g_lngEditState, 155);
     ASSERT_EQ(engine.boxGet(box, ext), 0);
     EXPECT_EQ(box.x, 1120);
     EXPECT_EQ(box.y, kBoxRow + 120);
     EXPECT_EQ(ports.beep.count, 0);
+
+    // Text that is no object clip text pastes nothing, without a beep or a message.
+    QGuiApplication::clipboard()->setText(QStringLiteral("just words"));
+    commands.m_subCmdEditPaste();
+    EXPECT_EQ(s.g_lngEditState, 155);
+    EXPECT_EQ(engine.objectsSelectAll(kind), 1);
+    EXPECT_EQ(ports.beep.count, 0);
+    EXPECT_TRUE(ports.messages.shown.empty());
 
     // After a lock nothing can be undone: a beep, and nothing selected.
     ports.messages.answers = {MessageAnswer::Yes};
