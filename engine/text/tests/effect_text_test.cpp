@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -376,6 +377,26 @@ TEST_F(EffectTextDevice, OneCharacterOfKindTwentyOneSitsCentredAtTheBottom) {
     const int x = kBoxX + (kBoxW - s.cx) / 2 + s.cy / 8, y = kBoxY + (kBoxH - s.cy / 4 - s.cy) + s.cy / 8;
     const QImage expected = reference(font, x, y, "W");
     gdi::deleteObject(font);
+    EXPECT_FALSE(ink(expected).isEmpty());
+    EXPECT_EQ(drawn, expected);
+}
+
+TEST_F(EffectTextDevice, AnUnturnedCharacterKeepsTheTextsAngleAndTurnsAboutItsCentre) {
+    const i32 i = text(21, 50, "W", kPlainFace);
+    rec(i).rotation = 90;
+    const QImage drawn = draw();
+    const Handle upright = deviceFont(0);
+    const gdi::Size s = extent(upright, "W");
+    gdi::deleteObject(upright);
+    // The offset of a cell turned by 90 degrees about its centre, with pi read as 3.14159:
+    // dx = trunc(a cos t + b sin t - a), dy = -trunc(a sin t - b cos t + b), a = B / 2, b = cy / 2.
+    const double t = 90 * 3.14159 / 180, a = s.cx / 2, b = s.cy / 2;
+    const int dx = static_cast<int>(a * std::cos(t) + b * std::sin(t) - a);
+    const int dy = -static_cast<int>(a * std::sin(t) - b * std::cos(t) + b);
+    const int x = kBoxX + (kBoxW - s.cx) / 2 + s.cy / 8, y = kBoxY + (kBoxH - s.cy / 4 - s.cy) + s.cy / 8;
+    const Handle turned = deviceFont(900);
+    const QImage expected = reference(turned, x - dx, y - dy, "W");
+    gdi::deleteObject(turned);
     EXPECT_FALSE(ink(expected).isEmpty());
     EXPECT_EQ(drawn, expected);
 }
