@@ -376,10 +376,11 @@ void ProcessPixelColours(EngineContext& ctx, int size, int style, int depth, int
     const auto rowBytes = static_cast<std::size_t>(dibRowBytes(width));
     const std::size_t bytes = rowBytes * static_cast<std::size_t>(height);
     if (maskImage.size() < bytes || pixels.size() < bytes) return;
-    // Every pixel has the image's border nearer than its larger side, so no search goes further: a
-    // bevel size of any value costs no more than that.
+    // The bevel size is a percentage of half the stroke (0 to 100 in the text dialog; a form file
+    // may hold any value). No pixel's search needs to go beyond the image's larger side.
+    const int percent = std::clamp(size, 0, 100);
     const int radius = static_cast<int>(
-        std::clamp<std::int64_t>(std::int64_t{ctx.strokeWidth} / 2 * size / 100, 1, std::max(width, height) + 1));
+        std::clamp<std::int64_t>(std::int64_t{ctx.strokeWidth} / 2 * percent / 100, 1, std::max(width, height) + 1));
     std::vector<std::uint8_t> mask(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {

@@ -10,6 +10,7 @@
 #include "canvas_fixture.h"
 #include "engine/render/colour.h"
 #include "engine/render/effects.h"
+#include "engine/render/offscreen.h"
 #include "engine/render/page_walk.h"
 #include "engine/render/render_cache.h"
 #include "engine/render/shade.h"
@@ -271,6 +272,32 @@ TEST_F(CharBitmapTest, BlackenMaskTurnsEveryNonWhitePixelBlack) {
     m_subBlackenMask(image, 2, 2);
     const std::vector<u8> expected = {255, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 0, 0};
     EXPECT_EQ(image, expected);
+}
+
+}  // namespace
+}  // namespace rpt::engine::render::testing
+
+namespace rpt::engine::render::testing {
+namespace {
+
+TEST_F(CharBitmapTest, ABevelSizeAboveOneHundredPercentShadesAsOneHundred) {
+    // A 30 x 30 square inside a 40 x 40 image; the stroke measured at 20 pixels.
+    const int w = 40, h = 40;
+    const auto row = static_cast<std::size_t>(dibRowBytes(w));
+    std::vector<u8> mask(row * h, 255), pixels(row * h, 255);
+    for (int y = 5; y < 35; ++y)
+        for (int x = 5; x < 35; ++x) {
+            u8* m = mask.data() + row * y + 3 * x;
+            m[0] = m[1] = m[2] = 0;
+            u8* p = pixels.data() + row * y + 3 * x;
+            p[0] = 0x40, p[1] = 0x80, p[2] = 0xC0;
+        }
+    ctx->strokeWidth = 20;
+    std::vector<u8> hundred = pixels, huge = pixels;
+    ProcessPixelColours(*ctx, 100, 1, 20, w, h, mask, hundred);
+    ProcessPixelColours(*ctx, 32767, 1, 20, w, h, mask, huge);
+    EXPECT_NE(hundred, pixels);
+    EXPECT_EQ(huge, hundred);
 }
 
 }  // namespace
