@@ -83,6 +83,29 @@ TEST(CanvasArea, TheMainWindowPlacesTheViewportWhereTheLayoutSays) {
     }
 }
 
+TEST(CanvasArea, TheRulerCommandLaysTheCanvasOutThroughTheCanvasServices) {
+    FakeEngineApi engine;
+    engine.create();
+    DesignerState state;
+    a4Portrait(state, 100);
+    FakePorts fakes;
+    ToolRegistry tools;
+    tools.setState(QStringLiteral("ID_DispRuler"), 1);
+    ui::MainWindow window(engine, state, fakes.ports(), tools);
+    window.resize(1024, 768);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ui::CanvasArea& area = window.canvasArea();
+    EXPECT_EQ(area.viewportWidget()->pos(), QPoint(pixels(276), pixels(276)));
+    // The user's click releases the ruler tool; the command hides the rulers and lays out again.
+    tools.userClick(QStringLiteral("ID_DispRuler"));
+    EXPECT_EQ(state.DispRuler, 0);
+    EXPECT_EQ(area.viewportWidget()->pos(), QPoint(0, 0));
+    EXPECT_TRUE(area.horizontalRulerFrame()->isHidden());
+    tools.userClick(QStringLiteral("ID_DispRuler"));
+    EXPECT_EQ(area.viewportWidget()->pos(), QPoint(pixels(276), pixels(276)));
+}
+
 // A canvas area with its view over the recording engine, A4 at 400 %.
 struct Area {
     DesignerState s;

@@ -35,10 +35,11 @@ MainWindow::MainWindow(EngineApi& engine, DesignerState& state, Ports ports, Too
     setWindowTitle(kMessageTitle);
     setStatusBar(status_);
     resize(1024, 720);
-    fields_ = std::make_unique<FieldNames>(state_, engine_, ports_, Neighbours{});
+    canvasServices_ = std::make_unique<CanvasServicesRouter>(state_);
+    fields_ = std::make_unique<FieldNames>(state_, engine_, ports_, neighbours());
     pages_ = std::make_unique<DocumentPages>(state_, engine_, *fields_,
-                                             DocumentPagesServices{ports_, Neighbours{}, this, nullptr, status_});
-    const FormFileServices services{ports_, Neighbours{}, this, nullptr, status_, &tools_};
+                                             DocumentPagesServices{ports_, neighbours(), this, nullptr, status_});
+    const FormFileServices services{ports_, neighbours(), this, nullptr, status_, &tools_};
     formFiles_ = std::make_unique<FormFiles>(state_, engine_, *pages_, services);
     fileCommands_ = std::make_unique<FileCommands>(state_, engine_, *pages_, *fields_, *formFiles_, services);
     controls_ = std::make_unique<MainWindowControls>(*this, state_);
@@ -46,10 +47,11 @@ MainWindow::MainWindow(EngineApi& engine, DesignerState& state, Ports ports, Too
     buildCanvasArea();
     view_ = std::make_unique<ViewSettings>(
         state_, tools_,
-        ViewSettingsServices{ports_, Neighbours{}, controls_.get(), status_, [this] { pages_->ReloadAllSections(); },
+        ViewSettingsServices{ports_, neighbours(), controls_.get(), status_, [this] { pages_->ReloadAllSections(); },
                              reinterpret_cast<std::intptr_t>(this)});
     ModeCommandsServices modeServices;
     modeServices.ports = ports_;
+    modeServices.neighbours = neighbours();
     modeServices.window = controls_.get();
     modeServices.viewWindow = controls_.get();
     modeServices.setPageList = [this] { pages_->SetPageList(); };
@@ -89,6 +91,7 @@ MainWindow::~MainWindow() {
     sidePanels_ = nullptr;
     // The canvas area's page selector and images follow the pages and the contexts: it goes next.
     delete canvasArea_;
+    canvasServices_->attach(nullptr, nullptr, nullptr);
 }
 
 // The side panels in one column right of the canvas, without a title bar of its own.
@@ -96,7 +99,7 @@ void MainWindow::addSidePanels() {
     static const FixedScreen fallbackScreen;
     const ScreenPort* screen = ports_.screen ? ports_.screen : &fallbackScreen;
     sidePanels_ = new SidePanelColumn(
-        state_, SidePanelColumnServices{screen, pages_.get(), &tools_, controls_.get(), controls_.get(), Neighbours{}});
+        state_, SidePanelColumnServices{screen, pages_.get(), &tools_, controls_.get(), controls_.get(), neighbours()});
     auto* dock = new QDockWidget(this);
     dock->setObjectName(QStringLiteral("SidePanelDock"));
     dock->setTitleBarWidget(new QWidget(dock));
@@ -154,6 +157,7 @@ void MainWindow::buildCanvasArea() {
     modeServices.selectDrawTool = [this](std::int32_t code) { controls_->SelectDrawTool(code); };
     modeServices.layoutMainWindow = [this] { canvas_->LayoutMainWindow(); };
     windowModes_ = std::make_unique<WindowModes>(state_, engine_, tools_, std::move(modeServices));
+    canvasServices_->attach(canvas_.get(), windowModes_.get(), enginePush_.get());
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 
+#include "designer/core/canvas_services.h"
 #include "designer/core/canvas_view.h"
 #include "designer/core/designer_state.h"
 #include "designer/core/document_pages.h"
@@ -48,6 +49,7 @@ public:
     DocumentPages& pages() { return *pages_; }
     CanvasArea& canvasArea() { return *canvasArea_; }
     CanvasView& canvasView() { return *canvas_; }
+    CanvasServicesRouter& canvasServices() { return *canvasServices_; }
     ImageDrawingContexts& drawingContexts() { return *contexts_; }
     WindowModes& windowModes() { return *windowModes_; }
     EditCommands& editCommands() { return *edit_; }
@@ -77,6 +79,7 @@ private:
     void editChange(const QString& id) override { toolbarState_->SSActiveToolBars1_PageStartChange(id); }
     void bandModified(int code, const QString& band) override { toolbarState_->SSActiveToolBars1_ToolBarModified(code, band); }
     void buildCanvasArea();
+    Neighbours neighbours() { return Neighbours{canvasServices_.get()}; }
     void splitCanvasAndPanels();
     // Runs the View or mode command of the tool; false for a tool that is none of them.
     bool runViewCommand(const QString& id);
@@ -88,6 +91,8 @@ private:
     ToolRegistry& tools_;
     ToolbarView* toolbar_;
     StatusView* status_;
+    // First: every part below reaches the canvas through it.
+    std::unique_ptr<CanvasServicesRouter> canvasServices_;
     std::unique_ptr<FieldNames> fields_;
     std::unique_ptr<DocumentPages> pages_;
     std::unique_ptr<FormFiles> formFiles_;
