@@ -46,6 +46,8 @@ struct DesignerState : CurrentAttributes, SettingsValues, CanvasInteraction {
     QString g_strTmpFileNoExtention;              // key TmpFileNoExtention
     QString g_strPendingWorkDirectory, g_strPendingTmpFileName;
     QString g_strReportListFile;
+    QString g_strSelectedDirectory;               // the folder the folder picker last answered
+    std::int32_t g_lngDialogResult = 0;           // settings dialogs: 0 nothing, 1 edited, 2 redraw
     std::array<QString, 8> g_strLastFiles;        // entries 0-5 used
     std::array<QString, 8> g_strLastParts;        // entries 0-5 used
     std::array<QString, 22> g_strLastFieldNames;  // last field name per object code 0-21
