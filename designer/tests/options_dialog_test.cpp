@@ -2,8 +2,13 @@
 // asks for, ｷｬﾝｾﾙ and help, the user paper sizes, and the default margin grid both ways.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "designer/core/ansi_text.h"
 #include "designer/core/designer_state.h"
+#include "designer/core/folder_picker.h"
 #include "designer/core/global_defaults.h"
 #include "designer/core/options_dialog.h"
 #include "designer/fakes/fake_engine_api.h"
@@ -508,6 +513,47 @@ TEST(OptionsDialog, SectionFormRedrawsItsSections) {
     EXPECT_EQ(f.host.log, (QStringList{QStringLiteral("PutEngineInfo"), QStringLiteral("RefreshSections")}));
     EXPECT_EQ(f.s.FieldNameDraw, 1);
     EXPECT_EQ(f.s.g_lngDialogResult, kDialogRedraw);
+}
+
+// Folder picker -----------------------------------------------------------------------------------
+
+TEST(FolderPicker, PresetOpenOkAndCancel) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString sub = root.path() + QStringLiteral("/images");
+    ASSERT_TRUE(QDir().mkpath(sub));
+    QFile file(root.path() + QStringLiteral("/plain.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    RecordingMessages messages;
+    DesignerState s;
+    FolderPicker picker(&messages);
+    picker.preset(root.path());
+    EXPECT_EQ(picker.folder(), root.path());
+    EXPECT_EQ(picker.label(), root.path());
+
+    // A box holding a folder that is gone: the list on the current folder, the label on the text;
+    // OK without opening a folder gives the text back.
+    const QString gone = root.path() + QStringLiteral("/gone");
+    picker.preset(gone);
+    EXPECT_EQ(picker.folder(), QDir::currentPath());
+    EXPECT_EQ(picker.label(), gone);
+    picker.ok(s);
+    EXPECT_EQ(s.g_strSelectedDirectory, gone);
+
+    for (const QString& bad : {gone, file.fileName(), QString()}) {
+        messages.shown.clear();
+        EXPECT_FALSE(picker.openFolder(bad));
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text, QStringLiteral("ドライブが準備されていません。"));
+        EXPECT_EQ(messages.shown[0].title, QStringLiteral("作業ディレクトリ"));
+        EXPECT_EQ(picker.label(), gone);
+    }
+    EXPECT_TRUE(picker.openFolder(sub + QStringLiteral("/")));
+    EXPECT_EQ(picker.label(), sub);
+    picker.ok(s);
+    EXPECT_EQ(s.g_strSelectedDirectory, sub);
 }
 
 }  // namespace
