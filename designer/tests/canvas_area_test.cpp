@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include <QScrollBar>
 #include <QStyle>
@@ -38,15 +39,27 @@ void a4Portrait(DesignerState& s, std::int32_t zoom) {
     s.PictureSize = 5;
 }
 
-TEST(CanvasArea, TheMainWindowPlacesTheViewportWhereTheLayoutSays) {
+// The main window over the recording engine, A4 at 100 % on page 1, rulers on.
+struct Window {
     FakeEngineApi engine;
-    engine.create();
     DesignerState state;
-    a4Portrait(state, 100);
     FakePorts fakes;
     ToolRegistry tools;
-    tools.setState(QStringLiteral("ID_DispRuler"), 1);
-    ui::MainWindow window(engine, state, fakes.ports(), tools);
+    std::optional<ui::MainWindow> window;
+
+    Window() {
+        engine.create();
+        a4Portrait(state, 100);
+        tools.setState(QStringLiteral("ID_DispRuler"), 1);
+        window.emplace(engine, state, fakes.ports(), tools);
+    }
+};
+
+TEST(CanvasArea, TheMainWindowPlacesTheViewportWhereTheLayoutSays) {
+    Window w;
+    FakeEngineApi& engine = w.engine;
+    DesignerState& state = w.state;
+    ui::MainWindow& window = *w.window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ui::CanvasArea& area = window.canvasArea();
@@ -84,14 +97,10 @@ TEST(CanvasArea, TheMainWindowPlacesTheViewportWhereTheLayoutSays) {
 }
 
 TEST(CanvasArea, TheRulerCommandLaysTheCanvasOutThroughTheCanvasServices) {
-    FakeEngineApi engine;
-    engine.create();
-    DesignerState state;
-    a4Portrait(state, 100);
-    FakePorts fakes;
-    ToolRegistry tools;
-    tools.setState(QStringLiteral("ID_DispRuler"), 1);
-    ui::MainWindow window(engine, state, fakes.ports(), tools);
+    Window w;
+    DesignerState& state = w.state;
+    ToolRegistry& tools = w.tools;
+    ui::MainWindow& window = *w.window;
     window.resize(1024, 768);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
