@@ -110,7 +110,7 @@ bool run() {
     StillView view;
     CanvasPointerServices services;
     services.screen = &screen;
-    services.canvas = &fakes.canvas;
+    services.redrawCanvas = [&] { fakes.canvas.RedrawCanvas(); };
     services.panels = &fakes.panels;
     services.view = &view;
     // The press selects the box through the engine's hit test; its box is the one put above.

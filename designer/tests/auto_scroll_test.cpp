@@ -3,6 +3,7 @@
 
 #include "designer/core/auto_scroll.h"
 #include "designer/core/designer_state.h"
+#include "designer/fakes/fake_canvas_window.h"
 #include "designer/fakes/fake_ports.h"
 
 using namespace rpt::designer;
@@ -121,4 +122,26 @@ TEST(AutoScroll, ScrollStepMovesThreeSmallChangesWithinTheBar) {
     View view;
     ScrollStep(view, kScrollNone);
     EXPECT_EQ(view.sets, 0);
+}
+
+TEST(AutoScroll, TheCanvasAreaServesItsViewportAndScrollBarModels) {
+    FakeCanvasWindow window;
+    window.view = {276, 276, 9000, 6000};
+    window.v.setSteps(3000, 200);
+    int changes = 0;
+    window.v.setChangeHandler([&] { ++changes; });
+    CanvasAreaScrollView view(window);
+    EXPECT_EQ(view.frameWidth(), 9000);
+    EXPECT_EQ(view.frameHeight(), 6000);
+    EXPECT_EQ(view.sectionWidth(), 0);  // no section view on a page form
+    ScrollStep(view, kScrollDown);
+    EXPECT_EQ(window.v.value(), 600);
+    EXPECT_EQ(changes, 1);
+    ScrollStep(view, kScrollUp);
+    ScrollStep(view, kScrollUp);  // not below 0
+    EXPECT_EQ(window.v.value(), 0);
+    EXPECT_EQ(window.h.value(), 0);
+    const ScrollBarValues bar = view.scrollBar(ScrollAxis::Vertical);
+    EXPECT_EQ(bar.maximum, CanvasScrollBar::kMaximum);
+    EXPECT_EQ(bar.smallChange, 200);
 }

@@ -1,9 +1,8 @@
 // The pointer path from Qt mouse events on an offscreen surface through the canvas handlers to the
-// real engine's inverting bands on the back buffer, and the auto-scroll on real scroll bars.
+// real engine's inverting bands on the back buffer, and the auto-scroll on the canvas area's
+// scroll-bar models.
 #include <gtest/gtest.h>
 
-#include <QScrollBar>
-#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 
@@ -12,6 +11,7 @@
 #include "designer/core/designer_state.h"
 #include "designer/core/drawing_attributes.h"
 #include "designer/core/rubber_bands.h"
+#include "designer/fakes/fake_canvas_window.h"
 #include "designer/fakes/fake_neighbours.h"
 #include "designer/fakes/fake_ports.h"
 #include "designer/ui/canvas_pointer_input.h"
@@ -83,7 +83,7 @@ protected:
         CanvasPointerServices sv;
         sv.screen = &screen;
         sv.messages = &messages;
-        sv.canvas = &fakes.canvas;
+        sv.redrawCanvas = [this] { fakes.canvas.RedrawCanvas(); };
         sv.panels = &fakes.panels;
         sv.view = view;
         return sv;
@@ -139,28 +139,25 @@ TEST_F(PointerThroughEngine, ABoxDragDrawsItsBandAtThePointerAndItsEraseRestores
 }
 
 TEST_F(PointerThroughEngine, ADragHeldBelowTheViewScrollsOneStepPerMovementAndNoneAtRest) {
-    QScrollBar horizontal(Qt::Horizontal), vertical(Qt::Vertical);
-    for (QScrollBar* bar : {&horizontal, &vertical}) {
-        bar->setRange(0, 20000);
-        bar->setSingleStep(400);
-    }
-    QWidget frame;
-    frame.resize(600, 400);  // 9000 × 6000 twips
-    QtCanvasScrollView view(&horizontal, &vertical, &frame, screen);
-    QSignalSpy steps(&vertical, &QScrollBar::valueChanged);
+    FakeCanvasWindow window;
+    window.view = {0, 0, 9000, 6000};  // 600 × 400 pixels
+    window.v.setSteps(2000, 400);
+    int steps = 0;
+    window.v.setChangeHandler([&] { ++steps; });
+    CanvasAreaScrollView view(window);
     CanvasPointer pointer(s, engine, services(&view));
     CanvasPointerInput input(&surface, screen, handlersOf(pointer));
 
     QTest::mousePress(&surface, Qt::LeftButton, {}, QPoint(50, 50));
     for (int i = 0; i < 3; ++i) QTest::mouseMove(&surface, QPoint(100 + i, 450));  // below 400 px
-    EXPECT_EQ(steps.count(), 3);
-    EXPECT_EQ(vertical.value(), 3 * 3 * 400);
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(window.v.value(), 3 * 3 * 400);
     EXPECT_EQ(s.g_lngDragScrolled, 1);
     QTest::qWait(300);  // the pointer rests: no timer scrolls on
-    EXPECT_EQ(steps.count(), 3);
+    EXPECT_EQ(steps, 3);
     QTest::mouseMove(&surface, QPoint(100, 200));
-    EXPECT_EQ(steps.count(), 3);
-    EXPECT_EQ(horizontal.value(), 0);
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(window.h.value(), 0);
     QTest::mouseRelease(&surface, Qt::LeftButton, {}, QPoint(100, 200));
 }
 

@@ -70,7 +70,8 @@ struct Canvas {
         CanvasPointerServices sv;
         sv.screen = &screen;
         sv.messages = &messages;
-        sv.canvas = &canvas;
+        sv.commitTextInput = [this] { return canvas.CommitTextInput(); };
+        sv.redrawCanvas = [this] { canvas.RedrawCanvas(); };
         sv.panels = &panels;
         sv.view = &view;
         sv.selectStateFromType = [this](std::int32_t t) { return drawing.SelectStateFromType(t) != 0; };

@@ -207,3 +207,34 @@ TEST(MainWindow, ViewAndModeToolsRunTheirCommands) {
     EXPECT_FALSE(fieldPanel.isVisible());
     EXPECT_EQ(state.DispField, 0);
 }
+
+TEST(MainWindow, APressAndADragOnTheDrawingSurfaceRunTheCanvasHandlers) {
+    FakeEngineApi engine;
+    DesignerState state;
+    FakePorts fakes;
+    ToolRegistry tools;
+    ui::MainWindow window(engine, state, fakes.ports(), tools);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    state.g_lngZoom = 100;
+    state.g_lngStaticForm = 1;
+    state.g_lngPaperAttr.DrawMarginX = state.g_lngPaperAttr.DrawMarginY = 0;
+    state.g_lngDrawExtent = {16000, 11000};
+    state.g_lngGridAttachMode = 1;
+    state.g_lngScrollX = state.g_lngScrollY = 0;
+    state.g_lngEditState = 150;  // the box tool
+    QWidget* surface = window.canvasArea().drawingSurface();
+    const int tpp = fakes.screen.metrics().twipsPerPixelX;
+    QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(10, 20));
+    EXPECT_EQ(state.g_lngEditState, 151);
+    EXPECT_EQ(state.g_lngBandX1, 10 * tpp);
+    EXPECT_EQ(state.g_lngBandY1, 20 * tpp);
+    engine.clearCalls();
+    QTest::mouseMove(surface, QPoint(40, 50));
+    EXPECT_EQ(state.g_lngBandX2, 40 * tpp);
+    EXPECT_EQ(state.g_lngBandY2, 50 * tpp);
+    bool boxDrawn = false;
+    for (const auto& call : engine.calls()) boxDrawn = boxDrawn || call.name == "zevDrawSingleBox";
+    EXPECT_TRUE(boxDrawn);
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(40, 50));
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "designer/core/canvas_view.h"
 #include "designer/core/designer_state.h"
 #include "designer/core/numbers.h"
 #include "designer/core/ports.h"
@@ -123,6 +124,21 @@ std::int16_t AutoScroll(const DesignerState& s, const CanvasScrollView& view, co
         break;
     }
     return d;
+}
+
+double CanvasAreaScrollView::frameWidth() const { return window_.viewport().width; }
+double CanvasAreaScrollView::frameHeight() const { return window_.viewport().height; }
+double CanvasAreaScrollView::sectionWidth() const { return sections_ ? sections_->g_lngfunGetSpltWinWidth() : 0.0; }
+double CanvasAreaScrollView::sectionHeight() const { return sections_ ? sections_->g_lngfunGetSpltWinHeight() : 0.0; }
+
+ScrollBarValues CanvasAreaScrollView::scrollBar(ScrollAxis axis) const {
+    const CanvasScrollBar& bar =
+        window_.scrollBar(axis == ScrollAxis::Horizontal ? CanvasAxis::Horizontal : CanvasAxis::Vertical);
+    return {bar.value(), bar.maximum(), bar.smallChange()};
+}
+
+void CanvasAreaScrollView::setScrollValue(ScrollAxis axis, std::int32_t value) {
+    window_.scrollBar(axis == ScrollAxis::Horizontal ? CanvasAxis::Horizontal : CanvasAxis::Vertical).setValue(value);
 }
 
 void ScrollStep(CanvasScrollView& view, std::int16_t direction) {

@@ -14,6 +14,7 @@
 #include "designer/core/neighbours.h"
 #include "designer/core/numbers.h"
 #include "designer/core/rubber_bands.h"
+#include "designer/core/ui_helpers.h"
 #include "designer/core/view_geometry.h"
 
 namespace rpt::designer {
@@ -50,7 +51,10 @@ CanvasPointer::CanvasPointer(DesignerState& state, EngineApi& engine, CanvasPoin
     : s_(state), engine_(engine), services_(std::move(services)) {}
 
 void CanvasPointer::setObjectKind(std::int32_t code) {
-    if (services_.panels) services_.panels->SetObjectKind(code);
+    if (services_.panels)
+        services_.panels->SetObjectKind(code);
+    else
+        SetObjectKind(s_, code);
 }
 
 void CanvasPointer::setHitPointer(std::int32_t x, std::int32_t y) {
@@ -102,8 +106,8 @@ void CanvasPointer::CanvasMouseDown(std::int16_t button, std::int16_t shift, flo
     // Report print mode shows the form without its design objects: a press selects nothing.
     if (s_.g_lngReportPrintMode == kReportPrintMode) return;
 
-    if (services_.textEntryVisible && services_.canvas && services_.textEntryVisible(textBox))
-        services_.canvas->CommitTextInput();
+    if (services_.textEntryVisible && services_.commitTextInput && services_.textEntryVisible(textBox))
+        services_.commitTextInput();
     s_.g_lngBandPhase = 1;
     ClearDirtyRect(s_);
 
@@ -263,7 +267,7 @@ void CanvasPointer::endPress(const Point& p) {
     if (IsToolPhase(s_.g_lngEditState, kPhaseSelectedDrag) || s_.g_lngEditState == kStateGroupDrag)
         setHitPointer(p.x0, p.y0);
     if (s_.g_lngDirtyRect[2] > 0) {
-        if (services_.screen && services_.canvas) RedrawDirtyRect(s_, engine_, *services_.screen, *services_.canvas);
+        if (services_.screen) RedrawDirtyRect(s_, engine_, *services_.screen, services_.redrawCanvas);
     } else {
         if (services_.refreshCanvas) services_.refreshCanvas();
         s_.g_lngBandPhase = 2;

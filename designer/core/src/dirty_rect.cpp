@@ -100,13 +100,18 @@ void PutDirtyClip(const DesignerState& s, EngineApi& engine, const ScreenPort& s
 }
 
 void RedrawDirtyRect(DesignerState& s, EngineApi& engine, const ScreenPort& screen, CanvasServices& canvas) {
+    RedrawDirtyRect(s, engine, screen, [&canvas] { canvas.RedrawCanvas(); });
+}
+
+void RedrawDirtyRect(DesignerState& s, EngineApi& engine, const ScreenPort& screen,
+                     const std::function<void()>& redrawCanvas) {
     if (s.g_lngDragScrolled == 1) {
         // The visible part moved during the drag: nothing outside the rectangle is known to be right.
         ClearEngineClip(engine);
-        canvas.RedrawCanvas();
+        if (redrawCanvas) redrawCanvas();
     } else {
         PutDirtyClip(s, engine, screen);
-        canvas.RedrawCanvas();
+        if (redrawCanvas) redrawCanvas();
         ClearEngineClip(engine);
     }
     ClearDirtyRect(s);

@@ -4,6 +4,7 @@
 #include "designer/core/engine_api.h"
 #include "designer/core/neighbours.h"
 #include "designer/core/tool_registry.h"
+#include "designer/core/ui_helpers.h"
 
 #include <utility>
 
@@ -77,7 +78,10 @@ DrawingTools::DrawingTools(DesignerState& state, EngineApi& engine, ToolRegistry
     : s_(state), engine_(engine), tools_(tools), services_(std::move(services)) {}
 
 void DrawingTools::setObjectKind(std::int32_t code) {
-    if (services_.panels) services_.panels->SetObjectKind(code);
+    if (services_.panels)
+        services_.panels->SetObjectKind(code);
+    else
+        SetObjectKind(s_, code);
 }
 
 void DrawingTools::setPointer(PointerShape shape) {

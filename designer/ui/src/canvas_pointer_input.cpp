@@ -1,16 +1,9 @@
 #include "designer/ui/canvas_pointer_input.h"
 
 #include <QMouseEvent>
-#include <QScrollBar>
 #include <QWidget>
 
 namespace rpt::designer {
-namespace {
-
-double twips(int pixels, std::int32_t twipsPerPixel) { return static_cast<double>(pixels) * twipsPerPixel; }
-
-}  // namespace
-
 CanvasPointerInput::CanvasPointerInput(QWidget* surface, const ScreenPort& screen, Handlers handlers)
     : QObject(surface), surface_(surface), screen_(screen), handlers_(std::move(handlers)) {
     if (surface_) {
@@ -79,37 +72,6 @@ bool CanvasPointerInput::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return false;
-}
-
-QtCanvasScrollView::QtCanvasScrollView(QScrollBar* horizontal, QScrollBar* vertical, QWidget* frame,
-                                       const ScreenPort& screen, std::function<QSize()> sectionSize)
-    : horizontal_(horizontal), vertical_(vertical), frame_(frame), screen_(screen), sectionSize_(std::move(sectionSize)) {}
-
-double QtCanvasScrollView::frameWidth() const {
-    return frame_ ? twips(frame_->width(), screen_.metrics().twipsPerPixelX) : 0.0;
-}
-double QtCanvasScrollView::frameHeight() const {
-    return frame_ ? twips(frame_->height(), screen_.metrics().twipsPerPixelY) : 0.0;
-}
-double QtCanvasScrollView::sectionWidth() const {
-    return sectionSize_ ? twips(sectionSize_().width(), screen_.metrics().twipsPerPixelX) : 0.0;
-}
-double QtCanvasScrollView::sectionHeight() const {
-    return sectionSize_ ? twips(sectionSize_().height(), screen_.metrics().twipsPerPixelY) : 0.0;
-}
-
-QScrollBar* QtCanvasScrollView::bar(ScrollAxis axis) const {
-    return axis == ScrollAxis::Horizontal ? horizontal_.data() : vertical_.data();
-}
-
-ScrollBarValues QtCanvasScrollView::scrollBar(ScrollAxis axis) const {
-    const QScrollBar* b = bar(axis);
-    if (!b) return {};
-    return {b->value(), b->maximum(), b->singleStep()};
-}
-
-void QtCanvasScrollView::setScrollValue(ScrollAxis axis, std::int32_t value) {
-    if (QScrollBar* b = bar(axis)) b->setValue(value);
 }
 
 }  // namespace rpt::designer

@@ -11,6 +11,7 @@
 #include "designer/core/edit_tools.h"
 #include "designer/core/keyboard_nudge.h"
 #include "designer/core/recent_files.h"
+#include "designer/ui/canvas_pointer_input.h"
 #include "designer/ui/page_views.h"
 
 namespace rpt::designer::ui {
@@ -22,6 +23,7 @@ class FixedScreen final : public ScreenPort {
 public:
     ScreenMetrics metrics() const override { return {}; }
 };
+const FixedScreen fallbackScreen;
 
 constexpr int kTwipsPerInch = 1440;
 // The id the engine keeps as the page form's canvas window.
@@ -63,7 +65,10 @@ MainWindow::MainWindow(EngineApi& engine, DesignerState& state, Ports ports, Too
         state_, tools_,
         ToolbarStateServices{controls_.get(), [this] { modes_->mnuDispFormCreate_Click(); },
                              [this](std::int16_t step) { modes_->m_subCmdDispScale(step); }});
-    drawingTools_ = std::make_unique<DrawingTools>(state_, engine_, tools_, DrawingToolServices{});
+    auto setCanvasPointer = [this](PointerShape shape) {
+        if (ports_.cursor) ports_.cursor->setPointer(shape);
+    };
+    drawingTools_ = std::make_unique<DrawingTools>(state_, engine_, tools_, DrawingToolServices{nullptr, setCanvasPointer});
     EditCommandServices editServices;
     editServices.ports = ports_;
     editServices.selectDrawTool = [this](std::int32_t code) { controls_->SelectDrawTool(code); };
@@ -96,7 +101,6 @@ MainWindow::~MainWindow() {
 
 // The side panels in one column right of the canvas, without a title bar of its own.
 void MainWindow::addSidePanels() {
-    static const FixedScreen fallbackScreen;
     const ScreenPort* screen = ports_.screen ? ports_.screen : &fallbackScreen;
     sidePanels_ = new SidePanelColumn(
         state_, SidePanelColumnServices{screen, pages_.get(), &tools_, controls_.get(), controls_.get(), neighbours()});
@@ -158,6 +162,35 @@ void MainWindow::buildCanvasArea() {
     modeServices.layoutMainWindow = [this] { canvas_->LayoutMainWindow(); };
     windowModes_ = std::make_unique<WindowModes>(state_, engine_, tools_, std::move(modeServices));
     canvasServices_->attach(canvas_.get(), windowModes_.get(), enginePush_.get());
+    connectCanvasPointer();
+}
+
+// Presses and movements on the drawing surface run the canvas handlers.
+void MainWindow::connectCanvasPointer() {
+    const ScreenPort& screen = ports_.screen ? *ports_.screen : static_cast<const ScreenPort&>(fallbackScreen);
+    canvasScroll_ = std::make_unique<CanvasAreaScrollView>(*canvasArea_);
+    CanvasPointerServices services;
+    services.screen = &screen;
+    services.messages = ports_.messages;
+    services.view = canvasScroll_.get();
+    // The drawing tools are made after the canvas area; the handlers reach them when they run.
+    services.selectStateFromType = [this](std::int32_t type) { return drawingTools_->SelectStateFromType(type) != 0; };
+    services.setHitPointer = [this](std::int32_t x, std::int32_t y) { drawingTools_->SetHoverPointer(x, y); };
+    services.setCanvasPointer = [this](PointerShape shape) {
+        if (ports_.cursor) ports_.cursor->setPointer(shape);
+    };
+    services.refreshCanvas = [this] { canvas_->RefreshCanvas(); };
+    services.redrawCanvas = [this] { canvas_->RedrawCanvas(); };
+    services.showPointerPosition = [this](std::int32_t x0, std::int32_t y0, std::int32_t xs, std::int32_t ys) {
+        rulerCursor_.TrackRulerCursor(state_, engine_, tools_, *status_, x0, y0, xs, ys);
+    };
+    pointer_ = std::make_unique<CanvasPointer>(state_, engine_, std::move(services));
+    // The input belongs to the surface and goes with the canvas area, before the handlers it calls.
+    new CanvasPointerInput(
+        canvasArea_->drawingSurface(), screen,
+        {[this](std::int16_t b, std::int16_t m, float x, float y) { pointer_->CanvasMouseDown(b, m, x, y); },
+         [this](std::int16_t b, std::int16_t m, float x, float y) { pointer_->CanvasMouseMove(b, m, x, y); },
+         {}});
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

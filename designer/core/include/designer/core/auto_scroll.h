@@ -10,6 +10,8 @@ namespace rpt::designer {
 
 struct DesignerState;
 class ScreenPort;
+class CanvasWindow;
+class SectionCanvas;
 
 enum class ScrollAxis { Horizontal, Vertical };
 
@@ -31,6 +33,24 @@ public:
     virtual ScrollBarValues scrollBar(ScrollAxis axis) const = 0;
     // Sets the bar's value; its change handler scrolls and repaints the canvas before this returns.
     virtual void setScrollValue(ScrollAxis axis, std::int32_t value) = 0;
+};
+
+// The canvas area's scroll view: PictureFrame is the area's viewport, the bars its scroll-bar models
+// (whose change handlers scroll the canvas), the section surface the section view's current window.
+class CanvasAreaScrollView final : public CanvasScrollView {
+public:
+    explicit CanvasAreaScrollView(CanvasWindow& window, SectionCanvas* sections = nullptr)
+        : window_(window), sections_(sections) {}
+    double frameWidth() const override;
+    double frameHeight() const override;
+    double sectionWidth() const override;
+    double sectionHeight() const override;
+    ScrollBarValues scrollBar(ScrollAxis axis) const override;
+    void setScrollValue(ScrollAxis axis, std::int32_t value) override;
+
+private:
+    CanvasWindow& window_;
+    SectionCanvas* sections_;
 };
 
 // Scroll directions.

@@ -19,7 +19,6 @@ namespace rpt::designer {
 
 struct DesignerState;
 class EngineApi;
-class CanvasServices;
 class SidePanelServices;
 class CanvasScrollView;
 
@@ -33,8 +32,9 @@ inline constexpr std::int16_t kShiftMask = 1, kCtrlMask = 2, kAltMask = 4;
 struct CanvasPointerServices {
     const ScreenPort* screen = nullptr;     // twips per pixel: the dirty clip and the auto-scroll rule
     MessagesPort* messages = nullptr;       // the press's error box
-    CanvasServices* canvas = nullptr;       // CommitTextInput, RedrawCanvas
-    SidePanelServices* panels = nullptr;    // SetObjectKind, ShowObjectProperties, g_blnfunCheckTxtProp
+    // SetObjectKind, ShowObjectProperties, g_blnfunCheckTxtProp; without panels the edit state is
+    // written by SetObjectKind alone.
+    SidePanelServices* panels = nullptr;
     CanvasScrollView* view = nullptr;       // frame sizes and the scroll bars
     // Reads the selected object of an engine kind and sets its selected state; false for a kind
     // that has none.
@@ -46,8 +46,12 @@ struct CanvasPointerServices {
     std::function<void()> resetFieldPanelTitle;
     // Ends the edit of a field name cell; false keeps the press from going on.
     std::function<bool()> commitFieldSpreadEdit;
-    // Whether in-place text box 0 (wrapping) or 1 (not wrapping) is shown on the current surface.
+    // Whether in-place text box 0 (wrapping) or 1 (not wrapping) is shown on the current surface,
+    // and the commit of its text (CommitTextInput).
     std::function<bool(std::int16_t)> textEntryVisible;
+    std::function<bool()> commitTextInput;
+    // RedrawCanvas: the engine draws the canvas (within the dirty clip) and the surface repaints.
+    std::function<void()> redrawCanvas;
     std::function<void()> showPopupMenu;
     // Repaints the drawing surface from its back buffer (the engine does not draw).
     std::function<void()> refreshCanvas;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace rpt::designer {
 
@@ -31,5 +32,8 @@ void PutDirtyClip(const DesignerState& s, EngineApi& engine, const ScreenPort& s
 // Redraws the canvas clipped to the dirty rectangle, or whole after the canvas scrolled by itself
 // during a drag; then empties the rectangle and clears the scrolled flag.
 void RedrawDirtyRect(DesignerState& s, EngineApi& engine, const ScreenPort& screen, CanvasServices& canvas);
+// The same with the canvas redraw (RedrawCanvas) given as a function.
+void RedrawDirtyRect(DesignerState& s, EngineApi& engine, const ScreenPort& screen,
+                     const std::function<void()>& redrawCanvas);
 
 }  // namespace rpt::designer

@@ -1,8 +1,7 @@
 // The drawing surface's pointer path: Qt presses, movements and releases on the surface become the
 // canvas handlers' calls (button code or mask, modifier mask, position in canvas twips through the
 // screen's twips per pixel). The surface holds the mouse from a press to its release, so that a
-// drag goes on reaching the handlers beyond the surface's edge. And the canvas area's scroll bars
-// and frame as the drag's auto-scroll sees them.
+// drag goes on reaching the handlers beyond the surface's edge.
 #pragma once
 
 #include <cstdint>
@@ -10,12 +9,9 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QSize>
 
-#include "designer/core/auto_scroll.h"
 #include "designer/core/ports.h"
 
-class QScrollBar;
 class QWidget;
 
 namespace rpt::designer {
@@ -45,30 +41,6 @@ private:
     const ScreenPort& screen_;
     Handlers handlers_;
     bool holding_ = false;
-};
-
-// HScroll, VScroll and PictureFrame of the canvas area. Widths come from the widgets in pixels and
-// go out in twips; setting a value runs the bar's valueChanged handlers before it returns.
-class QtCanvasScrollView final : public CanvasScrollView {
-public:
-    // sectionSize: the current section surface in pixels (empty on a page form).
-    QtCanvasScrollView(QScrollBar* horizontal, QScrollBar* vertical, QWidget* frame, const ScreenPort& screen,
-                       std::function<QSize()> sectionSize = {});
-
-    double frameWidth() const override;
-    double frameHeight() const override;
-    double sectionWidth() const override;
-    double sectionHeight() const override;
-    ScrollBarValues scrollBar(ScrollAxis axis) const override;
-    void setScrollValue(ScrollAxis axis, std::int32_t value) override;
-
-private:
-    QScrollBar* bar(ScrollAxis axis) const;
-
-    QPointer<QScrollBar> horizontal_, vertical_;
-    QPointer<QWidget> frame_;
-    const ScreenPort& screen_;
-    std::function<QSize()> sectionSize_;
 };
 
 }  // namespace rpt::designer

@@ -8,6 +8,8 @@
 #include <QMainWindow>
 
 #include "designer/core/canvas_services.h"
+#include "designer/core/auto_scroll.h"
+#include "designer/core/canvas_pointer.h"
 #include "designer/core/canvas_view.h"
 #include "designer/core/designer_state.h"
 #include "designer/core/document_pages.h"
@@ -20,6 +22,7 @@
 #include "designer/core/form_files.h"
 #include "designer/core/mode_commands.h"
 #include "designer/core/ports.h"
+#include "designer/core/ruler_status.h"
 #include "designer/core/tool_registry.h"
 #include "designer/core/toolbar_state.h"
 #include "designer/core/view_settings.h"
@@ -50,6 +53,7 @@ public:
     CanvasArea& canvasArea() { return *canvasArea_; }
     CanvasView& canvasView() { return *canvas_; }
     CanvasServicesRouter& canvasServices() { return *canvasServices_; }
+    CanvasPointer& canvasPointer() { return *pointer_; }
     ImageDrawingContexts& drawingContexts() { return *contexts_; }
     WindowModes& windowModes() { return *windowModes_; }
     EditCommands& editCommands() { return *edit_; }
@@ -80,6 +84,7 @@ private:
     void bandModified(int code, const QString& band) override { toolbarState_->SSActiveToolBars1_ToolBarModified(code, band); }
     void buildCanvasArea();
     Neighbours neighbours() { return Neighbours{canvasServices_.get()}; }
+    void connectCanvasPointer();
     void splitCanvasAndPanels();
     // Runs the View or mode command of the tool; false for a tool that is none of them.
     bool runViewCommand(const QString& id);
@@ -106,6 +111,9 @@ private:
     std::unique_ptr<EngineSettingsPush> enginePush_;
     CanvasArea* canvasArea_ = nullptr;
     std::unique_ptr<CanvasView> canvas_;
+    std::unique_ptr<CanvasAreaScrollView> canvasScroll_;
+    std::unique_ptr<CanvasPointer> pointer_;
+    RulerCursor rulerCursor_;
     std::unique_ptr<WindowModes> windowModes_;
     std::unique_ptr<DrawingTools> drawingTools_;
     std::unique_ptr<EditCommands> edit_;
