@@ -9,6 +9,7 @@
 #include "designer/core/ansi_text.h"
 #include "designer/core/designer_state.h"
 #include "designer/core/folder_picker.h"
+#include "designer/core/neighbours.h"
 #include "designer/core/global_defaults.h"
 #include "designer/core/options_dialog.h"
 #include "designer/fakes/fake_engine_api.h"
@@ -554,6 +555,28 @@ TEST(FolderPicker, PresetOpenOkAndCancel) {
     EXPECT_EQ(picker.label(), sub);
     picker.ok(s);
     EXPECT_EQ(s.g_strSelectedDirectory, sub);
+}
+
+TEST(OptionsDialog, TheCommandRedrawsOnlyAfterARedrawResult) {
+    for (const std::int32_t result : {kDialogUnchanged, kDialogEdited, kDialogRedraw}) {
+        DesignerState s;
+        struct Dialogs final : DocumentDialogServices {
+            DesignerState* s = nullptr;
+            std::int32_t result = 0;
+            void showFileInfo() override {}
+            void showPassNew() override {}
+            void showPassword() override {}
+            void showNewFile() override {}
+            void showOptionForm() override { s->g_lngDialogResult = result; }
+            void showPaperInfo(bool, std::int32_t) override {}
+        } dialogs;
+        dialogs.s = &s;
+        dialogs.result = result;
+        int redraws = 0;
+        m_subCmdFileOption(s, dialogs, [&redraws] { ++redraws; });
+        EXPECT_EQ(redraws, result == kDialogRedraw ? 1 : 0) << result;
+        EXPECT_EQ(s.g_lngDialogResult, kDialogUnchanged);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "designer/core/designer_state.h"
 #include "designer/core/engine_api.h"
 #include "designer/core/global_defaults.h"
+#include "designer/core/neighbours.h"
 #include "designer/core/numbers.h"
 #include "designer/core/paper_values.h"
 #include "designer/core/ports.h"
@@ -562,5 +563,12 @@ QString OptionsDialog::helpTopic() const {
 }
 
 void OptionsDialog::help() { engine_.htmlHelp(kHelpFile, helpTopic()); }
+
+void m_subCmdFileOption(DesignerState& s, DocumentDialogServices& dialogs, const std::function<void()>& redrawFromOrigin) {
+    s.g_lngDialogResult = kDialogUnchanged;
+    dialogs.showOptionForm();
+    if (s.g_lngDialogResult == kDialogRedraw && redrawFromOrigin) redrawFromOrigin();
+    s.g_lngDialogResult = kDialogUnchanged;
+}
 
 }  // namespace rpt::designer

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,7 @@ class PrinterPort;
 class ColorDialogPort;
 class FileDialogPort;
 class CursorPort;
+class DocumentDialogServices;
 
 // g_lngDialogResult of the settings dialogs.
 enum DialogResult : std::int32_t { kDialogUnchanged = 0, kDialogEdited = 1, kDialogRedraw = 2 };
@@ -185,5 +187,10 @@ private:
     bool undoMoved_ = false;        // the user moved the undo scroll bar
     bool userSizesEdited_ = false;  // an entry was registered or deleted
 };
+
+// The environment command: shows the options dialog modally; when it applied a change that needs a
+// redraw (result 2), `redrawFromOrigin` scrolls the canvas to its origin and redraws the view. The
+// result is 0 afterwards in every case.
+void m_subCmdFileOption(DesignerState& s, DocumentDialogServices& dialogs, const std::function<void()>& redrawFromOrigin);
 
 }  // namespace rpt::designer
