@@ -19,9 +19,6 @@ using namespace rpt::designer;
 
 namespace {
 
-constexpr auto H = CanvasAxis::Horizontal;
-constexpr auto V = CanvasAxis::Vertical;
-
 // ---- Layout ------------------------------------------------------------------------------------
 
 TEST(CanvasLayout, PlacesEveryControlOfA12000By9000Panel) {
