@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "designer/core/ansi_text.h"
+#include "platform/sjis.h"
 
 namespace rpt::designer {
 namespace {
@@ -15,6 +16,22 @@ QByteArray outBuffer(int size) {
     QByteArray b(size, ' ');
     b[size - 1] = '\0';
     return b;
+}
+
+// The bytes without a double-byte character cut in half at their end (a field filled to its last
+// byte by another writer), which would otherwise show as a replacement character.
+QByteArrayView withoutCutCharacter(QByteArrayView bytes) {
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        if (!platform::isSjisLeadByte(static_cast<unsigned char>(bytes[i]))) {
+            ++i;
+        } else if (i + 1 == bytes.size()) {
+            return bytes.first(i);
+        } else {
+            i += 2;
+        }
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -34,7 +51,7 @@ std::optional<QByteArray> EngineApi::pathBytes(const QString& path) {
 
 QString EngineApi::textFromBuffer(const QByteArray& buffer) {
     const qsizetype nul = buffer.indexOf('\0');
-    return TrimBlanks(fromCp932(QByteArrayView(buffer).first(nul < 0 ? buffer.size() : nul)));
+    return TrimBlanks(fromCp932(withoutCutCharacter(QByteArrayView(buffer).first(nul < 0 ? buffer.size() : nul))));
 }
 
 std::int32_t EngineApi::create() {

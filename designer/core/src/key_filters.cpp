@@ -41,6 +41,8 @@ bool AcceptsPasswordText(const QString& resultingText, std::int32_t limit) {
 }
 
 bool AcceptsLimitedText(const QString& resultingText, std::int32_t limit) {
+    // A character without a CP932 form could never reach the engine or a file as itself.
+    if (!toCp932Lossless(resultingText)) return false;
     return limit <= 0 || LenAnsi(resultingText) <= limit;
 }
 

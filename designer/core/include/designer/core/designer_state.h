@@ -103,6 +103,7 @@ struct DesignerState : CurrentAttributes, SettingsValues, CanvasInteraction {
     std::int16_t g_intNameRefused = 0;
     std::int16_t g_intSpreadNameEdit = 0;
     std::int32_t g_lngTextFormLoaded = 0;         // 1 once the text dialog has been loaded
+    std::int32_t g_lngFileInfoPlaced = 0;         // 1 once the file information dialog was centred
 
     // The current object's field, as the selection reader leaves it for the property panel.
     QString g_strFieldName;                       // field name, "" for an object without a field

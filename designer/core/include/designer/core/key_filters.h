@@ -22,7 +22,8 @@ void FilterPasswordKey(const QString& text, std::int32_t limit, std::int16_t& ke
 // Whether a password box may hold the text a paste would leave: letters and digits only, within
 // `limit` bytes (no limit when it is 0 or less).
 bool AcceptsPasswordText(const QString& resultingText, std::int32_t limit);
-// Whether a byte-limited box may hold the text a paste would leave (no limit when it is 0 or less).
+// Whether a byte-limited box may hold the text a paste would leave: every character has a CP932
+// form, within `limit` bytes (no limit when it is 0 or less).
 bool AcceptsLimitedText(const QString& resultingText, std::int32_t limit);
 
 }  // namespace rpt::designer
