@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Text2Record text{};
     text.head.valid = 1;
     text.x = 300, text.y = 1200, text.width = 1800, text.height = 900;
-    text.fontSize = static_cast<std::int16_t>(60 + extra[7] * 2);
+    // 6 to 20 points: a bevelled glyph costs its area times its stroke, slow under instrumentation.
+    text.fontSize = static_cast<std::int16_t>(60 + extra[7] % 141);
     text.widthRatio = 100;
     text.linePitch = text.charPitch = 128;
     text.columns = 1;

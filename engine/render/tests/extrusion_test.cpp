@@ -290,3 +290,38 @@ TEST_F(ExtrusionTest, AGradientOverATransparentBackgroundIsLaidOverThePageUnderT
 
 }  // namespace
 }  // namespace rpt::engine::render::testing
+
+namespace rpt::engine::render::testing {
+namespace {
+
+TEST_F(ExtrusionTest, EachCharacterOfATextIsExtrudedFromItsGlyph) {
+    addFont("Liberation Sans");
+    i32 i = 0;
+    Text2Record& r = plainText(300, 300, 2400, 1200, 360, "HI", &i);
+    r.ext.effect3dOn = 1;
+    r.ext.mode3d = 24;
+    r.ext.colorCount3d = 1;
+    r.ext.color3d1 = static_cast<i32>(kRed);
+    r.ext.offset3dX = r.ext.offset3dY = 212;  // 8 pixels
+    seq(kKindText2, i);
+    const QImage& image = draw();
+    EXPECT_EQ(ctx->effectRenders, 2);  // one image per character
+    QRect black, red;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() < 60 && c.green() < 60 && c.blue() < 60) black |= QRect(x, y, 1, 1);
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60) red |= QRect(x, y, 1, 1);
+        }
+    ASSERT_FALSE(black.isEmpty());
+    ASSERT_FALSE(red.isEmpty());
+    // The extrusion runs 8 pixels down and right of the glyphs (and the nudge of a pixel right).
+    EXPECT_NEAR(red.right() - black.right(), 9, 1);
+    EXPECT_NEAR(red.bottom() - black.bottom(), 8, 1);
+    // Beside the glyphs it shows from one step diagonally off their outline (and the nudge).
+    EXPECT_NEAR(red.left() - black.left(), 2, 1);
+    EXPECT_NEAR(red.top() - black.top(), 1, 1);
+}
+
+}  // namespace
+}  // namespace rpt::engine::render::testing
