@@ -192,6 +192,16 @@ TEST(OptionsForm, FolderButtonGoesThroughThePicker) {
     EXPECT_EQ(box->text(), folder);
     EXPECT_EQ(f.s.g_strSelectedDirectory, folder);
 
+    // The size boxes take numbers only; Enter moves on.
+    child<QTabWidget>(form.get(), "SSActiveTabs1")->setCurrentIndex(1);
+    auto* width = child<QLineEdit>(form.get(), "TextPaperSize0");
+    width->setFocus();
+    QTest::keyClicks(width, QStringLiteral("1a2,.5x"));
+    EXPECT_EQ(width->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(form->model().controls().printArea[0], QStringLiteral("12.5"));
+    QTest::keyClick(width, Qt::Key_Return);
+    EXPECT_EQ(form->focusWidget(), child<QLineEdit>(form.get(), "TextPaperSize1"));
+
     // Typing stops at 20 bytes in the work-file name.
     auto* name = child<QLineEdit>(form.get(), "TextWorkFileName");
     name->clear();

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "designer/core/designer_state.h"
+#include "designer/core/key_filters.h"
 #include "designer/ui/helper_widgets.h"
 
 namespace rpt::designer::ui {
@@ -45,6 +47,34 @@ QLineEdit* lineEdit(QWidget* parent, const QString& name, int maxChars) {
     box->setMaxLength(maxChars);
     return box;
 }
+
+// The paper-size and margin boxes: Enter moves the focus to the next box, other typed characters
+// pass the numeric key filter.
+class NumericBoxKeys final : public QObject {
+public:
+    NumericBoxKeys(QLineEdit* box, QWidget* next) : QObject(box), box_(box), next_(next) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (next_) next_->setFocus();
+            return true;
+        }
+        const QString text = key->text();
+        if (text.isEmpty() || key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Copy) ||
+            key->matches(QKeySequence::Cut))
+            return false;
+        const char16_t c = text.at(0).unicode();
+        const auto code = static_cast<std::int16_t>(c < 0x80 ? c : 0x7F);
+        return !IsNumericKey(box_->text(), code, 10);
+    }
+
+private:
+    QLineEdit* box_;
+    QWidget* next_;
+};
 
 }  // namespace
 
@@ -328,6 +358,10 @@ void OptionsForm::buildUserSizeTab(QWidget* page) {
         if (!showing_) dialog_.editFreeName(text);
     });
     layout->addWidget(nameFrame, 3, 0, 1, 2);
+    // Enter walks width, height, left, top, right, bottom, then the name.
+    new NumericBoxKeys(paperSize_[0], paperSize_[1]);
+    new NumericBoxKeys(paperSize_[1], margin_[0]);
+    for (std::size_t i = 0; i < 4; ++i) new NumericBoxKeys(margin_[i], i < 3 ? static_cast<QWidget*>(margin_[i + 1]) : freeName_);
 
     auto* add = new QPushButton(QStringLiteral("登録"), frame);
     add->setObjectName(QStringLiteral("CommandTouroku"));
