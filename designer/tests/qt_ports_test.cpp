@@ -117,6 +117,10 @@ TEST(QtPorts, HelpNamesAMissingPageAndRefusesPathsOutOfItsFolder) {
     EXPECT_EQ(help.pagePath(QStringLiteral("../../etc/passwd")), QString());
     EXPECT_EQ(help.pagePath(QStringLiteral("/etc/passwd")), QString());
     EXPECT_EQ(help.pagePath(QStringLiteral("a.htm")), folder + QStringLiteral("/a.htm"));
+    // A place on the page after "#" names no file of its own.
+    EXPECT_EQ(help.pagePath(QStringLiteral("図形プロパティの設定.htm#４．角丸めタブ")),
+              folder + QStringLiteral("/図形プロパティの設定.htm"));
+    EXPECT_EQ(help.pagePath(QStringLiteral("#x")), QString());
 }
 
 TEST(QtPorts, CursorScreenAndPointerShapes) {

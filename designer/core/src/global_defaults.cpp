@@ -112,6 +112,7 @@ void InitGlobalDefaults(DesignerState& s, const GlobalDefaultsServices& services
     s.PanelPageHeightRatio = 33;
     s.PanelMainWidthRatio = 80;
     s.g_intTextRowEdit = -1;
+    s.g_lngDialogCentred.clear();
     s.g_intPropNumPending.fill(-1);
     s.g_lngRefreshEnabled = 1;
     s.g_lngModified = s.g_lngReadOnly = s.g_lngPasswordSet = 0;

@@ -241,9 +241,11 @@ std::optional<std::uint32_t> QtColorDialog::chooseColor(std::uint32_t initial, s
 }
 
 QString QtHelp::pagePath(const QString& topic) const {
-    // A topic is a page name inside the help folder; anything that climbs out of it is no topic.
-    if (topic.isEmpty() || topic.contains(QLatin1String("..")) || QDir::isAbsolutePath(topic)) return {};
-    return QDir(folder_).filePath(topic);
+    // A topic is a page name inside the help folder, optionally followed by "#" and a place on the
+    // page; anything that climbs out of the folder is no topic.
+    const QString name = topic.section(QLatin1Char('#'), 0, 0);
+    if (name.isEmpty() || name.contains(QLatin1String("..")) || QDir::isAbsolutePath(name)) return {};
+    return QDir(folder_).filePath(name);
 }
 
 bool QtHelp::showTopic(const QString& topic) {
@@ -253,7 +255,9 @@ bool QtHelp::showTopic(const QString& topic) {
                         kMessageTitle, MessageIcon::Exclamation, MessageButtons::Ok});
         return false;
     }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    QUrl url = QUrl::fromLocalFile(page);
+    if (const qsizetype hash = topic.indexOf(QLatin1Char('#')); hash >= 0) url.setFragment(topic.mid(hash + 1));
+    return QDesktopServices::openUrl(url);
 }
 
 }  // namespace rpt::designer::ui

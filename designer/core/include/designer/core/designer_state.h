@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 
 #include <QString>
 
@@ -112,6 +113,11 @@ struct DesignerState : CurrentAttributes, SettingsValues, CanvasInteraction {
     QString g_strObjectString;                    // a text's text, a data field's edit format
     QString g_strCalcExpression;
     QString g_strQuery;
+
+    // Dialog openers' flags.
+    std::map<QString, std::int32_t> g_lngDialogCentred;  // by dialog name: 1 once it centred itself
+    std::int16_t g_intLineTab = 0;                // tab lwform opens on, 0 its first
+    std::int16_t g_intColorTarget = 0;            // frmColor sets -1 the fore colour, else the back colour
 };
 
 }  // namespace rpt::designer

@@ -117,7 +117,12 @@ public:
         return sampleBoxDc;
     }
     RPT_FAKE0(RefreshFillSampleBox)
-    RPT_FAKE2(ChangeSelectedAttributes, std::int32_t, std::int32_t)
+    // Runs inside ChangeSelectedAttributes, so a test can hand the change to an engine.
+    std::function<void(std::int32_t, std::int32_t)> onChangeSelectedAttributes;
+    void ChangeSelectedAttributes(std::int32_t code, std::int32_t value) override {
+        log_.add("ChangeSelectedAttributes", {arg(code), arg(value)});
+        if (onChangeSelectedAttributes) onChangeSelectedAttributes(code, value);
+    }
     RPT_FAKE0(ClearFieldNameCombo)
     QList<QByteArray> comboFieldNames;
     QList<QByteArray> ComboFieldNameItems() override { return comboFieldNames; }
