@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "effect_scope.h"
+#include "engine/render/effect_scope.h"
 #include "engine/render/backend.h"
 #include "engine/render/draw_services.h"
 #include "engine/render/effects.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/bytes.h"
-#include "effect_scope.h"
+#include "engine/render/effect_scope.h"
 #include "engine/render/backend.h"
 #include "engine/render/colour.h"
 #include "engine/render/draw_services.h"

@@ -15,7 +15,7 @@
 #include "engine/render/offscreen.h"
 #include "engine/render/render_cache.h"
 #include "engine/text/text_pens.h"
-#include "effect_scope.h"
+#include "engine/render/effect_scope.h"
 
 namespace rpt::engine::render {
 

@@ -17,7 +17,7 @@
 #include "engine/text_sources.h"
 #include "platform/sjis.h"
 #include "effect_text_detail.h"
-#include "../../render/src/effect_scope.h"
+#include "engine/render/effect_scope.h"
 
 namespace rpt::engine::text {
 

@@ -19,7 +19,7 @@
 #include "engine/text/effect_text.h"
 #include "platform/gdi.h"
 #include "effect_text_detail.h"
-#include "../../render/src/effect_scope.h"
+#include "engine/render/effect_scope.h"
 
 namespace rpt::engine::text {
 
