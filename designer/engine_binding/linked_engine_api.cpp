@@ -123,6 +123,7 @@ RPT_WEAK std::int32_t zevDrawSinglePolygon(std::int32_t, std::int32_t, std::int3
 RPT_WEAK std::int32_t zevAddFontRead(std::int32_t, std::int32_t, char*);
 RPT_WEAK std::int32_t zevGetEnumFonts(std::int32_t, std::int32_t*, std::int32_t*, const char*);
 RPT_WEAK std::int32_t zevGetFontName(std::int32_t, char*);
+RPT_WEAK std::int32_t zevMakeFontInfoW(std::int32_t, const char*, const char*);
 RPT_WEAK std::int32_t zevPutClipInfo(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t);
 RPT_WEAK std::int32_t zevDrawHruler(std::int32_t, std::int32_t);
 RPT_WEAK std::int32_t zevDrawVruler(std::int32_t, std::int32_t);
@@ -172,6 +173,7 @@ std::vector<const char*> LinkedEngineApi::missingExports() {
         RPT_EXPORT_ENTRY(zevFormFileRead), RPT_EXPORT_ENTRY(zevFormFileWrite), RPT_EXPORT_ENTRY(zevCheckFormFileVersion),
         RPT_EXPORT_ENTRY(zevReadFilePassword), RPT_EXPORT_ENTRY(zevGetPassword), RPT_EXPORT_ENTRY(zevFileConvVer7),
         RPT_EXPORT_ENTRY(zevAddFontRead), RPT_EXPORT_ENTRY(zevGetEnumFonts), RPT_EXPORT_ENTRY(zevGetFontName),
+        RPT_EXPORT_ENTRY(zevMakeFontInfoW),
         RPT_EXPORT_ENTRY(zevPageChange), RPT_EXPORT_ENTRY(zevPageInsert),
         RPT_EXPORT_ENTRY(zevPageDelete), RPT_EXPORT_ENTRY(zevPageCopy), RPT_EXPORT_ENTRY(zevPageMove),
         RPT_EXPORT_ENTRY(zevGetPageKey), RPT_EXPORT_ENTRY(zevPutFormInfo), RPT_EXPORT_ENTRY(zevGetFormInfo),
@@ -232,6 +234,9 @@ std::int32_t LinkedEngineApi::zevGetEnumFonts(std::int32_t h, std::int32_t* coun
     return call(&::zevGetEnumFonts, h, count, totalLength, static_cast<const char*>(nullptr));
 }
 std::int32_t LinkedEngineApi::zevGetFontName(std::int32_t h, char* out) { return call(&::zevGetFontName, h, out); }
+std::int32_t LinkedEngineApi::zevMakeFontInfoW(std::int32_t h, const char* p, const char* f) {
+    return call(&::zevMakeFontInfoW, h, p, f);
+}
 std::int32_t LinkedEngineApi::zevPageChange(std::int32_t h, std::int32_t n) { return call(&::zevPageChange, h, n); }
 std::int32_t LinkedEngineApi::zevPageInsert(std::int32_t h, std::int32_t n) { return call(&::zevPageInsert, h, n); }
 std::int32_t LinkedEngineApi::zevPageDelete(std::int32_t h, std::int32_t n) { return call(&::zevPageDelete, h, n); }

@@ -29,6 +29,7 @@ protected:
     std::int32_t zevAddFontRead(std::int32_t h, std::int32_t index, char* out) override;
     std::int32_t zevGetEnumFonts(std::int32_t h, std::int32_t* count, std::int32_t* totalLength) override;
     std::int32_t zevGetFontName(std::int32_t h, char* out) override;
+    std::int32_t zevMakeFontInfoW(std::int32_t h, const char* path, const char* face) override;
     std::int32_t zevPageChange(std::int32_t h, std::int32_t n) override;
     std::int32_t zevPageInsert(std::int32_t h, std::int32_t n) override;
     std::int32_t zevPageDelete(std::int32_t h, std::int32_t n) override;

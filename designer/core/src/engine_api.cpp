@@ -132,6 +132,13 @@ std::optional<QString> EngineApi::fontNames(std::int32_t totalLength) {
     return fromCp932(QByteArrayView(out).first(nul < 0 ? out.size() : nul));
 }
 
+std::int32_t EngineApi::makeFontInfoW(const QString& path, const QString& face) {
+    const auto p = textBytes(path, kMaxPathBytes);
+    const auto f = textBytes(face, kMaxFaceBytes);
+    if (!p || !f || p->isEmpty()) return kNotSent;
+    return zevMakeFontInfoW(handle_, p->constData(), f->constData());
+}
+
 std::int32_t EngineApi::pageChange(std::int32_t n) { return zevPageChange(handle_, n); }
 std::int32_t EngineApi::pageInsert(std::int32_t n) { return zevPageInsert(handle_, n); }
 std::int32_t EngineApi::pageDelete(std::int32_t n) { return zevPageDelete(handle_, n); }

@@ -137,6 +137,11 @@ public:
     // buffer of 2 × totalLength + 1 bytes; nullopt when the engine fails or the length is out of
     // range.
     std::optional<QString> fontNames(std::int32_t totalLength);
+    // Has the engine measure a face of its context and write its font-metrics file at the path:
+    // the engine's result (1 written, -1 failed). Path and face go as CP932, as the engine reads
+    // them; a path over kMaxPathBytes or a face over kMaxFaceBytes is kNotSent.
+    static constexpr int kMaxFaceBytes = 64;
+    std::int32_t makeFontInfoW(const QString& path, const QString& face);
 
     // Pages.
     std::int32_t pageChange(std::int32_t n);
@@ -325,6 +330,7 @@ protected:
     virtual std::int32_t zevAddFontRead(std::int32_t h, std::int32_t index, char* out) = 0;
     virtual std::int32_t zevGetEnumFonts(std::int32_t h, std::int32_t* count, std::int32_t* totalLength) = 0;
     virtual std::int32_t zevGetFontName(std::int32_t h, char* out) = 0;
+    virtual std::int32_t zevMakeFontInfoW(std::int32_t h, const char* path, const char* face) = 0;
     virtual std::int32_t zevPageChange(std::int32_t h, std::int32_t n) = 0;
     virtual std::int32_t zevPageInsert(std::int32_t h, std::int32_t n) = 0;
     virtual std::int32_t zevPageDelete(std::int32_t h, std::int32_t n) = 0;

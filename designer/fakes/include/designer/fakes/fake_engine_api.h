@@ -99,6 +99,9 @@ protected:
         if (total) *total = enumFontTotalLength;
         return record("zevGetEnumFonts", {h});
     }
+    std::int32_t zevMakeFontInfoW(std::int32_t h, const char* p, const char* f) override {
+        return record("zevMakeFontInfoW", {h}, {p, f});
+    }
     std::int32_t zevGetFontName(std::int32_t h, char* out) override {
         return recordOut("zevGetFontName", {h}, out, 2 * enumFontTotalLength + 1);
     }
