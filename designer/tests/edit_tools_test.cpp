@@ -80,6 +80,15 @@ TEST(ReportList, LinesNamesAndBadBytes) {
     EXPECT_TRUE(whole[1].endsWith(QLatin1Char('A')));
     EXPECT_EQ(whole[2], QStringLiteral("三行目"));
 
+    // A file larger than any report list is not read: both lists stay empty.
+    s.g_strReportListFile = writeFile(QStringLiteral("huge.txt"), QByteArray(kMaxReportListBytes + 1, 'A'));
+    LoadChohyoList(s, tools, whole);
+    EXPECT_TRUE(whole.isEmpty());
+    EXPECT_TRUE(tools.tool(QStringLiteral("ID_ChohyoSelect")).comboItems.isEmpty());
+    s.g_strReportListFile = writeFile(QStringLiteral("帳票定義.txt"), text);
+    LoadChohyoList(s, tools, whole);
+    ASSERT_EQ(whole.size(), 6);
+
     // A missing file empties both lists and says nothing.
     s.g_strReportListFile = testRoot() + QStringLiteral("/missing/帳票定義.txt");
     LoadChohyoList(s, tools, whole);

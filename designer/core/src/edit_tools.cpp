@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include "base/fileio.h"
 #include "designer/core/ansi_text.h"
 #include "designer/core/designer_state.h"
 #include "designer/core/held_flag.h"
@@ -61,12 +62,12 @@ void LoadChohyoList(DesignerState& s, ToolRegistry& tools, QStringList& wholeLin
         tools.setComboItems(kReportSelectTool, {});
     }
     wholeLines.clear();
-    QFile file(s.g_strReportListFile);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return;
+    // The list is outside input: a file larger than any list of reports reads as no list.
+    const auto bytes = readWholeFile(QFile::encodeName(s.g_strReportListFile).toStdString(), kMaxReportListBytes);
+    if (!bytes) return;
 
-    wholeLines = SplitReportListLines(bytes);
+    wholeLines = SplitReportListLines(
+        QByteArrayView(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size())));
     QStringList names;
     names.reserve(wholeLines.size());
     for (const QString& line : wholeLines) names << ReportNameOfLine(line);

@@ -2,6 +2,7 @@
 // a form (disabled for a read-only form), and the zoom list of the form kind.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 #include <QByteArrayView>
@@ -14,6 +15,8 @@ struct DesignerState;
 class ToolRegistry;
 
 inline const QString kReportListFileName = QStringLiteral("帳票定義.txt");
+// The largest report list read; a larger file reads as none.
+inline constexpr std::size_t kMaxReportListBytes = std::size_t{4} << 20;
 
 // The lines of the report list file: CP932 text, a line ending at CR LF or at a lone CR (a lone LF
 // stays in its line), the last line needing no terminator. Bytes that are no CP932 character read as
@@ -24,7 +27,8 @@ QString ReportNameOfLine(const QString& line);
 
 // Fills ID_ChohyoSelect with the report names of g_strReportListFile and `wholeLines`
 // (ComboChohyoName) with its lines, one entry per line in both at the same index. A file that is
-// missing or cannot be read leaves both lists empty, without a message.
+// missing, cannot be read or is larger than kMaxReportListBytes leaves both lists empty, without a
+// message.
 void LoadChohyoList(DesignerState& s, ToolRegistry& tools, QStringList& wholeLines);
 
 // Enables or disables the 60 tools that change a form, page and section variants alike, with the
