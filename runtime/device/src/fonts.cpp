@@ -489,7 +489,11 @@ unsigned metricsAdvance(DeviceState& d, char16_t u) {
 void reportMetricsMismatch(DeviceState& d, const std::string& metricsPath, const std::string& fontPath) {
     const pdf::TrueTypeFace* face = pdf::PdfLib_SelectedFace(d.writer);
     const long cell = d.metrics.cellHeight;
-    if (!face || cell <= 0 || !d.metricsChecked.insert(metricsPath + '\n' + fontPath).second) return;
+    if (!face || cell <= 0) return;
+    // Fonts change many times a page: a pair met before is known by its face and metrics in memory,
+    // without building its key.
+    if (d.metricsBytes && !d.metricsFacesChecked.emplace(face, d.metricsBytes).second) return;
+    if (!d.metricsChecked.insert(metricsPath + '\n' + fontPath).second) return;
     static constexpr char16_t kSample[] = u"0123456789AMWaimw.,-/\u3042\u4E00\uFF10";
     for (char16_t u : std::u16string_view(kSample)) {
         const int glyph = face->glyphFor(u);

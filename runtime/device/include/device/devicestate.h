@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,9 @@ struct DeviceState {
     std::map<std::string, bool> fontFileReadable;
     // Pairs of metrics file and TrueType file whose widths were compared (key: both paths, newline).
     std::set<std::string> metricsChecked;
+    // The same pairs by the selected face and the metrics held in memory (metricsCache), found
+    // again without building the key above.
+    std::set<std::pair<const void*, const void*>> metricsFacesChecked;
     const std::vector<unsigned char>* metricsBytes = nullptr;
 
     // Makes a string setting of the job for a setting line of the configuration file; the value
