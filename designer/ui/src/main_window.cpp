@@ -29,6 +29,15 @@ constexpr int kTwipsPerInch = 1440;
 // The id the engine keeps as the page form's canvas window.
 constexpr std::int32_t kCanvasWindowId = 1;
 
+// The area around the paper takes the colour (red in the low byte).
+void paintOutOfPaper(QWidget* area, std::int32_t color) {
+    const auto rgb = static_cast<std::uint32_t>(color);
+    QPalette palette = area->palette();
+    palette.setColor(QPalette::Window, QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF)));
+    area->setPalette(palette);
+    area->setAutoFillBackground(true);
+}
+
 }  // namespace
 
 MainWindow::MainWindow(EngineApi& engine, DesignerState& state, Ports ports, ToolRegistry& tools)
@@ -38,12 +47,24 @@ MainWindow::MainWindow(EngineApi& engine, DesignerState& state, Ports ports, Too
     setStatusBar(status_);
     resize(1024, 720);
     canvasServices_ = std::make_unique<CanvasServicesRouter>(state_);
+    panelServices_ = std::make_unique<WindowPanelServices>(state_, engine_, tools_, ports_);
+    panelServices_->setCanvas(canvasServices_.get());
+    graphicServices_ = std::make_unique<RegisteredGraphicDialogs>(dialogs_);
     fields_ = std::make_unique<FieldNames>(state_, engine_, ports_, neighbours());
     pages_ = std::make_unique<DocumentPages>(state_, engine_, *fields_,
                                              DocumentPagesServices{ports_, neighbours(), this, nullptr, status_});
-    const FormFileServices services{ports_, neighbours(), this, nullptr, status_, &tools_};
-    formFiles_ = std::make_unique<FormFiles>(state_, engine_, *pages_, services);
-    fileCommands_ = std::make_unique<FileCommands>(state_, engine_, *pages_, *fields_, *formFiles_, services);
+    formFiles_ = std::make_unique<FormFiles>(state_, engine_, *pages_,
+                                             FormFileServices{ports_, neighbours(), this, nullptr, status_, &tools_});
+    DocumentDialogsServices documentServices;
+    documentServices.fileInfo = FileInfoServices{canvasServices_.get(), panelServices_.get(), pages_.get(), &tools_,
+                                                 ports_.messages};
+    documentServices.newFile = NewFileServices{ports_, neighbours(), this, pages_.get(), status_, nullptr};
+    if (ports_.screen) documentServices.screen = ports_.screen->metrics();
+    documentServices.owner = this;
+    documentServices.otherDialogs = &dialogs_;
+    documentDialogs_ = std::make_unique<DocumentDialogsUi>(state_, engine_, documentServices);
+    const FormFileServices commandServices{ports_, neighbours(), this, nullptr, status_, &tools_};
+    fileCommands_ = std::make_unique<FileCommands>(state_, engine_, *pages_, *fields_, *formFiles_, commandServices);
     controls_ = std::make_unique<MainWindowControls>(*this, state_);
     addSidePanels();
     buildCanvasArea();
@@ -68,9 +89,14 @@ MainWindow::MainWindow(EngineApi& engine, DesignerState& state, Ports ports, Too
     auto setCanvasPointer = [this](PointerShape shape) {
         if (ports_.cursor) ports_.cursor->setPointer(shape);
     };
-    drawingTools_ = std::make_unique<DrawingTools>(state_, engine_, tools_, DrawingToolServices{nullptr, setCanvasPointer});
+    drawingTools_ =
+        std::make_unique<DrawingTools>(state_, engine_, tools_, DrawingToolServices{panelServices_.get(), setCanvasPointer});
+    controls_->setDrawToolSelector([this](std::int32_t code) { drawingTools_->SelectDrawTool(code); });
     EditCommandServices editServices;
     editServices.ports = ports_;
+    editServices.neighbours = neighbours();
+    editServices.setCanvasPointer = setCanvasPointer;
+    editServices.showDialog = [this](const QString& name) { dialogs_.open(name); };
     editServices.selectDrawTool = [this](std::int32_t code) { controls_->SelectDrawTool(code); };
     editServices.setStateFromObject = [this](std::int32_t count, std::int32_t kind) {
         drawingTools_->SelectStateFromType(count >= 2 ? rpt::model::kKindMultiple : kind);
@@ -79,11 +105,11 @@ MainWindow::MainWindow(EngineApi& engine, DesignerState& state, Ports ports, Too
         view_->SetGridAttachMode(static_cast<std::int16_t>(mode));
     };
     edit_ = std::make_unique<EditCommands>(state_, engine_, editServices);
+    joinCanvasCommands();
+    joinDialogs();
     tools_.setEvents(this);
     // The zoom list of the form kind, at 100 %.
-    ZoomListServices zoomServices;
-    if (ports_.screen) zoomServices.twipsPerPixelY = static_cast<float>(ports_.screen->metrics().twipsPerPixelY);
-    SetZoomList(state_, tools_, zoomServices);
+    panelServices_->SetZoomList();
     splitCanvasAndPanels();
     qApp->installEventFilter(this);
 }
@@ -91,6 +117,8 @@ MainWindow::MainWindow(EngineApi& engine, DesignerState& state, Ports ports, Too
 MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
     tools_.setEvents(nullptr);
+    canvasServices_->setDelegate(nullptr);
+    panelServices_->attach(nullptr);
     // The panels show the pages and reach the tools: they go before the members they use.
     delete sidePanels_;
     sidePanels_ = nullptr;
@@ -102,6 +130,7 @@ MainWindow::~MainWindow() {
 // The side panels in one column right of the canvas, without a title bar of its own.
 void MainWindow::addSidePanels() {
     const ScreenPort* screen = ports_.screen ? ports_.screen : &fallbackScreen;
+    canvasMenu_ = std::make_unique<CanvasMenuView>(this);
     sidePanels_ = new SidePanelColumn(
         state_, SidePanelColumnServices{screen, pages_.get(), &tools_, controls_.get(), controls_.get(), neighbours()});
     auto* dock = new QDockWidget(this);
@@ -115,6 +144,50 @@ void MainWindow::addSidePanels() {
     controls_->setPanel(ViewWindow::Panel::Property, &sidePanels_->propertyPanel());
     controls_->setPageTitleLabel(sidePanels_->pagePanel().title());
     controls_->setFieldTitle(sidePanels_->fieldPanel().title());
+    panelServices_->attach(sidePanels_);
+}
+
+// The router hands the Edit commands, the tool choice and the page scroller's change to the
+// window's own parts.
+void MainWindow::joinCanvasCommands() {
+    canvasCommands_ = std::make_unique<WindowCanvasCommands>(
+        state_, engine_,
+        WindowCanvasParts{edit_.get(), drawingTools_.get(), pages_.get(), canvasServices_.get(), panelServices_.get(),
+                          ports_.cursor});
+    canvasServices_->setDelegate(canvasCommands_.get());
+}
+
+void MainWindow::joinDialogs() {
+    if (ports_.colorDialog && ports_.help) {
+        const ScreenPort& screen = ports_.screen ? *ports_.screen : static_cast<const ScreenPort&>(fallbackScreen);
+        colorRows_ = std::make_unique<PanelColorRows>(sidePanels_->propertyPanel());
+        graphicDialogs_ = std::make_unique<GraphicDialogs>(state_, *panelServices_, *colorRows_, *ports_.colorDialog,
+                                                           *ports_.help, screen, this);
+    }
+    DialogOpenerParts parts;
+    parts.state = &state_;
+    parts.engine = &engine_;
+    parts.ports = ports_;
+    parts.owner = this;
+    parts.canvas = canvasServices_.get();
+    parts.graphicDialogs = graphicDialogs_.get();
+    parts.documentDialogs = documentDialogs_.get();
+    parts.setOutOfPaperColor = [this](std::int32_t color) { paintOutOfPaper(canvasArea_->mainPanelWidget(), color); };
+    registerDialogOpeners(dialogs_, parts);
+}
+
+void MainWindow::showCanvasMenu() {
+    canvasMenu_->popup(CanvasMenuStateFor(state_.g_lngEditState), [this](CanvasMenuItem item) { runCanvasMenuItem(item); });
+}
+
+void MainWindow::runCanvasMenuItem(CanvasMenuItem item) {
+    CanvasMenuServices services;
+    services.canvas = canvasServices_.get();
+    services.panels = panelServices_.get();
+    services.graphicDialogs = graphicServices_.get();
+    services.status = status_;
+    services.selectDrawTool = [this](std::int32_t code) { drawingTools_->SelectDrawTool(code); };
+    RunCanvasMenuItem(state_, item, services);
 }
 
 // The canvas frame takes its share of the width (PanelMainWidthRatio %), the side panels the rest.
@@ -173,6 +246,9 @@ void MainWindow::connectCanvasPointer() {
     services.screen = &screen;
     services.messages = ports_.messages;
     services.view = canvasScroll_.get();
+    services.panels = panelServices_.get();
+    services.commitTextInput = [this] { return canvasServices_->CommitTextInput(); };
+    services.showPopupMenu = [this] { showCanvasMenu(); };
     // The drawing tools are made after the canvas area; the handlers reach them when they run.
     services.selectStateFromType = [this](std::int32_t type) { return drawingTools_->SelectStateFromType(type) != 0; };
     services.setHitPointer = [this](std::int32_t x, std::int32_t y) { drawingTools_->SetHoverPointer(x, y); };
@@ -227,8 +303,26 @@ bool MainWindow::openForm(const QString& path) {
 void MainWindow::toolClick(const QString& id) {
     if (state_.g_intToolSuppress != 0) return;
     if (runViewCommand(id)) return;
+    if (runDialogCommand(id)) return;
+    if (DrawToolCode(id) >= 0 || id == QLatin1String("ID_Option") || id == QLatin1String("ID_List")) {
+        if (state_.g_lngReadOnly == 0) canvasServices_->m_subSelectTool(id);
+        return;
+    }
     if (edit_->runTool(id)) return;
     fileCommands_->m_subCmdFileCommand(id);
+}
+
+bool MainWindow::runDialogCommand(const QString& id) {
+    if (id == QLatin1String("ID_File6")) {
+        documentDialogs_->showOptionForm();
+    } else if (id == QLatin1String("ID_FilePass")) {
+        documentDialogs_->showPassNew();
+    } else if (id == QLatin1String("ID_Form7")) {
+        documentDialogs_->showFileInfo();
+    } else {
+        return false;
+    }
+    return true;
 }
 
 bool MainWindow::runViewCommand(const QString& id) {

@@ -9,9 +9,11 @@
 
 #include "designer/core/canvas_services.h"
 #include "designer/core/auto_scroll.h"
+#include "designer/core/canvas_menu.h"
 #include "designer/core/canvas_pointer.h"
 #include "designer/core/canvas_view.h"
 #include "designer/core/designer_state.h"
+#include "designer/core/dialog_registry.h"
 #include "designer/core/document_pages.h"
 #include "designer/core/drawing_tools.h"
 #include "designer/core/edit_commands.h"
@@ -28,11 +30,17 @@
 #include "designer/core/view_settings.h"
 #include "designer/core/window_modes.h"
 #include "designer/ui/canvas_area.h"
+#include "designer/ui/canvas_menu_view.h"
+#include "designer/ui/dialog_openers.h"
+#include "designer/ui/document_dialogs.h"
+#include "designer/ui/graphic_dialogs.h"
 #include "designer/ui/image_contexts.h"
 #include "designer/ui/main_window_controls.h"
 #include "designer/ui/panels/side_panel_column.h"
 #include "designer/ui/status_view.h"
 #include "designer/ui/toolbar_view.h"
+#include "designer/ui/window_canvas_commands.h"
+#include "designer/ui/window_panel_services.h"
 
 namespace rpt::designer::ui {
 
@@ -57,6 +65,11 @@ public:
     ImageDrawingContexts& drawingContexts() { return *contexts_; }
     WindowModes& windowModes() { return *windowModes_; }
     EditCommands& editCommands() { return *edit_; }
+    SidePanelServices& panelServices() { return *panelServices_; }
+    DialogRegistry& dialogs() { return dialogs_; }
+    CanvasMenuView& canvasMenu() { return *canvasMenu_; }
+    // Runs a canvas menu item as its choice in the menu does.
+    void runCanvasMenuItem(CanvasMenuItem item);
 
 protected:
     // The window sees every key before its controls: the arrows move the selection, and the key
@@ -83,7 +96,15 @@ private:
     void editChange(const QString& id) override { toolbarState_->SSActiveToolBars1_PageStartChange(id); }
     void bandModified(int code, const QString& band) override { toolbarState_->SSActiveToolBars1_ToolBarModified(code, band); }
     void buildCanvasArea();
-    Neighbours neighbours() { return Neighbours{canvasServices_.get()}; }
+    Neighbours neighbours() {
+        return Neighbours{canvasServices_.get(),   panelServices_.get(),    nullptr,
+                          graphicServices_.get(), documentDialogs_.get(), nullptr};
+    }
+    void joinDialogs();
+    void joinCanvasCommands();
+    void showCanvasMenu();
+    // The command of a menu tool that opens a dialog; false for a tool that opens none.
+    bool runDialogCommand(const QString& id);
     void connectCanvasPointer();
     void splitCanvasAndPanels();
     // Runs the View or mode command of the tool; false for a tool that is none of them.
@@ -98,6 +119,10 @@ private:
     StatusView* status_;
     // First: every part below reaches the canvas through it.
     std::unique_ptr<CanvasServicesRouter> canvasServices_;
+    std::unique_ptr<WindowPanelServices> panelServices_;
+    DialogRegistry dialogs_;
+    std::unique_ptr<RegisteredGraphicDialogs> graphicServices_;
+    std::unique_ptr<DocumentDialogsUi> documentDialogs_;
     std::unique_ptr<FieldNames> fields_;
     std::unique_ptr<DocumentPages> pages_;
     std::unique_ptr<FormFiles> formFiles_;
@@ -117,6 +142,10 @@ private:
     std::unique_ptr<WindowModes> windowModes_;
     std::unique_ptr<DrawingTools> drawingTools_;
     std::unique_ptr<EditCommands> edit_;
+    std::unique_ptr<WindowCanvasCommands> canvasCommands_;
+    std::unique_ptr<PanelColorRows> colorRows_;
+    std::unique_ptr<GraphicDialogs> graphicDialogs_;
+    std::unique_ptr<CanvasMenuView> canvasMenu_;
     // The key press being delivered: the same event reaches the filter again while it passes from
     // a control to its parents.
     const QEvent* keyInDelivery_ = nullptr;

@@ -1,0 +1,225 @@
+// The main window's parts joined on the real engine: the page tree reaches the property panel,
+// the canvas menu and the drawing tools reach the Edit commands and the tool choice, and the menu
+// commands open their dialogs through the registry.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include "designer/core/designer_state.h"
+#include "designer/core/drawing_attributes.h"
+#include "designer/core/panels/property_rows.h"
+#include "designer/core/work_files.h"
+#include "designer/fakes/fake_ports.h"
+#include "designer/ui/document_dialogs.h"
+#include "designer/ui/graphic_dialogs.h"
+#include "designer/ui/main_window.h"
+#include "designer/ui/options_form.h"
+#include "designer/ui/page_views.h"
+#include "engine_forms.h"
+#include "form_builder.h"
+#include "linked_engine_api.h"
+#include "test_paths.h"
+
+using namespace rpt::designer;
+
+namespace {
+
+// The class of the modal dialog that `open` shows (empty when it shows none); the dialog is closed.
+QString modalDialogOf(const std::function<void()>& open) {
+    QString seen;
+    QTimer closer;
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [&seen] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            seen = QString::fromLatin1(dialog->metaObject()->className());
+            dialog->reject();
+        }
+    });
+    closer.start(0);
+    open();
+    return seen;
+}
+
+// The rows the property panel shows, in the catalogue's order.
+std::vector<PropertyRow> visibleRows(ui::PropertyPanel& panel) {
+    std::vector<PropertyRow> rows;
+    for (RowKind kind : kRowKindOrder)
+        for (int i = 0; i < RowCount(kind); ++i)
+            if (QLabel* label = panel.rowLabel(kind, i); label && label->isVisible()) rows.push_back({kind, i});
+    return rows;
+}
+
+std::vector<PropertyRow> sorted(std::vector<PropertyRow> rows) {
+    std::sort(rows.begin(), rows.end(), [](const PropertyRow& a, const PropertyRow& b) {
+        return std::pair(static_cast<int>(a.kind), a.index) < std::pair(static_cast<int>(b.kind), b.index);
+    });
+    return rows;
+}
+
+class JoinedWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(startA4Engine(engine));
+        ResetV7Attributes(s);
+        s.DispPage = s.DispProp = 1;
+        s.g_lngStaticForm = 1;
+        s.g_lngZoom = 100;
+        s.g_lngDrawExtent = {11906, 16838};
+        tools.setState(QStringLiteral("ID_DispPage"), 1);
+        window = std::make_unique<ui::MainWindow>(engine, s, ports.ports(), tools);
+        window->resize(1024, 720);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void TearDown() override {
+        window.reset();
+        engine.release();
+    }
+    void putSelectedBox() {
+        s.g_lngSelX = {1000, 1000, 500, 300};
+        GetBoxInfo(s, s.g_udtBoxInfo);
+        ASSERT_EQ(engine.boxPut(s.g_udtBoxInfo, s.g_udtEffectInfo), 0);
+        std::int32_t kind = 0;
+        ASSERT_EQ(engine.objectsSelect(kind, {0, 500, 8000, 1500}), 1);
+        s.g_lngEditState = 155;
+    }
+    bool boxThere() {
+        BoxInfo box{};
+        ExtAttrBlock ext{};
+        return engine.boxGet(box, ext) == 0;
+    }
+
+    LinkedEngineApi engine;
+    DesignerState s;
+    FakePorts ports;
+    ToolRegistry tools;
+    std::unique_ptr<ui::MainWindow> window;
+};
+
+}  // namespace
+
+// A right click on the canvas pops the menu; its Delete item removes the selected box through the
+// Edit commands, which leaves the select state and marks the form changed.
+TEST_F(JoinedWindow, TheCanvasMenuDeleteRemovesTheSelectedBox) {
+    putSelectedBox();
+    QMenu& menu = window->canvasMenu().menu();
+    QAction* del = window->canvasMenu().action(CanvasMenuItem::Delete);
+    QTimer chooser;
+    chooser.setSingleShot(true);
+    bool popped = false;
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        popped = QApplication::activePopupWidget() == &menu;
+        if (!popped) return;
+        menu.setActiveAction(del);
+        QTest::keyClick(&menu, Qt::Key_Return);
+    });
+    chooser.start(0);
+    QTest::mouseClick(window->canvasArea().drawingSurface(), Qt::RightButton, {}, QPoint(30, 30));
+    EXPECT_TRUE(popped);
+    EXPECT_FALSE(boxThere());
+    EXPECT_EQ(s.g_lngEditState, 0);
+    EXPECT_EQ(s.g_lngModified, 1);
+
+    // On a read-only form the menu's Edit items change nothing.
+    putSelectedBox();
+    s.g_lngReadOnly = 1;
+    window->runCanvasMenuItem(CanvasMenuItem::Delete);
+    EXPECT_TRUE(boxThere());
+}
+
+// The router's Edit commands and the tool choice reach the window's parts.
+TEST_F(JoinedWindow, TheCanvasRouterRunsTheEditCommandsAndTheToolChoice) {
+    putSelectedBox();
+    window->canvasServices().m_subCmdEditCut();
+    EXPECT_FALSE(boxThere());
+    window->canvasServices().m_subCmdEditPaste();
+    EXPECT_TRUE(boxThere());
+    EXPECT_EQ(s.g_lngEditState, 155);
+
+    // A drawing tool from the toolbar: armed and pressed, nothing stays selected, and the panel
+    // shows the rows of the tool.
+    tools.userClick(QStringLiteral("ID_Rect"));
+    EXPECT_EQ(s.g_lngEditState, 150);
+    EXPECT_EQ(tools.tool(QStringLiteral("ID_Rect")).state, 1);
+    std::int32_t kind = 0;
+    EXPECT_EQ(engine.objectsSelect(kind, {0, 0, 1, 1}), 0) << "nothing was left selected";
+    EXPECT_EQ(sorted(visibleRows(window->sidePanels().propertyPanel())),
+              sorted(ShownRows(RowMasksFor(150, s.g_intFieldKind, s.g_lngStaticForm))));
+
+    // The select button and the text field share a code and differ in the field kind; the
+    // option and list tools arm nothing.
+    tools.userClick(QStringLiteral("ID_Check"));
+    EXPECT_EQ(s.g_lngEditState, 200);
+    EXPECT_EQ(s.g_intFieldKind, 2);
+    tools.userClick(QStringLiteral("ID_TextField"));
+    EXPECT_EQ(s.g_intFieldKind, 1);
+    tools.userClick(QStringLiteral("ID_Option"));
+    EXPECT_EQ(s.g_lngEditState, 200);
+    // A read-only form keeps its tool.
+    s.g_lngReadOnly = 1;
+    tools.userClick(QStringLiteral("ID_Line"));
+    EXPECT_EQ(s.g_lngEditState, 200);
+}
+
+// The registry opens the dialogs that exist; the menu commands reach them; a name nothing
+// registered opens nothing and is kept.
+TEST_F(JoinedWindow, MenuCommandsAndTheRegistryOpenTheirDialogs) {
+    EXPECT_EQ(modalDialogOf([&] { EXPECT_TRUE(window->dialogs().open(kLineFormName)); }),
+              QStringLiteral("rpt::designer::ui::LineFormView"));
+    EXPECT_EQ(modalDialogOf([&] { EXPECT_TRUE(window->dialogs().open(kColorChooserName)); }),
+              QStringLiteral("rpt::designer::ui::ColorChooserView"));
+    EXPECT_EQ(modalDialogOf([&] { tools.userClick(QStringLiteral("ID_File6")); }),
+              QStringLiteral("rpt::designer::ui::OptionsForm"));
+    EXPECT_EQ(modalDialogOf([&] { tools.userClick(QStringLiteral("ID_Form7")); }),
+              QStringLiteral("rpt::designer::ui::FileInfoForm"));
+    EXPECT_EQ(modalDialogOf([&] { tools.userClick(QStringLiteral("ID_FilePass")); }),
+              QStringLiteral("rpt::designer::ui::PassNewForm"));
+    // The fill effect of the canvas menu asks for a dialog not registered yet.
+    EXPECT_EQ(modalDialogOf([&] { window->runCanvasMenuItem(CanvasMenuItem::FillEffect); }), QString());
+    EXPECT_TRUE(window->dialogs().unhandled().contains(QStringLiteral("open frmFillStyle")));
+}
+
+// A click on page 2 in the page tree makes it current: the select tool is armed again and the
+// property panel shows that state's rows.
+TEST_F(JoinedWindow, AClickInThePageTreeRefreshesThePropertyPanel) {
+    const QString dir = testRoot() + QStringLiteral("/main_window_joins");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    rpt::model::FormBuilder b(801);
+    b.addFont("MS Gothic");
+    b.addPage("FIRST");
+    b.addPage("SECOND");
+    const QString form = dir + QStringLiteral("/two_pages.tfm");
+    {
+        QFile f(form);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const auto bytes = b.bytes();
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    }
+    ASSERT_TRUE(window->openForm(form));
+    ASSERT_EQ(s.g_lngPageCount, 2);
+
+    tools.userClick(QStringLiteral("ID_Text"));
+    ASSERT_EQ(s.g_lngEditState, 190);
+    ui::PropertyPanel& panel = window->sidePanels().propertyPanel();
+    const auto textRows = sorted(ShownRows(RowMasksFor(190, s.g_intFieldKind, 1)));
+    const auto selectRows = sorted(ShownRows(RowMasksFor(0, s.g_intFieldKind, 1)));
+    ASSERT_NE(textRows, selectRows);
+    EXPECT_EQ(sorted(visibleRows(panel)), textRows);
+
+    ui::PageTreeView& tree = *window->sidePanels().pagePanel().tree();
+    const QModelIndex second = tree.model()->index(1, 0, tree.model()->index(0, 0));
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(second).center());
+    EXPECT_EQ(s.g_lngCurPage, 2);
+    EXPECT_EQ(s.g_lngEditState, 0);
+    EXPECT_EQ(tools.tool(QStringLiteral("ID_Select")).state, 1);
+    EXPECT_EQ(sorted(visibleRows(panel)), selectRows);
+}

@@ -1,0 +1,57 @@
+// The dialogs the main window opens by name: every opener that exists is registered here, in one
+// place, so the commands, the canvas menu and the other dialogs open them through the registry.
+#pragma once
+
+#include <functional>
+
+#include <QString>
+
+#include "designer/core/dialog_registry.h"
+#include "designer/core/neighbours.h"
+#include "designer/core/ports.h"
+
+class QWidget;
+
+namespace rpt::designer {
+struct DesignerState;
+class EngineApi;
+}  // namespace rpt::designer
+
+namespace rpt::designer::ui {
+
+class GraphicDialogs;
+
+inline const QString kOptionsFormName = QStringLiteral("optionForm");
+inline const QString kFileInfoName = QStringLiteral("FileInfo");
+inline const QString kPasswordName = QStringLiteral("frmPassword");
+inline const QString kPassNewName = QStringLiteral("frmPassNew");
+inline const QString kNewFileName = QStringLiteral("newFile");
+inline const QString kFillStyleName = QStringLiteral("frmFillStyle");
+
+// What the openers build their dialogs over. A part that is missing leaves its dialogs unregistered.
+struct DialogOpenerParts {
+    DesignerState* state = nullptr;
+    EngineApi* engine = nullptr;
+    Ports ports;
+    QWidget* owner = nullptr;
+    CanvasServices* canvas = nullptr;  // the engine push after the options, the section refresh
+    GraphicDialogs* graphicDialogs = nullptr;
+    DocumentDialogServices* documentDialogs = nullptr;
+    // Paints the area around the paper in the colour (red in the low byte).
+    std::function<void(std::int32_t)> setOutOfPaperColor;
+};
+
+void registerDialogOpeners(DialogRegistry& registry, const DialogOpenerParts& parts);
+
+// The graphic dialogs as the other parts ask for them, opened by name through the registry.
+class RegisteredGraphicDialogs final : public GraphicDialogServices {
+public:
+    explicit RegisteredGraphicDialogs(DialogRegistry& registry) : registry_(registry) {}
+    void showColorChooser() override;
+    void showFillStyle() override;
+
+private:
+    DialogRegistry& registry_;
+};
+
+}  // namespace rpt::designer::ui

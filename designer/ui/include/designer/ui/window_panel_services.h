@@ -1,0 +1,88 @@
+// The side-panel services of the main window: the shared helpers that keep the edit state, the page
+// extent, the font and zoom lists, the report list and the edit tools, and the property panel's
+// refresh. It is made before the panels, so every part built with the window's neighbours reaches
+// it; the panels are attached once they exist, and until then their steps do nothing.
+//
+// The field panel's list and combo, the property panel's text entry checks, the fill sample box,
+// the selection reader and the property and text dialogs have no owner here yet: their services
+// go to named stand-ins that do nothing (a check answers "nothing pending").
+#pragma once
+
+#include <QPointer>
+#include <QStringList>
+
+#include "designer/core/edit_tools.h"
+#include "designer/core/neighbours.h"
+#include "designer/core/ports.h"
+#include "designer/ui/helper_widgets.h"
+
+namespace rpt::designer {
+struct DesignerState;
+class EngineApi;
+class ToolRegistry;
+}  // namespace rpt::designer
+
+namespace rpt::designer::ui {
+
+class SidePanelColumn;
+
+class WindowPanelServices final : public SidePanelServices {
+public:
+    WindowPanelServices(DesignerState& state, EngineApi& engine, ToolRegistry& tools, Ports ports);
+
+    // The parts that answer once the window has made them; null detaches.
+    void attach(SidePanelColumn* panels) { panels_ = panels; }
+    void setCanvas(CanvasServices* canvas) { canvas_ = canvas; }
+    // Shows the page canvas again when the zoom list is set for a page form.
+    void setShowPageCanvas(std::function<void()> show) { zoom_.showPageCanvas = std::move(show); }
+    // The lines of the report list (ComboChohyoName), one per report name of ID_ChohyoSelect.
+    const QStringList& reportListLines() const { return reportLines_; }
+
+    void AddFileFonts(std::int32_t count) override;
+    void ChangeSelectedAttributes(std::int32_t code, std::int32_t value) override;
+    std::int32_t ClearFillSampleBox() override;
+    void RefreshFillSampleBox() override;
+    void ClearFieldNameCombo() override;
+    QList<QByteArray> ComboFieldNameItems() override;
+    void EnableEditTools(std::int16_t flag) override;
+    bool g_blnfunCheckTxtProp() override;
+    bool g_blnfuntxtPropTextLostFocus(std::int32_t row) override;
+    void g_subSetParamWindow() override;
+    void GetPrinterOffset(std::int32_t printerDc) override;
+    void InitPropertyPanel() override;
+    void LoadChohyoList() override;
+    void LoadPropertyRows() override;
+    void PutFormInfo(std::int16_t mode) override;
+    void RefreshFieldList() override;
+    void ResizeGraphItems() override;
+    void ResizeGraphSeries() override;
+    void SetFieldNameCombo() override;
+    void SetFontList() override;
+    void SetObjectKind(std::int32_t code) override;
+    void SetPageExtent() override;
+    void SetTextFormValues() override;
+    void SetZoomList() override;
+    void ShowDefaultProperties() override;
+    void ShowObjectProperties(std::int32_t engineType) override;
+    void ShowPropertyDialog() override;
+    void StoreLastFieldName(std::int32_t code) override;
+    void SSPanelPage_Resize() override;
+    void SSPanelField_Resize() override;
+    void SSPanelProp_Resize() override;
+
+private:
+    // The stand-in of a service whose owner has not joined the window yet.
+    static void notJoinedYet() {}
+
+    DesignerState& s_;
+    EngineApi& engine_;
+    ToolRegistry& tools_;
+    Ports ports_;
+    QPointer<SidePanelColumn> panels_;
+    CanvasServices* canvas_ = nullptr;
+    ZoomListServices zoom_;
+    QtPrinterMetrics printer_;
+    QStringList reportLines_;
+};
+
+}  // namespace rpt::designer::ui

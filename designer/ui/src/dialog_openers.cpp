@@ -1,0 +1,62 @@
+#include "designer/ui/dialog_openers.h"
+
+#include "designer/core/color_chooser.h"
+#include "designer/core/designer_state.h"
+#include "designer/ui/graphic_dialogs.h"
+#include "designer/ui/options_form.h"
+
+namespace rpt::designer::ui {
+
+namespace {
+
+// What the options dialog changes outside itself, as the main window does it.
+class WindowOptionsHost final : public OptionsHost {
+public:
+    explicit WindowOptionsHost(const DialogOpenerParts& parts) : parts_(parts) {}
+    void SetOutOfPaperColor(std::int32_t color) override {
+        if (parts_.setOutOfPaperColor) parts_.setOutOfPaperColor(color);
+    }
+    void PutEngineInfo() override {
+        if (parts_.canvas) parts_.canvas->PutEngineInfo();
+    }
+    void RefreshSections() override {
+        if (parts_.canvas) parts_.canvas->g_subSpltRefresh();
+    }
+    void ShowFolderPicker(const QString& caption) override {
+        WorkDirForm picker(*parts_.state, parts_.ports.messages, caption, parts_.owner);
+        picker.exec();
+    }
+
+private:
+    const DialogOpenerParts& parts_;
+};
+
+void registerOptionsForm(DialogRegistry& registry, const DialogOpenerParts& parts) {
+    registry.registerOpener(kOptionsFormName, [parts] {
+        WindowOptionsHost host(parts);
+        const Ports& p = parts.ports;
+        OptionsForm form(*parts.state, *parts.engine, host,
+                         OptionsServices{p.messages, p.printer, p.colorDialog, p.fileDialog, p.cursor}, parts.owner);
+        form.exec();
+    });
+}
+
+void registerDocumentDialogs(DialogRegistry& registry, DocumentDialogServices& dialogs) {
+    registry.registerOpener(kFileInfoName, [&dialogs] { dialogs.showFileInfo(); });
+    registry.registerOpener(kPasswordName, [&dialogs] { dialogs.showPassword(); });
+    registry.registerOpener(kPassNewName, [&dialogs] { dialogs.showPassNew(); });
+    registry.registerOpener(kNewFileName, [&dialogs] { dialogs.showNewFile(); });
+}
+
+}  // namespace
+
+void registerDialogOpeners(DialogRegistry& registry, const DialogOpenerParts& parts) {
+    if (parts.graphicDialogs) parts.graphicDialogs->registerIn(registry);
+    if (parts.state && parts.engine) registerOptionsForm(registry, parts);
+    if (parts.documentDialogs) registerDocumentDialogs(registry, *parts.documentDialogs);
+}
+
+void RegisteredGraphicDialogs::showColorChooser() { registry_.open(kColorChooserName); }
+void RegisteredGraphicDialogs::showFillStyle() { registry_.open(kFillStyleName); }
+
+}  // namespace rpt::designer::ui

@@ -1,0 +1,96 @@
+#include "designer/ui/window_panel_services.h"
+
+#include <QComboBox>
+
+#include "designer/core/attribute_setter.h"
+#include "designer/core/designer_state.h"
+#include "designer/core/font_list.h"
+#include "designer/core/ui_helpers.h"
+#include "designer/ui/panels/side_panel_column.h"
+
+namespace rpt::designer::ui {
+
+WindowPanelServices::WindowPanelServices(DesignerState& state, EngineApi& engine, ToolRegistry& tools, Ports ports)
+    : s_(state), engine_(engine), tools_(tools), ports_(ports) {
+    if (ports_.screen) zoom_.twipsPerPixelY = static_cast<float>(ports_.screen->metrics().twipsPerPixelY);
+}
+
+void WindowPanelServices::SetObjectKind(std::int32_t code) { rpt::designer::SetObjectKind(s_, code); }
+void WindowPanelServices::SetPageExtent() { rpt::designer::SetPageExtent(s_); }
+void WindowPanelServices::EnableEditTools(std::int16_t flag) { rpt::designer::EnableEditTools(s_, tools_, flag != 0); }
+void WindowPanelServices::SetZoomList() { rpt::designer::SetZoomList(s_, tools_, zoom_); }
+void WindowPanelServices::LoadChohyoList() { rpt::designer::LoadChohyoList(s_, tools_, reportLines_); }
+
+void WindowPanelServices::GetPrinterOffset(std::int32_t printerDc) {
+    rpt::designer::GetPrinterOffset(s_, printer_, printerDc);
+}
+
+void WindowPanelServices::ChangeSelectedAttributes(std::int32_t code, std::int32_t value) {
+    rpt::designer::ChangeSelectedAttributes(s_, engine_, AttributeSetterServices{ports_.messages, ports_.screen, canvas_},
+                                            code, value);
+}
+
+// The font name, size and width-ratio lists are the property panel's first three List rows.
+void WindowPanelServices::SetFontList() {
+    if (!panels_ || !ports_.messages) return;
+    PropertyPanel& panel = panels_->propertyPanel();
+    ComboBoxList names(panel.rowList(RowKind::List, 0));
+    ComboBoxList sizes(panel.rowList(RowKind::List, 1));
+    ComboBoxList ratios(panel.rowList(RowKind::List, 2));
+    rpt::designer::SetFontList(s_, engine_, *ports_.messages,
+                               FontChoiceLists{panel.rowList(RowKind::List, 0) ? &names : nullptr,
+                                               panel.rowList(RowKind::List, 1) ? &sizes : nullptr,
+                                               panel.rowList(RowKind::List, 2) ? &ratios : nullptr});
+}
+
+void WindowPanelServices::g_subSetParamWindow() {
+    if (panels_) panels_->propertyPanel().g_subSetParamWindow();
+}
+void WindowPanelServices::InitPropertyPanel() {
+    if (panels_) panels_->propertyPanel().InitPropertyPanel();
+}
+void WindowPanelServices::LoadPropertyRows() {
+    if (panels_) panels_->propertyPanel().LoadPropertyRows();
+}
+
+// The current attributes are what the panel shows, so showing the defaults is the panel's refresh.
+void WindowPanelServices::ShowDefaultProperties() { g_subSetParamWindow(); }
+
+// Each panel lays its controls out in its own resize event, which the toolkit sends whenever the
+// window places it: there is nothing left to run here.
+void WindowPanelServices::SSPanelPage_Resize() {}
+void WindowPanelServices::SSPanelField_Resize() {}
+void WindowPanelServices::SSPanelProp_Resize() {}
+
+// Not joined yet: the selection reader, the field panel's list and combo, the property panel's
+// text checks and fill sample, the form information push and the text and property dialogs.
+void WindowPanelServices::ShowObjectProperties(std::int32_t) { notJoinedYet(); }
+void WindowPanelServices::AddFileFonts(std::int32_t) { notJoinedYet(); }
+std::int32_t WindowPanelServices::ClearFillSampleBox() {
+    notJoinedYet();
+    return 0;  // no device context: the sample is not painted
+}
+void WindowPanelServices::RefreshFillSampleBox() { notJoinedYet(); }
+void WindowPanelServices::ClearFieldNameCombo() { notJoinedYet(); }
+QList<QByteArray> WindowPanelServices::ComboFieldNameItems() {
+    notJoinedYet();
+    return {};
+}
+bool WindowPanelServices::g_blnfunCheckTxtProp() {
+    notJoinedYet();
+    return true;  // no number row is pending
+}
+bool WindowPanelServices::g_blnfuntxtPropTextLostFocus(std::int32_t) {
+    notJoinedYet();
+    return true;
+}
+void WindowPanelServices::PutFormInfo(std::int16_t) { notJoinedYet(); }
+void WindowPanelServices::RefreshFieldList() { notJoinedYet(); }
+void WindowPanelServices::ResizeGraphItems() { notJoinedYet(); }
+void WindowPanelServices::ResizeGraphSeries() { notJoinedYet(); }
+void WindowPanelServices::SetFieldNameCombo() { notJoinedYet(); }
+void WindowPanelServices::SetTextFormValues() { notJoinedYet(); }
+void WindowPanelServices::ShowPropertyDialog() { notJoinedYet(); }
+void WindowPanelServices::StoreLastFieldName(std::int32_t) { notJoinedYet(); }
+
+}  // namespace rpt::designer::ui
