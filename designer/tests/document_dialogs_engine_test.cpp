@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <fstream>
+#include <sstream>
 
 #include <QDir>
 #include <QFile>
@@ -342,5 +343,53 @@ TEST_F(DocumentDialogsThroughEngine, ASectionFormMadeNewNamedAndProtectedPrintsI
     EXPECT_EQ(printed.formName, "請求書フォーム");
     EXPECT_PDF_VALID(pdf);
     EXPECT_NE(print_road::pdfText(pdf, 1).find("明細テキスト"), std::string::npos) << print_road::pdfText(pdf, 1);
+}
+#endif
+
+#ifdef RPT_RPTC_PATH
+// A text five characters wide whose sixth character is "。": with the default lists "。" may not
+// begin a line, so it stays at the end of the first; removed from the head list in the file
+// information dialog, it begins the second line.
+TEST_F(DocumentDialogsThroughEngine, TheHeadListDecidesWhetherAFullStopEndsOrBeginsALine) {
+    struct Case {
+        const char* what;
+        bool removeFullStop;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"default lists", false, {"あいうえお。", "かきくけこ"}},
+        {"full stop removed from the head list", true, {"あいうえお", "。かきくけ", "こ"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        newForm(NewFormKind::SectionForm);
+        FileInfoDialog info(s, engine, {&fakes.canvas, &fakes.panels, &pages, &tools, &messages});
+        info.open();
+        info.clickDefaults();
+        if (c.removeFullStop) {
+            const QString head = QString(defaultKinsokuHead()).remove(QStringLiteral("。"));
+            ASSERT_TRUE(info.editText(FileInfoBox::KinsokuHead, head));
+        }
+        ASSERT_TRUE(info.ok());
+        // 12 point characters are 240 twips wide: five and a half fit the box.
+        s.g_lngTextAttr.Kinsoku = 1;
+        putText(QStringLiteral("あいうえお。かきくけこ"), {1440, 360, 1320, 1200});
+        const QString file = path(QStringLiteral("kinsoku_road.tfm"));
+        QFile::remove(file);
+        ASSERT_TRUE(saveAs(file)) << texts().join(QLatin1Char('\n')).toStdString();
+
+        const std::string pdf = testRootStd() + "/kinsoku_road.pdf";
+        const SectionPrint printed = printSection(file.toStdString(), "ｾｸｼｮﾝ1", pdf);
+        ASSERT_TRUE(printed.error.empty()) << printed.error;
+        EXPECT_PDF_VALID(pdf);
+        std::vector<std::string> lines;
+        std::istringstream text(print_road::pdfText(pdf, 1));
+        for (std::string line; std::getline(text, line);) {
+            // Blanks of the layout and the page's closing form feed are no text.
+            const std::size_t start = line.find_first_not_of(" \f");
+            if (start != std::string::npos) lines.push_back(line.substr(start, line.find_last_not_of(" \f") + 1 - start));
+        }
+        EXPECT_EQ(lines, c.lines) << print_road::pdfText(pdf, 1);
+    }
 }
 #endif

@@ -328,6 +328,8 @@ protected:
         s.g_lngCurPage = 3;
         s.g_lngPageCount = 4;
         s.g_strFormName = QStringLiteral("名前");
+        s.g_strCalcExpression = QStringLiteral("[A]+1");
+        s.g_strQuery = QStringLiteral("SELECT 1");
         s.LabelPrint = 1;
         s.LabelNo0 = 3;
         s.LabelNo1 = 5;
@@ -413,6 +415,8 @@ TEST_F(NewFileTest, PageFormStepsAndState) {
               (std::array{100, 0, 0, 1, 1}));
     EXPECT_TRUE(s.g_strCurrentFile.isEmpty());
     EXPECT_TRUE(s.g_strFormName.isEmpty());
+    EXPECT_TRUE(s.g_strCalcExpression.isEmpty());
+    EXPECT_TRUE(s.g_strQuery.isEmpty());
     EXPECT_EQ(s.g_lngPaperAttr.PaperSize, 5);
     EXPECT_EQ(s.g_lngPaperAttr.PaperOrient, 2);
     EXPECT_EQ(cursor.current, PointerShape::Default);

@@ -5,6 +5,7 @@
 #include "designer/core/designer_state.h"
 #include "designer/core/form_info_dialog.h"
 #include "designer/core/global_defaults.h"
+#include "designer/fakes/fake_dialog_hosts.h"
 #include "designer/fakes/fake_ports.h"
 #include "linked_engine_api.h"
 #include "test_paths.h"
@@ -12,16 +13,6 @@
 using namespace rpt::designer;
 
 namespace {
-
-class NoHost final : public FormInfoHost {
-public:
-    void SetPaperTools(std::int32_t) override {}
-    void SetOrientTools(std::int32_t) override {}
-    void ResetZoomTo100() override {}
-    void SetPageExtent() override {}
-    void ReloadSections() override {}
-    void SetParamWindow() override {}
-};
 
 void startContext(LinkedEngineApi& engine, const QString& name) {
     ASSERT_GT(engine.create(), 0);
@@ -49,7 +40,7 @@ TEST(FormInfoThroughEngine, OkSendsWhatTheSavedFormGivesBack) {
     s.g_lngGridPitchX = s.g_lngGridPitchY = 14400;
     s.g_strFormInfoText = QStringLiteral("SELECT *\r\nFROM 売上");
     RecordingMessages messages;
-    NoHost host;
+    NoFormInfoHost host;
     FormInfoDialog dialog(s, engine, messages, host);
     dialog.open(false);
     dialog.clickPaperSize(5);

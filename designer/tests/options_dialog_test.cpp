@@ -95,6 +95,19 @@ TEST(OptionsDialog, OkWithoutEditAppliesNothing) {
     EXPECT_EQ(f.s.g_strPendingWorkDirectory, QStringLiteral("/elsewhere"));
 }
 
+TEST(OptionsDialog, OnlyTheFirstLoadAfterStartUpCentres) {
+    Fixture f;
+    f.dialog.open();
+    EXPECT_TRUE(f.dialog.centreOnOwner());
+    f.dialog.cancel();
+    f.dialog.open();
+    EXPECT_FALSE(f.dialog.centreOnOwner());
+    // A new start: the defaults routine forgets which dialogs have centred themselves.
+    InitGlobalDefaults(f.s, {});
+    f.dialog.open();
+    EXPECT_TRUE(f.dialog.centreOnOwner());
+}
+
 TEST(OptionsDialog, DefaultPrinterRenewsTheResolutionOnOpening) {
     Fixture f;
     f.s.UseDefaultPrinter = 1;

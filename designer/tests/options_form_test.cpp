@@ -145,6 +145,43 @@ TEST(OptionsForm, EditedAndCancelledLeavesEverySettingUnchanged) {
     EXPECT_TRUE(f.engine.calls().empty());
 }
 
+// The first opening after start-up stands centred over the main window; a later one opens where the
+// last one closed, and a place that left the screen is brought back onto it.
+TEST(OptionsForm, CentredAtTheFirstOpeningLaterWhereItClosed) {
+    Fixture f;
+    FakeScreen screen({1920 * 15, 1080 * 15, 15, 15});
+    QWidget owner;
+    owner.setGeometry(300, 200, 1000, 700);
+    owner.show();
+    auto open = [&] {
+        return std::make_unique<OptionsForm>(f.s, f.engine, f.host,
+                                             OptionsServices{&f.ports.messages, &f.ports.printer, &f.ports.colorDialog,
+                                                             &f.ports.fileDialog, &f.ports.cursor, &screen},
+                                             &owner);
+    };
+    auto first = open();
+    first->show();
+    const QPoint centre = first->frameGeometry().center(), ownerCentre = owner.frameGeometry().center();
+    EXPECT_LE(std::abs(centre.x() - ownerCentre.x()), 1) << centre.x() << " " << ownerCentre.x();
+    EXPECT_LE(std::abs(centre.y() - ownerCentre.y()), 1) << centre.y() << " " << ownerCentre.y();
+    first->move(40, 60);
+    child<QPushButton>(first.get(), "CommandCancel")->click();
+    first.reset();
+
+    auto second = open();
+    second->show();
+    EXPECT_EQ(second->frameGeometry().topLeft(), QPoint(40, 60));
+    second->move(1900, 1070);
+    child<QPushButton>(second.get(), "CommandCancel")->click();
+    second.reset();
+
+    auto third = open();
+    third->show();
+    const QRect r = third->frameGeometry();
+    EXPECT_LE(r.right() + 1, 1920);
+    EXPECT_LE(r.bottom() + 1, 1080 - 25);
+}
+
 TEST(OptionsForm, OkWritesTheSettingsFile) {
     Fixture f;
     auto form = f.form();
@@ -182,6 +219,8 @@ TEST(OptionsForm, FolderButtonGoesThroughThePicker) {
     QDir().mkpath(folder);
     auto form = f.form();
     form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     auto* box = child<QLineEdit>(form.get(), "TextImageDirectory");
     box->setText(QStringLiteral("/no/such/folder"));
     f.host.open.reset();  // OK without opening a folder: the box's own text
@@ -201,6 +240,23 @@ TEST(OptionsForm, FolderButtonGoesThroughThePicker) {
     EXPECT_EQ(form->model().controls().printArea[0], QStringLiteral("12.5"));
     QTest::keyClick(width, Qt::Key_Return);
     EXPECT_EQ(form->focusWidget(), child<QLineEdit>(form.get(), "TextPaperSize1"));
+    // A size box taking the focus, or double-clicked, has its whole text selected.
+    width->setFocus();
+    EXPECT_EQ(width->selectedText(), QStringLiteral("12.5"));
+    width->deselect();
+    QTest::mouseDClick(width, Qt::LeftButton);
+    EXPECT_EQ(width->selectedText(), QStringLiteral("12.5"));
+    // Enter in the name moves to 登録 without registering.
+    auto* freeName = child<QLineEdit>(form.get(), "txtFreeName");
+    QTest::keyClicks(freeName, QStringLiteral("A4 wide"));
+    QTest::keyClick(freeName, Qt::Key_Return);
+    EXPECT_EQ(form->focusWidget(), child<QPushButton>(form.get(), "CommandTouroku"));
+    EXPECT_EQ(form->model().userSizes().size(), std::size_t(f.s.NFreeSizeCount));
+    // A double click selects a whole path, blanks included.
+    auto* image = child<QLineEdit>(form.get(), "TextImageDirectory");
+    image->setText(QStringLiteral("/srv/my images"));
+    QTest::mouseDClick(image, Qt::LeftButton);
+    EXPECT_EQ(image->selectedText(), QStringLiteral("/srv/my images"));
 
     // Typing stops at 20 bytes in the work-file name.
     auto* name = child<QLineEdit>(form.get(), "TextWorkFileName");

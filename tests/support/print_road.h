@@ -33,12 +33,14 @@ struct Options {
     std::string fontConfig = "DEFAULT,fixed.fmi,IPAGothic,ipag.ttf\n";
     std::map<int, std::string> strings;
     std::vector<GridRow> gridRows;
+    std::vector<int> longs;  // tbGetLong items read once page 1 is set
 };
 
 struct Printed {
     bool ok = false;
     int pages = 0;      // pages the runtime drew
     std::string error;  // the first failing call
+    std::map<int, int> longs;  // the tbGetLong answers asked for in Options::longs
 };
 
 namespace detail {
@@ -81,10 +83,12 @@ inline Printed printForm(const std::string& rptcPath, const std::string& form, c
     auto endPage = reinterpret_cast<int (*)(int)>(sym("tbEndPage"));
     auto endDoc = reinterpret_cast<int (*)(int)>(sym("tbEndDoc"));
     auto close = reinterpret_cast<int (*)(int)>(sym("tbClose"));
+    auto getLong = reinterpret_cast<int (*)(int, int)>(sym("tbGetLong"));
     auto fail = [&](const std::string& what, int code) {
         if (out.error.empty()) out.error = what + " " + std::to_string(code);
     };
-    if (!(create && setForm && setString && startDoc && setText && setGrid && draw && endPage && endDoc && close)) {
+    if (!(create && setForm && setString && startDoc && setText && setGrid && draw && endPage && endDoc && close &&
+          getLong)) {
         out.error = "the runtime library lacks a function of the print road";
         ::dlclose(lib);
         return out;
@@ -106,6 +110,8 @@ inline Printed printForm(const std::string& rptcPath, const std::string& form, c
     constexpr int kMaxPages = 10000;
     for (int page = 1; page <= kMaxPages && out.error.empty(); ++page) {
         if (setForm(job, form.c_str(), page, nullptr, 100, 0, 0) != 0) break;  // no further page
+        if (page == 1)
+            for (int item : options.longs) out.longs[item] = getLong(job, item);
         if (static_cast<std::size_t>(page - 1) < fields.size())
             for (const auto& [name, value] : fields[static_cast<std::size_t>(page - 1)])
                 if (int r = setText(job, name.c_str(), value.c_str())) fail("tbSetFieldText " + name, r);

@@ -83,6 +83,9 @@ void NewFileDialog::ok(std::function<void()> unload) {
     s_.g_blnPasswordPending = false;
     if (TextDialogServices* dialogs = services_.neighbours.textDialogs) dialogs->unloadTextDialogs();
     s_.g_strCurrentFile.clear();
+    // The current data field's calculation and query belong to the old document.
+    s_.g_strCalcExpression.clear();
+    s_.g_strQuery.clear();
     s_.g_lngCurPage = 1;
     s_.g_lngPageCount = 1;
     if (services_.shell) services_.shell->Form_Resize();

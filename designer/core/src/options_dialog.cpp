@@ -6,6 +6,7 @@
 #include "designer/core/designer_state.h"
 #include "designer/core/engine_api.h"
 #include "designer/core/global_defaults.h"
+#include "designer/core/line_form.h"  // TakeFirstCentring
 #include "designer/core/neighbours.h"
 #include "designer/core/numbers.h"
 #include "designer/core/paper_values.h"
@@ -178,6 +179,7 @@ std::optional<std::int32_t> OptionsDialog::defaultPrinterDpi() const {
 
 void OptionsDialog::open() {
     if (services_.cursor) services_.cursor->setPointer(PointerShape::Hourglass);
+    centreOnOwner_ = TakeFirstCentring(s_, kOptionsFormName);
     c_ = OptionsControls{};
     c_.grid = MarginGridFromTable(s_);
     // A stored value that no option shows selects none; OK then keeps it.

@@ -126,6 +126,10 @@ void applyWindowRect(QWidget* window, const WindowRect& rect, const ScreenMetric
     window->resize(rect.width / tx, rect.height / ty);
 }
 
+void moveWindowTwips(QWidget* window, const WindowRect& rect, const ScreenMetrics& screen) {
+    window->move(rect.left / std::max(1, screen.twipsPerPixelX), rect.top / std::max(1, screen.twipsPerPixelY));
+}
+
 void SetFormPosition(QWidget* window, const WindowRect& saved, const ScreenMetrics& screen) {
     if (window) applyWindowRect(window, rpt::designer::SetFormPosition(saved, screen), screen);
 }

@@ -23,7 +23,10 @@
 
 #include "designer/core/designer_state.h"
 #include "designer/core/key_filters.h"
+#include "designer/core/placement.h"
+#include "designer/core/ports.h"
 #include "designer/ui/helper_widgets.h"
+#include "designer/ui/qt_ports.h"
 
 namespace rpt::designer::ui {
 namespace {
@@ -76,11 +79,49 @@ private:
     QWidget* next_;
 };
 
+// A double click selects the box's whole text, and so does the box taking the focus when asked.
+class SelectWholeText final : public QObject {
+public:
+    SelectWholeText(QLineEdit* box, bool onFocus) : QObject(box), box_(box), onFocus_(onFocus) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            SelectAllText(box_);
+            return true;
+        }
+        if (onFocus_ && event->type() == QEvent::FocusIn) SelectAllText(box_);
+        return false;
+    }
+
+private:
+    QLineEdit* box_;
+    bool onFocus_;
+};
+
+// Enter in the box moves the focus to `next`; other keys go on to the box's own filters.
+class EnterMovesFocus final : public QObject {
+public:
+    EnterMovesFocus(QWidget* box, QWidget* next) : QObject(box), next_(next) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        next_->setFocus();
+        return true;
+    }
+
+private:
+    QWidget* next_;
+};
+
 }  // namespace
 
 OptionsForm::OptionsForm(DesignerState& state, EngineApi& engine, OptionsHost& host, const OptionsServices& services,
                          QWidget* parent)
-    : QDialog(parent), dialog_(state, engine, host, services) {
+    : QDialog(parent), s_(state), dialog_(state, engine, host, services), screen_(services.screen) {
     setObjectName(QStringLiteral("optionForm"));
     setWindowTitle(kOptionsCaption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -125,6 +166,26 @@ OptionsForm::OptionsForm(DesignerState& state, EngineApi& engine, OptionsHost& h
 
     dialog_.open();
     showControls();
+}
+
+ScreenMetrics OptionsForm::screenMetrics() const { return screen_ ? screen_->metrics() : QtScreen().metrics(); }
+
+void OptionsForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    const ScreenMetrics m = screenMetrics();
+    if (!placed_) {
+        if (dialog_.centreOnOwner() && parentWidget())
+            moveWindowTwips(this, CenterFormOnOwner(windowRectTwips(parentWidget()->window(), m), windowRectTwips(this, m), m), m);
+        else if (s_.g_optionFormPlace.width > 0)
+            moveWindowTwips(this, s_.g_optionFormPlace, m);
+        placed_ = true;
+    }
+    moveWindowTwips(this, KeepFormOnScreen(windowRectTwips(this, m), m), m);
+}
+
+void OptionsForm::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    s_.g_optionFormPlace = windowRectTwips(this, screenMetrics());
 }
 
 void OptionsForm::buildGeneralTab(QWidget* page) {
@@ -202,6 +263,7 @@ void OptionsForm::buildGeneralTab(QWidget* page) {
         auto* label = new QLabel(row.caption, pathFrame);
         auto* box = lineEdit(pathFrame, QString::fromLatin1(row.name), kPathMaxChars[at]);
         new TextBoxFilter(box, TextBoxFilter::Kind::ByteLimit, kPathTypedBytes[at]);
+        new SelectWholeText(box, false);
         paths_[at] = box;
         pathLayout->addWidget(label, line, 0);
         pathLayout->addWidget(box, line, 1);
@@ -266,6 +328,7 @@ void OptionsForm::buildGeneralTab(QWidget* page) {
     checks_[kCheckDataRead]->setToolTip(QStringLiteral("帳票印刷ﾓｰﾄﾞのﾃﾞｰﾀ取得時"));
     dpi_ = lineEdit(checkFrame, QStringLiteral("TextDpi"), 5);
     new TextBoxFilter(dpi_, TextBoxFilter::Kind::ByteLimit, 5);
+    new SelectWholeText(dpi_, false);
     dpi_->hide();  // the resolution frame is not shown
     checkLayout->addWidget(dpi_);
     connect(dpi_, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -315,6 +378,7 @@ void OptionsForm::buildUserSizeTab(QWidget* page) {
     sizeLayout->addWidget(new QLabel(sizeCaptions[0], sizeFrame));
     for (int i = 0; i < 2; ++i) {
         auto* box = lineEdit(sizeFrame, QStringLiteral("TextPaperSize%1").arg(i), 6);
+        new SelectWholeText(box, true);
         paperSize_[static_cast<std::size_t>(i)] = box;
         sizeLayout->addWidget(box);
         sizeLayout->addWidget(new QLabel(sizeCaptions[i + 1], sizeFrame));
@@ -332,6 +396,7 @@ void OptionsForm::buildUserSizeTab(QWidget* page) {
     const std::pair<int, int> cells[] = {{1, 0}, {0, 1}, {1, 2}, {2, 1}};
     for (int i = 0; i < 4; ++i) {
         auto* box = lineEdit(marginFrame, QStringLiteral("TextMargin%1").arg(i), 6);
+        new SelectWholeText(box, true);
         box->setToolTip(marginCaptions[i]);
         margin_[static_cast<std::size_t>(i)] = box;
         marginLayout->addWidget(box, cells[i].first, cells[i].second);
@@ -369,6 +434,7 @@ void OptionsForm::buildUserSizeTab(QWidget* page) {
     remove->setObjectName(QStringLiteral("CommandDelete"));
     layout->addWidget(add, 4, 0);
     layout->addWidget(remove, 4, 1);
+    new EnterMovesFocus(freeName_, add);
     connect(add, &QPushButton::clicked, this, [this] {
         dialog_.registerSize();
         showControls();

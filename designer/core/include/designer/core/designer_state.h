@@ -11,6 +11,7 @@
 #include "designer/core/canvas_interaction.h"
 #include "designer/core/designer_settings.h"
 #include "designer/core/drawing_attributes.h"
+#include "designer/core/placement.h"
 
 namespace rpt::designer {
 
@@ -116,6 +117,7 @@ struct DesignerState : CurrentAttributes, SettingsValues, CanvasInteraction {
 
     // Dialog openers' flags.
     std::map<QString, std::int32_t> g_lngDialogCentred;  // by dialog name: 1 once it centred itself
+    WindowRect g_optionFormPlace;                 // where the options dialog last closed (twips); empty before
     std::int16_t g_intLineTab = 0;                // tab lwform opens on, 0 its first
     std::int16_t g_intColorTarget = 0;            // frmColor sets -1 the fore colour, else the back colour
 };

@@ -22,12 +22,14 @@ class PrinterPort;
 class ColorDialogPort;
 class FileDialogPort;
 class CursorPort;
+class ScreenPort;
 class DocumentDialogServices;
 
 // g_lngDialogResult of the settings dialogs.
 enum DialogResult : std::int32_t { kDialogUnchanged = 0, kDialogEdited = 1, kDialogRedraw = 2 };
 
 inline const QString kOptionsCaption = QStringLiteral("環境設定");
+inline const QString kOptionsFormName = QStringLiteral("optionForm");
 inline constexpr int kOptionsGeneralTab = 1, kOptionsUserSizeTab = 2, kOptionsMarginTab = 3;
 
 // What OK asks of the main window beside the settings.
@@ -48,6 +50,7 @@ struct OptionsServices {
     ColorDialogPort* colorDialog = nullptr;
     FileDialogPort* fileDialog = nullptr;
     CursorPort* cursor = nullptr;  // optional
+    const ScreenPort* screen = nullptr;  // where the widget places itself; the primary screen when none
 };
 
 // The path boxes of the general tab, in the order of their limits below.
@@ -134,6 +137,8 @@ public:
 
     // Loads every tab from the settings; g_lngDialogResult ends 0.
     void open();
+    // Whether this load is the first since start-up, when the dialog centres itself over the main window.
+    bool centreOnOwner() const { return centreOnOwner_; }
     void UpdateFlagOn();
 
     // General tab.
@@ -184,6 +189,7 @@ private:
     OptionsServices services_;
     OptionsControls c_;
     std::vector<UserSizeEntry> sizes_;
+    bool centreOnOwner_ = false;
     bool undoMoved_ = false;        // the user moved the undo scroll bar
     bool userSizesEdited_ = false;  // an entry was registered or deleted
 };

@@ -64,6 +64,8 @@ private:
 // A top-level window's outer position and size in twips, and the window placed from such a rectangle.
 WindowRect windowRectTwips(const QWidget* window, const ScreenMetrics& screen);
 void applyWindowRect(QWidget* window, const WindowRect& rect, const ScreenMetrics& screen);
+// Moves a window to the rectangle's corner, keeping its size.
+void moveWindowTwips(QWidget* window, const WindowRect& rect, const ScreenMetrics& screen);
 // SetFormPosition on a window: its saved twips placed inside the screen.
 void SetFormPosition(QWidget* window, const WindowRect& saved, const ScreenMetrics& screen);
 // PlaceDialogBesideCanvas on a dialog: beside the last canvas click, with the main window's outer

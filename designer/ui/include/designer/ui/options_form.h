@@ -8,6 +8,7 @@
 
 #include "designer/core/folder_picker.h"
 #include "designer/core/options_dialog.h"
+#include "designer/core/placement.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -35,6 +36,12 @@ public:
     // Shows the model's controls in the widgets (without raising their edit signals).
     void showControls();
 
+protected:
+    // Centred over the main window at the first load after start-up, later where it last closed;
+    // kept on the screen always.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void buildGeneralTab(QWidget* page);
     void buildUserSizeTab(QWidget* page);
@@ -43,7 +50,12 @@ private:
     void cancelClicked();
     void focusRefused();
 
+    ScreenMetrics screenMetrics() const;
+
+    DesignerState& s_;
     OptionsDialog dialog_;
+    const ScreenPort* screen_ = nullptr;
+    bool placed_ = false;
     bool showing_ = false;
     QTabWidget* tabs_ = nullptr;
     std::array<QPushButton*, 3> colors_{};
