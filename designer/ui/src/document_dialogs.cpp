@@ -19,6 +19,7 @@
 #include "designer/core/designer_state.h"
 #include "designer/core/dialog_registry.h"
 #include "designer/core/key_filters.h"
+#include "designer/core/options_dialog.h"
 #include "designer/ui/helper_widgets.h"
 #include "platform/services.h"
 
@@ -384,7 +385,7 @@ void DocumentDialogsUi::showNewFile() {
 }
 
 void DocumentDialogsUi::showOptionForm() {
-    if (services_.otherDialogs) services_.otherDialogs->open(QStringLiteral("optionForm"));
+    if (services_.otherDialogs) services_.otherDialogs->open(kOptionsFormName);
 }
 
 void DocumentDialogsUi::showPaperInfo(bool, std::int32_t) {

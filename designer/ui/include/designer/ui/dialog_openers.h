@@ -21,7 +21,6 @@ namespace rpt::designer::ui {
 
 class GraphicDialogs;
 
-inline const QString kOptionsFormName = QStringLiteral("optionForm");
 inline const QString kFileInfoName = QStringLiteral("FileInfo");
 inline const QString kPasswordName = QStringLiteral("frmPassword");
 inline const QString kPassNewName = QStringLiteral("frmPassNew");
