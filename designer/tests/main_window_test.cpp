@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "designer/fakes/fake_engine_api.h"
@@ -179,8 +180,8 @@ TEST(MainWindow, ViewAndModeToolsRunTheirCommands) {
     EXPECT_FALSE(checked(tools, "ID_DispFormPrint"));
 
     // The field panel is hidden for report printing only: its setting stays and brings it back.
-    QWidget fieldPanel(&window);
-    window.controls().setPanel(ViewWindow::Panel::Field, &fieldPanel);
+    // The panels follow their settings in the deferred layout pass.
+    QWidget& fieldPanel = window.sidePanels().fieldPanel();
     state.DispField = 1;
     tools.setState(QStringLiteral("ID_DispField"), 1);
     fieldPanel.show();
@@ -188,6 +189,7 @@ TEST(MainWindow, ViewAndModeToolsRunTheirCommands) {
     state.g_strCurrentFile = QStringLiteral("/forms/saved.tfm");
     window.toolbar().action(QStringLiteral("ID_DispFormPrint"))->trigger();
     EXPECT_EQ(state.g_lngReportPrintMode, 1);
+    EXPECT_TRUE(fakes.timers.fire(kFormResizeTimer));
     EXPECT_FALSE(fieldPanel.isVisible());
     EXPECT_EQ(state.DispField, 1);
     EXPECT_FALSE(window.menuBar()->isEnabled());
@@ -197,6 +199,7 @@ TEST(MainWindow, ViewAndModeToolsRunTheirCommands) {
 
     window.toolbar().action(QStringLiteral("ID_DispFormCreate"))->trigger();
     EXPECT_EQ(state.g_lngReportPrintMode, 0);
+    EXPECT_TRUE(fakes.timers.fire(kFormResizeTimer));
     EXPECT_TRUE(fieldPanel.isVisible());
     EXPECT_TRUE(checked(tools, "ID_DispField"));
     EXPECT_TRUE(fakes.timers.fire(kEditModeTimer));
@@ -204,6 +207,7 @@ TEST(MainWindow, ViewAndModeToolsRunTheirCommands) {
 
     // The user hides it in form design: the setting follows.
     window.toolbar().action(QStringLiteral("ID_DispField"))->trigger();
+    EXPECT_TRUE(fakes.timers.fire(kFormResizeTimer));
     EXPECT_FALSE(fieldPanel.isVisible());
     EXPECT_EQ(state.DispField, 0);
 }
@@ -237,4 +241,68 @@ TEST(MainWindow, APressAndADragOnTheDrawingSurfaceRunTheCanvasHandlers) {
     for (const auto& call : engine.calls()) boxDrawn = boxDrawn || call.name == "zevDrawSingleBox";
     EXPECT_TRUE(boxDrawn);
     QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(40, 50));
+}
+
+// The client area at 1280 x 800 pixels: for each set of shown panels every control sits at its
+// layout rectangle converted at the screen's 15 twips a pixel, the column ends 20 twips short of
+// the right edge and a shown property panel ends 90 twips below the canvas frame.
+TEST(MainWindow, TheClientAreaIsPlacedFromTheLayoutForEachSetOfPanels) {
+    FakeEngineApi engine;
+    DesignerState state;
+    FakePorts fakes;
+    ToolRegistry tools;
+    ui::MainWindow window(engine, state, fakes.ports(), tools);
+    window.resize(1280, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int tpp = fakes.screen.metrics().twipsPerPixelX;
+    ASSERT_EQ(tpp, fakes.screen.metrics().twipsPerPixelY);
+    ui::WindowLayoutView& view = window.layoutView();
+    QWidget* page = &window.sidePanels().pagePanel();
+    QWidget* field = &window.sidePanels().fieldPanel();
+    QWidget* prop = &window.sidePanels().propertyPanel();
+    for (int flags = 0; flags < 8; ++flags) {
+        SCOPED_TRACE(flags);
+        state.DispPage = flags & 1;
+        state.DispField = (flags >> 1) & 1;
+        state.DispProp = (flags >> 2) & 1;
+        window.windowLayout().m_subArrangePanels();
+        window.windowLayout().Form_Resize();
+        ASSERT_TRUE(fakes.timers.fire(kFormResizeTimer));
+        const MainLayout& l = window.windowLayout().layout();
+        EXPECT_EQ(window.canvasArea().geometry(), ui::PixelsOf(l.frame, tpp, tpp));
+        const struct {
+            QWidget* widget;
+            const LayoutRect& rect;
+            bool shown;
+        } panels[] = {{page, l.page, state.DispPage == 1}, {field, l.field, state.DispField == 1},
+                      {prop, l.prop, state.DispProp == 1}};
+        for (const auto& p : panels) {
+            EXPECT_EQ(p.widget->isVisible(), p.shown);
+            if (!p.shown) continue;
+            EXPECT_EQ(p.widget->geometry(), ui::PixelsOf(p.rect, tpp, tpp));
+            EXPECT_EQ(p.rect.right(), window.centralWidget()->width() * tpp - 20);
+        }
+        if (state.DispProp == 1) {
+            EXPECT_EQ(l.prop.bottom(), l.frame.bottom() + 90);
+        }
+        if (flags == 0) {
+            EXPECT_EQ(window.canvasArea().width(), window.centralWidget()->width());
+        }
+        EXPECT_EQ(view.splitterStrip(Splitter::First)->isVisible(), state.DispPage == 1 && flags > 1);
+        EXPECT_EQ(view.splitterStrip(Splitter::Second)->isVisible(), state.DispField == 1 && state.DispProp == 1);
+    }
+
+    // A drag of the vertical splitter shows its bar, which the frame follows on release.
+    QWidget* strip = view.splitterStrip(Splitter::Vertical);
+    EXPECT_EQ(strip->cursor().shape(), Qt::SizeHorCursor);
+    const int frameWidth = window.canvasArea().width();
+    QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(1, 10));
+    EXPECT_TRUE(view.dragBar(Splitter::Vertical)->isVisible());
+    QMouseEvent move(QEvent::MouseMove, QPointF(-199, 10), strip->mapToGlobal(QPointF(-199, 10)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(strip, &move);
+    QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(-199, 10));
+    EXPECT_FALSE(view.dragBar(Splitter::Vertical)->isVisible());
+    EXPECT_EQ(window.canvasArea().width(), frameWidth - 199);
 }

@@ -4,9 +4,10 @@
 #include <map>
 
 #include <QApplication>
-#include <QDockWidget>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
+#include <QTableWidget>
 
 #include "designer/core/edit_tools.h"
 #include "designer/core/keyboard_nudge.h"
@@ -66,6 +67,9 @@ MainWindow::MainWindow(EngineApi& engine, DesignerState& state, Ports ports, Too
     const FormFileServices commandServices{ports_, neighbours(), this, nullptr, status_, &tools_};
     fileCommands_ = std::make_unique<FileCommands>(state_, engine_, *pages_, *fields_, *formFiles_, commandServices);
     controls_ = std::make_unique<MainWindowControls>(*this, state_);
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("ClientArea"));
+    setCentralWidget(client_);
     addSidePanels();
     buildCanvasArea();
     view_ = std::make_unique<ViewSettings>(
@@ -110,7 +114,7 @@ MainWindow::MainWindow(EngineApi& engine, DesignerState& state, Ports ports, Too
     tools_.setEvents(this);
     // The zoom list of the form kind, at 100 %.
     panelServices_->SetZoomList();
-    splitCanvasAndPanels();
+    buildLayout();
     qApp->installEventFilter(this);
 }
 
@@ -119,7 +123,15 @@ MainWindow::~MainWindow() {
     tools_.setEvents(nullptr);
     canvasServices_->setDelegate(nullptr);
     panelServices_->attach(nullptr);
-    // The panels show the pages and reach the tools: they go before the members they use.
+    // A tick still pending must not reach the layout after it is gone.
+    if (ports_.timers)
+        for (const QString& timer : {kFormResizeTimer, kToolbarTimer, kFormCreateTimer}) ports_.timers->stop(timer);
+    layoutView_->setLayout(nullptr);
+    // The panels show the pages and reach the tools: they go before the members they use, and
+    // before the column that holds their shared titles.
+    delete &sidePanels_->pagePanel();
+    delete &sidePanels_->fieldPanel();
+    delete &sidePanels_->propertyPanel();
     delete sidePanels_;
     sidePanels_ = nullptr;
     // The canvas area's page selector and images follow the pages and the contexts: it goes next.
@@ -127,24 +139,63 @@ MainWindow::~MainWindow() {
     canvasServices_->attach(nullptr, nullptr, nullptr);
 }
 
-// The side panels in one column right of the canvas, without a title bar of its own.
+// The side panels right of the canvas, each placed by the layout in the client area.
 void MainWindow::addSidePanels() {
     const ScreenPort* screen = ports_.screen ? ports_.screen : &fallbackScreen;
-    canvasMenu_ = std::make_unique<CanvasMenuView>(this);
     sidePanels_ = new SidePanelColumn(
-        state_, SidePanelColumnServices{screen, pages_.get(), &tools_, controls_.get(), controls_.get(), neighbours()});
-    auto* dock = new QDockWidget(this);
-    dock->setObjectName(QStringLiteral("SidePanelDock"));
-    dock->setTitleBarWidget(new QWidget(dock));
-    dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
-    dock->setWidget(sidePanels_);
-    addDockWidget(Qt::RightDockWidgetArea, dock);
+        state_, SidePanelColumnServices{screen, pages_.get(), &tools_, controls_.get(), controls_.get(), neighbours()},
+        client_);
+    sidePanels_->setObjectName(QStringLiteral("SidePanelTitles"));
+    for (QWidget* panel : {static_cast<QWidget*>(&sidePanels_->pagePanel()), static_cast<QWidget*>(&sidePanels_->fieldPanel()),
+                           static_cast<QWidget*>(&sidePanels_->propertyPanel())}) {
+        const bool shown = !panel->isHidden();
+        panel->setParent(client_);
+        panel->setVisible(shown);
+    }
+    sidePanels_->hide();
     controls_->setPanel(ViewWindow::Panel::Page, &sidePanels_->pagePanel());
     controls_->setPanel(ViewWindow::Panel::Field, &sidePanels_->fieldPanel());
     controls_->setPanel(ViewWindow::Panel::Property, &sidePanels_->propertyPanel());
     controls_->setPageTitleLabel(sidePanels_->pagePanel().title());
     controls_->setFieldTitle(sidePanels_->fieldPanel().title());
     panelServices_->attach(sidePanels_);
+}
+
+// The canvas frame and the panels placed from the layout's rectangles; the saved shares of the
+// width and of the frame's height, then the default arrangement of the shown panels.
+void MainWindow::buildLayout() {
+    const ScreenMetrics screen = (ports_.screen ? *ports_.screen : static_cast<const ScreenPort&>(fallbackScreen)).metrics();
+    layoutView_ = new WindowLayoutView(*this, *client_, screen.twipsPerPixelX, screen.twipsPerPixelY);
+    WindowLayoutView::Controls controls;
+    controls.frame = canvasArea_;
+    controls.page = &sidePanels_->pagePanel();
+    controls.field = &sidePanels_->fieldPanel();
+    controls.prop = &sidePanels_->propertyPanel();
+    controls.innerControls.push_back(sidePanels_->propertyPanel().rowsFrame());
+    controls.innerControls.push_back(sidePanels_->propertyPanel().rowsSurface());
+    controls.innerControls.push_back(sidePanels_->pagePanel().tree());
+    controls.innerControls.push_back(sidePanels_->fieldPanel().spread());
+    layoutView_->setControls(std::move(controls));
+    WindowLayoutServices services;
+    services.ports = ports_;
+    services.neighbours = neighbours();
+    services.tools = &tools_;
+    services.setPageList = [this] { pages_->SetPageList(); };
+    layout_ = std::make_unique<WindowLayout>(state_, *layoutView_, std::move(services));
+    layoutView_->setLayout(layout_.get());
+    controls_->setLayoutController(layout_.get());
+    if (QLayout* frameLayout = QMainWindow::layout()) frameLayout->activate();
+    layout_->applyRatios(state_.PanelMainWidthRatio, state_.PanelPageHeightRatio);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (layout_) layout_->Form_Resize();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && layout_) layout_->Form_Resize();
 }
 
 // The router hands the Edit commands, the tool choice and the page scroller's change to the
@@ -155,6 +206,7 @@ void MainWindow::joinCanvasCommands() {
         WindowCanvasParts{edit_.get(), drawingTools_.get(), pages_.get(), canvasServices_.get(), panelServices_.get(),
                           ports_.cursor});
     canvasServices_->setDelegate(canvasCommands_.get());
+    canvasMenu_ = std::make_unique<CanvasMenuView>(this);
 }
 
 void MainWindow::joinDialogs() {
@@ -190,22 +242,14 @@ void MainWindow::runCanvasMenuItem(CanvasMenuItem item) {
     RunCanvasMenuItem(state_, item, services);
 }
 
-// The canvas frame takes its share of the width (PanelMainWidthRatio %), the side panels the rest.
-void MainWindow::splitCanvasAndPanels() {
-    auto* dock = findChild<QDockWidget*>(QStringLiteral("SidePanelDock"));
-    if (!dock) return;
-    const int ratio = std::clamp(state_.PanelMainWidthRatio, 1, 99);
-    resizeDocks({dock}, {width() * (100 - ratio) / 100}, Qt::Horizontal);
-}
-
-// The canvas area fills the window's centre; its view lays it out on every resize.
+// The canvas area is the canvas frame of the client area; its view lays it out on every resize.
 void MainWindow::buildCanvasArea() {
     const int twipsPerPixel = std::max(1, ports_.screen ? ports_.screen->metrics().twipsPerPixelX : 15);
     contexts_ = std::make_unique<ImageDrawingContexts>(kTwipsPerInch / twipsPerPixel);
     enginePush_ = std::make_unique<EngineSettingsPush>(
         state_, engine_, EngineSettingsPushServices{contexts_.get(), ports_.screen, ports_.messages});
-    canvasArea_ = new CanvasArea(twipsPerPixel, status_->positionPanel(), new PageScrollerBar(pages_->VScrollPage()));
-    setCentralWidget(canvasArea_);
+    canvasArea_ = new CanvasArea(twipsPerPixel, status_->positionPanel(), new PageScrollerBar(pages_->VScrollPage()),
+                                 client_);
     // The engine draws into the area's images through contexts bound to them.
     canvasArea_->setImageBinders(
         [this](QImage* image) {
@@ -343,6 +387,10 @@ bool MainWindow::runViewCommand(const QString& id) {
         return true;
     }
     const bool pressed = tools_.tool(id).state == 1;
+    if (id == QLatin1String("ID_DispPage") || id == QLatin1String("ID_DispSection")) {
+        layout_->m_subShowPagePanel();
+        return true;
+    }
     if (id == QLatin1String("ID_DispField")) {
         controls_->m_subShowFieldPanel(pressed);
         return true;

@@ -7,6 +7,7 @@
 #include <QStatusBar>
 
 #include "designer/core/designer_state.h"
+#include "designer/core/window_layout.h"
 #include "designer/ui/canvas_area.h"
 
 namespace rpt::designer::ui {
@@ -67,6 +68,10 @@ void MainWindowControls::resetFieldTitleColor() {
 }
 
 void MainWindowControls::relayoutAtSplitter() {
+    if (layout_) {
+        layout_->relayoutAtSplitter();
+        return;
+    }
     if (QLayout* layout = window_.layout()) {
         layout->invalidate();
         layout->activate();
@@ -74,14 +79,23 @@ void MainWindowControls::relayoutAtSplitter() {
 }
 
 // In report-print mode the panels are hidden for the mode only: the settings keep what the user
-// chose, so that form design brings them back.
+// chose, so that form design brings them back. The layout shows the panels by their settings in
+// its deferred pass.
 void MainWindowControls::m_subShowFieldPanel(bool show) {
+    if (layout_) {
+        layout_->m_subShowFieldPanel(show);
+        return;
+    }
     if (s_.g_lngReportPrintMode == 0) s_.DispField = show ? 1 : 0;
     setPanelVisible(Panel::Field, show);
     relayoutAtSplitter();
 }
 
 void MainWindowControls::m_subShowPropPanel(bool show) {
+    if (layout_) {
+        layout_->m_subShowPropPanel(show);
+        return;
+    }
     if (s_.g_lngReportPrintMode == 0) s_.DispProp = show ? 1 : 0;
     setPanelVisible(Panel::Property, show);
     relayoutAtSplitter();

@@ -28,6 +28,7 @@
 #include "designer/core/tool_registry.h"
 #include "designer/core/toolbar_state.h"
 #include "designer/core/view_settings.h"
+#include "designer/core/window_layout.h"
 #include "designer/core/window_modes.h"
 #include "designer/ui/canvas_area.h"
 #include "designer/ui/canvas_menu_view.h"
@@ -40,6 +41,7 @@
 #include "designer/ui/status_view.h"
 #include "designer/ui/toolbar_view.h"
 #include "designer/ui/window_canvas_commands.h"
+#include "designer/ui/window_layout_view.h"
 #include "designer/ui/window_panel_services.h"
 
 namespace rpt::designer::ui {
@@ -66,6 +68,8 @@ public:
     WindowModes& windowModes() { return *windowModes_; }
     EditCommands& editCommands() { return *edit_; }
     SidePanelServices& panelServices() { return *panelServices_; }
+    WindowLayout& windowLayout() { return *layout_; }
+    WindowLayoutView& layoutView() { return *layoutView_; }
     DialogRegistry& dialogs() { return dialogs_; }
     CanvasMenuView& canvasMenu() { return *canvasMenu_; }
     // Runs a canvas menu item as its choice in the menu does.
@@ -75,6 +79,8 @@ protected:
     // The window sees every key before its controls: the arrows move the selection, and the key
     // still goes on to the control that has the focus.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // ShellOperations.
@@ -85,7 +91,9 @@ private:
     void SetPaperTools(std::int32_t code) override { view_->SetPaperTools(code); }
     void SetGridIndexX(std::int32_t step) override { view_->SetGridIndexX(step); }
     void SetGridIndexY(std::int32_t step) override { view_->SetGridIndexY(step); }
-    void Form_Resize() override { controls_->relayoutAtSplitter(); }
+    void Form_Resize() override {
+        if (layout_) layout_->Form_Resize();
+    }
     void SelectDrawTool(std::int32_t code) override { controls_->SelectDrawTool(code); }
     bool pagePanelVisible() override { return sidePanels_ && !sidePanels_->pagePanel().isHidden(); }
     // PageChangeOperations.
@@ -106,7 +114,7 @@ private:
     // The command of a menu tool that opens a dialog; false for a tool that opens none.
     bool runDialogCommand(const QString& id);
     void connectCanvasPointer();
-    void splitCanvasAndPanels();
+    void buildLayout();
     // Runs the View or mode command of the tool; false for a tool that is none of them.
     bool runViewCommand(const QString& id);
     void addSidePanels();
@@ -131,7 +139,12 @@ private:
     std::unique_ptr<ViewSettings> view_;
     std::unique_ptr<ToolbarState> toolbarState_;
     std::unique_ptr<ModeCommands> modes_;
+    // The central widget: the canvas frame, the side panels and the splitters, placed by the layout.
+    QWidget* client_ = nullptr;
+    // Holds the panels' shared titles; the panels themselves sit in the client area.
     SidePanelColumn* sidePanels_ = nullptr;
+    WindowLayoutView* layoutView_ = nullptr;
+    std::unique_ptr<WindowLayout> layout_;
     std::unique_ptr<ImageDrawingContexts> contexts_;
     std::unique_ptr<EngineSettingsPush> enginePush_;
     CanvasArea* canvasArea_ = nullptr;

@@ -19,6 +19,7 @@ class QWidget;
 
 namespace rpt::designer {
 struct DesignerState;
+class WindowLayout;
 }
 
 namespace rpt::designer::ui {
@@ -34,6 +35,8 @@ public:
     void setPageTitleLabel(QLabel* label);
     void setFieldTitle(QWidget* title);
     void setCanvas(CanvasArea* canvas);
+    // The window's layout: the panel commands and the layout at the splitter go to it.
+    void setLayoutController(WindowLayout* layout) { layout_ = layout; }
     // The drawing-tool choice, owned by the drawing tools.
     void setDrawToolSelector(std::function<void(std::int32_t)> select) { selectDrawTool_ = std::move(select); }
     // True from the magnifier's start until the canvas takes its click.
@@ -64,6 +67,7 @@ private:
     QPointer<QLabel> pageTitle_;
     QPointer<QWidget> fieldTitle_;
     QPointer<CanvasArea> canvas_;
+    WindowLayout* layout_ = nullptr;
     std::function<void(std::int32_t)> selectDrawTool_;
     bool magnifierPending_ = false;
 };
