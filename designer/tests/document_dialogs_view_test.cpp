@@ -19,20 +19,12 @@
 #include "designer/fakes/fake_neighbours.h"
 #include "designer/fakes/fake_ports.h"
 #include "designer/ui/document_dialogs.h"
+#include "typed_keys.h"
 
 using namespace rpt::designer;
 using namespace rpt::designer::ui;
 
 namespace {
-
-void type(QWidget* box, const QString& text) {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &release);
-    }
-}
 
 void pressEnter(QWidget* box) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));

@@ -312,10 +312,13 @@ TEST(FormInfoDialog, LabelSheetsAreWrittenOnlyByOk) {
     EXPECT_EQ(f.dialog.controls().labelNames, QStringList{QStringLiteral("名札")});
     EXPECT_FALSE(f.dialog.registerLabelSheet(QStringLiteral("名札")));  // a duplicate name
 
-    // Cancelling after registering closes without a question and writes nothing.
+    // Cancelling after registering asks as after an edit; No keeps the dialog, Yes writes nothing.
     const std::size_t asked = f.messages.shown.size();
+    f.messages.answers = {MessageAnswer::No, MessageAnswer::Yes};
+    EXPECT_FALSE(f.dialog.cancel());
     EXPECT_TRUE(f.dialog.cancel());
-    EXPECT_EQ(f.messages.shown.size(), asked);
+    ASSERT_EQ(f.messages.shown.size(), asked + 2);
+    EXPECT_EQ(f.messages.shown.back().text, QStringLiteral("保存しないで終了してもよろしいですか。"));
     EXPECT_FALSE(QFile::exists(f.s.LabelDefineFile));
 
     f.dialog.open(false);
@@ -383,3 +386,105 @@ TEST(FormInfoDialog, TheLabelTabFollowsTheUnitAndTheCheckBox) {
 }
 
 }  // namespace
+
+TEST(FormInfoDialog, AFailedSheetWriteKeepsTheDialogOpenWithNothingStored) {
+    Fixture f(QStringLiteral("form_info_write_fails"));
+    f.dialog.open(true);
+    // A folder comes to stand at the file's path: the replacing rename cannot succeed.
+    ASSERT_TRUE(QDir().mkpath(f.s.LabelDefineFile));
+    f.dialog.clickLabelCheck(true);
+    f.dialog.editLabelSize(0, "50");
+    f.dialog.editLabelSize(1, "30");
+    ASSERT_TRUE(f.dialog.registerLabelSheet(QStringLiteral("名札")));
+    const PaperAttributes before = f.s.g_lngPaperAttr;
+    EXPECT_FALSE(f.dialog.ok());
+    EXPECT_EQ(f.messages.shown.back().text, QStringLiteral("ラベル定義ファイルの書込みに失敗しました。"));
+    EXPECT_TRUE(f.putCalls().empty());
+    EXPECT_TRUE(f.host.log.isEmpty());
+    EXPECT_EQ(f.s.LabelPrint, 0);
+    EXPECT_EQ(f.s.g_lngPaperAttr.PaperWidth, before.PaperWidth);
+    EXPECT_EQ(f.s.g_lngPaperAttr.DrawMarginX, before.DrawMarginX);
+    EXPECT_EQ(f.s.g_lngModified, 0);
+    // With the way cleared the same OK stores everything and writes the sheet.
+    ASSERT_TRUE(QDir(f.s.LabelDefineFile).removeRecursively());
+    EXPECT_TRUE(f.dialog.ok());
+    EXPECT_TRUE(QFile::exists(f.s.LabelDefineFile));
+    EXPECT_EQ(f.putCalls().size(), 1u);
+    EXPECT_EQ(f.s.LabelPrint, -1);
+}
+
+TEST(FormInfoDialog, LabelLengthsLeftByTheFocusTakeTheTabsPattern) {
+    Fixture f;
+    f.s.LabelPrint = -1;
+    f.dialog.open(false);
+    // Before the label tab was first shown there is no pattern: the text stays.
+    f.dialog.editLabelSize(0, "50");
+    f.dialog.leaveLabelSize(0);
+    EXPECT_EQ(f.dialog.controls().labelSize[0], QStringLiteral("50"));
+    f.dialog.selectTab(kFormInfoLabelTab);
+    f.dialog.leaveLabelSize(0);
+    f.dialog.editLabelGap(1, "3");
+    f.dialog.resetState();
+    f.dialog.leaveLabelGap(1);
+    EXPECT_EQ(f.dialog.controls().labelSize[0], QStringLiteral("50.0"));
+    EXPECT_EQ(f.dialog.controls().labelGap[1], QStringLiteral("3.0"));
+    EXPECT_EQ(f.dialog.state(), kFormInfoEdited);  // the rewritten text is a change
+    // A text already in the pattern is left alone: no change.
+    f.dialog.resetState();
+    f.dialog.leaveLabelGap(1);
+    EXPECT_EQ(f.dialog.state(), kFormInfoUnchanged);
+}
+
+class RecordingView final : public FormInfoViewRefresh {
+public:
+    void ScrollToOrigin() override { log << QStringLiteral("ScrollToOrigin"); }
+    void RefreshView() override { log << QStringLiteral("RefreshView"); }
+    void RedrawCanvas() override { log << QStringLiteral("RedrawCanvas"); }
+    void SetMainCaption() override { log << QStringLiteral("SetMainCaption"); }
+    void SetScrollSteps() override { log << QStringLiteral("SetScrollSteps"); }
+    QStringList log;
+};
+
+TEST(FormInfoDialog, TheOpenerRefreshesTheMainWindowOnlyAfterAChange) {
+    struct Case {
+        const char* what;
+        std::function<void(FormInfoDialog&)> user;
+        bool refreshed;
+    };
+    const Case cases[] = {
+        {"closed untouched", [](FormInfoDialog& d) { EXPECT_TRUE(d.cancel()); }, false},
+        {"edited and cancelled", [](FormInfoDialog& d) {
+             d.editMargin(0, "20");
+             EXPECT_TRUE(d.cancel());
+         }, true},
+        {"edited and stored", [](FormInfoDialog& d) {
+             d.editMargin(0, "20");
+             EXPECT_TRUE(d.ok());
+         }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        f.messages.answers = {MessageAnswer::Yes};
+        RecordingView view;
+        RecordingCursor cursor;
+        f.s.g_lngFullRedraw = 0;
+        bool shown = false;
+        ShowPaperInfo(f.dialog, true, [&] {
+            shown = true;
+            EXPECT_EQ(f.dialog.controls().selectedTab, kFormInfoLabelTab);
+            EXPECT_EQ(f.dialog.state(), kFormInfoUnchanged);
+            EXPECT_EQ(cursor.current, PointerShape::Default);
+            c.user(f.dialog);
+        }, f.s, f.engine, view, &cursor);
+        EXPECT_TRUE(shown);
+        const QStringList refresh{"ScrollToOrigin", "RefreshView", "RedrawCanvas", "SetMainCaption", "SetScrollSteps"};
+        EXPECT_EQ(view.log, c.refreshed ? refresh : QStringList{});
+        EXPECT_EQ(f.s.g_lngFullRedraw, c.refreshed ? 1 : 0);
+        EXPECT_EQ(f.dialog.state(), kFormInfoUnchanged);
+        EXPECT_EQ(cursor.current, PointerShape::Default);
+        bool clipCleared = false;
+        for (const auto& call : f.engine.calls()) clipCleared = clipCleared || call.name == "zevPutClipInfo";
+        EXPECT_EQ(clipCleared, c.refreshed);
+    }
+}

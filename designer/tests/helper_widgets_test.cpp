@@ -19,23 +19,11 @@
 #include "platform/gdi.h"
 #include "platform/printer.h"
 #include "test_paths.h"
+#include "typed_keys.h"
 
 using namespace rpt::designer;
 using namespace rpt::designer::ui;
 
-namespace {
-
-// Types each character as a key press carrying its text (QTest maps only ASCII to keys).
-void type(QWidget* box, const QString& text) {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &release);
-    }
-}
-
-}  // namespace
 
 TEST(ComboBoxList, TheClickHandlerStandsAsideWhileCodeSelects) {
     DesignerState s;

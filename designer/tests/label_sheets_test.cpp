@@ -116,7 +116,9 @@ TEST(LabelSheetLine, OnlyLinesTheDialogCanShowAreAccepted) {
         {"n,5,0,1,0,11906,16838,11339,16271,283,283,5669,2710,0,0,2,41,-1", false},  // labels down
         {"n,5,0,1,0,11906,16838,11339,16271,-283,283,5669,2710,0,0,2,6,-1", false},  // negative margin
         {"n,5,0,1,0,11906,16838,11339,16271,283,283,5669,2710,0,-1,2,6,-1", false},  // negative gap
-        {"n,5,3,1,0,11906,16838,11339,16271,283,283,5669,2710,0,0,2,6,-1", false},   // index beyond 3 sizes
+        {"n,11,3,1,0,11906,16838,11339,16271,283,283,5669,2710,0,0,2,6,-1", false},  // index beyond 3 sizes
+        {"n,5,3,1,0,11906,16838,11339,16271,283,283,5669,2710,0,0,2,6,-1", true},    // carried by a standard paper
+        {"n,5,30,1,0,11906,16838,11339,16271,283,283,5669,2710,0,0,2,6,-1", false},  // beyond any setting
         {"n,5,-2,1,0,11906,16838,11339,16271,283,283,5669,2710,0,0,2,6,-1", false},
         {"n,5,-1,1,0,11906,16838,11339,16271,283,283,5669,2710,0,0,2,6,-1", true},
         {"n,11,2,1,0,11906,16838,11339,16271,283,283,5669,2710,0,0,2,6,-1", true},
@@ -214,9 +216,9 @@ TEST(LabelDefinitionFile, AMalformedLineIsListedButRefusedWhenApplied) {
                                   {kLabelSheetInvalidMessage, kFormInfoTitle, MessageIcon::Exclamation, MessageButtons::Ok}}));
     messages.shown.clear();
     EXPECT_TRUE(table.valuesToApply(1, 1, messages).has_value());
-    EXPECT_FALSE(table.valuesToApply(1, 0, messages).has_value());  // its user-size index is beyond no sizes
-    EXPECT_EQ(messages.shown.size(), 1u);
-    messages.shown.clear();
+    // A standard paper applies whatever user sizes there are: its index is only carried along.
+    EXPECT_TRUE(table.valuesToApply(1, 0, messages).has_value());
+    EXPECT_TRUE(messages.shown.empty());
     EXPECT_FALSE(table.valuesToApply(2, 1, messages).has_value());  // no entry chosen: nothing, no message
     EXPECT_TRUE(messages.shown.empty());
 }

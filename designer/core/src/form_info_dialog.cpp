@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "designer/core/designer_state.h"
+#include "designer/core/dirty_rect.h"
 #include "designer/core/engine_api.h"
 #include "designer/core/engine_settings_push.h"
+#include "designer/core/file_info_dialog.h"
 #include "designer/core/global_defaults.h"
 #include "designer/core/label_sample.h"
 #include "designer/core/numbers.h"
@@ -282,6 +284,20 @@ void FormInfoDialog::editLabelGap(int i, const QString& text) {
     state_ = kFormInfoEdited;
 }
 
+void FormInfoDialog::leaveLabelLength(std::array<QString, 2>& texts, int i) {
+    if (i < 0 || i > 1 || c_.labelFormat.isEmpty()) return;  // no pattern before the label tab was shown
+    const auto a = static_cast<std::size_t>(i);
+    const QString formatted = Format(Val(texts[a]), c_.labelFormat);
+    if (formatted == texts[a]) return;
+    // The new text is a change of the box like a typed one.
+    texts[a] = formatted;
+    fitLabelSize(i);
+    state_ = kFormInfoEdited;
+}
+
+void FormInfoDialog::leaveLabelSize(int i) { leaveLabelLength(c_.labelSize, i); }
+void FormInfoDialog::leaveLabelGap(int i) { leaveLabelLength(c_.labelGap, i); }
+
 bool FormInfoDialog::registerLabelSheet(const QString& typedName) {
     const auto name = sheets_.checkNewName(typedName, messages_);
     if (!name || !checkPaperValues()) return false;
@@ -349,6 +365,10 @@ bool FormInfoDialog::checkPaperValues() {
 bool FormInfoDialog::ok() {
     if (state_ == kFormInfoUnchanged) return true;
     if (!checkPaperValues()) return false;
+    // The sheets are written first: a failed write leaves the dialog open with nothing stored, so
+    // the user can still keep them (another path in the options) or leave them by ｷｬﾝｾﾙ.
+    if (sheets_.changed() && sheets_.write(s_.LabelDefineFile, messages_) == LabelSheetTable::WriteResult::Failed)
+        return false;
     const PaperWorkingValues& v = values_;
     PaperAttributes& p = s_.g_lngPaperAttr;
     const PaperAttributes stored{v.paperSize,  v.paperOrient, v.paperWidth,  v.paperHeight,
@@ -377,7 +397,6 @@ bool FormInfoDialog::ok() {
         state_ = kFormInfoStored;
     }
     s_.g_strFormInfoText = normalizedFormQuery(c_.formQuery);
-    if (sheets_.changed()) sheets_.write(s_.LabelDefineFile, messages_);
     host_.SetPageExtent();
 
     engine_.putFormInfo(PushedFormInfo(s_));  // the engine reports its own failures
@@ -388,8 +407,9 @@ bool FormInfoDialog::ok() {
     return true;
 }
 
+// Registered or deleted sheets are lost by cancelling as edits are, so both ask first.
 bool FormInfoDialog::cancel() {
-    if (state_ != kFormInfoEdited) return true;
+    if (state_ != kFormInfoEdited && state_ != kFormInfoSheetsChanged) return true;
     const MessageAnswer answer = messages_.show({QStringLiteral("保存しないで終了してもよろしいですか。"), kFormInfoTitle,
                                                  MessageIcon::None, MessageButtons::YesNo});
     return answer == MessageAnswer::Yes;
@@ -398,6 +418,45 @@ bool FormInfoDialog::cancel() {
 QString FormInfoDialog::helpTopic() const {
     return c_.selectedTab == kFormInfoPaperTab ? QStringLiteral("用紙の設定.htm")
                                                : QStringLiteral("ラベル印刷の設定.htm#ラベルの設定");
+}
+
+void FormInfoDialog::help() { engine_.htmlHelp(kHelpFile, helpTopic()); }
+
+LabelSampleValues FormInfoDialog::sampleValues() const {
+    LabelSampleValues v;
+    v.paperWidth = Val(c_.lblPaperSize[0]);
+    v.paperHeight = Val(c_.lblPaperSize[1]);
+    v.marginLeft = Val(c_.lblMargin[0]);
+    v.marginTop = Val(c_.lblMargin[1]);
+    v.areaWidth = Val(c_.lblPrintSize[0]);
+    v.areaHeight = Val(c_.lblPrintSize[1]);
+    for (std::size_t i = 0; i < 2; ++i) {
+        v.labelCount[i] = c_.labelNo[i];
+        v.labelSize[i] = Val(c_.labelSize[i]);
+        v.labelGap[i] = Val(c_.labelGap[i]);
+    }
+    return v;
+}
+
+void ShowPaperInfo(FormInfoDialog& dialog, bool labelTab, const std::function<void()>& showModal, DesignerState& s,
+                   EngineApi& engine, FormInfoViewRefresh& view, CursorPort* cursor) {
+    if (cursor) cursor->setPointer(PointerShape::Hourglass);
+    dialog.open(labelTab);
+    if (cursor) cursor->setPointer(PointerShape::Default);
+    showModal();
+    if (cursor) cursor->setPointer(PointerShape::Hourglass);
+    if (dialog.state() != kFormInfoUnchanged) {
+        view.ScrollToOrigin();
+        view.RefreshView();
+        ClearDirtyRect(s);
+        ClearEngineClip(engine);
+        s.g_lngFullRedraw = 1;
+        view.RedrawCanvas();
+        view.SetMainCaption();
+        view.SetScrollSteps();
+    }
+    dialog.resetState();
+    if (cursor) cursor->setPointer(PointerShape::Default);
 }
 
 }  // namespace rpt::designer

@@ -10,6 +10,7 @@
 
 #include "base/fileio.h"
 #include "designer/core/ansi_text.h"
+#include "designer/core/designer_settings.h"
 #include "designer/core/key_filters.h"
 #include "designer/core/numbers.h"
 #include "designer/core/units.h"
@@ -43,8 +44,11 @@ bool isUserSizeCode(std::int32_t code) { return code == 11 || code == 12; }
 bool valuesFitTheDialog(const LabelSheetValues& v, std::int32_t userSizeCount) {
     if (!within(v.paperSize, 3, 12) || !within(v.paperOrient, 1, 2) || !within(v.unit, 0, 1)) return false;
     if (!within(v.labelNo[0], 1, kMaxLabelsAcross) || !within(v.labelNo[1], 1, kMaxLabelsDown)) return false;
-    const std::int32_t lowestIndex = isUserSizeCode(v.paperSize) ? 0 : -1;
-    if (!within(v.userSizeIndex, lowestIndex, userSizeCount - 1)) return false;
+    // A user size must name a listed one; a standard paper only carries the index along (it is used
+    // with the user sizes alone), so any value the setting can hold will do.
+    if (isUserSizeCode(v.paperSize) ? !within(v.userSizeIndex, 0, userSizeCount - 1)
+                                    : !within(v.userSizeIndex, -1, kMaxUserPaperSizes - 1))
+        return false;
     for (std::int32_t length : {v.paperWidth, v.paperHeight, v.drawWidth, v.drawHeight, v.drawMarginX, v.drawMarginY,
                                 v.labelSize[0], v.labelSize[1], v.labelGap[0], v.labelGap[1]})
         if (length < 0) return false;

@@ -20,6 +20,7 @@
 #include "designer/core/dialog_registry.h"
 #include "designer/core/key_filters.h"
 #include "designer/core/options_dialog.h"
+#include "designer/ui/form_info_form.h"
 #include "designer/ui/helper_widgets.h"
 #include "platform/services.h"
 
@@ -388,8 +389,12 @@ void DocumentDialogsUi::showOptionForm() {
     if (services_.otherDialogs) services_.otherDialogs->open(kOptionsFormName);
 }
 
-void DocumentDialogsUi::showPaperInfo(bool, std::int32_t) {
-    if (services_.otherDialogs) services_.otherDialogs->open(QStringLiteral("PaperInfo"));
+// Every caller shows the dialog modally, so the show mode has no other value to follow.
+void DocumentDialogsUi::showPaperInfo(bool labelTab, std::int32_t) {
+    if (services_.formInfo)
+        services_.formInfo->show(labelTab);
+    else if (services_.otherDialogs)
+        services_.otherDialogs->open(QStringLiteral("PaperInfo"));
 }
 
 }  // namespace rpt::designer::ui

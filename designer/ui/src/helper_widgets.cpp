@@ -114,6 +114,32 @@ void TextBoxFilter::edited(const QString& text) {
     box_->setCursorPosition(acceptedCursor_);
 }
 
+TypedKeyGate::TypedKeyGate(QLineEdit* box, QWidget* next, Accepts accepts)
+    : QObject(box), box_(box), next_(next), accepts_(std::move(accepts)) {
+    box_->installEventFilter(this);
+}
+
+TypedKeyGate* TypedKeyGate::numeric(QLineEdit* box, QWidget* next, std::int32_t limit) {
+    return new TypedKeyGate(box, next, [limit](const QString& text, std::int16_t key) {
+        return IsNumericKey(text, key, limit);
+    });
+}
+
+bool TypedKeyGate::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != box_ || event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (next_) next_->setFocus();
+        return true;
+    }
+    if (key->key() == Qt::Key_Backspace) return !accepts_(box_->text(), kBackspace);
+    const QString typed = key->text();
+    if (typed.isEmpty() || typed[0].unicode() < 0x20 || typed[0].unicode() == 0x7F ||
+        (key->modifiers() & Qt::ControlModifier))
+        return false;
+    return !accepts_(box_->text(), keyCodeOf(typed));
+}
+
 WindowRect windowRectTwips(const QWidget* window, const ScreenMetrics& screen) {
     const QRect outer = window->frameGeometry();
     return {outer.x() * screen.twipsPerPixelX, outer.y() * screen.twipsPerPixelY, outer.width() * screen.twipsPerPixelX,

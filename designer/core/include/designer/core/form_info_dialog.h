@@ -5,10 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include <QString>
 #include <QStringList>
 
+#include "designer/core/label_sample.h"
 #include "designer/core/label_sheets.h"
 #include "designer/core/paper_values.h"
 
@@ -17,6 +19,7 @@ namespace rpt::designer {
 struct DesignerState;
 class EngineApi;
 class MessagesPort;
+class CursorPort;
 
 // What OK asks of the main window beside the settings and the engine.
 class FormInfoHost {
@@ -95,6 +98,9 @@ public:
     void changeLabelNo(int i, std::int32_t value);
     void editLabelSize(int i, const QString& text);
     void editLabelGap(int i, const QString& text);
+    // A label size or gap text left by the focus: written again with the label tab's number pattern.
+    void leaveLabelSize(int i);
+    void leaveLabelGap(int i);
     // Registers the working values under `typedName`; false when the name or a value is refused.
     bool registerLabelSheet(const QString& typedName);
     void deleteLabelSheet(int index);
@@ -109,6 +115,11 @@ public:
     // ｷｬﾝｾﾙ: true when the dialog closes (after an edit only when the user agrees).
     bool cancel();
     QString helpTopic() const;
+    // ﾍﾙﾌﾟ: the topic of the selected tab in the help file.
+    void help();
+
+    // What the preview shows: the numbers of the label tab's captions and texts.
+    LabelSampleValues sampleValues() const;
 
     const FormInfoControls& controls() const { return c_; }
     const PaperWorkingValues& workingValues() const { return values_; }
@@ -126,6 +137,7 @@ private:
     void calcPrintArea(bool horizontal);
     void copySummaryCaptions();
     void fitLabelSize(int i);
+    void leaveLabelLength(std::array<QString, 2>& texts, int i);
     void fillFromSettings();
     LengthUnit unit() const { return c_.scaleOption == 0 ? kUnitMm : kUnitInch; }
 
@@ -138,5 +150,23 @@ private:
     LabelSheetTable sheets_;
     std::int32_t state_ = kFormInfoUnchanged;
 };
+
+// What the main window does after the dialog closed with its state not 0.
+class FormInfoViewRefresh {
+public:
+    virtual ~FormInfoViewRefresh() = default;
+    // The canvas scroll bars, and for a section form the section view's horizontal one, to 0.
+    virtual void ScrollToOrigin() = 0;
+    virtual void RefreshView() = 0;
+    virtual void RedrawCanvas() = 0;  // the whole canvas (the full-redraw flag is set)
+    virtual void SetMainCaption() = 0;
+    virtual void SetScrollSteps() = 0;
+};
+
+// Opens the dialog on the paper or the label tab, shows it through `showModal` (which returns when
+// the dialog has closed), then brings the main window up to date when the dialog reports a change,
+// a stored one or one left unstored; the state ends 0.
+void ShowPaperInfo(FormInfoDialog& dialog, bool labelTab, const std::function<void()>& showModal, DesignerState& s,
+                   EngineApi& engine, FormInfoViewRefresh& view, CursorPort* cursor);
 
 }  // namespace rpt::designer

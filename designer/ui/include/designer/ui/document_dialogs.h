@@ -27,6 +27,8 @@ class DialogRegistry;
 
 namespace rpt::designer::ui {
 
+class FormInfoOpener;
+
 // FileInfo: "ファイル情報".
 class FileInfoForm final : public QDialog {
     Q_OBJECT
@@ -146,7 +148,8 @@ struct DocumentDialogsServices {
     NewFileServices newFile;  // its ports' messages also serve the password dialogs
     ScreenMetrics screen;
     QWidget* owner = nullptr;
-    DialogRegistry* otherDialogs = nullptr;  // "optionForm" and "PaperInfo" by name
+    DialogRegistry* otherDialogs = nullptr;  // "optionForm", and "PaperInfo" without an opener below
+    FormInfoOpener* formInfo = nullptr;      // opens "PaperInfo" on the tab asked for
 };
 
 // The document dialogs as the main window opens them, each modally over a fresh model.

@@ -3,6 +3,8 @@
 // device contexts.
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -59,6 +61,28 @@ private:
     std::int32_t limit_;
     QString accepted_;
     int acceptedCursor_ = 0;
+};
+
+// The keys of a text box with a key filter of the shared helpers: Enter moves the focus to `next`
+// (when there is one) and is swallowed; any other typed character reaches the box only when `accepts`
+// takes its key code (its CP932 byte, a negative code for a double-byte character) for the text the
+// box holds. Keys that type nothing and shortcuts such as paste go on.
+class TypedKeyGate final : public QObject {
+    Q_OBJECT
+public:
+    using Accepts = std::function<bool(const QString& text, std::int16_t key)>;
+    // Installs itself on the box (as its child).
+    TypedKeyGate(QLineEdit* box, QWidget* next, Accepts accepts);
+    // The numeric boxes: IsNumericKey with a limit of `limit` characters.
+    static TypedKeyGate* numeric(QLineEdit* box, QWidget* next, std::int32_t limit);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLineEdit* box_;
+    QPointer<QWidget> next_;
+    Accepts accepts_;
 };
 
 // A top-level window's outer position and size in twips, and the window placed from such a rectangle.
