@@ -25,6 +25,7 @@
 #include "designer/core/global_defaults.h"
 #include "designer/fakes/fake_engine_api.h"
 #include "designer/fakes/fake_ports.h"
+#include "designer/ui/dialog_openers.h"
 #include "designer/ui/document_dialogs.h"
 #include "designer/ui/form_info_form.h"
 #include "test_paths.h"
@@ -327,4 +328,34 @@ TEST(FormInfoForm, TheDocumentDialogsOpenItOnTheTabAskedFor) {
         dialogs.showPaperInfo(labelTab, 1);
         EXPECT_EQ(shownTab, labelTab ? 1 : 0);
     }
+}
+
+TEST(FormInfoForm, TheMainWindowsOpenersRegisterItWhenItsHostsAreGiven) {
+    Fixture f(QStringLiteral("form_info_form_openers"));
+    DialogOpenerParts parts;
+    parts.state = &f.s;
+    parts.engine = &f.engine;
+    parts.ports = f.ports.ports();
+    DialogRegistry without;
+    registerDialogOpeners(without, parts);
+    EXPECT_FALSE(without.hasOpener(QStringLiteral("PaperInfo")));
+
+    parts.formInfoHost = &f.host;
+    parts.formInfoView = &f.view;
+    DialogRegistry registry;
+    registerDialogOpeners(registry, parts);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* form = qobject_cast<FormInfoForm*>(w);
+            if (!form || !form->isVisible()) continue;
+            shown = true;
+            retype(child<QLineEdit>(form, QStringLiteral("TextMargin1")), QStringLiteral("12"));
+            child<QPushButton>(form, QStringLiteral("CommandOk"))->click();
+        }
+    });
+    EXPECT_TRUE(registry.open(QStringLiteral("PaperInfo")));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(f.s.g_lngPaperAttr.DrawMarginY, 680);
+    EXPECT_EQ(f.view.redraws, 1);
 }

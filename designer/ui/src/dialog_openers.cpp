@@ -2,6 +2,7 @@
 
 #include "designer/core/color_chooser.h"
 #include "designer/core/designer_state.h"
+#include "designer/ui/form_info_form.h"
 #include "designer/ui/graphic_dialogs.h"
 #include "designer/ui/options_form.h"
 
@@ -54,6 +55,10 @@ void registerDialogOpeners(DialogRegistry& registry, const DialogOpenerParts& pa
     if (parts.graphicDialogs) parts.graphicDialogs->registerIn(registry);
     if (parts.state && parts.engine) registerOptionsForm(registry, parts);
     if (parts.documentDialogs) registerDocumentDialogs(registry, *parts.documentDialogs);
+    if (parts.state && parts.engine && parts.ports.messages && parts.formInfoHost && parts.formInfoView)
+        registerFormInfoOpener(registry, *parts.state, *parts.engine,
+                               {parts.ports.messages, parts.ports.cursor, parts.formInfoHost, parts.formInfoView,
+                                parts.ports.screen ? parts.ports.screen->metrics() : ScreenMetrics{}, parts.owner});
 }
 
 void RegisteredGraphicDialogs::showColorChooser() { registry_.open(kColorChooserName); }

@@ -577,4 +577,11 @@ void FormInfoOpener::registerIn(DialogRegistry& registry) {
     registry.registerOpener(QStringLiteral("PaperInfo"), [this] { show(false); });
 }
 
+std::shared_ptr<FormInfoOpener> registerFormInfoOpener(DialogRegistry& registry, DesignerState& state, EngineApi& engine,
+                                                       const FormInfoOpener::Services& services) {
+    auto opener = std::make_shared<FormInfoOpener>(state, engine, services);
+    registry.registerOpener(QStringLiteral("PaperInfo"), [opener] { opener->show(false); });
+    return opener;
+}
+
 }  // namespace rpt::designer::ui

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "designer/core/dialog_registry.h"
+#include "designer/core/form_info_dialog.h"
 #include "designer/core/neighbours.h"
 #include "designer/core/ports.h"
 
@@ -20,6 +21,7 @@ class EngineApi;
 namespace rpt::designer::ui {
 
 class GraphicDialogs;
+class FormInfoOpener;
 
 inline const QString kFileInfoName = QStringLiteral("FileInfo");
 inline const QString kPasswordName = QStringLiteral("frmPassword");
@@ -38,6 +40,10 @@ struct DialogOpenerParts {
     DocumentDialogServices* documentDialogs = nullptr;
     // Paints the area around the paper in the colour (red in the low byte).
     std::function<void(std::int32_t)> setOutOfPaperColor;
+    // What the form information dialog's OK and its closing ask of the main window; "PaperInfo"
+    // is registered when both are given.
+    FormInfoHost* formInfoHost = nullptr;
+    FormInfoViewRefresh* formInfoView = nullptr;
 };
 
 void registerDialogOpeners(DialogRegistry& registry, const DialogOpenerParts& parts);

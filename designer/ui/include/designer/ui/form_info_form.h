@@ -118,4 +118,9 @@ private:
     FormInfoForm* form_ = nullptr;
 };
 
+// Registers "PaperInfo" on an opener the registry keeps (its model lives as long as the registration);
+// the opener is returned for callers that open the label tab too.
+std::shared_ptr<FormInfoOpener> registerFormInfoOpener(DialogRegistry& registry, DesignerState& state, EngineApi& engine,
+                                                       const FormInfoOpener::Services& services);
+
 }  // namespace rpt::designer::ui
