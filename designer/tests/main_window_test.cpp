@@ -306,3 +306,40 @@ TEST(MainWindow, TheClientAreaIsPlacedFromTheLayoutForEachSetOfPanels) {
     EXPECT_FALSE(view.dragBar(Splitter::Vertical)->isVisible());
     EXPECT_EQ(window.canvasArea().width(), frameWidth - 199);
 }
+
+// The split travels through the settings: a restored frame width and page height move the
+// splitters, and saving reads the shares back from the window.
+TEST(MainWindow, TheSettingsRestoreAndSaveTheSplit) {
+    FakeEngineApi engine;
+    DesignerState state;
+    state.DispPage = state.DispProp = 1;
+    state.DispField = 0;
+    FakePorts fakes;
+    ToolRegistry tools;
+    ui::MainWindow window(engine, state, fakes.ports(), tools);
+    window.resize(1280, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    MainWindowGeometry& geometry = window.settingsGeometry();
+    geometry.setCanvasFrameWidth(9000);
+    geometry.setPagePanelHeight(3000);
+    EXPECT_EQ(window.canvasArea().width(), 600);
+    EXPECT_EQ(window.sidePanels().pagePanel().height(), 200);
+    EXPECT_EQ(geometry.canvasFrameWidth(), 9000);
+    EXPECT_EQ(geometry.pagePanelHeight(), 3000);
+    EXPECT_TRUE(geometry.pagePanelVisible());
+    EXPECT_TRUE(geometry.propertyPanelVisible());
+    // Beyond the window the splitter keeps 1500 twips for the column.
+    geometry.setCanvasFrameWidth(100000);
+    EXPECT_EQ(geometry.canvasFrameWidth(), window.centralWidget()->width() * 15 + 150 - 1500);
+    geometry.setCanvasFrameWidth(9000);
+
+    const WindowPlacement placed = geometry.placement();
+    EXPECT_EQ(placed.width, window.frameGeometry().width() * 15);
+    SettingsServices services;
+    services.store = &fakes.settings;
+    services.window = &geometry;
+    ASSERT_TRUE(SaveAllSettings(state, services));
+    EXPECT_EQ(state.PanelMainWidthRatio, qRound(9000 * 100.0 / placed.width));
+    EXPECT_EQ(state.PanelPageHeightRatio, qRound(3000 * 100.0 / geometry.canvasFrameHeight()));
+}

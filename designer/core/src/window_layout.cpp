@@ -25,10 +25,8 @@ void WindowLayout::setPointer(PointerShape shape) {
 }
 
 void WindowLayout::applyRatios(std::int32_t widthRatio, std::int32_t pageHeightRatio) {
-    const WindowSizes sizes = window_.sizes();
-    const PanelFlags shown = EffectivePanelFlags(s_);
-    layout_ = SizeControls(layout_, sizes, shown, sizes.windowWidth * std::clamp(widthRatio, 0, 100) / 100).layout;
-    layout_ = SizeControlsH(layout_, sizes, shown, layout_.frame.height * std::clamp(pageHeightRatio, 0, 100) / 100).layout;
+    moveSplitter(Splitter::Vertical, window_.sizes().windowWidth * std::clamp(widthRatio, 0, 100) / 100);
+    moveSplitter(Splitter::First, layout_.frame.height * std::clamp(pageHeightRatio, 0, 100) / 100);
     m_subArrangePanels();
     window_.place(layout_);
 }
@@ -96,6 +94,19 @@ void WindowLayout::relayoutAtSplitter() {
     layout_ = SizeControls(layout_, window_.sizes(), shown, layout_.bar.left).layout;
     window_.place(layout_);
 }
+
+void WindowLayout::moveSplitter(Splitter which, double position) {
+    const WindowSizes sizes = window_.sizes();
+    const PanelFlags shown = EffectivePanelFlags(s_);
+    switch (which) {
+    case Splitter::Vertical: layout_ = SizeControls(layout_, sizes, shown, position).layout; break;
+    case Splitter::First: layout_ = SizeControlsH(layout_, sizes, shown, position).layout; break;
+    case Splitter::Second: layout_ = SizeControlsH2(layout_, sizes, shown, position).layout; break;
+    }
+    window_.place(layout_);
+}
+
+PanelFlags WindowLayout::shownPanels() const { return EffectivePanelFlags(s_); }
 
 void WindowLayout::m_subArrangePanels() { layout_ = ArrangePanels(layout_, s_); }
 

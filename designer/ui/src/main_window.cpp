@@ -183,6 +183,8 @@ void MainWindow::buildLayout() {
     services.setPageList = [this] { pages_->SetPageList(); };
     layout_ = std::make_unique<WindowLayout>(state_, *layoutView_, std::move(services));
     layoutView_->setLayout(layout_.get());
+    settingsGeometry_ =
+        std::make_unique<WindowSettingsGeometry>(*this, *layout_, screen.twipsPerPixelX, screen.twipsPerPixelY);
     controls_->setLayoutController(layout_.get());
     if (QLayout* frameLayout = QMainWindow::layout()) frameLayout->activate();
     layout_->applyRatios(state_.PanelMainWidthRatio, state_.PanelPageHeightRatio);

@@ -124,4 +124,33 @@ bool WindowLayoutView::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
+WindowSettingsGeometry::WindowSettingsGeometry(QMainWindow& window, WindowLayout& layout, int twipsPerPixelX,
+                                               int twipsPerPixelY)
+    : window_(window), layout_(layout), tppX_(std::max(1, twipsPerPixelX)), tppY_(std::max(1, twipsPerPixelY)) {}
+
+WindowPlacement WindowSettingsGeometry::placement() const {
+    const QRect outer = window_.frameGeometry();
+    return {outer.x() * tppX_, outer.y() * tppY_, outer.width() * tppX_, outer.height() * tppY_};
+}
+
+void WindowSettingsGeometry::setPlacement(const WindowPlacement& p) {
+    window_.move(pixels(p.left, tppX_), pixels(p.top, tppY_));
+    const QSize frame = window_.frameGeometry().size() - window_.size();
+    window_.resize(std::max(0, pixels(p.width, tppX_) - frame.width()), std::max(0, pixels(p.height, tppY_) - frame.height()));
+}
+
+std::int32_t WindowSettingsGeometry::canvasFrameWidth() const {
+    return static_cast<std::int32_t>(std::lround(layout_.layout().frame.width));
+}
+void WindowSettingsGeometry::setCanvasFrameWidth(std::int32_t width) { layout_.moveSplitter(Splitter::Vertical, width); }
+std::int32_t WindowSettingsGeometry::canvasFrameHeight() const {
+    return static_cast<std::int32_t>(std::lround(layout_.layout().frame.height));
+}
+std::int32_t WindowSettingsGeometry::pagePanelHeight() const {
+    return static_cast<std::int32_t>(std::lround(layout_.layout().page.height));
+}
+void WindowSettingsGeometry::setPagePanelHeight(std::int32_t height) { layout_.moveSplitter(Splitter::First, height); }
+bool WindowSettingsGeometry::pagePanelVisible() const { return layout_.shownPanels().page; }
+bool WindowSettingsGeometry::propertyPanelVisible() const { return layout_.shownPanels().prop; }
+
 }  // namespace rpt::designer::ui

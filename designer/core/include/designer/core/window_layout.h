@@ -82,6 +82,12 @@ public:
     void splitterMoved(Splitter which, double along);
     void splitterReleased(Splitter which);
 
+    // Lays the window out with a splitter at the position (the vertical one at the canvas frame's
+    // width, the first horizontal one at the page panel's height), clamped as a drag would be.
+    void moveSplitter(Splitter which, double position);
+    // The panels the layout shows now.
+    PanelFlags shownPanels() const;
+
     bool narrowWindow() const { return narrowWindow_; }
 
 private:

@@ -70,6 +70,8 @@ public:
     SidePanelServices& panelServices() { return *panelServices_; }
     WindowLayout& windowLayout() { return *layout_; }
     WindowLayoutView& layoutView() { return *layoutView_; }
+    // The placement and split the settings store saves and restores.
+    MainWindowGeometry& settingsGeometry() { return *settingsGeometry_; }
     DialogRegistry& dialogs() { return dialogs_; }
     CanvasMenuView& canvasMenu() { return *canvasMenu_; }
     // Runs a canvas menu item as its choice in the menu does.
@@ -145,6 +147,7 @@ private:
     SidePanelColumn* sidePanels_ = nullptr;
     WindowLayoutView* layoutView_ = nullptr;
     std::unique_ptr<WindowLayout> layout_;
+    std::unique_ptr<WindowSettingsGeometry> settingsGeometry_;
     std::unique_ptr<ImageDrawingContexts> contexts_;
     std::unique_ptr<EngineSettingsPush> enginePush_;
     CanvasArea* canvasArea_ = nullptr;

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QRect>
 
+#include "designer/core/settings_store.h"
 #include "designer/core/window_layout.h"
 
 class QFrame;
@@ -62,6 +63,28 @@ private:
     std::array<QWidget*, 3> strips_{};
     std::array<QFrame*, 3> bars_{};
     WindowLayout* layout_ = nullptr;
+};
+
+// The window's placement and the split as the settings store reads and restores them, in twips.
+class WindowSettingsGeometry final : public MainWindowGeometry {
+public:
+    WindowSettingsGeometry(QMainWindow& window, WindowLayout& layout, int twipsPerPixelX, int twipsPerPixelY);
+    WindowPlacement placement() const override;
+    void setPlacement(const WindowPlacement& placement) override;
+    std::int32_t canvasFrameWidth() const override;
+    // Moves the vertical splitter to the width.
+    void setCanvasFrameWidth(std::int32_t width) override;
+    std::int32_t canvasFrameHeight() const override;
+    std::int32_t pagePanelHeight() const override;
+    // Moves the first horizontal splitter to the height.
+    void setPagePanelHeight(std::int32_t height) override;
+    bool pagePanelVisible() const override;
+    bool propertyPanelVisible() const override;
+
+private:
+    QMainWindow& window_;
+    WindowLayout& layout_;
+    int tppX_, tppY_;
 };
 
 }  // namespace rpt::designer::ui
