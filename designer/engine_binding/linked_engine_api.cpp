@@ -150,6 +150,7 @@ RPT_WEAK std::int32_t zevGridChangeInfo(std::int32_t, std::int32_t, std::int32_t
 RPT_WEAK std::int32_t zevBigChangeInfo(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                                        std::int32_t, std::int32_t, std::int32_t);
 RPT_WEAK std::int32_t zevDataChangeInfo2(std::int32_t, const DataInfo*, const ExtAttrBlock*, const char*);
+RPT_WEAK std::int32_t zevTextChangeInfo2(std::int32_t, TextInfo*, const ExtAttrBlock*, const char*);
 #undef RPT_WEAK
 
 namespace rpt::designer {
@@ -208,6 +209,7 @@ std::vector<const char*> LinkedEngineApi::missingExports() {
         RPT_EXPORT_ENTRY(zevAllObjectsLock), RPT_EXPORT_ENTRY(zevSelectObjectsLock), RPT_EXPORT_ENTRY(zevObjectsUnlock),
         RPT_EXPORT_ENTRY(zevSousaUndo), RPT_EXPORT_ENTRY(zevSousaRedo), RPT_EXPORT_ENTRY(zevObjectsChangeInfo),
         RPT_EXPORT_ENTRY(zevGridChangeInfo), RPT_EXPORT_ENTRY(zevBigChangeInfo), RPT_EXPORT_ENTRY(zevDataChangeInfo2),
+        RPT_EXPORT_ENTRY(zevTextChangeInfo2),
     };
     std::vector<const char*> missing;
     for (const auto& [name, address] : exports)
@@ -446,6 +448,9 @@ std::int32_t LinkedEngineApi::zevBigChangeInfo(std::int32_t h, std::int32_t x, s
 }
 std::int32_t LinkedEngineApi::zevDataChangeInfo2(std::int32_t h, const DataInfo* i, const ExtAttrBlock* e, const char* t) {
     return call(&::zevDataChangeInfo2, h, i, e, t);
+}
+std::int32_t LinkedEngineApi::zevTextChangeInfo2(std::int32_t h, TextInfo* i, const ExtAttrBlock* e, const char* t) {
+    return call(&::zevTextChangeInfo2, h, i, e, t);
 }
 
 }  // namespace rpt::designer

@@ -3,6 +3,7 @@
 #include "designer/core/canvas_view.h"
 #include "designer/core/designer_state.h"
 #include "designer/core/engine_settings_push.h"
+#include "designer/core/in_place_entry.h"
 #include "designer/core/paper_geometry.h"
 #include "designer/core/view_geometry.h"
 #include "designer/core/window_modes.h"
@@ -11,7 +12,10 @@ namespace rpt::designer {
 
 void CanvasServicesRouter::CalcPaperArea() { rpt::designer::CalcPaperArea(s_); }
 // Without the in-place entry there is nothing to commit.
-bool CanvasServicesRouter::CommitTextInput() { return delegate_ ? delegate_->CommitTextInput() : true; }
+bool CanvasServicesRouter::CommitTextInput() {
+    if (entry_) return entry_->CommitTextInput();
+    return delegate_ ? delegate_->CommitTextInput() : true;
+}
 void CanvasServicesRouter::g_subSpltClear() { if (delegate_) delegate_->g_subSpltClear(); }
 void CanvasServicesRouter::g_subSpltInit(std::int32_t flag) { if (delegate_) delegate_->g_subSpltInit(flag); }
 void CanvasServicesRouter::g_subSpltRefresh() { if (delegate_) delegate_->g_subSpltRefresh(); }

@@ -14,10 +14,18 @@ bool isPictureCharacter(QChar c) {
 
 }  // namespace
 
+bool HasPictureCharacters(QStringView format) {
+    for (const QChar c : format)
+        if (isPictureCharacter(c)) return true;
+    return false;
+}
+
+bool BreaksInfoString(QStringView format) {
+    return format.contains(QLatin1Char('\t')) || format.contains(QChar(u'\0'));
+}
+
 bool CheckEditFormat(QStringView format) {
-    bool anyPicture = false;
-    for (const QChar c : format) anyPicture = anyPicture || isPictureCharacter(c);
-    if (!anyPicture) return true;
+    if (!HasPictureCharacters(format)) return true;
     // Once a picture character appears every character must belong to the picture; what has been seen
     // so far decides which may come next.
     bool point = false, comma = false, zero = false, hash = false, ampersand = false, atSign = false;

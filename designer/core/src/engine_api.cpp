@@ -427,6 +427,13 @@ std::int32_t EngineApi::dataChange2(DataInfo& info, const ExtAttrBlock& ext, con
     return zevDataChangeInfo2(handle_, &info, &ext, bytes->constData());
 }
 
+std::int32_t EngineApi::textChange2(TextInfo& info, const ExtAttrBlock& ext, const QString& text) {
+    const auto bytes = textBytes(text, kMaxObjectTextBytes);
+    if (!bytes || bytes->isEmpty()) return kNotSent;
+    info.textLength = static_cast<std::int32_t>(bytes->size());
+    return zevTextChangeInfo2(handle_, &info, &ext, bytes->constData());
+}
+
 std::int32_t EngineApi::drawAllObj() { return zevDrawAllObj(handle_); }
 std::int32_t EngineApi::clearPicture() { return zevClearPicture(handle_); }
 std::int32_t EngineApi::drawGrid(std::int32_t mode) { return zevDrawGrid(handle_, mode); }

@@ -25,9 +25,6 @@ QString withoutSelection(const QString& text, TextSelection s) {
     return text.left(s.start) + text.mid(s.start + s.length);
 }
 
-// A TAB or NUL would split the info string that stores the format.
-bool breaksInfoString(const QString& text) { return text.contains(u'\t') || text.contains(QChar(u'\0')); }
-
 }  // namespace
 
 FormatPage::FormatPage(FormatVariant variant, BeepPort& beep, ClipboardPort* clipboard)
@@ -168,7 +165,7 @@ bool FormatPage::formatKeyPress(char16_t key, TextSelection selection) {
             predicted = formatText_.left(selection.start) + QChar(key) + formatText_.mid(selection.start + selection.length);
             break;
     }
-    if (breaksInfoString(predicted) || !CheckEditFormat(predicted)) {
+    if (BreaksInfoString(predicted) || !CheckEditFormat(predicted)) {
         beep_.beep();
         return false;
     }

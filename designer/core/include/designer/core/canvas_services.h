@@ -13,6 +13,7 @@ struct DesignerState;
 class CanvasView;
 class WindowModes;
 class EngineSettingsPush;
+class InPlaceEntry;
 
 class CanvasServicesRouter final : public CanvasServices {
 public:
@@ -24,6 +25,8 @@ public:
         push_ = push;
     }
     void setDelegate(CanvasServices* delegate) { delegate_ = delegate; }
+    // The in-place text entry, which then answers CommitTextInput.
+    void setTextEntry(InPlaceEntry* entry) { entry_ = entry; }
 
     void CalcPaperArea() override;
     bool CommitTextInput() override;
@@ -78,6 +81,7 @@ private:
     WindowModes* modes_ = nullptr;
     EngineSettingsPush* push_ = nullptr;
     CanvasServices* delegate_ = nullptr;
+    InPlaceEntry* entry_ = nullptr;
 };
 
 }  // namespace rpt::designer

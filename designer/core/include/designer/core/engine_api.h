@@ -307,6 +307,10 @@ public:
     // Replaces the one selected data field with the info string sent as CP932; the record's text
     // length becomes its byte count. Not sent (kNotSent) as textPut is not.
     std::int32_t dataChange2(DataInfo& info, const ExtAttrBlock& ext, const QString& infoString);
+    // Replaces the one selected text with the text sent as CP932 (an escape or RTF form when the
+    // record's RTF flag is 1); the record's text length becomes its byte count. 1 when the engine
+    // cannot convert an RTF text. Not sent (kNotSent) as textPut is not.
+    std::int32_t textChange2(TextInfo& info, const ExtAttrBlock& ext, const QString& text);
 
     // The conversions this class applies, for callers that size or check texts in advance.
     static std::optional<QByteArray> textBytes(const QString& text, int maxBytes);
@@ -442,6 +446,8 @@ protected:
                                           std::int32_t hgt, std::int32_t fixed, std::int32_t type,
                                           std::int32_t dataLength, std::int32_t fieldNumber) = 0;
     virtual std::int32_t zevDataChangeInfo2(std::int32_t h, const DataInfo* info, const ExtAttrBlock* ext,
+                                            const char* text) = 0;
+    virtual std::int32_t zevTextChangeInfo2(std::int32_t h, TextInfo* info, const ExtAttrBlock* ext,
                                             const char* text) = 0;
     virtual std::int32_t drawPattern(std::int32_t h, std::int32_t fore, std::int32_t back, std::int32_t hue,
                                      std::int32_t lightness, std::int32_t saturation, std::int32_t dc, std::int32_t fill,
