@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gdi.h"
@@ -73,6 +74,14 @@ struct Font : Object {
     // turn to the left in their cells, so that a line turned to run downwards shows them upright.
     bool vertical = false;
     std::shared_ptr<VerticalForms> verticalForms;
+    // What each character drawn so far resolved to; the faces above are fixed for the font's life.
+    struct Glyph {
+        std::uint8_t face = 0;  // 0 raw, 1 fallback, 2 userChars
+        bool turned = false;
+        quint32 index = 0;
+        int advance = 0;
+    };
+    std::unordered_map<char16_t, Glyph> glyphs;
 };
 
 // The calls of a recording DC (gdi_recording.cpp).

@@ -135,33 +135,44 @@ quint32 glyphOf(const QRawFont& face, char16_t c) {
     return g.isEmpty() ? 0 : g.front();
 }
 
+// Where one character comes from: its face, glyph, advance and turn, worked out once per font.
+Placed placeCharacter(Font& font, char16_t c) {
+    if (const auto known = font.glyphs.find(c); known != font.glyphs.end()) {
+        const Font::Glyph& g = known->second;
+        const QRawFont* face = g.face == 1 ? &font.fallback : g.face == 2 ? &font.userChars : &font.raw;
+        return {face, g.index, g.advance, g.turned};
+    }
+    const QRawFont* face = &font.raw;
+    quint32 glyph = 0;  // the face's missing glyph
+    if (c != kNoCharacter && isUserCharacter(c)) {
+        if (const quint32 user = glyphOf(font.userChars, c); user != 0) {
+            face = &font.userChars;
+            glyph = user;
+        }
+    } else if (c != kNoCharacter) {
+        glyph = glyphOf(*face, c);
+        if (glyph == 0 && !isPrivateUse(c)) {
+            if (const quint32 other = glyphOf(font.fallback, c); other != 0) {
+                face = &font.fallback;
+                glyph = other;
+            }
+        }
+    }
+    const bool turned = font.vertical && c != kNoCharacter && isTurnedInVerticalFace(c);
+    // The advance stays the plain form's: the cell the character turns in.
+    QPointF advance;
+    if (!face->advancesForGlyphIndexes(&glyph, &advance, 1, QRawFont::KernedAdvances)) advance = QPointF();
+    if (turned && face == &font.raw && font.verticalForms) glyph = font.verticalForms->glyphFor(c, glyph);
+    const Placed placed{face, glyph, static_cast<int>(std::lround(advance.x() * font.scaleX)), turned};
+    const std::uint8_t faceCode = face == &font.fallback ? 1 : face == &font.userChars ? 2 : 0;
+    font.glyphs.emplace(c, Font::Glyph{faceCode, turned, glyph, placed.advance});
+    return placed;
+}
+
 std::vector<Placed> layout(Font& font, std::u16string_view text) {
     std::vector<Placed> out;
     out.reserve(text.size());
-    for (char16_t c : text) {
-        const QRawFont* face = &font.raw;
-        quint32 glyph = 0;  // the face's missing glyph
-        if (c != kNoCharacter && isUserCharacter(c)) {
-            if (const quint32 user = glyphOf(font.userChars, c); user != 0) {
-                face = &font.userChars;
-                glyph = user;
-            }
-        } else if (c != kNoCharacter) {
-            glyph = glyphOf(*face, c);
-            if (glyph == 0 && !isPrivateUse(c)) {
-                if (const quint32 other = glyphOf(font.fallback, c); other != 0) {
-                    face = &font.fallback;
-                    glyph = other;
-                }
-            }
-        }
-        const bool turned = font.vertical && c != kNoCharacter && isTurnedInVerticalFace(c);
-        // The advance stays the plain form's: the cell the character turns in.
-        const QList<QPointF> adv = face->advancesForGlyphIndexes(QList<quint32>{glyph}, QRawFont::KernedAdvances);
-        const double a = adv.isEmpty() ? 0.0 : adv.front().x();
-        if (turned && face == &font.raw && font.verticalForms) glyph = font.verticalForms->glyphFor(c, glyph);
-        out.push_back({face, glyph, static_cast<int>(std::lround(a * font.scaleX)), turned});
-    }
+    for (char16_t c : text) out.push_back(placeCharacter(font, c));
     return out;
 }
 
@@ -198,13 +209,16 @@ void addTextToPath(Dc& dc, Font& font, int x, int y, std::u16string_view text) {
     }
 }
 
-bool drawText(Handle h, int x, int y, std::u16string_view text) {
+// Texts each at its own place in the selected font, as if drawn one after another: the painter is
+// set up once, and consecutive upright characters of one face at whole-pixel places go out as one
+// glyph run. A turned, slanted, widened or opaque text goes out on its own, as it always did.
+bool drawTexts(Handle h, std::span<const PolyTextW> items) {
     Dc* dc = dcOf(h);
     if (!dc) return false;
     Font* font = get<Font>(dc->font, kObjectFont);
     if (!font) return false;
     if (dc->pathOpen) {
-        addTextToPath(*dc, *font, x, y, text);
+        for (const PolyTextW& item : items) addTextToPath(*dc, *font, item.x, item.y, item.text);
         return true;
     }
     QPainter* p = painterOf(*dc);
@@ -216,8 +230,6 @@ bool drawText(Handle h, int x, int y, std::u16string_view text) {
             p->setClipping(false);
         dc->clipDirty = false;
     }
-    const std::vector<Placed> placed = layout(*font, text);
-    const int width = totalAdvance(placed);
     const int cell = font->ascent + font->descent;
 
     p->save();
@@ -225,8 +237,6 @@ bool drawText(Handle h, int x, int y, std::u16string_view text) {
     // The cell background is filled below; Qt's opaque mode, left on by a hatched brush, would
     // draw the glyph run without the painter's transform (at the origin).
     p->setBackgroundMode(Qt::TransparentMode);
-    p->translate(x, y);
-    if (font->log.escapement % 3600 != 0) p->rotate(-font->log.escapement / 10.0);
     const auto toColor = [&](ColorRef c) {
         const auto* b = get<Bitmap>(dc->bitmap, kObjectBitmap);
         if (b && b->bitsPerPixel == 1) {
@@ -235,45 +245,90 @@ bool drawText(Handle h, int x, int y, std::u16string_view text) {
         }
         return toQColor(c);
     };
-    if (dc->bkMode == kOpaque && width > 0) p->fillRect(QRect(0, 0, width, cell), toColor(dc->bkColor));
     p->setPen(toColor(dc->textColor));
-    p->scale(font->scaleX, 1.0);
+    const QTransform base = p->worldTransform();
+    const bool slanted = font->log.escapement % 3600 != 0;
+    const bool opaque = dc->bkMode == kOpaque;
 
-    // Consecutive upright characters of one face go out as one glyph run; a turned character goes
-    // out alone, turned in its cell.
-    int pen = 0;
-    std::size_t i = 0;
-    while (i < placed.size()) {
-        const QRawFont* face = placed[i].face;
-        const bool turned = placed[i].turned;
-        QList<quint32> glyphs;
-        QList<QPointF> positions;
-        const int start = pen;
-        for (; i < placed.size() && placed[i].face == face && placed[i].turned == turned; ++i) {
-            glyphs.push_back(placed[i].glyph);
-            positions.push_back(QPointF(pen / font->scaleX, font->ascent));
-            pen += placed[i].advance;
-            if (turned) {
-                ++i;
-                break;
-            }
-        }
+    // The glyphs gathered for one run, in the painter's own coordinates.
+    const QRawFont* runFace = nullptr;
+    QList<quint32> runGlyphs;
+    QList<QPointF> runPositions;
+    const auto flushRun = [&] {
+        if (runGlyphs.isEmpty()) return;
         QGlyphRun run;
-        run.setRawFont(*face);
-        run.setGlyphIndexes(glyphs);
-        run.setPositions(positions);
-        if (turned) {
-            p->save();
-            p->setTransform(turnInCell(*font, start, pen - start), true);
-            p->drawGlyphRun(QPointF(0, 0), run);
-            p->restore();
-        } else {
+        run.setRawFont(*runFace);
+        run.setGlyphIndexes(runGlyphs);
+        run.setPositions(runPositions);
+        p->setWorldTransform(base);
+        p->drawGlyphRun(QPointF(0, 0), run);
+        runGlyphs.clear();
+        runPositions.clear();
+    };
+
+    std::vector<Placed> placed;
+    for (const PolyTextW& item : items) {
+        placed.clear();
+        for (char16_t c : item.text) placed.push_back(placeCharacter(*font, c));
+        const int width = totalAdvance(placed);
+        const bool alone = slanted || font->scaleX != 1.0 || (opaque && width > 0) ||
+                           std::any_of(placed.begin(), placed.end(), [](const Placed& g) { return g.turned; });
+        if (!alone) {
+            int pen = item.x;
+            for (const Placed& g : placed) {
+                if (g.face != runFace) {
+                    flushRun();
+                    runFace = g.face;
+                }
+                runGlyphs.push_back(g.glyph);
+                runPositions.push_back(QPointF(pen, item.y + font->ascent));
+                pen += g.advance;
+            }
+            continue;
+        }
+        flushRun();
+        QTransform at = base;
+        at.translate(item.x, item.y);
+        if (slanted) at.rotate(-font->log.escapement / 10.0);
+        p->setWorldTransform(at);
+        if (opaque && width > 0) p->fillRect(QRect(0, 0, width, cell), toColor(dc->bkColor));
+        at.scale(font->scaleX, 1.0);
+        // Consecutive upright characters of one face go out as one glyph run; a turned character
+        // goes out alone, turned in its cell.
+        int pen = 0;
+        std::size_t i = 0;
+        while (i < placed.size()) {
+            const QRawFont* face = placed[i].face;
+            const bool turned = placed[i].turned;
+            QList<quint32> glyphs;
+            QList<QPointF> positions;
+            const int start = pen;
+            for (; i < placed.size() && placed[i].face == face && placed[i].turned == turned; ++i) {
+                glyphs.push_back(placed[i].glyph);
+                positions.push_back(QPointF(pen / font->scaleX, font->ascent));
+                pen += placed[i].advance;
+                if (turned) {
+                    ++i;
+                    break;
+                }
+            }
+            QGlyphRun run;
+            run.setRawFont(*face);
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(positions);
+            p->setWorldTransform(turned ? turnInCell(*font, start, pen - start) * at : at);
             p->drawGlyphRun(QPointF(0, 0), run);
         }
     }
+    flushRun();
     p->restore();
     dc->penDirty = dc->brushDirty = true;
     return true;
+}
+
+bool drawText(Handle h, int x, int y, std::u16string_view text) {
+    const PolyTextW item{x, y, text};
+    return drawTexts(h, std::span<const PolyTextW>(&item, 1));
 }
 
 bool extent(Handle h, std::u16string_view text, Size* size) {
@@ -293,6 +348,31 @@ bool textOutA(Handle h, int x, int y, std::string_view sjis) {
 bool textOutW(Handle h, int x, int y, std::u16string_view text) {
     if (Dc* rec = recordingDc(h)) return get<Font>(rec->font, kObjectFont) && recordText(*rec, x, y, text);
     return drawText(h, x, y, text);
+}
+
+bool polyTextOutA(Handle h, std::span<const PolyTextA> texts) {
+    if (Dc* rec = recordingDc(h)) {
+        if (!get<Font>(rec->font, kObjectFont)) return false;
+        for (const PolyTextA& t : texts) recordText(*rec, t.x, t.y, t.sjis);
+        return true;
+    }
+    std::vector<std::u16string> wide;
+    wide.reserve(texts.size());
+    std::vector<PolyTextW> items;
+    items.reserve(texts.size());
+    for (const PolyTextA& t : texts) {
+        wide.push_back(sjisToUtf16PerCharacter(t.sjis));
+        items.push_back({t.x, t.y, wide.back()});
+    }
+    return drawTexts(h, items);
+}
+bool polyTextOutW(Handle h, std::span<const PolyTextW> texts) {
+    if (Dc* rec = recordingDc(h)) {
+        if (!get<Font>(rec->font, kObjectFont)) return false;
+        for (const PolyTextW& t : texts) recordText(*rec, t.x, t.y, t.text);
+        return true;
+    }
+    return drawTexts(h, texts);
 }
 
 bool getTextExtentA(Handle h, std::string_view sjis, Size* size) {

@@ -1224,3 +1224,60 @@ TEST_F(Gdi, VerticalFacesTakeVerticalFormsAndTurnDoubleByteCharacters) {
     selectObject(b.dc, getStockObject(kSystemFont));
     for (Handle f : {plain, vertical, downwards}) EXPECT_TRUE(deleteObject(f));
 }
+
+// A line laid out character by character goes out in one call; it must look exactly as the
+// characters drawn one after another, whatever the font and mode, and overlapping cells keep
+// their order.
+TEST_F(Gdi, PolyTextOutDrawsAsTheTextCallsOneAfterAnother) {
+    const char* mincho = "\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9";
+    const std::string verticalFace = std::string("@") + mincho;
+    LogFont wide;
+    wide.height = -24;
+    wide.width = 20;
+    std::strcpy(wide.faceName, "Arial");
+    struct Case {
+        const char* name;
+        Handle font;
+        bool opaque;
+    } cases[] = {
+        {"upright", makeFont("Arial", -24), false},
+        {"opaque cells", makeFont("Arial", -24), true},
+        {"slanted", makeFont("Arial", -24, 450), false},
+        {"widened", createFontIndirect(wide), false},
+        {"vertical face", makeFont(verticalFace.c_str(), -24), false},
+    };
+    // Single-byte, double-byte (a kana Arial lacks, from the fallback face), a missing code and a
+    // character drawn over the one before.
+    const std::vector<PolyTextA> sjis = {
+        {10, 10, "A"}, {25, 10, "\x82\xA0"}, {50, 12, "\x85\x40"}, {56, 12, "W"}, {66, 14, "g"}, {70, 14, "."}};
+    const std::u16string lower = u"\u4E00", dash = u"-";
+    const std::vector<PolyTextW> utf16 = {{10, 60, u"x"}, {22, 60, lower}, {40, 60, dash}, {44, 62, u"\u3042"}};
+    for (const Case& k : cases) {
+        ASSERT_NE(k.font, 0) << k.name;
+        Canvas one(160, 120), all(160, 120);
+        for (Canvas* c : {&one, &all}) {
+            selectObject(c->dc, k.font);
+            setBkMode(c->dc, k.opaque ? kOpaque : kTransparent);
+            setBkColor(c->dc, rgb(200, 230, 255));
+            setTextColor(c->dc, rgb(120, 0, 40));
+        }
+        for (const PolyTextA& t : sjis) ASSERT_TRUE(textOutA(one.dc, t.x, t.y, t.sjis));
+        for (const PolyTextW& t : utf16) ASSERT_TRUE(textOutW(one.dc, t.x, t.y, t.text));
+        ASSERT_TRUE(polyTextOutA(all.dc, sjis));
+        ASSERT_TRUE(polyTextOutW(all.dc, utf16));
+        ASSERT_NE(one.inkBox().right, -1) << k.name;
+        EXPECT_TRUE(one.read() == all.read()) << k.name;
+        for (Canvas* c : {&one, &all}) selectObject(c->dc, getStockObject(kSystemFont));
+        EXPECT_TRUE(deleteObject(k.font));
+    }
+    // A recording keeps the texts as the separate calls would have left them.
+    const Handle one = createRecordingDC(0), all = createRecordingDC(0);
+    for (const PolyTextA& t : sjis) textOutA(one, t.x, t.y, t.sjis);
+    for (const PolyTextW& t : utf16) textOutW(one, t.x, t.y, t.text);
+    ASSERT_TRUE(polyTextOutA(all, sjis));
+    ASSERT_TRUE(polyTextOutW(all, utf16));
+    EXPECT_EQ(recordedCalls(all), recordedCalls(one));
+    EXPECT_EQ(recordedCalls(all).size(), sjis.size() + utf16.size());
+    deleteDC(one);
+    deleteDC(all);
+}

@@ -92,6 +92,18 @@ public:
     }
     bool textOutA(Handle dc, int x, int y, std::string_view s) override { return gdi::textOutA(dc, x, y, s); }
     bool textOutW(Handle dc, int x, int y, std::u16string_view s) override { return gdi::textOutW(dc, x, y, s); }
+    bool polyTextOutA(Handle dc, std::span<const PlacedText<char>> texts) override {
+        std::vector<gdi::PolyTextA> p;
+        p.reserve(texts.size());
+        for (const auto& t : texts) p.push_back({t.x, t.y, t.text});
+        return gdi::polyTextOutA(dc, p);
+    }
+    bool polyTextOutW(Handle dc, std::span<const PlacedText<char16_t>> texts) override {
+        std::vector<gdi::PolyTextW> p;
+        p.reserve(texts.size());
+        for (const auto& t : texts) p.push_back({t.x, t.y, t.text});
+        return gdi::polyTextOutW(dc, p);
+    }
     bool path(Handle dc, PathCall call) override {
         switch (call) {
             case PathCall::Begin: return gdi::beginPath(dc);

@@ -189,6 +189,24 @@ int g_intfunTextOut(EngineContext& ctx, Handle dc, int x, int y, std::string_vie
 int g_intfunTextOutW(EngineContext& ctx, Handle dc, int x, int y, std::u16string_view text) {
     return draw(ctx, dc, [&](Dest d) { return static_cast<int>(surface().textOutW(d.dc, x, y + d.dy, text)); });
 }
+namespace {
+template <typename Char, typename Call>
+int polyText(EngineContext& ctx, Handle dc, std::span<const PlacedText<Char>> texts, Call call) {
+    return draw(ctx, dc, [&](Dest d) {
+        if (d.dy == 0) return static_cast<int>(call(d.dc, texts));
+        std::vector<PlacedText<Char>> moved(texts.begin(), texts.end());
+        for (auto& t : moved) t.y += d.dy;
+        return static_cast<int>(call(d.dc, std::span<const PlacedText<Char>>(moved)));
+    });
+}
+}  // namespace
+int g_intfunPolyTextOut(EngineContext& ctx, Handle dc, std::span<const PlacedText<char>> texts) {
+    return polyText(ctx, dc, texts, [](Handle h, std::span<const PlacedText<char>> t) { return surface().polyTextOutA(h, t); });
+}
+int g_intfunPolyTextOutW(EngineContext& ctx, Handle dc, std::span<const PlacedText<char16_t>> texts) {
+    return polyText(ctx, dc, texts,
+                    [](Handle h, std::span<const PlacedText<char16_t>> t) { return surface().polyTextOutW(h, t); });
+}
 int g_intfunBeginPath(EngineContext& ctx, Handle dc) { return pathCall(ctx, dc, Surface::PathCall::Begin); }
 int g_intfunEndPath(EngineContext& ctx, Handle dc) { return pathCall(ctx, dc, Surface::PathCall::End); }
 int g_intfunStrokeAndFillPath(EngineContext& ctx, Handle dc) { return pathCall(ctx, dc, Surface::PathCall::StrokeAndFill); }

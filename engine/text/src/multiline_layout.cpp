@@ -35,6 +35,9 @@ struct SjisBase {
     static int textOut(EngineContext& ctx, Handle dc, int x, int y, const char* c, int k) {
         return r::g_intfunTextOut(ctx, dc, x, y, std::string_view(c, static_cast<std::size_t>(k)));
     }
+    static int polyTextOut(EngineContext& ctx, Handle dc, std::span<const r::PlacedText<char>> texts) {
+        return r::g_intfunPolyTextOut(ctx, dc, texts);
+    }
 };
 struct Sjis2 : SjisBase {
     static constexpr bool kSecond = true;
@@ -67,6 +70,9 @@ struct WideBase {
     static const char16_t* kanji() { return u"\u6F22"; }  // 漢
     static int textOut(EngineContext& ctx, Handle dc, int x, int y, const char16_t* c, int k) {
         return r::g_intfunTextOutW(ctx, dc, x, y, std::u16string_view(c, static_cast<std::size_t>(k)));
+    }
+    static int polyTextOut(EngineContext& ctx, Handle dc, std::span<const r::PlacedText<char16_t>> texts) {
+        return r::g_intfunPolyTextOutW(ctx, dc, texts);
     }
 };
 struct Wide2 : WideBase {
@@ -303,12 +309,24 @@ int drawLine(EngineContext& ctx, TextDrawEnv& env, const TextAttributes& a, cons
     const bool fast = ctx.fastPrint != 0;
     const i32 outlinePx = clamp32(i64{mmtopx(a.outlineWidth, clamp32(s.dpi))} * s.zoom / 100);
     const Handle dc = env.targetDc;
+    // Plain characters gather into one call; anything drawn otherwise sends the gathered ones first.
+    std::vector<r::PlacedText<Unit>> plain;
+    plain.reserve(placedChars.size());
+    const auto sendPlain = [&] {
+        if (plain.empty()) return;
+        K::polyTextOut(ctx, dc, plain);
+        plain.clear();
+    };
     for (const PlacedChar<K>& c : placedChars) {
         const Unit* ch = t + c.at;
         // Where the character stands in the whole text: the effect renderers key their images by it.
         const int unitIndex = line.offset + start + (reversed ? units - c.at - c.units : c.at);
         if constexpr (K::kSecond) {
             if (ext && !fast) {
+                if ((setup.pass == EffectPass::Shadow && ext->shadowType != 0) ||
+                    (setup.pass == EffectPass::ThreeD && ext->mode3d != 0) ||
+                    (ext->frameStyle != 0 && ext->frameSize1 != 0))
+                    sendPlain();
                 if (setup.pass == EffectPass::Shadow && ext->shadowType != 0) {
                     r::EffectParams p = effectRequest<K>(env, a, *ext, ch, c.units, c.x, c.y, outlineMode,
                                                          unitIndex);
@@ -346,6 +364,7 @@ int drawLine(EngineContext& ctx, TextDrawEnv& env, const TextAttributes& a, cons
             }
         }
         if (outlineMode) {
+            sendPlain();
             r::g_intfunBeginPath(ctx, dc);
             r::g_intfunSetBkMode(ctx, dc, r::kTransparent);
             K::textOut(ctx, dc, c.x, c.y, ch, c.units);
@@ -354,7 +373,7 @@ int drawLine(EngineContext& ctx, TextDrawEnv& env, const TextAttributes& a, cons
             r::g_intfunStrokeAndFillPath(ctx, dc);
             if (a.backMode == 2) r::g_intfunSetBkMode(ctx, dc, r::kTransparent);
         } else {
-            K::textOut(ctx, dc, c.x, c.y, ch, c.units);
+            plain.push_back({c.x, c.y, std::basic_string_view<Unit>(ch, static_cast<std::size_t>(c.units))});
         }
         if constexpr (K::kSecond) {
             // Widen the back buffer's dirty part by the character, unless it went straight to the printer.
@@ -370,6 +389,7 @@ int drawLine(EngineContext& ctx, TextDrawEnv& env, const TextAttributes& a, cons
         }
     }
 
+    sendPlain();
     if (pen) r::g_intfunRestoreObject(ctx, env.targetDc, oldPen1, oldPen2);
     if (ownPen) r::DeleteGdiObject(ctx, ownPen);
     return 0;

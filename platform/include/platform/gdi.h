@@ -310,6 +310,18 @@ RPT_PLATFORM_API Handle createFontIndirect(const LogFont& font);
 // The user codes U+E000 to U+E757 come from the user-character font of the services table.
 RPT_PLATFORM_API bool textOutA(Handle dc, int x, int y, std::string_view sjis);
 RPT_PLATFORM_API bool textOutW(Handle dc, int x, int y, std::u16string_view text);
+// Texts each at its own place, drawn exactly as TextOutA or TextOutW would draw them one after
+// another, in one call: a line laid out character by character costs one call, not one a character.
+struct PolyTextA {
+    int x = 0, y = 0;
+    std::string_view sjis;
+};
+struct PolyTextW {
+    int x = 0, y = 0;
+    std::u16string_view text;
+};
+RPT_PLATFORM_API bool polyTextOutA(Handle dc, std::span<const PolyTextA> texts);
+RPT_PLATFORM_API bool polyTextOutW(Handle dc, std::span<const PolyTextW> texts);
 // Advance width and cell height of the text in the selected font; false for a bad handle.
 RPT_PLATFORM_API bool getTextExtentA(Handle dc, std::string_view sjis, Size* size);
 RPT_PLATFORM_API bool getTextExtentW(Handle dc, std::u16string_view text, Size* size);

@@ -77,6 +77,9 @@ int g_intfunPolyBezier(EngineContext& ctx, Handle dc, std::span<const Point> poi
 int g_intfunPolyBezierTo(EngineContext& ctx, Handle dc, std::span<const Point> points);
 int g_intfunTextOut(EngineContext& ctx, Handle dc, int x, int y, std::string_view sjis);
 int g_intfunTextOutW(EngineContext& ctx, Handle dc, int x, int y, std::u16string_view text);
+// Texts each at its own place in one call, drawn as the calls above one after another would draw them.
+int g_intfunPolyTextOut(EngineContext& ctx, Handle dc, std::span<const PlacedText<char>> texts);
+int g_intfunPolyTextOutW(EngineContext& ctx, Handle dc, std::span<const PlacedText<char16_t>> texts);
 int g_intfunBeginPath(EngineContext& ctx, Handle dc);
 int g_intfunEndPath(EngineContext& ctx, Handle dc);
 int g_intfunStrokeAndFillPath(EngineContext& ctx, Handle dc);

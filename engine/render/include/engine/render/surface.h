@@ -22,6 +22,13 @@ struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// A text at its own place, one of several drawn in one call.
+template <typename Char>
+struct PlacedText {
+    int x = 0, y = 0;
+    std::basic_string_view<Char> text;
+};
+
 // Raster operations and modes with the platform's values.
 inline constexpr std::uint32_t kSrcCopy = 0x00CC0020;
 inline constexpr int kR2CopyPen = 13;
@@ -114,6 +121,17 @@ public:
     virtual bool poly(Handle dc, PolyShape shape, std::span<const Point> points) = 0;
     virtual bool textOutA(Handle dc, int x, int y, std::string_view sjis) = 0;
     virtual bool textOutW(Handle dc, int x, int y, std::u16string_view text) = 0;
+    // Texts each at its own place, as the text calls above one after another would draw them.
+    virtual bool polyTextOutA(Handle dc, std::span<const PlacedText<char>> texts) {
+        bool ok = true;
+        for (const auto& t : texts) ok = textOutA(dc, t.x, t.y, t.text) && ok;
+        return ok;
+    }
+    virtual bool polyTextOutW(Handle dc, std::span<const PlacedText<char16_t>> texts) {
+        bool ok = true;
+        for (const auto& t : texts) ok = textOutW(dc, t.x, t.y, t.text) && ok;
+        return ok;
+    }
     enum class PathCall { Begin, End, StrokeAndFill };
     virtual bool path(Handle dc, PathCall call) = 0;
     virtual bool playEnhMetaFile(Handle dc, Handle metafile, int left, int top, int right, int bottom) = 0;
