@@ -13,7 +13,10 @@
 #include "designer/core/ui_helpers.h"
 #include "designer/fakes/fake_ports.h"
 #include "designer/ui/text_entry_box.h"
+#include "designer/core/unicode_escapes.h"
 #include "engine/zev_objects.h"
+#include "platform/rtf.h"
+#include "platform/services.h"
 #include "engine_forms.h"
 #include "linked_engine_api.h"
 #include "print_road.h"
@@ -25,11 +28,16 @@ using namespace rpt::designer;
 
 namespace {
 
-// Types each character as a key with that text (keyClicks takes ASCII only).
+// Types each character as a key with that text (keyClicks takes ASCII only); a character beyond
+// the BMP is one key of two units.
 void typeText(QWidget* widget, const QString& text) {
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, c.unicode() < 0x80 ? Qt::Key(QChar(c).toUpper().unicode()) : Qt::Key_unknown,
-                            QString(c), Qt::NoModifier);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const qsizetype units = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, widget, c.unicode() < 0x80 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown,
+                            text.mid(i, units), Qt::NoModifier);
+        i += units - 1;
+    }
 }
 
 class InPlaceEntryThroughEngine : public ::testing::Test {
@@ -165,3 +173,57 @@ TEST_F(InPlaceEntryThroughEngine, AFormatBoxDropsKeysThatBreakTheFormat) {
     ASSERT_EQ(zevDataGetString(engine.handle(), stored), 0);
     EXPECT_EQ(QByteArray(stored), QByteArray("AMOUNT\t#,##0.0\t\t\t0"));
 }
+
+#ifdef RPT_RTFCONV_PATH
+// A Unicode text goes to the engine in its escape form and the converter library turns it into
+// UTF-16; reopening the object shows the same characters. Malformed RTF stores nothing.
+TEST_F(InPlaceEntryThroughEngine, AUnicodeTextIsStoredAsUtf16AndReopens) {
+    auto& services = rpt::platform::services();
+    struct Restore {
+        decltype(services.convertRtf) previous;
+        ~Restore() { rpt::platform::services().convertRtf = previous; }
+    } restore{services.convertRtf};
+    services.convertRtf = [](const char* rtf, std::span<std::uint8_t> out) {
+        return rpt::platform::convertRtfWithConverterAt(RPT_RTFCONV_PATH, rtf, out);
+    };
+    const QString typed = QStringLiteral("テスト ① 😀");
+    s.TextCharSet = 1;
+    s.g_lngSelX = {1440, 4320, 4320, 720};
+    SetObjectKind(s, 191);
+    entry->BeginNewTextEntry();
+    ui::TextEntryBoxView* box = boxes->pageView(0);
+    ASSERT_TRUE(box->hasFocus());
+    typeText(box, typed);
+    clickCanvas();
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(s.g_lngEditState, 192);
+    EXPECT_TRUE(messages.shown.empty());
+
+    selectAt(1440 + 100, 4320 + 100);
+    TextInfo record{};
+    ExtAttrBlock effects{};
+    ASSERT_EQ(engine.textGet(record, effects), 0);
+    EXPECT_EQ(record.rtf, 1);
+    EXPECT_EQ(record.textLength, 2 * typed.size());
+    char stored[512] = {};
+    ASSERT_EQ(zevTextGetString(engine.handle(), stored, 0), 0);
+    EXPECT_EQ(UnescapeUnicodeText(QString::fromLatin1(stored)), typed) << stored;
+
+    // The double click's opener puts the stored text back into the box.
+    s.g_strObjectString = QString::fromLatin1(stored);
+    ASSERT_TRUE(entry->BeginObjectEntry());
+    EXPECT_EQ(box->plainText(), typed);
+    box->setShown(false);
+
+    for (const char* malformed : {"{\\u1114112?}", "{\\u65?", "{\\u65?}}"}) {
+        SCOPED_TRACE(malformed);
+        s.g_lngSelX = {1440, 7200, 4320, 720};
+        TextInfo put{};
+        ASSERT_EQ(GetTextInfo(s, put), AttributeResult::Ok);
+        EXPECT_NE(engine.textPut(put, s.g_udtEffectInfo, QString::fromLatin1(malformed)), 0);
+        ASSERT_EQ(engine.objectsUnselect(), 0);
+        std::int32_t kind = 0, index = 0;
+        EXPECT_LT(engine.cursorGetObjectInfo(1440 + 100, 7200 + 100, kind, index), 0);
+    }
+}
+#endif

@@ -18,10 +18,10 @@ std::string installDirectory() {
     return path.substr(0, slash);
 }
 
-std::optional<int> convertRtfWithInstalledConverter(const char* rtf, std::span<std::uint8_t> out) {
-    const std::string dir = installDirectory();
-    if (dir.empty() || dir[0] != '/') return std::nullopt;  // only an absolute path, never a search
-    void* lib = ::dlopen((dir + "/" + kRtfConverterFile).c_str(), RTLD_NOW | RTLD_LOCAL);
+std::optional<int> convertRtfWithConverterAt(const std::string& libraryPath, const char* rtf,
+                                             std::span<std::uint8_t> out) {
+    if (libraryPath.empty() || libraryPath[0] != '/') return std::nullopt;  // never a search
+    void* lib = ::dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!lib) return std::nullopt;
     auto convert = reinterpret_cast<RtfConvertFunction>(::dlsym(lib, kRtfConverterEntry));
     if (!convert) {
@@ -35,6 +35,12 @@ std::optional<int> convertRtfWithInstalledConverter(const char* rtf, std::span<s
     const int result = convert(rtf, out.data(), 0, kRtfCodePageUtf16, options.data(), size);
     ::dlclose(lib);
     return result;
+}
+
+std::optional<int> convertRtfWithInstalledConverter(const char* rtf, std::span<std::uint8_t> out) {
+    const std::string dir = installDirectory();
+    if (dir.empty()) return std::nullopt;
+    return convertRtfWithConverterAt(dir + "/" + kRtfConverterFile, rtf, out);
 }
 
 }  // namespace rpt::platform

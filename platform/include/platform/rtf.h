@@ -26,6 +26,12 @@ using RtfConvertFunction = int (*)(const char* rtf, void* out, int reserved, int
 // cannot tell.
 RPT_PLATFORM_API std::string installDirectory();
 
+// Loads the converter library at an absolute path, converts `rtf` into `out` (UTF-16LE) and
+// releases it. nullopt when the path is not absolute or the library or its entry cannot be loaded;
+// else the converter's result.
+RPT_PLATFORM_API std::optional<int> convertRtfWithConverterAt(const std::string& libraryPath, const char* rtf,
+                                                               std::span<std::uint8_t> out);
+
 // Loads the converter from the install folder, converts `rtf` into `out` (UTF-16LE) and releases
 // it. nullopt when the library or its entry cannot be loaded; else the converter's result.
 RPT_PLATFORM_API std::optional<int> convertRtfWithInstalledConverter(const char* rtf, std::span<std::uint8_t> out);
