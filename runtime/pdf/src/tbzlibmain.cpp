@@ -12,9 +12,10 @@
 namespace rpt::pdf {
 namespace {
 
-// libdeflate at zlib's default level: measured on the runtime's content streams it writes them
-// about 1.6 to 1.8 times faster than zlib's default level and 5 % smaller.
-constexpr int kLevel = 6;
+// libdeflate's level 5: on the runtime's content streams (text runs and rectangle lists) it
+// writes them as small as zlib's default level does (within 0.5 %) in about 40 % of zlib's time;
+// its level 6 gains under 1 % more for a third more time, its level 4 loses 7 %.
+constexpr int kLevel = 5;
 
 // One whole buffer into one zlib stream. libdeflate asks for room for its worst case; a caller's
 // buffer smaller than that is served through `scratch`. libdeflate stores inputs of a few bytes as

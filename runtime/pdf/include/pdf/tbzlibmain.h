@@ -1,5 +1,5 @@
 // One-shot compression of whole buffers into zlib streams, as PDF's FlateDecode filter reads them
-// (libdeflate at zlib's default level).
+// (libdeflate, as small as zlib's default level within a few per cent).
 #pragma once
 
 #include <cstddef>
