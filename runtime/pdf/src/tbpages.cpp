@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <new>
+#include <string>
+
+#include "pdf/tbobj.h"
 
 namespace rpt::pdf {
 
@@ -14,18 +17,14 @@ int CTbPages::AddPageNo(int objectNumber) {
     }
 }
 
-const std::string& CTbPages::End() {
+void CTbPages::appendTo(CTbObj& tree) const {
     char line[48];
-    text_.assign(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "<<\r\n/Count %d\r\n/Kids [",
-                                                               static_cast<int>(pages_.size()))));
-    for (int n : pages_) text_.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, " %d 0 R", n)));
-    text_ += " ]\r\n/Type /Pages\r\n>>\r\n";
-    return text_;
+    tree.AddData(std::snprintf(line, sizeof line, "<<\r\n/Count %d\r\n/Kids [", static_cast<int>(pages_.size())), line);
+    for (int n : pages_) tree.AddData(std::snprintf(line, sizeof line, " %d 0 R", n), line);
+    const std::string end = " ]\r\n/Type /Pages\r\n>>\r\n";
+    tree.AddData(static_cast<int>(end.size()), end.data());
 }
 
-void CTbPages::Clear() {
-    pages_.clear();
-    text_.clear();
-}
+void CTbPages::Clear() { pages_.clear(); }
 
 }  // namespace rpt::pdf

@@ -162,7 +162,15 @@ int CTbPdfLib::StartDoc(const char* title) {
 
 int CTbPdfLib::StartPage() {
     if (!documentOpen_) return kPdfWriterFailed;
-    pages_.push_back(std::make_unique<CTbPage>(pageCount() + 1));
+    retirePage();
+    try {
+        page_ = std::make_unique<CTbPage>(pageCount() + 1);
+        pageHeights_.push_back(0);
+    } catch (const std::bad_alloc&) {
+        page_.reset();
+        failed_ = true;
+        return kPdfWriterFailed;
+    }
     const int n = AddObj();
     if (n < 0) return kPdfWriterFailed;
     currentPageObj_ = n;
@@ -208,12 +216,13 @@ std::string CTbPdfLib::textStringHex(const std::string& sjis, int objectNumber, 
 
 int CTbPdfLib::EndDoc() {
     // Once per document, and only with a page for the catalog to open.
-    if (!documentOpen_ || pages_.empty() || objectCount() < 6) return kPdfWriterFailed;
+    if (!documentOpen_ || !page_ || objectCount() < 6) return kPdfWriterFailed;
     if (fonts_->writeFontEmbed() != 0) failed_ = true;
     documentOpen_ = 0;
+    retirePage();
     const int pageTotal = pageCount();
     const int firstPageObj = pageTree_.pages().front();
-    const int firstPageHeight = pages_.front()->height;
+    const int firstPageHeight = pageHeights_.front();
     const int lastBefore = objectCount();
 
     CTbObj& catalog = *object(1);
@@ -253,8 +262,7 @@ int CTbPdfLib::EndDoc() {
     closeObject(outlines);
 
     CTbObj& tree = *object(4);
-    const std::string& treeText = pageTree_.End();
-    tree.AddData(static_cast<int>(treeText.size()), treeText.data());
+    pageTree_.appendTo(tree);
     closeObject(tree);
 
     // The document's outline item, then one item per page under it.
@@ -277,25 +285,27 @@ int CTbPdfLib::EndDoc() {
                pageTotal);
     closeObject(rootItem);
 
+    auto title = pageTitles_.begin();
     for (int j = 1; j <= pageTotal; ++j) {
-        const CTbPage& page = *pages_[static_cast<std::size_t>(j - 1)];
         const int n = AddObj();
         if (n < 0) return kPdfWriterFailed;
         CTbObj& item = *object(n);
         item.AddData(4, "<<\r\n");
-        if (!page.title().empty()) {
-            const std::u16string units = page.title().substr(0, kPageTitleMax);
+        if (title != pageTitles_.end() && title->first == j - 1) {
+            const std::u16string units = (title++)->second.substr(0, kPageTitleMax);
             std::string bytes = utf16beWithMark(units);
             if (encryptOn_) encryptBytes(n, reinterpret_cast<unsigned char*>(bytes.data()), bytes.size());
             const std::string title = "/Title <" + (encryptOn_ ? hexOf(bytes, true) : "feff" + hexOf(bytes.substr(2), false)) + ">\r\n";
             item.AddData(static_cast<int>(title.size()), title.data());
         }
         appendObjf(item, "/Parent %d 0 R\r\n/Dest [%d 0 R /XYZ null %d null]\r\n", root,
-                   pageTree_.pages()[static_cast<std::size_t>(j - 1)], page.height);
+                   pageTree_.pages()[static_cast<std::size_t>(j - 1)], pageHeights_[static_cast<std::size_t>(j - 1)]);
         if (j < pageTotal) appendObjf(item, "/Next %d 0 R\r\n", root + j + 1);
         if (j > 1) appendObjf(item, "/Prev %d 0 R\r\n", root + j - 1);
         item.AddData(4, ">>\r\n");
         closeObject(item);
+        // A streamed document does not hold one outline item per page until the end.
+        if (streaming_ && !flushClosedObjects()) return kPdfWriterFailed;
     }
     if (addEncryptDictionary() != 0) return kPdfWriterFailed;
     return failed_ ? kPdfWriterFailed : 0;
@@ -315,7 +325,9 @@ void CTbPdfLib::FreeMem() {
     offsets_.clear();
     spool_.discard();
     finished_ = false;
-    pages_.clear();
+    page_.reset();
+    pageHeights_.clear();
+    pageTitles_.clear();
     currentPageObj_ = 0;
     std::memset(patternObjects_, 0, sizeof patternObjects_);
     images_.clear();
@@ -356,32 +368,57 @@ bool CTbPdfLib::flushClosedObjects() {
         }
         obj.reset();
     }
+    closedOrder_.clear();   // all written: the list starts again rather than grow with the report
+    firstUnwritten_ = 0;
     return true;
 }
 
-bool CTbPdfLib::documentTail(std::string& tail) const {
+void CTbPdfLib::retirePage() {
+    if (!page_ || pageHeights_.empty()) return;
+    pageHeights_.back() = page_->height;
+    if (!page_->title().empty() &&
+        (pageTitles_.empty() || pageTitles_.back().first != pageCount() - 1)) {
+        try {
+            pageTitles_.emplace_back(pageCount() - 1, page_->title());
+        } catch (const std::bad_alloc&) {
+            failed_ = true;
+        }
+    }
+}
+
+bool CTbPdfLib::writeDocumentTail() {
     const std::uint64_t xrefOffset = spool_.size();
     const int size = objectCount() + 1;
     char line[160];
-    tail.clear();
-    tail.reserve(static_cast<std::size_t>(size) * 20 + 256);
-    tail.append(line, static_cast<std::size_t>(
-                          std::snprintf(line, sizeof line, "xref\r\n0 %d\r\n0000000000 65535 f\r\n", size)));
-    for (const std::uint64_t offset : offsets_) {
+    std::string head(line, static_cast<std::size_t>(
+                               std::snprintf(line, sizeof line, "xref\r\n0 %d\r\n0000000000 65535 f\r\n", size)));
+    std::string trailer = "trailer\r\n<<\r\n";
+    trailer += encryptTrailerText();
+    trailer.append(line, static_cast<std::size_t>(std::snprintf(
+                             line, sizeof line, "/Length 0\r\n/Root 1 0 R\r\n/Info 2 0 R\r\n/Size %d\r\n/Type /XRef\r\n>>\r\n",
+                             size)));
+    trailer.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "startxref\r\n%llu\r\n%%%%EOF\r\n",
+                                                                static_cast<unsigned long long>(xrefOffset))));
+    trailer.push_back('\0');   // the writer's closing zero byte after "%%EOF"
+    // Every entry is 20 bytes; the size is handed out as an int, the closing zero byte included.
+    constexpr std::size_t kEntry = 20;
+    for (const std::uint64_t offset : offsets_)
         if (offset > 9999999999ull) return false;
-        tail.append(line, static_cast<std::size_t>(
-                              std::snprintf(line, sizeof line, "%010llu 00000 n\r\n",
-                                            static_cast<unsigned long long>(offset))));
+    const std::uint64_t total = xrefOffset + head.size() + offsets_.size() * kEntry + trailer.size();
+    if (total > static_cast<std::uint64_t>(INT_MAX)) return false;
+    // The entries go out in pieces, so that the table is never held whole.
+    std::string piece = std::move(head);
+    piece.reserve(4096 + kEntry);
+    for (const std::uint64_t offset : offsets_) {
+        piece.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "%010llu 00000 n\r\n",
+                                                                  static_cast<unsigned long long>(offset))));
+        if (piece.size() >= 4096) {
+            if (!spool_.append(piece.data(), piece.size())) return false;
+            piece.clear();
+        }
     }
-    tail += "trailer\r\n<<\r\n";
-    tail += encryptTrailerText();
-    tail.append(line, static_cast<std::size_t>(std::snprintf(
-                          line, sizeof line, "/Length 0\r\n/Root 1 0 R\r\n/Info 2 0 R\r\n/Size %d\r\n/Type /XRef\r\n>>\r\n",
-                          size)));
-    tail.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "startxref\r\n%llu\r\n%%%%EOF\r\n",
-                                                             static_cast<unsigned long long>(xrefOffset))));
-    // The size is handed out as an int: the document, its tail and the closing zero byte.
-    return xrefOffset + tail.size() + 1 <= static_cast<std::uint64_t>(INT_MAX);
+    piece += trailer;
+    return spool_.append(piece.data(), piece.size());
 }
 
 bool CTbPdfLib::finishDocument() {
@@ -390,11 +427,10 @@ bool CTbPdfLib::finishDocument() {
     for (const auto& obj : objects_)
         if (obj && !obj->closed()) return false;   // a reserved object was never written
     if (!flushClosedObjects()) return false;
-    std::string tail;
-    if (!documentTail(tail)) return false;
-    tail.push_back('\0');   // the writer's closing zero byte after "%%EOF"
-    if (!spool_.append(tail.data(), tail.size())) {
-        failed_ = true;
+    const std::uint64_t before = spool_.size();
+    if (!writeDocumentTail()) {
+        // A tail refused before it was begun leaves the document as it stood.
+        if (spool_.size() != before) failed_ = true;
         return false;
     }
     finished_ = true;

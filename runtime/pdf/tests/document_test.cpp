@@ -176,25 +176,28 @@ TEST_F(DocumentTest, DocumentTitleAndPageLinksOfTheOutline) {
     for (int i = 0; i < 3; ++i) {
         ASSERT_EQ(w.StartPage(), 0);
         ASSERT_EQ(w.StartDrawObj(), 0);
+        if (i == 2) w.set_PageTitle(u"C");
         w.EndDrawObj();
         ASSERT_EQ(w.EndPage(), 0);
+        if (i == 0) w.set_PageTitle(u"A");   // given after the page ended: still that page's
     }
     ASSERT_EQ(w.EndDoc(), 0);
     const std::string doc = documentBytes(w);
     saveAndCheck(doc);
-    // Pages 7, 9, 11 (each with its content object); the root item is 13, the page items 14-16.
+    // Pages 7, 9, 11 (each with its content object); the root item is 13, the page items 14-16,
+    // the middle one without a title.
     EXPECT_EQ(objectText(doc, 3),
               "3 0 obj\r\n<<\r\n/Type /Outlines\r\n/Count 4\r\n/First 13 0 R\r\n/Last 13 0 R\r\n>>\r\nendobj\r\n");
     EXPECT_EQ(objectText(doc, 13),
               "13 0 obj\r\n<<\r\n/Title <feff00410042>\r\n/Parent 3 0 R\r\n/Dest [7 0 R /XYZ null 50 null]\r\n"
               "/First 14 0 R\r\n/Last 16 0 R\r\n/Count 3\r\n>>\r\nendobj\r\n");
     EXPECT_EQ(objectText(doc, 14),
-              "14 0 obj\r\n<<\r\n/Parent 13 0 R\r\n/Dest [7 0 R /XYZ null 50 null]\r\n/Next 15 0 R\r\n>>\r\nendobj\r\n");
+              "14 0 obj\r\n<<\r\n/Title <feff0041>\r\n/Parent 13 0 R\r\n/Dest [7 0 R /XYZ null 50 null]\r\n/Next 15 0 R\r\n>>\r\nendobj\r\n");
     EXPECT_EQ(objectText(doc, 15),
               "15 0 obj\r\n<<\r\n/Parent 13 0 R\r\n/Dest [9 0 R /XYZ null 50 null]\r\n/Next 16 0 R\r\n"
               "/Prev 14 0 R\r\n>>\r\nendobj\r\n");
     EXPECT_EQ(objectText(doc, 16),
-              "16 0 obj\r\n<<\r\n/Parent 13 0 R\r\n/Dest [11 0 R /XYZ null 50 null]\r\n/Prev 15 0 R\r\n>>\r\nendobj\r\n");
+              "16 0 obj\r\n<<\r\n/Title <feff0043>\r\n/Parent 13 0 R\r\n/Dest [11 0 R /XYZ null 50 null]\r\n/Prev 15 0 R\r\n>>\r\nendobj\r\n");
 }
 
 TEST_F(DocumentTest, FormSizeSetDuringAPageAppliesToThatPage) {
@@ -206,7 +209,7 @@ TEST_F(DocumentTest, FormSizeSetDuringAPageAppliesToThatPage) {
     saveAndCheck(doc);
     EXPECT_NE(objectText(doc, 7).find("/MediaBox [ 0 0 400 250 ]\r\n/CropBox [ 0 0 400 250 ]"), std::string::npos);
     EXPECT_NE(objectText(doc, 10).find("/Dest [7 0 R /XYZ null 250 null]"), std::string::npos);
-    EXPECT_EQ(w.page(0)->formValues[3], 4);
+    EXPECT_EQ(w.currentPage()->formValues[3], 4);
 }
 
 TEST_F(DocumentTest, IncompleteOrUnsupportedDocumentsAreRefused) {

@@ -263,10 +263,9 @@ public:
     int objectCount() const { return static_cast<int>(objects_.size()); }
     // Object n (1-based), or null (also once it was written to the spool).
     CTbObj* object(int number);
-    // The page being built, or null.
-    CTbPage* currentPage() { return pages_.empty() ? nullptr : pages_.back().get(); }
-    int pageCount() const { return static_cast<int>(pages_.size()); }
-    const CTbPage* page(int index) const { return pages_.at(static_cast<std::size_t>(index)).get(); }
+    // The page being built (or the last one, once ended), or null.
+    CTbPage* currentPage() { return page_.get(); }
+    int pageCount() const { return static_cast<int>(pageHeights_.size()); }
     const std::string& content() const { return content_; }
     const std::string& path() const { return path_; }
     int formHeight() const { return formSize_[1]; }
@@ -331,8 +330,12 @@ private:
     // Completes the spooled document once: the remaining objects, the cross-reference table,
     // the trailer and the closing zero byte. False when the document is not finished or failed.
     bool finishDocument();
-    // The cross-reference table and trailer of the document, for the objects' spool offsets.
-    bool documentTail(std::string& tail) const;
+    // Appends the cross-reference table and trailer for the objects' spool offsets and the
+    // closing zero byte, a piece at a time. False when an offset or the document's size is out
+    // of range (nothing is appended then) or the spool fails.
+    bool writeDocumentTail();
+    // Keeps what the outline needs of the current page (its height and title) once it is done.
+    void retirePage();
     // Writes text made by a printf-style format into the content stream.
     void addObjTextf(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void addPathf(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -402,7 +405,11 @@ private:
     std::string destination_;
     bool streaming_ = false;
     bool finished_ = false;
-    std::vector<std::unique_ptr<CTbPage>> pages_;
+    // The page being built; of the pages before it only the height and, when it has one, the
+    // outline title are kept (index: page number - 1), so that a long report does not fill memory.
+    std::unique_ptr<CTbPage> page_;
+    std::vector<int> pageHeights_;
+    std::vector<std::pair<int, std::u16string>> pageTitles_;
     int currentPageObj_ = 0;
     CTbPages pageTree_;
     std::string documentTitle_;
