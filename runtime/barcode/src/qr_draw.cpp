@@ -1,8 +1,10 @@
-// Drawing QR Code and Micro QR symbols as filled rectangles, one per run of dark modules in a column.
+// Drawing QR Code and Micro QR symbols as filled rectangles: runs of dark modules down a column,
+// joined with the same run in the columns beside it.
 #include <barcode/context.h>
 #include <barcode/params.h>
 
 #include <cstring>
+#include <vector>
 
 #include "barcode/qr.h"
 #include "barcode/twod.h"
@@ -12,13 +14,24 @@ namespace {
 
 // Module (i, j) covers [x + i * size / side, x + (i + 1) * size / side) so that the modules tile
 // the square without gaps whatever the rounding. The dark modules of a column that touch one
-// another are drawn as one rectangle, which covers exactly what they would one by one.
+// another form a run; a run that the next columns repeat exactly (same first and last row, as
+// in the finder patterns and wide dark areas) is drawn with them as one rectangle. Each
+// rectangle covers exactly what its modules would one by one, and no two overlap.
 void DrawModules(BarcodeCanvas& canvas, const QrModuleMatrix& m, std::int32_t x, std::int32_t y, std::int32_t size) {
     const int side = m.side;
     auto edge = [&](int k) { return static_cast<std::int32_t>(static_cast<std::int64_t>(k) * size / side); };
+    // Whether column `i` holds exactly the run [first, end): dark there, light (or the edge) around.
+    auto sameRun = [&](int i, int first, int end) {
+        if ((first > 0 && m.dark(i, first - 1)) || (end < side && m.dark(i, end))) return false;
+        for (int j = first; j < end; ++j)
+            if (!m.dark(i, j)) return false;
+        return true;
+    };
+    // drawn[i * side + j]: the run of column i that starts at row j went into an earlier rectangle.
+    std::vector<bool> drawn(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), false);
+    auto at = [side](int i, int j) { return static_cast<std::size_t>(i) * static_cast<std::size_t>(side) + static_cast<std::size_t>(j); };
     for (int i = 0; i < side; ++i) {
         const std::int32_t left = x + edge(i);
-        const std::int32_t width = x + edge(i + 1) - left;
         for (int j = 0; j < side;) {
             if (!m.dark(i, j)) {
                 ++j;
@@ -26,8 +39,12 @@ void DrawModules(BarcodeCanvas& canvas, const QrModuleMatrix& m, std::int32_t x,
             }
             int end = j + 1;
             while (end < side && m.dark(i, end)) ++end;
-            const std::int32_t top = y + edge(j);
-            canvas.fillRect(left, top, width, y + edge(end) - top);
+            if (!drawn[at(i, j)]) {
+                int next = i + 1;
+                for (; next < side && sameRun(next, j, end); ++next) drawn[at(next, j)] = true;
+                const std::int32_t top = y + edge(j);
+                canvas.fillRect(left, top, x + edge(next) - left, y + edge(end) - top);
+            }
             j = end;
         }
     }

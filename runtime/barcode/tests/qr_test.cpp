@@ -214,11 +214,19 @@ TEST(QrDraw, ModulesTileTheSquareAtAnySize) {
         QrModuleMatrix m;
         ASSERT_EQ(EncodeQr(data, {0, 0, 0}, &m), 21);
         ASSERT_EQ(DrawQR(ctx, p, data.c_str()), 21);
-        // One rectangle per run of dark modules down a column.
-        int runs = 0;
+        // One rectangle per run of dark modules down a column, but for runs that the column
+        // before holds exactly (same first and last row): those widen its rectangle. None overlap.
+        auto runAt = [&](int i, int j) { return m.dark(i, j) && (j == 0 || !m.dark(i, j - 1)); };
+        auto runEnd = [&](int i, int j) {
+            while (j < 21 && m.dark(i, j)) ++j;
+            return j;
+        };
+        int rectangles = 0;
         for (int i = 0; i < 21; ++i)
-            for (int j = 0; j < 21; ++j) runs += m.dark(i, j) && (j == 0 || !m.dark(i, j - 1));
-        EXPECT_EQ(canvas.rectCount(), runs);
+            for (int j = 0; j < 21; ++j)
+                rectangles += runAt(i, j) && !(i > 0 && runAt(i - 1, j) && runEnd(i - 1, j) == runEnd(i, j));
+        EXPECT_EQ(canvas.rectCount(), rectangles);
+        EXPECT_EQ(canvas.overpaintedPixels(), 0);
         for (int y = 0; y < 120; ++y) {
             for (int x = 0; x < 120; ++x) {
                 const bool inside = x >= 5 && y >= 6 && x < 5 + size && y < 6 + size;

@@ -18,7 +18,11 @@ void RasterCanvas::fillRect(std::int32_t x, std::int32_t y, std::int32_t w, std:
     const int x0 = std::max(0, x), y0 = std::max(0, y);
     const int x1 = std::min(width_, x + w), y1 = std::min(height_, y + h);
     for (int py = y0; py < y1; ++py)
-        for (int px = x0; px < x1; ++px) pixels_[static_cast<std::size_t>(py) * width_ + px] = 0;
+        for (int px = x0; px < x1; ++px) {
+            std::uint8_t& pixel = pixels_[static_cast<std::size_t>(py) * width_ + px];
+            overpainted_ += pixel == 0;
+            pixel = 0;
+        }
 }
 
 bool RasterCanvas::Picture::module(int column, int row) const {

@@ -23,6 +23,8 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     int rectCount() const { return rectCount_; }
+    // Pixels a rectangle painted that were dark already.
+    int overpaintedPixels() const { return overpainted_; }
 
     // Pictures as handed over, for checks on names and module bits.
     struct Picture {
@@ -39,6 +41,7 @@ public:
 private:
     int width_, height_;
     int rectCount_ = 0;
+    int overpainted_ = 0;
     std::vector<std::uint8_t> pixels_;
     std::vector<Picture> pictures_;
 };
