@@ -274,6 +274,13 @@ void CTbPdfFonts::writeFontDescriptor4(std::string& out, int descendantObject, c
     out += "/Subtype /Type0\r\n/Type /Font\r\n>>\r\n";
 }
 
+bool CTbPdfFonts::embeddedSelected(int effective) const {
+    // Both text forms of an embedded face draw through its subset fonts; each character selects
+    // the subset that holds it (embeddedOperand), so any of them will do here.
+    return fontEmbedded_ && effective == w_.effectiveFontSize &&
+           embedded_[std::size_t(embedIndex_)]->holdsObject(w_.currentFontObject);
+}
+
 int CTbPdfFonts::effectiveSize() const {
     if (tmAscent_ <= 0) return w_.fontSize;
     return int(std::int64_t(w_.fontSize) * (tmAscent_ - tmInternalLeading_) / tmAscent_);
@@ -383,6 +390,10 @@ int CTbPdfFonts::set_PdfShiftjisFont() {
         if (candidate == 0) return -1;  // no font was set up: text would have none selected
     }
     int effective = effectiveSize();
+    if (embeddedSelected(effective)) {
+        w_.currentFontForm = 0;
+        return 0;
+    }
     if (w_.currentFontForm == 0 && candidate == w_.currentFontObject && effective == w_.effectiveFontSize) return 0;
     w_.currentFontObject = candidate;
     w_.effectiveFontSize = effective;
@@ -430,6 +441,10 @@ int CTbPdfFonts::set_PdfUnicodeFont() {
         }
     }
     int effective = effectiveSize();
+    if (embeddedSelected(effective)) {
+        w_.currentFontForm = 1;
+        return 0;
+    }
     if (w_.currentFontForm == 1 && candidate == w_.currentFontObject && effective == w_.effectiveFontSize) return 0;
     w_.currentFontObject = candidate;
     w_.effectiveFontSize = effective;
@@ -515,7 +530,8 @@ int CTbPdfFonts::registerFace(const std::string& family, const std::string& path
     ctl->put_FontSize(0, 0);
     ctl->setActive(true);
     embedded_.push_back(std::move(ctl));
-    w_.currentFontObject = n;
+    // currentFontObject stays: it names the font the content stream has selected, and nothing
+    // selected the new face's first subset yet.
     return 0;
 }
 

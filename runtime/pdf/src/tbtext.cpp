@@ -416,7 +416,11 @@ void CTbPdfFonts::passSetup2(int pass) {
 
 void CTbPdfFonts::passClose2(int pass) {
     w_.AddObjText("ET\r\n");
-    if ((pass == 2 && isHatch(w_.get_FillPattern())) || pass == 3) w_.AddObjText("Q\r\n");
+    if ((pass == 2 && isHatch(w_.get_FillPattern())) || pass == 3) {
+        w_.AddObjText("Q\r\n");
+        // The restore takes back any subset font the pass selected: the next text selects again.
+        w_.currentFontObject = -1;
+    }
 }
 
 // One pass over the string; the Shift-JIS form when bytes is given, else the UTF-16 form.

@@ -183,6 +183,32 @@ TEST(PdfFonts, UnreadableFacesFallBackToHelveticaAndReportIt) {
     }
 }
 
+// A face registered for embedding after its name was selected (the job registers faces as it
+// meets them) is not yet in the content stream: its first character, Shift-JIS or UTF-16,
+// selects the subset that holds it, and that subset is what the viewer reads.
+TEST(PdfText, AFaceRegisteredAfterItsNameWasSelectedIsSelectedByItsFirstCharacter) {
+    for (bool utf16 : {false, true}) {
+        SCOPED_TRACE(utf16);
+        CTbPdfLib w;
+        startOnePage(w, 595, 842);
+        w.set_FillPattern(1);
+        ASSERT_EQ(w.fonts().set_PdfFont("IPAGothic", kIpaGothic, 120, 0, 0, 100, 0), 0);   // the CID font
+        ASSERT_EQ(w.fonts().put_EmbedFont("IPAGothic", kIpaGothic, nullptr), 0);
+        const std::size_t from = w.content().size();
+        if (utf16) drawUnit(w, 100, 100, u'A');
+        else drawSjis(w, 100, 100, "A");
+        const int subset = w.fonts().embeddedFace(0).get_ObjNo(0);
+        EXPECT_NE(w.content().find("/F" + std::to_string(subset) + " ", from), std::string::npos) << w.content().substr(from);
+        finish(w);
+        const std::string pdf = saved(w, "registered_late.pdf");
+        EXPECT_NE(pdftotext(pdf).find('A'), std::string::npos);
+        const auto rows = pdffontsRows(pdf);
+        bool embedded = false;
+        for (const auto& r : rows) embedded |= r.find(" yes yes yes ") != std::string::npos;
+        EXPECT_TRUE(embedded) << ::testing::PrintToString(rows);
+    }
+}
+
 TEST(PdfText, TextMatrixBaselineScaleAndSlant) {
     CTbPdfLib w;
     w.setTextObjectsJoined(false);   // each character's own text object, as checked here
@@ -450,7 +476,10 @@ TEST(PdfText, RunsOfCharactersShareTextObjectsAndRenderAsOneObjectPerCharacter) 
     const std::string joinedContent = writeTextPage(joined);
     const std::string referenceContent = writeTextPage(reference);
     EXPECT_LT(countOf(joinedContent, "BT") * 2, countOf(referenceContent, "BT"));
-    EXPECT_LT(countOf(joinedContent, "Tf") * 2, countOf(referenceContent, "Tf"));
+    // A font is selected only when the text changes to it: never twice in a row, in either layout.
+    EXPECT_LE(countOf(joinedContent, "Tf"), countOf(referenceContent, "Tf"));
+    EXPECT_EQ(countOf(joinedContent, "Tf /F"), 0u);
+    EXPECT_EQ(countOf(referenceContent, "Tf /F"), 0u);
     EXPECT_LT(joinedContent.size() * 10, referenceContent.size() * 8);
     // Characters of one font and baseline form positioned strings, so most need no matrix.
     EXPECT_LT(countOf(joinedContent, "Tm") * 3, countOf(referenceContent, "Tm"));

@@ -82,6 +82,8 @@ private:
     void takeMetrics(int fontAscent, int tmAscent, int tmDescent, int leading);
     bool selectEmbedded(const std::string& name);
     int effectiveSize() const;
+    // The embedded face just selected has one of its subset fonts in the content stream at this size.
+    bool embeddedSelected(int effective) const;
     void writeTf(int object, int size);
     // A literal string of object `objectNumber`: plain, or encrypted and written in hex.
     std::string pdfString(int objectNumber, const std::string& text) const;

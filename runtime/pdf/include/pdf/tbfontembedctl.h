@@ -45,6 +45,12 @@ public:
     std::span<const u8> get_FontDescData(int i, int piece) { return subset(i).get_FontDescData(piece); }
     void put_ObjNo(int i, int n) { subset(i).put_ObjNo(n); }
     int get_ObjNo(int i) { return subset(i).get_ObjNo(); }
+    // Whether object n is one of this face's subset fonts.
+    bool holdsObject(int n) const {
+        for (const auto& s : subsets_)
+            if (s->get_ObjNo() == n) return true;
+        return false;
+    }
 
     void put_FontAscent(int i, int v) { subset(i).put_FontAscent(v), fontAscent_ = v; }
     void put_TmAscent(int i, int v) { subset(i).put_TmAscent(v), tmAscent_ = v; }
