@@ -547,7 +547,8 @@ int CTbPdfLib::DrawBox(int left, int top, int right, int bottom, int, int) {
         content_.size() >= kBoxRunTailLength &&
         content_.compare(content_.size() - kBoxRunTailLength, kBoxRunTailLength, kBoxRunTail) == 0) {
         content_.resize(content_.size() - kBoxRunTailLength);
-        addObjTextf("%s %s %s %s re\r\n", x, y, w, h);
+        ((((((content_ += x) += ' ') += y) += ' ') += w) += ' ') += h;
+        content_ += " re\r\n";
         content_ += kBoxRunTail;
         boxRunEnd_ = content_.size();
         return 0;

@@ -54,6 +54,34 @@ double numberOf(const char* text) {
     return negative ? -v : v;
 }
 
+// k thousandths as decimal3 writes k / 1000 (|k| < 10^7): "-0.003", "12.5", "0".
+void thousandthsText(long long k, char* out) {
+    if (k < 0) *out++ = '-';
+    unsigned long long n = k < 0 ? 0ULL - static_cast<unsigned long long>(k) : static_cast<unsigned long long>(k);
+    char digits[24];
+    char* const end = digits + sizeof digits;
+    char* p = end;
+    unsigned fraction = static_cast<unsigned>(n % 1000);
+    int kept = 3;
+    while (kept > 0 && fraction % 10 == 0) {
+        fraction /= 10;
+        --kept;
+    }
+    for (int i = 0; i < kept; ++i) {
+        *--p = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+    }
+    if (kept > 0) *--p = '.';
+    n /= 1000;
+    do {
+        *--p = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    const std::size_t length = static_cast<std::size_t>(end - p);
+    std::memcpy(out, p, length);
+    out[length] = 0;
+}
+
 // Matrix values as number texts; a value that rounds to zero (cos 270° with the writer's pi)
 // is written as 0 rather than "-0".
 void matrixText(double v, char* out, int decimals) {
@@ -262,10 +290,15 @@ void CTbPdfFonts::writePositioned(const char* x, const char* scale, const char* 
         // of X would be drawn a quarter pixel further left than one placed at X by a matrix.
         constexpr double kNudge = 0.00003;
         const double unitLength = run.fontPoints * run.scaleValue / 1000;
+        // The gap in whole thousandths: written as decimal3 would write k / 1000, and read back
+        // as the viewer reads that text (k / 1000 is the same double either way).
+        double k = std::floor((run.penX - X - kNudge) / unitLength * 1000);
+        if (!std::isfinite(k)) k = 0;
         char gapText[kNumTextSize];
-        decimal3(std::floor((run.penX - X - kNudge) / unitLength * 1000) / 1000, gapText);
-        const double gap = numberOf(gapText);
-        if (std::fabs(gap) < 10000) {
+        const bool near = std::fabs(k) < 1e7;   // the gap stays under 10,000
+        if (near) thousandthsText(static_cast<long long>(k), gapText);
+        const double gap = near ? k / 1000 : 0;
+        if (near) {
             const std::string& content = w_.content();
             const bool afterString = content.size() > kRunEnd.size() && content[content.size() - kRunEnd.size() - 1] == ')';
             if (gap == 0 && afterString) {
