@@ -151,6 +151,19 @@ RPT_WEAK std::int32_t zevBigChangeInfo(std::int32_t, std::int32_t, std::int32_t,
                                        std::int32_t, std::int32_t, std::int32_t);
 RPT_WEAK std::int32_t zevDataChangeInfo2(std::int32_t, const DataInfo*, const ExtAttrBlock*, const char*);
 RPT_WEAK std::int32_t zevTextChangeInfo2(std::int32_t, TextInfo*, const ExtAttrBlock*, const char*);
+RPT_WEAK std::int32_t zevGridPutInfo(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                     std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                     std::int32_t, std::int32_t, std::int32_t, const char*);
+RPT_WEAK std::int32_t zevBigPutInfo(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                    std::int32_t, std::int32_t, std::int32_t, const char*);
+RPT_WEAK std::int32_t zevGetNextFieldNo(std::int32_t);
+RPT_WEAK std::int32_t zevPolygonGridAttach(std::int32_t);
+RPT_WEAK std::int32_t zevObjectsChangeSize(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                           std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t zevGridChangeInfo2(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                         std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                         std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                         const char*);
 #undef RPT_WEAK
 
 namespace rpt::designer {
@@ -210,6 +223,9 @@ std::vector<const char*> LinkedEngineApi::missingExports() {
         RPT_EXPORT_ENTRY(zevSousaUndo), RPT_EXPORT_ENTRY(zevSousaRedo), RPT_EXPORT_ENTRY(zevObjectsChangeInfo),
         RPT_EXPORT_ENTRY(zevGridChangeInfo), RPT_EXPORT_ENTRY(zevBigChangeInfo), RPT_EXPORT_ENTRY(zevDataChangeInfo2),
         RPT_EXPORT_ENTRY(zevTextChangeInfo2),
+        RPT_EXPORT_ENTRY(zevGridPutInfo), RPT_EXPORT_ENTRY(zevBigPutInfo), RPT_EXPORT_ENTRY(zevGetNextFieldNo),
+        RPT_EXPORT_ENTRY(zevPolygonGridAttach), RPT_EXPORT_ENTRY(zevObjectsChangeSize),
+        RPT_EXPORT_ENTRY(zevGridChangeInfo2),
     };
     std::vector<const char*> missing;
     for (const auto& [name, address] : exports)
@@ -451,6 +467,25 @@ std::int32_t LinkedEngineApi::zevDataChangeInfo2(std::int32_t h, const DataInfo*
 }
 std::int32_t LinkedEngineApi::zevTextChangeInfo2(std::int32_t h, TextInfo* i, const ExtAttrBlock* e, const char* t) {
     return call(&::zevTextChangeInfo2, h, i, e, t);
+}
+std::int32_t LinkedEngineApi::zevGridPutInfo(std::int32_t h, const GridValues& g, const char* t) {
+    return call(&::zevGridPutInfo, h, g.x, g.y, g.width, g.height, g.textLength, g.fieldNumber, g.charPitch, g.bold,
+                g.italic, g.fontNumber, g.fontSize, g.widthRatio, g.textColor, g.backColor, t);
+}
+std::int32_t LinkedEngineApi::zevBigPutInfo(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t w,
+                                            std::int32_t hgt, std::int32_t fixed, std::int32_t type,
+                                            std::int32_t length, std::int32_t field, const char* data) {
+    return call(&::zevBigPutInfo, h, x, y, w, hgt, fixed, type, length, field, data);
+}
+std::int32_t LinkedEngineApi::zevGetNextFieldNo(std::int32_t h) { return call(&::zevGetNextFieldNo, h); }
+std::int32_t LinkedEngineApi::zevPolygonGridAttach(std::int32_t h) { return call(&::zevPolygonGridAttach, h); }
+std::int32_t LinkedEngineApi::zevObjectsChangeSize(std::int32_t h, const TwipsBox& f, const TwipsBox& t,
+                                                   std::int32_t undo) {
+    return call(&::zevObjectsChangeSize, h, f.x, f.y, f.width, f.height, t.x, t.y, t.width, t.height, undo);
+}
+std::int32_t LinkedEngineApi::zevGridChangeInfo2(std::int32_t h, const GridValues& g, const char* t) {
+    return call(&::zevGridChangeInfo2, h, g.x, g.y, g.width, g.height, g.textLength, g.fieldNumber, g.charPitch,
+                g.bold, g.italic, g.fontNumber, g.fontSize, g.widthRatio, g.textColor, g.backColor, t);
 }
 
 }  // namespace rpt::designer

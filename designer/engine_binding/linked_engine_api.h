@@ -135,6 +135,15 @@ protected:
     std::int32_t zevObjectsChangeInfo(std::int32_t h, std::int32_t code, std::int32_t a, std::int32_t b,
                                       std::int32_t undo) override;
     std::int32_t zevGridChangeInfo(std::int32_t h, const GridValues& values) override;
+    std::int32_t zevGridPutInfo(std::int32_t h, const GridValues& values, const char* text) override;
+    std::int32_t zevBigPutInfo(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t hgt,
+                               std::int32_t fixed, std::int32_t type, std::int32_t dataLength,
+                               std::int32_t fieldNumber, const char* data) override;
+    std::int32_t zevGetNextFieldNo(std::int32_t h) override;
+    std::int32_t zevPolygonGridAttach(std::int32_t h) override;
+    std::int32_t zevObjectsChangeSize(std::int32_t h, const TwipsBox& from, const TwipsBox& to,
+                                      std::int32_t undo) override;
+    std::int32_t zevGridChangeInfo2(std::int32_t h, const GridValues& values, const char* text) override;
     std::int32_t zevBigChangeInfo(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t hgt,
                                   std::int32_t fixed, std::int32_t type, std::int32_t dataLength,
                                   std::int32_t fieldNumber) override;

@@ -343,6 +343,24 @@ std::int32_t EngineApi::dataPut(DataInfo& info, const ExtAttrBlock& ext, const Q
     return zevDataPutInfo(handle_, &info, &ext, bytes->constData());
 }
 
+std::int32_t EngineApi::gridPut(GridValues& values, const QString& infoString) {
+    const auto bytes = textBytes(infoString, kMaxObjectTextBytes);
+    if (!bytes || bytes->isEmpty()) return kNotSent;
+    values.textLength = static_cast<std::int32_t>(bytes->size());
+    return zevGridPutInfo(handle_, values, bytes->constData());
+}
+
+std::int32_t EngineApi::bigPut(const TwipsBox& box, std::int32_t fixed, std::int32_t type, std::int32_t& dataLength,
+                               std::int32_t fieldNumber, const QString& infoString) {
+    const auto bytes = textBytes(infoString, kMaxObjectTextBytes);
+    if (!bytes || bytes->isEmpty()) return kNotSent;
+    dataLength = static_cast<std::int32_t>(bytes->size());
+    return zevBigPutInfo(handle_, box.x, box.y, box.width, box.height, fixed, type, dataLength, fieldNumber,
+                         bytes->constData());
+}
+
+std::int32_t EngineApi::nextFieldNo() { return zevGetNextFieldNo(handle_); }
+
 std::int32_t EngineApi::lineChange(const LineInfo& info, const ExtAttrBlock& ext) { return zevLineChangeInfo(handle_, &info, &ext); }
 std::int32_t EngineApi::boxChange(BoxInfo& info, const ExtAttrBlock& ext) { return zevBoxChangeInfo(handle_, &info, &ext); }
 std::int32_t EngineApi::circleChange(CircleInfo& info, const ExtAttrBlock& ext) { return zevCircleChangeInfo(handle_, &info, &ext); }
@@ -385,6 +403,7 @@ std::int32_t EngineApi::polygonChangeMidPtr(std::int32_t x, std::int32_t y) {
 std::int32_t EngineApi::polygonChangeStartPtr(std::int32_t dx, std::int32_t dy) {
     return zevPolygonChangeStartPtr(handle_, dx, dy);
 }
+std::int32_t EngineApi::polygonGridAttach() { return zevPolygonGridAttach(handle_); }
 std::int32_t EngineApi::polygonChangeInfo2(const PolygonInfo& info, const ExtAttrBlock& ext) {
     return zevPolygonChangeInfo2(handle_, &info, &ext);
 }
@@ -415,7 +434,16 @@ std::int32_t EngineApi::objectsChangeInfo(std::int32_t code, std::int32_t value1
                                           std::int32_t undo) {
     return zevObjectsChangeInfo(handle_, code, value1, value2, undo);
 }
+std::int32_t EngineApi::objectsChangeSize(const TwipsBox& from, const TwipsBox& to, std::int32_t undo) {
+    return zevObjectsChangeSize(handle_, from, to, undo);
+}
 std::int32_t EngineApi::gridChange(const GridValues& values) { return zevGridChangeInfo(handle_, values); }
+std::int32_t EngineApi::gridChange2(GridValues& values, const QString& infoString) {
+    const auto bytes = textBytes(infoString, kMaxObjectTextBytes);
+    if (!bytes || bytes->isEmpty()) return kNotSent;
+    values.textLength = static_cast<std::int32_t>(bytes->size());
+    return zevGridChangeInfo2(handle_, values, bytes->constData());
+}
 std::int32_t EngineApi::bigChange(const TwipsBox& box, std::int32_t fixed, std::int32_t type, std::int32_t dataLength,
                                   std::int32_t fieldNumber) {
     return zevBigChangeInfo(handle_, box.x, box.y, box.width, box.height, fixed, type, dataLength, fieldNumber);

@@ -27,6 +27,8 @@ struct CanvasInteraction {
     std::int32_t g_lngArcX1 = 0, g_lngArcY1 = 0, g_lngArcX2 = 0, g_lngArcY2 = 0;
     // The unsnapped press point, for the neighbour test of grid border drags.
     std::int32_t g_lngGridDownX = 0, g_lngGridDownY = 0;
+    // The grid's width and height before a resize, for the new column widths.
+    std::int32_t g_lngGridOldWidth = 0, g_lngGridOldHeight = 0;
 };
 
 }  // namespace rpt::designer

@@ -114,6 +114,8 @@ struct DesignerState : CurrentAttributes, SettingsValues, CanvasInteraction {
     QString g_strObjectString;                    // a text's text, a data field's edit format
     QString g_strCalcExpression;
     QString g_strQuery;
+    // The info strings of the current grid, barcode and chart, and the current image's file.
+    QString g_strGridInfo, g_strBarcodeInfo, g_strGraphInfo, g_strImageFile;
 
     // Dialog openers' flags.
     std::map<QString, std::int32_t> g_lngDialogCentred;  // by dialog name: 1 once it centred itself

@@ -212,6 +212,14 @@ public:
     std::int32_t polygonPut(const PolygonInfo& info, const ExtAttrBlock& ext);
     std::int32_t textPut(TextInfo& info, const ExtAttrBlock& ext, const QString& text);
     std::int32_t dataPut(DataInfo& info, const ExtAttrBlock& ext, const QString& infoString);
+    // A grid or a big object (barcode, image, chart) with its info string, sent as CP932; the text
+    // length of `values` (the data length) becomes its byte count. Not sent (kNotSent) as textPut.
+    std::int32_t gridPut(GridValues& values, const QString& infoString);
+    std::int32_t bigPut(const TwipsBox& box, std::int32_t fixed, std::int32_t type, std::int32_t& dataLength,
+                        std::int32_t fieldNumber, const QString& infoString);
+    // 1 + the highest field number of the current page's fields, grids and big objects with field
+    // data; 0 when there is none.
+    std::int32_t nextFieldNo();
 
     // Changes of the one selected object.
     std::int32_t lineChange(const LineInfo& info, const ExtAttrBlock& ext);
@@ -254,6 +262,8 @@ public:
     // (-1 when it found none), or every point by an offset.
     std::int32_t polygonChangeMidPtr(std::int32_t x, std::int32_t y);
     std::int32_t polygonChangeStartPtr(std::int32_t dx, std::int32_t dy);
+    // Snaps every point of the polygon work buffer to the engine's grid pitch.
+    std::int32_t polygonGridAttach();
     // Moves a point onto the ellipse inscribed in the box; snap 1 also rounds its direction from the
     // centre to a multiple of 15 degrees.
     std::int32_t arcGridAttach(std::int32_t snap, std::int32_t x, std::int32_t y, std::int32_t width,
@@ -300,10 +310,16 @@ public:
     std::int32_t sousaRedo(std::int32_t& kind);
     // One attribute code applied to every selected record (value 2 only for the move, code 1).
     std::int32_t objectsChangeInfo(std::int32_t code, std::int32_t value1, std::int32_t value2, std::int32_t undo);
+    // Every selected object scaled from the old box to the new one (-1 for an old box without width
+    // or height).
+    std::int32_t objectsChangeSize(const TwipsBox& from, const TwipsBox& to, std::int32_t undo);
     // The one selected grid or big object: its box and attributes; their strings stay.
     std::int32_t gridChange(const GridValues& values);
     std::int32_t bigChange(const TwipsBox& box, std::int32_t fixed, std::int32_t type, std::int32_t dataLength,
                            std::int32_t fieldNumber);
+    // Replaces the grid that is the engine's current object with the values and the info string
+    // (CP932); the text length of `values` becomes its byte count. Not sent (kNotSent) as textPut.
+    std::int32_t gridChange2(GridValues& values, const QString& infoString);
     // Replaces the one selected data field with the info string sent as CP932; the record's text
     // length becomes its byte count. Not sent (kNotSent) as textPut is not.
     std::int32_t dataChange2(DataInfo& info, const ExtAttrBlock& ext, const QString& infoString);
@@ -378,6 +394,15 @@ protected:
     virtual std::int32_t zevPolygonPutInfo(std::int32_t h, const PolygonInfo* info, const ExtAttrBlock* ext) = 0;
     virtual std::int32_t zevTextPutInfo(std::int32_t h, const TextInfo* info, const ExtAttrBlock* ext, const char* text) = 0;
     virtual std::int32_t zevDataPutInfo(std::int32_t h, const DataInfo* info, const ExtAttrBlock* ext, const char* text) = 0;
+    virtual std::int32_t zevGridPutInfo(std::int32_t h, const GridValues& values, const char* text) = 0;
+    virtual std::int32_t zevBigPutInfo(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t hgt,
+                                       std::int32_t fixed, std::int32_t type, std::int32_t dataLength,
+                                       std::int32_t fieldNumber, const char* data) = 0;
+    virtual std::int32_t zevGetNextFieldNo(std::int32_t h) = 0;
+    virtual std::int32_t zevPolygonGridAttach(std::int32_t h) = 0;
+    virtual std::int32_t zevObjectsChangeSize(std::int32_t h, const TwipsBox& from, const TwipsBox& to,
+                                              std::int32_t undo) = 0;
+    virtual std::int32_t zevGridChangeInfo2(std::int32_t h, const GridValues& values, const char* text) = 0;
     virtual std::int32_t zevLineChangeInfo(std::int32_t h, const LineInfo* info, const ExtAttrBlock* ext) = 0;
     virtual std::int32_t zevBoxChangeInfo(std::int32_t h, BoxInfo* info, const ExtAttrBlock* ext) = 0;
     virtual std::int32_t zevCircleChangeInfo(std::int32_t h, CircleInfo* info, const ExtAttrBlock* ext) = 0;

@@ -70,6 +70,8 @@ public:
     std::int32_t hitIndex = 0;
     // The engine type the selecting, pasting, undoing and redoing exports write to their kind.
     std::int32_t selectionKind = 0;
+    // What zevGetNextFieldNo answers unless a result is scripted.
+    std::int32_t nextFieldNumber = 0;
 
     const std::vector<Call>& calls() const { return calls_; }
     std::vector<std::string> callNames() const;
@@ -184,6 +186,17 @@ protected:
     std::int32_t zevDataPutInfo(std::int32_t h, const DataInfo* i, const ExtAttrBlock* e, const char* t) override {
         return put("zevDataPutInfo", h, i, e, QByteArray(t, i->textLength));
     }
+    std::int32_t zevGridPutInfo(std::int32_t h, const GridValues& g, const char* t) override {
+        return recordBytes("zevGridPutInfo", gridNumbers(h, g), {QByteArray(t, g.textLength)});
+    }
+    std::int32_t zevBigPutInfo(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t hgt,
+                               std::int32_t fixed, std::int32_t type, std::int32_t length, std::int32_t field,
+                               const char* data) override {
+        return recordBytes("zevBigPutInfo", {h, x, y, w, hgt, fixed, type, length, field}, {QByteArray(data, length)});
+    }
+    // Answers nextFieldNumber unless a result is scripted.
+    std::int32_t zevGetNextFieldNo(std::int32_t h) override { return record("zevGetNextFieldNo", {h}, {}, nextFieldNumber); }
+    std::int32_t zevPolygonGridAttach(std::int32_t h) override { return record("zevPolygonGridAttach", {h}); }
     std::int32_t zevLineChangeInfo(std::int32_t h, const LineInfo* i, const ExtAttrBlock* e) override { return put("zevLineChangeInfo", h, i, e); }
     std::int32_t zevBoxChangeInfo(std::int32_t h, BoxInfo* i, const ExtAttrBlock* e) override { return put("zevBoxChangeInfo", h, i, e); }
     std::int32_t zevCircleChangeInfo(std::int32_t h, CircleInfo* i, const ExtAttrBlock* e) override { return put("zevCircleChangeInfo", h, i, e); }
@@ -321,10 +334,14 @@ protected:
                                       std::int32_t u) override {
         return record("zevObjectsChangeInfo", {h, c, a, b, u});
     }
+    std::int32_t zevObjectsChangeSize(std::int32_t h, const TwipsBox& f, const TwipsBox& t, std::int32_t u) override {
+        return record("zevObjectsChangeSize", {h, f.x, f.y, f.width, f.height, t.x, t.y, t.width, t.height, u});
+    }
     std::int32_t zevGridChangeInfo(std::int32_t h, const GridValues& g) override {
-        return record("zevGridChangeInfo", {h, g.x, g.y, g.width, g.height, g.textLength, g.fieldNumber, g.charPitch,
-                                            g.bold, g.italic, g.fontNumber, g.fontSize, g.widthRatio, g.textColor,
-                                            g.backColor});
+        return record("zevGridChangeInfo", gridNumbers(h, g));
+    }
+    std::int32_t zevGridChangeInfo2(std::int32_t h, const GridValues& g, const char* t) override {
+        return recordBytes("zevGridChangeInfo2", gridNumbers(h, g), {QByteArray(t, g.textLength)});
     }
     std::int32_t zevBigChangeInfo(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t hgt,
                                   std::int32_t fixed, std::int32_t type, std::int32_t length,
@@ -349,6 +366,10 @@ protected:
     }
 
 private:
+    static std::vector<std::int32_t> gridNumbers(std::int32_t h, const GridValues& g) {
+        return {h, g.x, g.y, g.width, g.height, g.textLength, g.fieldNumber, g.charPitch,
+                g.bold, g.italic, g.fontNumber, g.fontSize, g.widthRatio, g.textColor, g.backColor};
+    }
     template <typename R>
     std::int32_t put(const std::string& name, std::int32_t h, const R* info, const ExtAttrBlock* ext,
                      std::optional<QByteArray> text = std::nullopt) {

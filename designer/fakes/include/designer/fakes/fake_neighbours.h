@@ -153,7 +153,12 @@ public:
     RPT_FAKE0(SetTextFormValues)
     RPT_FAKE0(SetZoomList)
     RPT_FAKE0(ShowDefaultProperties)
-    RPT_FAKE1(ShowObjectProperties, std::int32_t)
+    // Runs inside ShowObjectProperties, so a test can read the selection as the real panel does.
+    std::function<void(std::int32_t)> onShowObjectProperties;
+    void ShowObjectProperties(std::int32_t type) override {
+        log_.add("ShowObjectProperties", {arg(type)});
+        if (onShowObjectProperties) onShowObjectProperties(type);
+    }
     RPT_FAKE0(ShowPropertyDialog)
     RPT_FAKE1(StoreLastFieldName, std::int32_t)
     RPT_FAKE0(SSPanelPage_Resize)
