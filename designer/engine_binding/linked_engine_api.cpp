@@ -124,6 +124,10 @@ RPT_WEAK std::int32_t zevAddFontRead(std::int32_t, std::int32_t, char*);
 RPT_WEAK std::int32_t zevGetEnumFonts(std::int32_t, std::int32_t*, std::int32_t*, const char*);
 RPT_WEAK std::int32_t zevGetFontName(std::int32_t, char*);
 RPT_WEAK std::int32_t zevMakeFontInfoW(std::int32_t, const char*, const char*);
+RPT_WEAK std::int32_t zevMakeGaijiFile(std::int32_t, const char*);
+RPT_WEAK std::int32_t zevGetGaijiNum(const char*);
+RPT_WEAK std::int32_t zevGetGaijiList(const char*, std::uint16_t*);
+RPT_WEAK std::int32_t zevDrawGaiji(std::int32_t, std::int32_t, std::int32_t, const char*, std::int32_t);
 RPT_WEAK std::int32_t zevPutClipInfo(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t);
 RPT_WEAK std::int32_t zevDrawHruler(std::int32_t, std::int32_t);
 RPT_WEAK std::int32_t zevDrawVruler(std::int32_t, std::int32_t);
@@ -187,7 +191,8 @@ std::vector<const char*> LinkedEngineApi::missingExports() {
         RPT_EXPORT_ENTRY(zevFormFileRead), RPT_EXPORT_ENTRY(zevFormFileWrite), RPT_EXPORT_ENTRY(zevCheckFormFileVersion),
         RPT_EXPORT_ENTRY(zevReadFilePassword), RPT_EXPORT_ENTRY(zevGetPassword), RPT_EXPORT_ENTRY(zevFileConvVer7),
         RPT_EXPORT_ENTRY(zevAddFontRead), RPT_EXPORT_ENTRY(zevGetEnumFonts), RPT_EXPORT_ENTRY(zevGetFontName),
-        RPT_EXPORT_ENTRY(zevMakeFontInfoW),
+        RPT_EXPORT_ENTRY(zevMakeFontInfoW), RPT_EXPORT_ENTRY(zevMakeGaijiFile), RPT_EXPORT_ENTRY(zevGetGaijiNum),
+        RPT_EXPORT_ENTRY(zevGetGaijiList), RPT_EXPORT_ENTRY(zevDrawGaiji),
         RPT_EXPORT_ENTRY(zevPageChange), RPT_EXPORT_ENTRY(zevPageInsert),
         RPT_EXPORT_ENTRY(zevPageDelete), RPT_EXPORT_ENTRY(zevPageCopy), RPT_EXPORT_ENTRY(zevPageMove),
         RPT_EXPORT_ENTRY(zevGetPageKey), RPT_EXPORT_ENTRY(zevPutFormInfo), RPT_EXPORT_ENTRY(zevGetFormInfo),
@@ -254,6 +259,14 @@ std::int32_t LinkedEngineApi::zevGetEnumFonts(std::int32_t h, std::int32_t* coun
 std::int32_t LinkedEngineApi::zevGetFontName(std::int32_t h, char* out) { return call(&::zevGetFontName, h, out); }
 std::int32_t LinkedEngineApi::zevMakeFontInfoW(std::int32_t h, const char* p, const char* f) {
     return call(&::zevMakeFontInfoW, h, p, f);
+}
+std::int32_t LinkedEngineApi::zevMakeGaijiFile(std::int32_t dc, const char* p) { return call(&::zevMakeGaijiFile, dc, p); }
+std::int32_t LinkedEngineApi::zevGetGaijiNum(const char* p) {
+    return ::zevGetGaijiNum ? ::zevGetGaijiNum(p) : 0;  // no engine reader: no glyphs
+}
+std::int32_t LinkedEngineApi::zevGetGaijiList(const char* p, std::uint16_t* codes) { return call(&::zevGetGaijiList, p, codes); }
+std::int32_t LinkedEngineApi::zevDrawGaiji(std::int32_t dc, std::int32_t w, std::int32_t h, const char* p, std::int32_t code) {
+    return call(&::zevDrawGaiji, dc, w, h, p, code);
 }
 std::int32_t LinkedEngineApi::zevPageChange(std::int32_t h, std::int32_t n) { return call(&::zevPageChange, h, n); }
 std::int32_t LinkedEngineApi::zevPageInsert(std::int32_t h, std::int32_t n) { return call(&::zevPageInsert, h, n); }

@@ -30,6 +30,11 @@ protected:
     std::int32_t zevGetEnumFonts(std::int32_t h, std::int32_t* count, std::int32_t* totalLength) override;
     std::int32_t zevGetFontName(std::int32_t h, char* out) override;
     std::int32_t zevMakeFontInfoW(std::int32_t h, const char* path, const char* face) override;
+    std::int32_t zevMakeGaijiFile(std::int32_t dc, const char* path) override;
+    std::int32_t zevGetGaijiNum(const char* path) override;
+    std::int32_t zevGetGaijiList(const char* path, std::uint16_t* codes) override;
+    std::int32_t zevDrawGaiji(std::int32_t dc, std::int32_t width, std::int32_t height, const char* path,
+                              std::int32_t code) override;
     std::int32_t zevPageChange(std::int32_t h, std::int32_t n) override;
     std::int32_t zevPageInsert(std::int32_t h, std::int32_t n) override;
     std::int32_t zevPageDelete(std::int32_t h, std::int32_t n) override;

@@ -1,18 +1,26 @@
 // The font-metrics file tool on the real engine: the files it writes carry the header the runtime
-// reads, sized by the face's widths, and a second run rewrites them.
+// reads, sized by the face's widths, and a second run rewrites them; the dialog over it.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 
+#include "designer/core/designer_state.h"
+#include "designer/core/folder_picker.h"
 #include "designer/core/font_metrics_tool.h"
+#include "designer/fakes/fake_ports.h"
+#include "designer/ui/resource_tools.h"
 #include "linked_engine_api.h"
 #include "model/fontinfo.h"
 #include "test_paths.h"
 
 using namespace rpt::designer;
+using namespace rpt::designer::ui;
 using rpt::model::FontInfoHeader;
 
 namespace {
@@ -71,6 +79,80 @@ TEST(FontMetricsToolThroughEngine, WritesReadableFilesNamedAfterTheListedFonts) 
     const auto again = writeMetricsFiles(engine, folder, selected.first(1), ports);
     EXPECT_EQ(again.written, run.written.first(1));
     EXPECT_EQ(readAll(run.written.value(0)), sans);
+    engine.release();
+}
+
+TEST(FontMetricsToolThroughEngine, TheDialogWritesTheSelectedFontsIntoTheShownFolder) {
+    LinkedEngineApi engine;
+    ASSERT_GT(engine.create(), 0);
+    const QString folder = testRoot() + QStringLiteral("/fif_dialog");
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Busy.fif")));  // that font's file cannot be written
+    DesignerState s;
+    s.g_strWorkDirectory = folder;
+    const auto panelFonts = [] {
+        return QStringList{QStringLiteral("-Liberation Sans"), QStringLiteral("IPAMincho"), QStringLiteral("*Busy"),
+                           QStringLiteral("a/b")};
+    };
+    RecordingMessages messages;
+    RecordingEventPump events;
+    RecordingCursor cursor;
+    FontForm form(s, engine, {messages, events, &cursor, panelFonts}, nullptr);
+    form.show();
+    EXPECT_EQ(form.windowTitle(), kMetricsToolCaption);
+    EXPECT_EQ(form.folderLabel()->text(), folder);
+    QStringList listed;
+    for (int i = 0; i < form.fontList()->count(); ++i) listed << form.fontList()->item(i)->text();
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("Liberation Sans"), QStringLiteral("IPAMincho"), QStringLiteral("*Busy"),
+                                   QStringLiteral("a/b")}));
+    const auto files = [&] { return QDir(folder).entryList(QDir::Files, QDir::Name); };
+    const auto select = [&](std::initializer_list<int> rows) {
+        form.fontList()->clearSelection();
+        for (int row : rows) form.fontList()->item(row)->setSelected(true);
+    };
+
+    // Nothing selected: nothing written, nothing said.
+    form.okButton()->click();
+    EXPECT_TRUE(files().isEmpty());
+    EXPECT_TRUE(messages.shown.empty());
+
+    // A monospaced face is its header alone; a proportional single-byte one adds 190 records.
+    cursor.shapes.clear();
+    select({1, 0});
+    form.okButton()->click();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("IPAMincho.fif"), QStringLiteral("Liberation Sans.fif")}));
+    EXPECT_EQ(QFileInfo(folder + QStringLiteral("/IPAMincho.fif")).size(), 96);
+    EXPECT_GE(QFileInfo(folder + QStringLiteral("/Liberation Sans.fif")).size(), 96 + 190 * 2);
+    EXPECT_EQ(cursor.shapes, (std::vector<PointerShape>{PointerShape::Hourglass, PointerShape::Default}));
+    EXPECT_EQ(events.count, 1) << "one turn of the event loop between the two fonts";
+
+    // A failed font asks; No stops there, Yes goes on.
+    select({2, 3});
+    messages.answers = {MessageAnswer::No};
+    form.okButton()->click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0], (MessageRequest{QStringLiteral("ﾌｫﾝﾄ情報ﾌｧｲﾙ作成ｴﾗｰ！ : *Busy : 続行しますか？"),
+                                                 kMetricsToolCaption, MessageIcon::None, MessageButtons::YesNo}));
+    EXPECT_FALSE(files().contains(QStringLiteral("a_b.fif")));
+    messages.answers = {MessageAnswer::Yes};
+    form.okButton()->click();
+    EXPECT_TRUE(files().contains(QStringLiteral("a_b.fif")));
+    EXPECT_TRUE(form.isVisible()) << "the dialog stays open after OK";
+
+    // A folder that cannot be read is not opened; a shown folder that is gone is no folder.
+    messages.shown.clear();
+    EXPECT_FALSE(form.openFolder(folder + QStringLiteral("/gone")));
+    EXPECT_EQ(form.folderLabel()->text(), folder);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0], (MessageRequest{kFolderNotReady, kMetricsToolCaption, MessageIcon::Exclamation,
+                                                 MessageButtons::Ok}));
+    s.g_strWorkDirectory = folder + QStringLiteral("/gone");
+    FontForm elsewhere(s, engine, {messages, events, &cursor, panelFonts}, nullptr);
+    messages.shown.clear();
+    elsewhere.fontList()->item(0)->setSelected(true);
+    elsewhere.okButton()->click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("保存ディレクトリを選択して下さい。"));
     engine.release();
 }
 

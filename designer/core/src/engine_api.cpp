@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "designer/core/ansi_text.h"
+#include "model/gaiji_file.h"
 #include "platform/sjis.h"
 
 namespace rpt::designer {
@@ -137,6 +138,34 @@ std::int32_t EngineApi::makeFontInfoW(const QString& path, const QString& face) 
     const auto f = textBytes(face, kMaxFaceBytes);
     if (!p || !f || p->isEmpty()) return kNotSent;
     return zevMakeFontInfoW(handle_, p->constData(), f->constData());
+}
+
+std::int32_t EngineApi::makeGaijiFile(std::int32_t dc, const QString& path) {
+    const auto p = textBytes(path, kMaxPathBytes);
+    return p ? zevMakeGaijiFile(dc, p->constData()) : kNotSent;
+}
+
+std::int32_t EngineApi::gaijiCount(const QString& path) {
+    const auto p = textBytes(path, kMaxPathBytes);
+    return p ? zevGetGaijiNum(p->constData()) : 0;  // a path the engine cannot be given opens no file
+}
+
+std::optional<std::vector<std::uint16_t>> EngineApi::gaijiCodes(const QString& path) {
+    const auto p = textBytes(path, kMaxPathBytes);
+    if (!p) return std::nullopt;
+    const std::int32_t count = zevGetGaijiNum(p->constData());
+    if (count <= 0 || count > model::kGaijiMaxCount) return std::nullopt;
+    // Room for every code the readers accept: the file may have been rewritten since it was counted.
+    std::vector<std::uint16_t> codes(static_cast<std::size_t>(model::kGaijiMaxCount) + 2);
+    if (zevGetGaijiList(p->constData(), codes.data()) != 0) return std::nullopt;
+    codes.resize(static_cast<std::size_t>(count));
+    return codes;
+}
+
+std::int32_t EngineApi::drawGaiji(std::int32_t dc, std::int32_t width, std::int32_t height, const QString& path,
+                                  std::uint16_t code) {
+    const auto p = textBytes(path, kMaxPathBytes);
+    return p ? zevDrawGaiji(dc, width, height, p->constData(), code) : kNotSent;
 }
 
 std::int32_t EngineApi::pageChange(std::int32_t n) { return zevPageChange(handle_, n); }

@@ -19,7 +19,7 @@ bool FolderPicker::openFolder(const QString& path) {
     // A folder is entered only when its entries can be listed.
     if (path.isEmpty() || !info.isDir() || !info.isReadable() || !info.isExecutable()) {
         if (messages_)
-            messages_->show({kFolderNotReady, kFolderNotReadyTitle, MessageIcon::Exclamation, MessageButtons::Ok});
+            messages_->show({kFolderNotReady, notReadyTitle_, MessageIcon::Exclamation, MessageButtons::Ok});
         return false;
     }
     folder_ = QDir::cleanPath(info.absoluteFilePath());

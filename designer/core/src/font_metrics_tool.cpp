@@ -6,9 +6,6 @@
 
 namespace rpt::designer {
 
-QString metricsToolTitle() { return QStringLiteral("フォント情報ファイルの作成"); }
-QString metricsFolderNotReadyMessage() { return QStringLiteral("ドライブが準備されていません。"); }
-
 MetricsTarget metricsTarget(const QString& listedName) {
     QString face = listedName;
     // "-" marks a face that is not TrueType, "*" one a parts file added: neither is part of the name.

@@ -5,6 +5,7 @@
 #include "designer/ui/form_info_form.h"
 #include "designer/ui/graphic_dialogs.h"
 #include "designer/ui/options_form.h"
+#include "designer/ui/resource_tools.h"
 
 namespace rpt::designer::ui {
 
@@ -59,6 +60,7 @@ void registerDialogOpeners(DialogRegistry& registry, const DialogOpenerParts& pa
         registerFormInfoOpener(registry, *parts.state, *parts.engine,
                                {parts.ports.messages, parts.ports.cursor, parts.formInfoHost, parts.formInfoView,
                                 parts.ports.screen ? parts.ports.screen->metrics() : ScreenMetrics{}, parts.owner});
+    registerResourceTools(registry, parts);
 }
 
 void RegisteredGraphicDialogs::showColorChooser() { registry_.open(kColorChooserName); }

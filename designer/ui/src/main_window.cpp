@@ -4,6 +4,7 @@
 #include <map>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -227,6 +228,12 @@ void MainWindow::joinDialogs() {
     parts.graphicDialogs = graphicDialogs_.get();
     parts.documentDialogs = documentDialogs_.get();
     parts.setOutOfPaperColor = [this](std::int32_t color) { paintOutOfPaper(canvasArea_->mainPanelWidget(), color); };
+    parts.fontNames = [this] {
+        QStringList names;
+        if (const QComboBox* list = sidePanels_->propertyPanel().rowList(RowKind::List, 0))
+            for (int i = 0; i < list->count(); ++i) names << list->itemText(i);
+        return names;
+    };
     registerDialogOpeners(dialogs_, parts);
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include <QByteArray>
 #include <QString>
@@ -142,6 +143,22 @@ public:
     // them; a path over kMaxPathBytes or a face over kMaxFaceBytes is kNotSent.
     static constexpr int kMaxFaceBytes = 64;
     std::int32_t makeFontInfoW(const QString& path, const QString& face);
+
+    // The gaiji file. Paths go as CP932, as the engine reads them. A path with no CP932 form or
+    // over kMaxPathBytes is kNotSent.
+    // Renders the user-defined characters on a surface compatible with `dc` and writes the file:
+    // the glyph count, 0 for none (no file), or the engine's negative step code.
+    std::int32_t makeGaijiFile(std::int32_t dc, const QString& path);
+    // The glyph count of the file's header; 0 for a file that is missing, unreadable or invalid,
+    // and for a path the engine cannot be given.
+    std::int32_t gaijiCount(const QString& path);
+    // The file's codes in file order; nullopt when the engine cannot list them. A file holding
+    // more codes than the readers accept is refused by the engine, so the buffer never overflows.
+    std::optional<std::vector<std::uint16_t>> gaijiCodes(const QString& path);
+    // Draws the code's glyph into the device context, centred in width x height pixels: 0 or the
+    // engine's negative code.
+    std::int32_t drawGaiji(std::int32_t dc, std::int32_t width, std::int32_t height, const QString& path,
+                           std::uint16_t code);
 
     // Pages.
     std::int32_t pageChange(std::int32_t n);
@@ -351,6 +368,11 @@ protected:
     virtual std::int32_t zevGetEnumFonts(std::int32_t h, std::int32_t* count, std::int32_t* totalLength) = 0;
     virtual std::int32_t zevGetFontName(std::int32_t h, char* out) = 0;
     virtual std::int32_t zevMakeFontInfoW(std::int32_t h, const char* path, const char* face) = 0;
+    virtual std::int32_t zevMakeGaijiFile(std::int32_t dc, const char* path) = 0;
+    virtual std::int32_t zevGetGaijiNum(const char* path) = 0;
+    virtual std::int32_t zevGetGaijiList(const char* path, std::uint16_t* codes) = 0;
+    virtual std::int32_t zevDrawGaiji(std::int32_t dc, std::int32_t width, std::int32_t height, const char* path,
+                                      std::int32_t code) = 0;
     virtual std::int32_t zevPageChange(std::int32_t h, std::int32_t n) = 0;
     virtual std::int32_t zevPageInsert(std::int32_t h, std::int32_t n) = 0;
     virtual std::int32_t zevPageDelete(std::int32_t h, std::int32_t n) = 0;

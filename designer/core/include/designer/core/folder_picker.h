@@ -3,6 +3,8 @@
 // the label back there, ｷｬﾝｾﾙ leaves the caller's text.
 #pragma once
 
+#include <utility>
+
 #include <QString>
 
 namespace rpt::designer {
@@ -16,7 +18,9 @@ inline const QString kFolderNotReadyTitle = QStringLiteral("作業ディレク�
 
 class FolderPicker {
 public:
-    explicit FolderPicker(MessagesPort* messages) : messages_(messages) {}
+    // `notReadyTitle` titles the warning of a folder that cannot be read.
+    explicit FolderPicker(MessagesPort* messages, QString notReadyTitle = kFolderNotReadyTitle)
+        : messages_(messages), notReadyTitle_(std::move(notReadyTitle)) {}
 
     // The label shows the text; the list opens on it when it is an existing folder, else on the
     // program's current folder. Nothing is reported.
@@ -32,6 +36,7 @@ public:
 
 private:
     MessagesPort* messages_;
+    QString notReadyTitle_;
     QString folder_, label_;
 };
 

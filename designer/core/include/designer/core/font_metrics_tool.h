@@ -42,8 +42,7 @@ struct MetricsRunResult {
 MetricsRunResult writeMetricsFiles(EngineApi& engine, const QString& folder, const QStringList& selectedFonts,
                                    const MetricsToolPorts& ports);
 
-// The title of the tool's message boxes, and the message of a folder that cannot be read.
-QString metricsToolTitle();
-QString metricsFolderNotReadyMessage();
+// The caption of the tool, which also titles its message boxes.
+inline const QString kMetricsToolCaption = QStringLiteral("フォント情報ファイルの作成");
 
 }  // namespace rpt::designer

@@ -104,6 +104,13 @@ protected:
     std::int32_t zevMakeFontInfoW(std::int32_t h, const char* p, const char* f) override {
         return record("zevMakeFontInfoW", {h}, {p, f});
     }
+    std::int32_t zevMakeGaijiFile(std::int32_t dc, const char* p) override { return record("zevMakeGaijiFile", {dc}, {p}); }
+    std::int32_t zevGetGaijiNum(const char* p) override { return record("zevGetGaijiNum", {}, {p}); }
+    // Lists no code: tests that need codes use the engine.
+    std::int32_t zevGetGaijiList(const char* p, std::uint16_t*) override { return record("zevGetGaijiList", {}, {p}); }
+    std::int32_t zevDrawGaiji(std::int32_t dc, std::int32_t w, std::int32_t h, const char* p, std::int32_t code) override {
+        return record("zevDrawGaiji", {dc, w, h, code}, {p});
+    }
     std::int32_t zevGetFontName(std::int32_t h, char* out) override {
         return recordOut("zevGetFontName", {h}, out, 2 * enumFontTotalLength + 1);
     }

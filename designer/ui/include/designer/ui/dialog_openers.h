@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <QString>
+#include <QStringList>
 
 #include "designer/core/dialog_registry.h"
 #include "designer/core/form_info_dialog.h"
@@ -44,6 +45,8 @@ struct DialogOpenerParts {
     // is registered when both are given.
     FormInfoHost* formInfoHost = nullptr;
     FormInfoViewRefresh* formInfoView = nullptr;
+    // The entries of the property panel's font list, for the font-metrics tool.
+    std::function<QStringList()> fontNames;
 };
 
 void registerDialogOpeners(DialogRegistry& registry, const DialogOpenerParts& parts);
