@@ -15,7 +15,12 @@
 #include "designer/core/font_metrics_tool.h"
 #include "designer/fakes/fake_ports.h"
 #include "designer/ui/resource_tools.h"
+#include "designer/core/attribute_setter.h"
+#include "engine_forms.h"
 #include "linked_engine_api.h"
+#include "pdf_words.h"
+#include "platform/gdi.h"
+#include "print_road.h"
 #include "model/fontinfo.h"
 #include "test_paths.h"
 
@@ -155,5 +160,58 @@ TEST(FontMetricsToolThroughEngine, TheDialogWritesTheSelectedFontsIntoTheShownFo
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("保存ディレクトリを選択して下さい。"));
     engine.release();
 }
+
+#ifdef RPT_RPTC_PATH
+// The runtime spaces a line by the metrics file written here as the TrueType file's own advances
+// (read with fontTools) space it, and not as fixed half-em metrics would.
+TEST(FontMetricsToolThroughEngine, TheRuntimeSpacesTextByTheWrittenFile) {
+    LinkedEngineApi engine;
+    ASSERT_TRUE(startA4Engine(engine));
+    QImage canvas(64, 64, QImage::Format_RGB32);
+    const std::int32_t dc = rpt::platform::gdi::createImageDC(&canvas, 96);
+    ASSERT_EQ(engine.putVbInfo(screenVbInfo(dc, 64, 64)), 0);
+    const QString dir = testRoot() + QStringLiteral("/fif_road");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const MetricsToolPorts ports{[](const QString&) {}, [](const QString&) { return false; }, [] {}};
+    ASSERT_EQ(writeMetricsFiles(engine, dir, {QStringLiteral("IPAPGothic")}, ports).written.size(), 1);
+
+    DesignerState s;
+    s.g_lngTextAttr.FontSize = 240;
+    s.g_lngSelX = {1440, 1440, 9000, 720};
+    TextInfo text{};
+    ASSERT_EQ(GetTextInfo(s, text), AttributeResult::Ok);
+    ASSERT_EQ(engine.textPut(text, s.g_udtEffectInfo, QStringLiteral("AVA WWW iii")), 0);
+    const QString form = dir + QStringLiteral("/road.tfm");
+    ASSERT_EQ(engine.formFileWrite(form), 0);
+    engine.release();
+    rpt::platform::gdi::deleteDC(dc);
+
+    // Where the first W and the first i start, as multiples of the advance of "AVA ".
+    const auto ratios = [&](const std::string& metricsFile) {
+        const std::string pdf = dir.toStdString() + "/" + metricsFile + ".pdf";
+        print_road::Options options;
+        options.fontConfig = "DEFAULT," + metricsFile + ",IPAPGothic,ipagp.ttf\n";
+        const print_road::Printed printed =
+            print_road::printForm(RPT_RPTC_PATH, form.toStdString(), pdf, dir.toStdString(), {}, options);
+        EXPECT_TRUE(printed.ok) << printed.error;
+        // The runtime places every character on its own, so poppler finds one word per character.
+        const auto words = pdfWords(pdf);
+        EXPECT_EQ(words.size(), 9u);
+        if (words.size() != 9u) return std::pair{0.0, 0.0};
+        const double unit = words[3].xMin - words[0].xMin;
+        return std::pair{unit, (words[6].xMin - words[0].xMin) / unit};
+    };
+    // fontTools: "AVA " and "AVA WWW " in the face's own units.
+    const std::string advances = toolOutput(
+        "/usr/bin/python3 -c \"from fontTools.ttLib import TTFont; f=TTFont('/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf'); "
+        "c=f.getBestCmap(); h=f['hmtx']; a=lambda t: sum(h[c[ord(x)]][0] for x in t); print(a('AVA WWW ')/a('AVA '))\"");
+    const double expected = std::atof(advances.c_str());
+    ASSERT_GT(expected, 2.1) << advances;
+    const auto written = ratios("IPAPGothic.fif");
+    EXPECT_NEAR(written.second, expected, 0.02);
+    const auto fixed = ratios("fixed.fmi");
+    EXPECT_NEAR(fixed.second, 2.0, 0.02) << "the fixed metrics space every character alike";
+}
+#endif
 
 }  // namespace
