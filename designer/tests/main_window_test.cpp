@@ -343,3 +343,36 @@ TEST(MainWindow, TheSettingsRestoreAndSaveTheSplit) {
     EXPECT_EQ(state.PanelMainWidthRatio, qRound(9000 * 100.0 / placed.width));
     EXPECT_EQ(state.PanelPageHeightRatio, qRound(3000 * 100.0 / geometry.canvasFrameHeight()));
 }
+
+TEST(MainWindow, TheInPlaceEntryLiesInTheViewportAndAnswersTheCanvasCommit) {
+    FakeEngineApi engine;
+    engine.create();
+    DesignerState state;
+    FakePorts fakes;
+    ToolRegistry tools;
+    ui::MainWindow window(engine, state, fakes.ports(), tools);
+    state.g_lngZoom = 100;
+    state.g_lngStaticForm = 1;
+    state.g_lngCurPage = 1;
+    state.g_lngSelX = {1440, 1440, 2880, 360};
+    state.g_lngEditState = 205;
+    state.g_strFieldName = QStringLiteral("AMOUNT");
+    state.g_strObjectString = QStringLiteral("YYYY/MM/DD");
+    ASSERT_TRUE(window.textEntry().BeginObjectEntry());
+    ui::TextEntryBoxView* box = window.textEntryBoxes().pageView(0);
+    EXPECT_EQ(box->parentWidget(), window.canvasArea().viewportWidget());
+    EXPECT_TRUE(box->isShown());
+    box->setPlainText(QStringLiteral("YYYY/MM/DD Q"));
+    // The dispatcher's commit reaches the entry: Yes keeps it open and stops the command.
+    fakes.messages.answers = {MessageAnswer::Yes, MessageAnswer::No};
+    EXPECT_FALSE(window.canvasServices().CommitTextInput());
+    EXPECT_TRUE(box->isShown());
+    EXPECT_TRUE(window.canvasServices().CommitTextInput());
+    EXPECT_FALSE(box->isShown());
+    // Stored as typed, then the field's frame redrawn.
+    int stored = 0;
+    for (const auto& call : engine.calls())
+        if (call.name == "zevDataChangeInfo2" && call.bytes.back() == QByteArray("AMOUNT\tYYYY/MM/DD Q\t\t\t0")) ++stored;
+    EXPECT_EQ(stored, 1);
+    EXPECT_EQ(engine.calls().back().name, "zevPutClipInfo");
+}

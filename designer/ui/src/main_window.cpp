@@ -15,6 +15,7 @@
 #include "designer/core/recent_files.h"
 #include "designer/ui/canvas_pointer_input.h"
 #include "designer/ui/page_views.h"
+#include "designer/ui/panels/property_panel.h"
 
 namespace rpt::designer::ui {
 
@@ -123,6 +124,8 @@ MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
     tools_.setEvents(nullptr);
     canvasServices_->setDelegate(nullptr);
+    canvasServices_->setTextEntry(nullptr);
+    if (textEntryBoxes_) textEntryBoxes_->connectEntry(nullptr);
     panelServices_->attach(nullptr);
     // A tick still pending must not reach the layout after it is gone.
     if (ports_.timers)
@@ -289,6 +292,29 @@ void MainWindow::buildCanvasArea() {
     windowModes_ = std::make_unique<WindowModes>(state_, engine_, tools_, std::move(modeServices));
     canvasServices_->attach(canvas_.get(), windowModes_.get(), enginePush_.get());
     connectCanvasPointer();
+    connectTextEntry();
+}
+
+// The in-place entry answers the router's commit; the boxes' events run its handlers.
+void MainWindow::connectTextEntry() {
+    textEntryBoxes_ = std::make_unique<TextEntryBoxSet>(canvasArea_->twipsPerPixel(), canvasArea_->viewportWidget());
+    InPlaceEntryServices services;
+    services.boxes = textEntryBoxes_.get();
+    services.messages = ports_.messages;
+    services.beep = ports_.beep;
+    services.screen = ports_.screen;
+    services.canvas = canvasServices_.get();
+    services.panels = panelServices_.get();
+    services.shell = this;
+    services.status = status_;
+    services.fontFace = [this](std::int32_t fontNo) {
+        const QComboBox* names = sidePanels_ ? sidePanels_->propertyPanel().rowList(RowKind::List, 0) : nullptr;
+        return names && fontNo >= 0 && fontNo < names->count() ? names->itemText(fontNo) : QString();
+    };
+    services.enableToolBars = [this] { tools_.setControlEnabled(true); };
+    textEntry_ = std::make_unique<InPlaceEntry>(state_, engine_, services);
+    textEntryBoxes_->connectEntry(textEntry_.get());
+    canvasServices_->setTextEntry(textEntry_.get());
 }
 
 // Presses and movements on the drawing surface run the canvas handlers.

@@ -186,7 +186,11 @@ TextEntryBoxSet::TextEntryBoxSet(int twipsPerPixel, QWidget* viewport) : tpp_(tw
 }
 
 void TextEntryBoxSet::connectBox(TextEntryBoxView* box) {
-    if (!box || !entry_) return;
+    if (!box) return;
+    if (!entry_) {
+        box->setHandlers({}, {}, {});
+        return;
+    }
     InPlaceEntry* entry = entry_;
     box->setHandlers([entry] { entry->GotFocus(); }, [entry](char16_t& key) { entry->KeyPress(key); },
                      [entry] { entry->LostFocus(); });

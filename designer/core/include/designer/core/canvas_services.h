@@ -1,8 +1,8 @@
 // The canvas services of this program behind one CanvasServices: the canvas area's layout,
 // surface size, scrolling and redraw (CanvasView), the window modes, the paper geometry and the engine
-// push answer here; every other service (in-place text entry, edit commands, the section view, the
-// drawing tools) goes to a delegate once its owner provides one. Without a delegate those do nothing,
-// and CommitTextInput answers true: there is no entry to commit.
+// push answer here; CommitTextInput goes to the in-place entry once it is set; every other service
+// (edit commands, the section view, the drawing tools) goes to a delegate once its owner provides
+// one. Without them those do nothing, and CommitTextInput answers true: there is no entry to commit.
 #pragma once
 
 #include "designer/core/neighbours.h"

@@ -22,6 +22,7 @@
 #include "designer/core/field_names.h"
 #include "designer/core/file_commands.h"
 #include "designer/core/form_files.h"
+#include "designer/core/in_place_entry.h"
 #include "designer/core/mode_commands.h"
 #include "designer/core/ports.h"
 #include "designer/core/ruler_status.h"
@@ -39,6 +40,7 @@
 #include "designer/ui/main_window_controls.h"
 #include "designer/ui/panels/side_panel_column.h"
 #include "designer/ui/status_view.h"
+#include "designer/ui/text_entry_box.h"
 #include "designer/ui/toolbar_view.h"
 #include "designer/ui/window_canvas_commands.h"
 #include "designer/ui/window_layout_view.h"
@@ -64,6 +66,9 @@ public:
     CanvasView& canvasView() { return *canvas_; }
     CanvasServicesRouter& canvasServices() { return *canvasServices_; }
     CanvasPointer& canvasPointer() { return *pointer_; }
+    // Typing texts and data-field formats in place; its boxes lie in the canvas viewport.
+    InPlaceEntry& textEntry() { return *textEntry_; }
+    TextEntryBoxSet& textEntryBoxes() { return *textEntryBoxes_; }
     ImageDrawingContexts& drawingContexts() { return *contexts_; }
     WindowModes& windowModes() { return *windowModes_; }
     EditCommands& editCommands() { return *edit_; }
@@ -116,6 +121,7 @@ private:
     // The command of a menu tool that opens a dialog; false for a tool that opens none.
     bool runDialogCommand(const QString& id);
     void connectCanvasPointer();
+    void connectTextEntry();
     void buildLayout();
     // Runs the View or mode command of the tool; false for a tool that is none of them.
     bool runViewCommand(const QString& id);
@@ -162,6 +168,8 @@ private:
     std::unique_ptr<PanelColorRows> colorRows_;
     std::unique_ptr<GraphicDialogs> graphicDialogs_;
     std::unique_ptr<CanvasMenuView> canvasMenu_;
+    std::unique_ptr<TextEntryBoxSet> textEntryBoxes_;
+    std::unique_ptr<InPlaceEntry> textEntry_;
     // The key press being delivered: the same event reaches the filter again while it passes from
     // a control to its parents.
     const QEvent* keyInDelivery_ = nullptr;

@@ -60,7 +60,7 @@ class TextEntryBoxSet final : public TextEntryBoxes {
 public:
     TextEntryBoxSet(int twipsPerPixel, QWidget* viewport);
 
-    // Routes every box's events, present and later, to the entry.
+    // Routes every box's events, present and later, to the entry (null: to nothing).
     void connectEntry(InPlaceEntry* entry);
     // The pair of a section's surface (0-based), made with the section and removed with it.
     void addSection(std::int32_t section, QWidget* surface);
