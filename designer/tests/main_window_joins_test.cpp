@@ -10,12 +10,16 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "designer/core/designer_state.h"
 #include "designer/core/drawing_attributes.h"
+#include "designer/core/global_defaults.h"
+#include "designer/core/password_dialogs.h"
 #include "designer/core/panels/property_rows.h"
 #include "designer/core/work_files.h"
 #include "designer/fakes/fake_ports.h"
@@ -91,6 +95,16 @@ protected:
         std::int32_t kind = 0;
         ASSERT_EQ(engine.objectsSelect(kind, {0, 500, 8000, 1500}), 1);
         s.g_lngEditState = 155;
+    }
+    // The form written under the test folder; empty when it could not be written.
+    static QString writeForm(const rpt::model::FormBuilder& b, const QString& name) {
+        const QString dir = testRoot() + QStringLiteral("/main_window_joins");
+        QDir().mkpath(dir);
+        QFile f(dir + QLatin1Char('/') + name);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
+        const auto bytes = b.bytes();
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+        return f.fileName();
     }
     bool boxThere() {
         BoxInfo box{};
@@ -188,22 +202,91 @@ TEST_F(JoinedWindow, MenuCommandsAndTheRegistryOpenTheirDialogs) {
     EXPECT_TRUE(window->dialogs().unhandled().contains(QStringLiteral("open frmFillStyle")));
 }
 
+// The options command, run from the menu: after a new paper colour is set in the dialog the
+// canvas goes back to its origin (both bars and the view position) and the result is reset.
+TEST_F(JoinedWindow, TheOptionsCommandRedrawsTheCanvasFromItsOrigin) {
+    s.g_strPendingWorkDirectory = s.g_strWorkDirectory = testRoot();
+    s.g_strPendingTmpFileName = QStringLiteral("options_work");
+    {
+        DesignerState defaults;
+        InitGlobalDefaults(defaults, {});
+        s.PrintAreaMargin = defaults.PrintAreaMargin;
+        s.PrintAreaSize = defaults.PrintAreaSize;
+    }
+    rpt::model::FormBuilder b(801);
+    b.addFont("MS Gothic");
+    b.addPage("FIRST");
+    ASSERT_TRUE(window->openForm(writeForm(b, QStringLiteral("one_page.tfm"))));
+    QApplication::processEvents();
+    CanvasScrollBar& vertical = window->canvasArea().scrollBar(CanvasAxis::Vertical);
+    ASSERT_TRUE(vertical.setValue(vertical.maximum()));
+    ASSERT_GT(s.g_lngScrollY + s.g_lngViewTop, 0);
+
+    const std::int32_t paper = 0xCC + 0x66 * 256 + 0x33 * 65536;  // red + 256 green + 65536 blue
+    ports.colorDialog.answer = static_cast<std::uint32_t>(paper);
+    bool closedByOk = false;
+    QTimer user;
+    user.setSingleShot(true);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* form = qobject_cast<ui::OptionsForm*>(QApplication::activeModalWidget());
+        if (!form) return;
+        form->findChild<QPushButton*>(QStringLiteral("PictureColor1"))->click();
+        form->findChild<QPushButton*>(QStringLiteral("CommandOk"))->click();
+        closedByOk = !form->isVisible();
+        if (!closedByOk) form->reject();
+    });
+    user.start(0);
+    tools.userClick(QStringLiteral("ID_File6"));
+    ASSERT_TRUE(closedByOk);
+    EXPECT_EQ(s.ColorPaper, paper);
+    EXPECT_EQ(s.g_lngDialogResult, 0);
+    EXPECT_EQ(vertical.value(), 0);
+    EXPECT_EQ(window->canvasArea().scrollBar(CanvasAxis::Horizontal).value(), 0);
+    EXPECT_EQ(s.g_lngScrollY + s.g_lngViewTop, 0);
+}
+
+// A protected form opened from the window asks for its password in frmPassword: a wrong one is
+// refused with its message and the dialog stays, the right one opens the form for editing.
+TEST_F(JoinedWindow, AProtectedFormAsksForItsPasswordAndOpensWithTheRightOne) {
+    const std::int32_t digest = engine.getPassword(QStringLiteral("Secret1"));
+    ASSERT_NE(digest, 0);
+    rpt::model::FormBuilder b(801);
+    b.addFont("MS Gothic");
+    b.addPage("FIRST");
+    b.header().passwordDigest = digest;
+    const QString form = writeForm(b, QStringLiteral("protected.tfm"));
+    bool asked = false, stayedAfterWrong = false;
+    QTimer user;
+    user.setSingleShot(true);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<ui::PasswordForm*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        asked = true;
+        dialog->passwordBox()->setText(QStringLiteral("secret1"));
+        dialog->okButton()->click();
+        stayedAfterWrong = dialog->isVisible();
+        dialog->passwordBox()->setText(QStringLiteral("Secret1"));
+        dialog->okButton()->click();
+        if (dialog->isVisible()) dialog->reject();
+    });
+    user.start(0);
+    EXPECT_TRUE(window->openForm(form));
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(stayedAfterWrong);
+    ASSERT_FALSE(ports.messages.shown.empty());
+    EXPECT_EQ(ports.messages.shown.front().text, kWrongPassword);
+    EXPECT_EQ(s.g_lngReadOnly, 0);
+    EXPECT_EQ(s.g_lngPasswordSet, digest);
+}
+
 // A click on page 2 in the page tree makes it current: the select tool is armed again and the
 // property panel shows that state's rows.
 TEST_F(JoinedWindow, AClickInThePageTreeRefreshesThePropertyPanel) {
-    const QString dir = testRoot() + QStringLiteral("/main_window_joins");
-    ASSERT_TRUE(QDir().mkpath(dir));
     rpt::model::FormBuilder b(801);
     b.addFont("MS Gothic");
     b.addPage("FIRST");
     b.addPage("SECOND");
-    const QString form = dir + QStringLiteral("/two_pages.tfm");
-    {
-        QFile f(form);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        const auto bytes = b.bytes();
-        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-    }
+    const QString form = writeForm(b, QStringLiteral("two_pages.tfm"));
     ASSERT_TRUE(window->openForm(form));
     ASSERT_EQ(s.g_lngPageCount, 2);
 

@@ -10,7 +10,9 @@
 #include <QLayout>
 #include <QTableWidget>
 
+#include "designer/core/dirty_rect.h"
 #include "designer/core/edit_tools.h"
+#include "designer/core/options_dialog.h"
 #include "designer/core/keyboard_nudge.h"
 #include "designer/core/recent_files.h"
 #include "designer/ui/canvas_pointer_input.h"
@@ -66,6 +68,7 @@ MainWindow::MainWindow(EngineApi& engine, DesignerState& state, Ports ports, Too
     documentServices.owner = this;
     documentServices.otherDialogs = &dialogs_;
     documentDialogs_ = std::make_unique<DocumentDialogsUi>(state_, engine_, documentServices);
+    documentDialogsLink_.join(documentDialogs_.get());
     const FormFileServices commandServices{ports_, neighbours(), this, nullptr, status_, &tools_};
     fileCommands_ = std::make_unique<FileCommands>(state_, engine_, *pages_, *fields_, *formFiles_, commandServices);
     controls_ = std::make_unique<MainWindowControls>(*this, state_);
@@ -393,7 +396,13 @@ void MainWindow::toolClick(const QString& id) {
 
 bool MainWindow::runDialogCommand(const QString& id) {
     if (id == QLatin1String("ID_File6")) {
-        documentDialogs_->showOptionForm();
+        try {
+            m_subCmdFileOption(state_, *documentDialogs_, [this] { redrawFromOrigin(); });
+        } catch (const std::exception& e) {
+            if (ports_.messages)
+                ports_.messages->show({QStringLiteral("環境設定エラー ") + QString::fromUtf8(e.what()), kMessageTitle,
+                                       MessageIcon::Critical, MessageButtons::Ok});
+        }
     } else if (id == QLatin1String("ID_FilePass")) {
         documentDialogs_->showPassNew();
     } else if (id == QLatin1String("ID_Form7")) {
@@ -402,6 +411,16 @@ bool MainWindow::runDialogCommand(const QString& id) {
         return false;
     }
     return true;
+}
+
+void MainWindow::redrawFromOrigin() {
+    canvasArea_->scrollBar(CanvasAxis::Horizontal).setValue(0);
+    canvasArea_->scrollBar(CanvasAxis::Vertical).setValue(0);
+    view_->RefreshView();
+    ClearDirtyRect(state_);
+    ClearEngineClip(engine_);
+    state_.g_lngFullRedraw = 1;
+    canvas_->RedrawCanvas();
 }
 
 bool MainWindow::runViewCommand(const QString& id) {

@@ -48,6 +48,35 @@
 
 namespace rpt::designer::ui {
 
+// The document dialogs as the parts built before them reach them: the pages and form files are
+// made before the dialogs (which need the pages), so they hold this link, joined once the dialogs
+// exist.
+class DocumentDialogsLink final : public DocumentDialogServices {
+public:
+    void join(DocumentDialogServices* target) { target_ = target; }
+    void showFileInfo() override {
+        if (target_) target_->showFileInfo();
+    }
+    void showPassNew() override {
+        if (target_) target_->showPassNew();
+    }
+    void showPassword() override {
+        if (target_) target_->showPassword();
+    }
+    void showNewFile() override {
+        if (target_) target_->showNewFile();
+    }
+    void showOptionForm() override {
+        if (target_) target_->showOptionForm();
+    }
+    void showPaperInfo(bool labelTab, std::int32_t showMode) override {
+        if (target_) target_->showPaperInfo(labelTab, showMode);
+    }
+
+private:
+    DocumentDialogServices* target_ = nullptr;
+};
+
 class MainWindow final : public QMainWindow, private ShellOperations, private PageChangeOperations, private ToolEvents {
     Q_OBJECT
 public:
@@ -113,13 +142,15 @@ private:
     void buildCanvasArea();
     Neighbours neighbours() {
         return Neighbours{canvasServices_.get(),   panelServices_.get(),    nullptr,
-                          graphicServices_.get(), documentDialogs_.get(), nullptr};
+                          graphicServices_.get(), &documentDialogsLink_, nullptr};
     }
     void joinDialogs();
     void joinCanvasCommands();
     void showCanvasMenu();
     // The command of a menu tool that opens a dialog; false for a tool that opens none.
     bool runDialogCommand(const QString& id);
+    // After an options change that alters the view: the canvas back at its origin, redrawn.
+    void redrawFromOrigin();
     void connectCanvasPointer();
     void connectTextEntry();
     void buildLayout();
@@ -138,6 +169,7 @@ private:
     std::unique_ptr<WindowPanelServices> panelServices_;
     DialogRegistry dialogs_;
     std::unique_ptr<RegisteredGraphicDialogs> graphicServices_;
+    DocumentDialogsLink documentDialogsLink_;
     std::unique_ptr<DocumentDialogsUi> documentDialogs_;
     std::unique_ptr<FieldNames> fields_;
     std::unique_ptr<DocumentPages> pages_;
