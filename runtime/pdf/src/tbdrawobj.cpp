@@ -376,6 +376,9 @@ int CTbPdfLib::StartDrawObj() {
     set_StColor(foreColor_.r, foreColor_.g, foreColor_.b);
     set_NstColor(foreColor_.r, foreColor_.g, foreColor_.b, 1);
     AddObjText("0 Ts 0 j 2 J\r\n");
+    // The stream starts from the page's initial state: its width and dash are written afresh.
+    writtenLineWidth_ = -1;
+    writtenDash_.clear();
     set_LineWidth(1);
     set_LineStyle(0);
     return 0;

@@ -467,6 +467,8 @@ int CTbPdfLib::creaProp() {
     lineCap_ = -1;
     lineJoin_ = -1;
     lineWidth_ = -1;
+    writtenLineWidth_ = -1;
+    writtenDash_.clear();
     currentFontForm = -1;
     currentFontObject = -1;
     lineStyle_ = -1;

@@ -1,6 +1,7 @@
 // The cached graphics state of the writer: pen, colours, background mode, arc direction.
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "pdf/tbpdflib.h"
 
@@ -20,6 +21,8 @@ int CTbPdfLib::set_LineWidth(int width) {
     if (width <= 0) width = 1;
     if (content_.empty()) return 0;
     lineWidth_ = width;
+    if (width == writtenLineWidth_) return 0;
+    writtenLineWidth_ = width;
     char w[kNumTextSize];
     Pt10ToPt(static_cast<long long>(width) - 1, w);
     AddObjText(w);
@@ -31,8 +34,10 @@ int CTbPdfLib::set_LineStyle(int style) {
     if (style < 0 || style > 5) style = 0;
     if (content_.empty()) return 0;
     lineStyle_ = style;
-    const std::string dash = pdfLinePattern();
-    if (!dash.empty()) AddObjText(dash.c_str());
+    std::string dash = pdfLinePattern();
+    if (dash.empty() || dash == writtenDash_) return 0;
+    AddObjText(dash.c_str());
+    writtenDash_ = std::move(dash);
     return 0;
 }
 

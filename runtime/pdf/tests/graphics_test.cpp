@@ -67,6 +67,7 @@ TEST_F(GraphicsTest, LineWidthIsWrittenMinusOneAndHalved) {
                                                  {0, "0 w\r\n"}, {-7, "0 w\r\n"}};
     for (const auto& [width, text] : cases) {
         const int given = width;  // a lambda may not capture a structured binding in every compiler
+        w.Grestore();             // forgets the width written last
         EXPECT_EQ(written(w, [&] { w.set_LineWidth(given); }), text) << width;
     }
     EXPECT_EQ(w.lineWidth(), 1);
@@ -87,6 +88,7 @@ TEST_F(GraphicsTest, DashPatternsFollowStyleWidthAndCap) {
         {-1, 20, 0, "[] 0 d\r\n"},            {5, 20, 0, ""},
     };
     for (const Case& c : cases) {
+        w.Grestore();   // forgets the dash written last
         w.set_LineCap(c.cap);
         w.set_LineWidth(c.width);
         EXPECT_EQ(written(w, [&] { w.set_LineStyle(c.style); }), c.text)
@@ -94,7 +96,7 @@ TEST_F(GraphicsTest, DashPatternsFollowStyleWidthAndCap) {
     }
 }
 
-TEST_F(GraphicsTest, CapAndJoinAreWrittenOnlyWhenTheyChange) {
+TEST_F(GraphicsTest, PenIsWrittenOnlyWhenItChanges) {
     EXPECT_EQ(written(w, [&] { w.set_LineCap(0); }), "1 J\r\n");
     EXPECT_EQ(written(w, [&] { w.set_LineCap(0); }), "");
     EXPECT_EQ(written(w, [&] { w.set_LineCap(1); }), "2 J\r\n");
@@ -112,6 +114,21 @@ TEST_F(GraphicsTest, CapAndJoinAreWrittenOnlyWhenTheyChange) {
     w.StartPage();
     w.StartDrawObj();
     EXPECT_EQ(written(w, [&] { w.set_LineCap(1); }), "2 J\r\n");
+
+    // Width and dash: the new stream wrote the thinnest solid pen.
+    EXPECT_EQ(written(w, [&] { w.set_LineWidth(0); w.set_LineStyle(0); }), "");
+    EXPECT_EQ(written(w, [&] { w.set_LineWidth(5); w.set_LineStyle(1); }), "2 w\r\n[ 5  5 ] 0 d\r\n");
+    EXPECT_EQ(written(w, [&] { w.set_LineWidth(5); w.set_LineStyle(1); }), "");
+    EXPECT_EQ(w.lineWidth(), 5);
+    // A dash that follows the width changes with it; a null pen writes no dash and keeps the last.
+    EXPECT_EQ(written(w, [&] { w.set_LineWidth(7); w.set_LineStyle(1); }), "3 w\r\n[ 7  7 ] 0 d\r\n");
+    EXPECT_EQ(written(w, [&] { w.set_LineStyle(5); w.set_LineStyle(1); }), "");
+    // Whatever the stream holds after a restore or in a new stream is written again.
+    EXPECT_EQ(written(w, [&] { w.Grestore(); w.set_LineWidth(7); w.set_LineStyle(1); }),
+              "Q\r\n3 w\r\n[ 7  7 ] 0 d\r\n");
+    w.EndDrawObj();
+    w.StartDrawObj();
+    EXPECT_EQ(written(w, [&] { w.set_LineWidth(7); w.set_LineStyle(1); }), "3 w\r\n[ 7  7 ] 0 d\r\n");
 }
 
 TEST_F(GraphicsTest, ColoursAreWrittenAsFractions) {

@@ -380,6 +380,10 @@ private:
 
     // Cached graphics state.
     int lineWidth_ = -1, lineStyle_ = -1, lineCap_ = -1, lineJoin_ = -1;
+    // The line width and dash operators last written to the stream: a shape that asks for them
+    // again writes nothing. Forgotten wherever the stream's state is restored (Q, a new stream).
+    int writtenLineWidth_ = -1;
+    std::string writtenDash_;
     int fillPattern_ = 0;
     PdfRgb foreColor_{-1, -1, -1};
     PdfRgb backColor_{-1, 255, 255};
