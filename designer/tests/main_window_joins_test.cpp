@@ -197,6 +197,10 @@ TEST_F(JoinedWindow, MenuCommandsAndTheRegistryOpenTheirDialogs) {
               QStringLiteral("rpt::designer::ui::FileInfoForm"));
     EXPECT_EQ(modalDialogOf([&] { tools.userClick(QStringLiteral("ID_FilePass")); }),
               QStringLiteral("rpt::designer::ui::PassNewForm"));
+    EXPECT_EQ(modalDialogOf([&] { tools.userClick(QStringLiteral("ID_GaijiFile")); }),
+              QStringLiteral("rpt::designer::ui::GaijiForm"));
+    EXPECT_EQ(modalDialogOf([&] { tools.userClick(QStringLiteral("ID_FileFont")); }),
+              QStringLiteral("rpt::designer::ui::FontForm"));
     // The fill effect of the canvas menu asks for a dialog not registered yet.
     EXPECT_EQ(modalDialogOf([&] { window->runCanvasMenuItem(CanvasMenuItem::FillEffect); }), QString());
     EXPECT_TRUE(window->dialogs().unhandled().contains(QStringLiteral("open frmFillStyle")));

@@ -17,6 +17,7 @@
 #include "designer/core/recent_files.h"
 #include "designer/ui/canvas_pointer_input.h"
 #include "designer/ui/page_views.h"
+#include "designer/ui/resource_tools.h"
 #include "designer/ui/panels/property_panel.h"
 
 namespace rpt::designer::ui {
@@ -407,6 +408,10 @@ bool MainWindow::runDialogCommand(const QString& id) {
         documentDialogs_->showPassNew();
     } else if (id == QLatin1String("ID_Form7")) {
         documentDialogs_->showFileInfo();
+    } else if (id == QLatin1String("ID_GaijiFile")) {
+        dialogs_.open(kGaijiFormName);
+    } else if (id == QLatin1String("ID_FileFont")) {
+        dialogs_.open(kFontFormName);
     } else {
         return false;
     }
