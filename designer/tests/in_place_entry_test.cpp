@@ -269,6 +269,14 @@ TEST_F(InPlaceEntryTest, OpeningShowsTheActiveBoxInTheCurrentFont) {
     EXPECT_EQ(formatBox.sel.length, 5);
     EXPECT_EQ(status.panels[kFormNamePanel], kFormatCharactersHint);
 
+    // Clearing empties the current surface's pair only.
+    boxes.page[0].text = QStringLiteral("page");
+    boxes.sections[1][1].text = QStringLiteral("section");
+    e.ClearTextInputBoxes();
+    EXPECT_EQ(boxes.sections[1][0].text, QString());
+    EXPECT_EQ(boxes.sections[1][1].text, QString());
+    EXPECT_EQ(boxes.page[0].text, QStringLiteral("page"));
+
     // No box for a section the form lacks: nothing opens, nothing fails.
     s.g_lngCurPage = 9;
     e.BeginNewTextEntry();

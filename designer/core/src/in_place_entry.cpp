@@ -91,6 +91,15 @@ bool InPlaceEntry::storeFailed(std::int32_t result) {
     return false;
 }
 
+void InPlaceEntry::ClearTextInputBoxes() {
+    if (!services_.boxes) return;
+    for (int pair = 0; pair < 2; ++pair) {
+        TextEntryBox* box = s_.g_lngStaticForm == 1 ? services_.boxes->pageBox(pair)
+                                                    : services_.boxes->sectionBox(s_.g_lngCurPage - 1, pair);
+        if (box) box->setPlainText(QString());
+    }
+}
+
 void InPlaceEntry::BeginNewTextEntry() {
     if (s_.g_lngReportPrintMode != 0) return;
     if (TextEntryBox* box = activeBox()) box->setPlainText(QString());

@@ -100,6 +100,9 @@ public:
     // False, with a message and nothing opened, for a Unicode text whose stored form cannot be read.
     bool BeginObjectEntry();
 
+    // Empties both boxes of the current surface (before a new text's entry opens over its frame).
+    void ClearTextInputBoxes();
+
     // Opens the entry over the form rectangle (x1, y1)-(x2, y2): the box's content was set by the
     // caller. Steps that fail (no box, a refused face) are skipped.
     void ShowTextInputBox(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
