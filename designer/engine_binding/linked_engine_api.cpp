@@ -168,6 +168,8 @@ RPT_WEAK std::int32_t zevGridChangeInfo2(std::int32_t, std::int32_t, std::int32_
                                          std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                                          std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                                          const char*);
+RPT_WEAK std::int32_t zevBigChangeInfo2(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                        std::int32_t, std::int32_t, std::int32_t, const char*);
 #undef RPT_WEAK
 
 namespace rpt::designer {
@@ -231,6 +233,7 @@ std::vector<const char*> LinkedEngineApi::missingExports() {
         RPT_EXPORT_ENTRY(zevGridPutInfo), RPT_EXPORT_ENTRY(zevBigPutInfo), RPT_EXPORT_ENTRY(zevGetNextFieldNo),
         RPT_EXPORT_ENTRY(zevPolygonGridAttach), RPT_EXPORT_ENTRY(zevObjectsChangeSize),
         RPT_EXPORT_ENTRY(zevGridChangeInfo2),
+        RPT_EXPORT_ENTRY(zevBigChangeInfo2),
     };
     std::vector<const char*> missing;
     for (const auto& [name, address] : exports)
@@ -499,6 +502,11 @@ std::int32_t LinkedEngineApi::zevObjectsChangeSize(std::int32_t h, const TwipsBo
 std::int32_t LinkedEngineApi::zevGridChangeInfo2(std::int32_t h, const GridValues& g, const char* t) {
     return call(&::zevGridChangeInfo2, h, g.x, g.y, g.width, g.height, g.textLength, g.fieldNumber, g.charPitch,
                 g.bold, g.italic, g.fontNumber, g.fontSize, g.widthRatio, g.textColor, g.backColor, t);
+}
+std::int32_t LinkedEngineApi::zevBigChangeInfo2(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t w,
+                                                std::int32_t hgt, std::int32_t fixed, std::int32_t type,
+                                                std::int32_t length, std::int32_t field, const char* data) {
+    return call(&::zevBigChangeInfo2, h, x, y, w, hgt, fixed, type, length, field, data);
 }
 
 }  // namespace rpt::designer

@@ -123,6 +123,16 @@ TEST(SidePanelLayout, ClosingAPanelUnchecksItsToolsAndLaysTheWindowOut) {
     EXPECT_EQ(s.DispPage, 0);
     EXPECT_FALSE(window.pagePanel);
     EXPECT_EQ(layout.count, 2);
+
+    tools.setState(QStringLiteral("ID_DispProp"), 1);
+    s.DispProp = 1;
+    window.propertyPanel = true;
+    ClosePropertyPanel(s, tools, window, layout);
+    EXPECT_EQ(tools.tool("ID_DispProp").state, 0);
+    EXPECT_EQ(s.DispProp, 0);
+    EXPECT_FALSE(window.propertyPanel);
+    EXPECT_EQ(layout.count, 3);
+    EXPECT_EQ(s.g_intToolSuppress, 0);
     EXPECT_TRUE(events.clicks.isEmpty());
     tools.setEvents(nullptr);
 }

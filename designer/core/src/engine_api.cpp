@@ -483,6 +483,14 @@ std::int32_t EngineApi::dataChange2(DataInfo& info, const ExtAttrBlock& ext, con
     info.textLength = static_cast<std::int32_t>(bytes->size());
     return zevDataChangeInfo2(handle_, &info, &ext, bytes->constData());
 }
+std::int32_t EngineApi::bigChange2(const TwipsBox& box, std::int32_t fixed, std::int32_t type, std::int32_t& dataLength,
+                                   std::int32_t fieldNumber, const QString& infoString) {
+    const auto bytes = textBytes(infoString, kMaxObjectTextBytes);
+    if (!bytes) return kNotSent;
+    dataLength = static_cast<std::int32_t>(bytes->size());
+    return zevBigChangeInfo2(handle_, box.x, box.y, box.width, box.height, fixed, type, dataLength, fieldNumber,
+                             bytes->constData());
+}
 
 std::int32_t EngineApi::textChange2(TextInfo& info, const ExtAttrBlock& ext, const QString& text) {
     const auto bytes = textBytes(text, kMaxObjectTextBytes);

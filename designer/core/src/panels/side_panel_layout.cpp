@@ -75,6 +75,8 @@ TitleChange TitleChangeFor(TitleEvent event, bool readOnly) {
     case TitleEvent::FieldNamesLostFocus:
         if (readOnly) return {};
         return {std::nullopt, PanelTitle::Property};
+    case TitleEvent::PropertyRowGotFocus: return {PanelTitle::Property, PanelTitle::Field};
+    case TitleEvent::PropertyRowLostFocus: return {std::nullopt, PanelTitle::Property};
     }
     return {};
 }
@@ -95,6 +97,14 @@ void CloseFieldPanel(DesignerState& s, ToolRegistry& tools, ViewWindow& window, 
     tools.setState(QStringLiteral("ID_DispField"), 0);
     s.DispField = 0;
     window.setPanelVisible(ViewWindow::Panel::Field, false);
+    layout.relayoutAtSplitter();
+}
+
+void ClosePropertyPanel(DesignerState& s, ToolRegistry& tools, ViewWindow& window, ToolbarWindow& layout) {
+    const HeldFlag suppress(s.g_intToolSuppress);
+    tools.setState(QStringLiteral("ID_DispProp"), 0);
+    s.DispProp = 0;
+    window.setPanelVisible(ViewWindow::Panel::Property, false);
     layout.relayoutAtSplitter();
 }
 

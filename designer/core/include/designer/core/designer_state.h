@@ -86,6 +86,7 @@ struct DesignerState : CurrentAttributes, SettingsValues, CanvasInteraction {
     std::int32_t g_lngBigType = 0;                // current big object: 11 barcode, 12 image, 13 graph
     std::int32_t g_lngBigFixed = 0;               // 1 the big object carries its own data, 0 from its field
     std::int32_t g_lngImageDpi = 0;               // fixed image resolution, 0 fitted to the frame
+    QString g_strImageFile;                       // a fixed image's file
     std::int32_t g_lngArcRelX1 = 0, g_lngArcRelY1 = 0, g_lngArcRelX2 = 0, g_lngArcRelY2 = 0;
     std::array<std::int32_t, 4> g_lngSelX{};                 // X, Y, W, H
     std::array<std::int16_t, 20> g_intSectionShown{};        // -1 when section i is shown
@@ -98,6 +99,7 @@ struct DesignerState : CurrentAttributes, SettingsValues, CanvasInteraction {
     // Property-panel and commit flags.
     std::int16_t g_intTextRowFocus = 0;
     std::int16_t g_intTextRowEdit = -1;
+    QString g_strNameRowBefore;                   // the field-name row's text when it took the keyboard
     std::int16_t g_intPropNumEditing = 0;
     std::array<std::int16_t, 9> g_intPropNumPending{-1, -1, -1, -1, -1, -1, -1, -1, -1};
     std::int16_t g_intParamBusy = 0;
@@ -122,6 +124,7 @@ struct DesignerState : CurrentAttributes, SettingsValues, CanvasInteraction {
     WindowRect g_optionFormPlace;                 // where the options dialog last closed (twips); empty before
     std::int16_t g_intLineTab = 0;                // tab lwform opens on, 0 its first
     std::int16_t g_intColorTarget = 0;            // frmColor sets -1 the fore colour, else the back colour
+    std::int16_t g_intShadowTab = 0;              // tab frmShadow opens on
 };
 
 }  // namespace rpt::designer

@@ -344,6 +344,10 @@ public:
     // record's RTF flag is 1); the record's text length becomes its byte count. 1 when the engine
     // cannot convert an RTF text. Not sent (kNotSent) as textPut is not.
     std::int32_t textChange2(TextInfo& info, const ExtAttrBlock& ext, const QString& text);
+    // The one selected big object replaced with its box, attributes and info string sent as CP932;
+    // dataLength becomes the string's byte count. Not sent (kNotSent) as textPut is not.
+    std::int32_t bigChange2(const TwipsBox& box, std::int32_t fixed, std::int32_t type, std::int32_t& dataLength,
+                            std::int32_t fieldNumber, const QString& infoString);
 
     // The conversions this class applies, for callers that size or check texts in advance.
     static std::optional<QByteArray> textBytes(const QString& text, int maxBytes);
@@ -496,6 +500,9 @@ protected:
                                             const char* text) = 0;
     virtual std::int32_t zevTextChangeInfo2(std::int32_t h, TextInfo* info, const ExtAttrBlock* ext,
                                             const char* text) = 0;
+    virtual std::int32_t zevBigChangeInfo2(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t w,
+                                           std::int32_t hgt, std::int32_t fixed, std::int32_t type,
+                                           std::int32_t dataLength, std::int32_t fieldNumber, const char* data) = 0;
     virtual std::int32_t drawPattern(std::int32_t h, std::int32_t fore, std::int32_t back, std::int32_t hue,
                                      std::int32_t lightness, std::int32_t saturation, std::int32_t dc, std::int32_t fill,
                                      std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t hgt) = 0;

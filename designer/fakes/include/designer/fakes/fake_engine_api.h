@@ -361,6 +361,11 @@ protected:
     std::int32_t zevTextChangeInfo2(std::int32_t h, TextInfo* i, const ExtAttrBlock* e, const char* t) override {
         return put("zevTextChangeInfo2", h, i, e, QByteArray(t, i->textLength));
     }
+    std::int32_t zevBigChangeInfo2(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t hgt,
+                                   std::int32_t fixed, std::int32_t type, std::int32_t length, std::int32_t field,
+                                   const char* data) override {
+        return recordBytes("zevBigChangeInfo2", {h, x, y, w, hgt, fixed, type, length, field}, {QByteArray(data, length)});
+    }
     std::int32_t drawPattern(std::int32_t h, std::int32_t fore, std::int32_t back, std::int32_t hue,
                              std::int32_t lightness, std::int32_t saturation, std::int32_t dc, std::int32_t fill,
                              std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t hgt) override {

@@ -132,7 +132,12 @@ public:
         log_.add("g_blnfuntxtPropTextLostFocus", {arg(row)});
         return lostFocusAnswer;
     }
-    RPT_FAKE0(g_subSetParamWindow)
+    // Runs inside g_subSetParamWindow, so a test can refresh a real panel.
+    std::function<void()> onSetParamWindow;
+    void g_subSetParamWindow() override {
+        log_.add("g_subSetParamWindow");
+        if (onSetParamWindow) onSetParamWindow();
+    }
     RPT_FAKE1(GetPrinterOffset, std::int32_t)
     RPT_FAKE0(InitPropertyPanel)
     RPT_FAKE0(LoadChohyoList)

@@ -62,6 +62,8 @@ enum class TitleEvent {
     FieldCellClicked,   // the end of a cell click in spsField
     FieldNamesGotFocus, // ComboFieldName
     FieldNamesLostFocus,
+    PropertyRowGotFocus,  // a row's editor or button (the row handlers are inert on a read-only form)
+    PropertyRowLostFocus,
 };
 struct TitleChange {
     std::optional<PanelTitle> highlight, normal;
@@ -74,5 +76,6 @@ TitleChange TitleChangeFor(TitleEvent event, bool readOnly);
 // setting 0, the panel hidden and the window laid out again at the splitter.
 void ClosePagePanel(DesignerState& s, ToolRegistry& tools, ViewWindow& window, ToolbarWindow& layout);
 void CloseFieldPanel(DesignerState& s, ToolRegistry& tools, ViewWindow& window, ToolbarWindow& layout);
+void ClosePropertyPanel(DesignerState& s, ToolRegistry& tools, ViewWindow& window, ToolbarWindow& layout);
 
 }  // namespace rpt::designer

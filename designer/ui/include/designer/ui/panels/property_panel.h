@@ -70,6 +70,7 @@ public:
     QComboBox* rowList(RowKind kind, int index) const;
     QToolButton* rowButton(int index) const;
     QLabel* colourText(int index) const;  // rows 1 and 2
+    PanelTitles* titles() const { return titles_; }
     // The surface's geometry last given, in twips.
     PropertyGeometry geometry() const { return geometry_; }
 
