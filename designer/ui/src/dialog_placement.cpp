@@ -37,7 +37,8 @@ void ShownDialogPlacer::clear() {
 void ShownDialogPlacer::place(QWidget* dialog, const Request& r) {
     const ScreenMetrics m = screen_.metrics();
     if (!r.anchor) {
-        PlaceDialogBesideCanvas(s_, dialog, mainWindow_, canvasFrame_ ? canvasFrame_() : nullptr, m);
+        const QWidget* window = mainWindow_ ? mainWindow_->window() : nullptr;
+        PlaceDialogBesideCanvas(s_, dialog, window, canvasFrame_ ? canvasFrame_() : nullptr, m);
         return;
     }
     const WindowRect outer = windowRectTwips(dialog, m);

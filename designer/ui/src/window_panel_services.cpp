@@ -5,6 +5,7 @@
 #include "designer/core/attribute_setter.h"
 #include "designer/core/designer_state.h"
 #include "designer/core/font_list.h"
+#include "designer/core/panels/dialog_dispatch.h"
 #include "designer/core/ui_helpers.h"
 #include "designer/ui/panels/side_panel_column.h"
 
@@ -77,20 +78,21 @@ QList<QByteArray> WindowPanelServices::ComboFieldNameItems() {
     return {};
 }
 bool WindowPanelServices::g_blnfunCheckTxtProp() {
-    notJoinedYet();
-    return true;  // no number row is pending
+    return panels_ ? panels_->propertyEditing().g_blnfunCheckTxtProp() : true;  // without rows nothing is pending
 }
 bool WindowPanelServices::g_blnfuntxtPropTextLostFocus(std::int32_t) {
     notJoinedYet();
     return true;
 }
-void WindowPanelServices::PutFormInfo(std::int16_t) { notJoinedYet(); }
+void WindowPanelServices::PutFormInfo(std::int16_t mode) { rpt::designer::PutFormInfo(s_, engine_, mode != 0); }
 void WindowPanelServices::RefreshFieldList() { notJoinedYet(); }
 void WindowPanelServices::ResizeGraphItems() { notJoinedYet(); }
 void WindowPanelServices::ResizeGraphSeries() { notJoinedYet(); }
 void WindowPanelServices::SetFieldNameCombo() { notJoinedYet(); }
 void WindowPanelServices::SetTextFormValues() { notJoinedYet(); }
-void WindowPanelServices::ShowPropertyDialog() { notJoinedYet(); }
+void WindowPanelServices::ShowPropertyDialog() {
+    if (panels_) rpt::designer::ShowPropertyDialog(s_, panels_->propertyDialogs());
+}
 void WindowPanelServices::StoreLastFieldName(std::int32_t) { notJoinedYet(); }
 
 }  // namespace rpt::designer::ui

@@ -59,7 +59,7 @@ void setWidthTwips(QWidget* w, std::int32_t width, int twipsPerPixel) {
 }  // namespace
 
 PropertyPanelEditing::PropertyPanelEditing(DesignerState& state, PropertyPanel& panel, PropertyEditingServices services)
-    : QObject(&panel), s_(state), panel_(panel), services_(std::move(services)) {
+    : s_(state), panel_(panel), services_(std::move(services)) {
     boolClick_.setSingleShot(true);
     boolClick_.setInterval(QApplication::doubleClickInterval());
     connect(&boolClick_, &QTimer::timeout, this, [this] {

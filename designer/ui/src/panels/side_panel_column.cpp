@@ -7,7 +7,9 @@
 namespace rpt::designer::ui {
 
 SidePanelColumn::SidePanelColumn(DesignerState& state, const SidePanelColumnServices& services, QWidget* parent)
-    : QSplitter(Qt::Vertical, parent), s_(state), titles_(state) {
+    : QSplitter(Qt::Vertical, parent), s_(state), titles_(state), placer_(state, *services.screen, this, [] {
+          return static_cast<const QWidget*>(nullptr);  // the canvas frame is the window's: the dialog keeps its place
+      }) {
     setObjectName(QStringLiteral("SidePanels"));
     page_ = new PagePanel(s_, *services.screen, services.pages->TreeView1(), services.pages->VScrollPage(),
                           services.neighbours.textDialogs, titles_, this);
@@ -32,6 +34,23 @@ SidePanelColumn::SidePanelColumn(DesignerState& state, const SidePanelColumnServ
         page_->setCloseHandler([this, tools, window, layout] { ClosePagePanel(s_, *tools, *window, *layout); });
         field_->setCloseHandler([this, tools, window, layout] { CloseFieldPanel(s_, *tools, *window, *layout); });
     }
+    joinPropertyEditing(services);
+}
+
+void SidePanelColumn::joinPropertyEditing(const SidePanelColumnServices& services) {
+    dialogs_ = services.propertyDialogs;
+    dialogs_.placer = &placer_;
+    if (!dialogs_.showDefaultProperties) dialogs_.showDefaultProperties = [this] { prop_->g_subSetParamWindow(); };
+    PropertyEditingServices editing;
+    editing.rows = {services.neighbours.panels, services.engine, services.neighbours.canvas, services.screen,
+                    services.messages, services.toolbarEdit};
+    editing.dialogs = &dialogs_;
+    ToolRegistry* tools = services.tools;
+    ViewWindow* window = services.window;
+    ToolbarWindow* layout = services.layout;
+    if (tools && window && layout)
+        editing.closePanel = [this, tools, window, layout] { ClosePropertyPanel(s_, *tools, *window, *layout); };
+    editing_ = std::make_unique<PropertyPanelEditing>(s_, *prop_, std::move(editing));
 }
 
 }  // namespace rpt::designer::ui

@@ -24,7 +24,8 @@ namespace rpt::designer::ui {
 class ShownDialogPlacer final : public QObject, public DialogPlacer {
     Q_OBJECT
 public:
-    // canvasFrame answers the current canvas frame (the page's or the current section's).
+    // mainWindow is the main window or a widget in it; canvasFrame answers the current canvas frame
+    // (the page's or the current section's).
     ShownDialogPlacer(const DesignerState& state, const ScreenPort& screen, QWidget* mainWindow,
                       std::function<const QWidget*()> canvasFrame);
     ~ShownDialogPlacer() override;

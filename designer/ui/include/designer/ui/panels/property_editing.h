@@ -27,6 +27,7 @@ struct PropertyEditingServices {
     std::function<void()> closePanel;           // btnPropEnd: ClosePropertyPanel
 };
 
+// Its owner ends it before the panel: the panel's controls report to it until then.
 class PropertyPanelEditing final : public QObject, public NumberRowBoxes {
     Q_OBJECT
 public:

@@ -3,14 +3,21 @@
 // their panel and uncheck its display tools.
 #pragma once
 
+#include <memory>
+
 #include <QSplitter>
 
 #include "designer/core/neighbours.h"
+#include "designer/core/panels/dialog_dispatch.h"
+#include "designer/ui/dialog_placement.h"
+#include "designer/ui/panels/property_editing.h"
 #include "designer/ui/panels/property_panel.h"
 #include "designer/ui/panels/side_panels.h"
 
 namespace rpt::designer {
 class DocumentPages;
+class EngineApi;
+class MessagesPort;
 class ToolRegistry;
 class ToolbarWindow;
 class ViewWindow;
@@ -24,7 +31,15 @@ struct SidePanelColumnServices {
     ToolRegistry* tools = nullptr;
     ViewWindow* window = nullptr;     // hides a closed panel
     ToolbarWindow* layout = nullptr;  // lays the window out again
-    Neighbours neighbours;            // the key dialog
+    Neighbours neighbours;            // the key dialog; the rows' changes and redraws
+    // The property rows' editing: an image's store and the canvas clip, a refused number, the
+    // toolbar's edit items while a row has the keyboard (m_subActiveToolbarEnable).
+    EngineApi* engine = nullptr;
+    MessagesPort* messages = nullptr;
+    std::function<void(bool)> toolbarEdit{};
+    // The property dialogs: the registry and the window's commands; the column adds the placer,
+    // and the panel's refresh and fill sample where these are left empty.
+    PropertyDialogServices propertyDialogs{};
 };
 
 class SidePanelColumn final : public QSplitter {
@@ -34,13 +49,20 @@ public:
     PagePanel& pagePanel() { return *page_; }
     FieldPanel& fieldPanel() { return *field_; }
     PropertyPanel& propertyPanel() { return *prop_; }
+    PropertyPanelEditing& propertyEditing() { return *editing_; }
+    PropertyDialogServices& propertyDialogs() { return dialogs_; }
 
 private:
+    void joinPropertyEditing(const SidePanelColumnServices& services);
+
     DesignerState& s_;
     PanelTitles titles_;
     PagePanel* page_;
     FieldPanel* field_;
     PropertyPanel* prop_;
+    ShownDialogPlacer placer_;
+    PropertyDialogServices dialogs_;
+    std::unique_ptr<PropertyPanelEditing> editing_;  // ends before the panels
 };
 
 }  // namespace rpt::designer::ui
