@@ -59,41 +59,57 @@ void setWidthTwips(QWidget* w, std::int32_t width, int twipsPerPixel) {
 }  // namespace
 
 PropertyPanelEditing::PropertyPanelEditing(DesignerState& state, PropertyPanel& panel, PropertyEditingServices services)
-    : s_(state), panel_(panel), services_(std::move(services)) {
+    : s_(state), panel_(&panel), services_(std::move(services)) {
     boolClick_.setSingleShot(true);
     boolClick_.setInterval(QApplication::doubleClickInterval());
     connect(&boolClick_, &QTimer::timeout, this, [this] {
         if (boolClickRow_ >= 0) activateChoiceRow(RowKind::Bool, boolClickRow_);
         boolClickRow_ = -1;
     });
-    panel_.setChoiceHandler([this](RowKind kind, int row, int entry) { commitChoice(kind, row, entry); });
+    panel_->setChoiceHandler([this](RowKind kind, int row, int entry) { commitChoice(kind, row, entry); });
+    panel_->setTeardownHandler([this] { detach(); });
     watchRows();
 }
 
+PropertyPanelEditing::~PropertyPanelEditing() {
+    if (!panel_) return;
+    panel_->setTeardownHandler({});
+    detach();
+}
+
+// The panel's controls stop reporting here.
+void PropertyPanelEditing::detach() {
+    if (!panel_) return;
+    boolClick_.stop();
+    panel_->setChoiceHandler({});
+    for (QWidget* w : panel_->findChildren<QWidget*>()) w->removeEventFilter(this);
+    panel_ = nullptr;
+}
+
 void PropertyPanelEditing::watchRows() {
-    panel_.LoadPropertyRows();  // every row's controls, so each is watched
+    panel_->LoadPropertyRows();  // every row's controls, so each is watched
     for (RowKind kind : kRowKindOrder) {
         for (int i = 0; i < RowCount(kind); ++i) {
-            tag(panel_.rowLabel(kind, i), kind, i, Role::Label, this);
-            tag(panel_.rowValue(kind, i), kind, i, Role::Value, this);
-            tag(panel_.rowList(kind, i), kind, i, Role::List, this);
+            tag(panel_->rowLabel(kind, i), kind, i, Role::Label, this);
+            tag(panel_->rowValue(kind, i), kind, i, Role::Value, this);
+            tag(panel_->rowList(kind, i), kind, i, Role::List, this);
         }
     }
     for (int i = 0; i < 5; ++i) {
-        QToolButton* button = panel_.rowButton(i);
+        QToolButton* button = panel_->rowButton(i);
         tag(button, RowKind::Pup, i, Role::Button, this);
         if (button) connect(button, &QToolButton::clicked, this, [this, i] { pressPupButton(i); });
     }
-    for (int i = 1; i <= 2; ++i) tag(panel_.colourText(i), RowKind::Pup, i, Role::ColourText, this);
-    panel_.rowsSurface()->installEventFilter(this);
-    panel_.rowsFrame()->installEventFilter(this);
-    connect(panel_.scrollBar(), &QScrollBar::valueChanged, this, [this](int value) { scrollRows(value); });
-    connect(panel_.closeButton(), &QToolButton::clicked, this, [this] {
+    for (int i = 1; i <= 2; ++i) tag(panel_->colourText(i), RowKind::Pup, i, Role::ColourText, this);
+    panel_->rowsSurface()->installEventFilter(this);
+    panel_->rowsFrame()->installEventFilter(this);
+    connect(panel_->scrollBar(), &QScrollBar::valueChanged, this, [this](int value) { scrollRows(value); });
+    connect(panel_->closeButton(), &QToolButton::clicked, this, [this] {
         if (services_.closePanel) services_.closePanel();
     });
 }
 
-int PropertyPanelEditing::twipsPerPixel() const { return std::max<int>(1, panel_.geometry().twipsPerPixel); }
+int PropertyPanelEditing::twipsPerPixel() const { return std::max<int>(1, panel_->geometry().twipsPerPixel); }
 
 void PropertyPanelEditing::paintLabel(QLabel* label, bool active) {
     if (!label) return;
@@ -104,7 +120,7 @@ void PropertyPanelEditing::paintLabel(QLabel* label, bool active) {
 }
 
 void PropertyPanelEditing::titles(bool gotFocus) {
-    if (PanelTitles* t = panel_.titles())
+    if (PanelTitles* t = panel_->titles())
         t->apply(gotFocus ? TitleEvent::PropertyRowGotFocus : TitleEvent::PropertyRowLostFocus);
 }
 
@@ -112,10 +128,10 @@ void PropertyPanelEditing::titles(bool gotFocus) {
 
 void PropertyPanelEditing::activateChoiceRow(RowKind kind, int row) {
     if (s_.g_lngReadOnly != 0) return;
-    QComboBox* list = panel_.rowList(kind, row);
+    QComboBox* list = panel_->rowList(kind, row);
     if (!list) return;
-    paintLabel(panel_.rowLabel(kind, row), true);
-    if (QWidget* value = panel_.rowValue(kind, row)) value->hide();
+    paintLabel(panel_->rowLabel(kind, row), true);
+    if (QWidget* value = panel_->rowValue(kind, row)) value->hide();
     list->show();
     list->raise();
     list->setFocus(Qt::MouseFocusReason);
@@ -123,15 +139,15 @@ void PropertyPanelEditing::activateChoiceRow(RowKind kind, int row) {
 
 void PropertyPanelEditing::closeChoiceRow(RowKind kind, int row) {
     if (s_.g_lngReadOnly != 0) return;
-    QComboBox* list = panel_.rowList(kind, row);
+    QComboBox* list = panel_->rowList(kind, row);
     if (!list) return;
     list->hide();
-    if (QWidget* value = panel_.rowValue(kind, row)) {
+    if (QWidget* value = panel_->rowValue(kind, row)) {
         value->setEnabled(true);
         value->show();
         setCellText(value, list->currentText());
     }
-    paintLabel(panel_.rowLabel(kind, row), false);
+    paintLabel(panel_->rowLabel(kind, row), false);
     titles(false);
 }
 
@@ -141,62 +157,63 @@ void PropertyPanelEditing::commitChoice(RowKind kind, int row, int entry) {
         return;
     }
     if (kind != RowKind::List) return;
-    const QComboBox* list = panel_.rowList(kind, row);
+    const QComboBox* list = panel_->rowList(kind, row);
     const QString text = list && entry >= 0 ? list->itemText(entry) : QString();
     for (const RowCaptionWrite& caption : CommitListRow(s_, services_.rows, row, entry, text))
-        setCellText(panel_.rowValue(RowKind::List, caption.row), caption.text);
+        setCellText(panel_->rowValue(RowKind::List, caption.row), caption.text);
 }
 
 // Pup rows -----------------------------------------------------------------------------------------
 
 void PropertyPanelEditing::activatePupRow(int row) {
     if (s_.g_lngReadOnly != 0) return;
-    QToolButton* button = panel_.rowButton(row);
+    QToolButton* button = panel_->rowButton(row);
     if (!button) return;
-    paintLabel(panel_.rowLabel(RowKind::Pup, row), true);
+    paintLabel(panel_->rowLabel(RowKind::Pup, row), true);
     button->show();
     button->raise();
     button->setFocus(Qt::MouseFocusReason);
-    const PropertyGeometry g = panel_.geometry();
+    const PropertyGeometry g = panel_->geometry();
     const int tpp = twipsPerPixel();
     if (row == 1 || row == 2)
-        setWidthTwips(panel_.colourText(row), g.valueWidth - g.rowHeight - g.buttonSize, tpp);
+        setWidthTwips(panel_->colourText(row), g.valueWidth - g.rowHeight - g.buttonSize, tpp);
     else
-        setWidthTwips(panel_.rowValue(RowKind::Pup, row), g.valueWidth - g.buttonSize, tpp);
+        setWidthTwips(panel_->rowValue(RowKind::Pup, row), g.valueWidth - g.buttonSize, tpp);
 }
 
 void PropertyPanelEditing::deactivatePupRow(int row) {
-    if (QToolButton* button = panel_.rowButton(row)) button->hide();
-    paintLabel(panel_.rowLabel(RowKind::Pup, row), false);
+    if (QToolButton* button = panel_->rowButton(row)) button->hide();
+    paintLabel(panel_->rowLabel(RowKind::Pup, row), false);
     titles(false);
-    const PropertyGeometry g = panel_.geometry();
+    const PropertyGeometry g = panel_->geometry();
     const int tpp = twipsPerPixel();
     if (row == 1 || row == 2)
-        setWidthTwips(panel_.colourText(row), g.valueWidth - g.rowHeight, tpp);
+        setWidthTwips(panel_->colourText(row), g.valueWidth - g.rowHeight, tpp);
     else
-        setWidthTwips(panel_.rowValue(RowKind::Pup, row), g.valueWidth, tpp);
+        setWidthTwips(panel_->rowValue(RowKind::Pup, row), g.valueWidth, tpp);
 }
 
 PupButtonGeometry PropertyPanelEditing::buttonGeometry(int row) const {
     if (geometry_) return geometry_(row);
     PupButtonGeometry g;
-    const int tpp = std::max<int>(1, panel_.geometry().twipsPerPixel);
-    if (const QToolButton* button = panel_.rowButton(row)) {
+    if (!panel_) return g;
+    const int tpp = std::max<int>(1, panel_->geometry().twipsPerPixel);
+    if (const QToolButton* button = panel_->rowButton(row)) {
         const WindowRect b = twipsOf(*button, tpp);
         g.buttonLeft = static_cast<float>(b.left);
         g.buttonTop = static_cast<float>(b.top);
     }
-    const WindowRect surface = twipsOf(*panel_.rowsSurface(), tpp);
+    const WindowRect surface = twipsOf(*panel_->rowsSurface(), tpp);
     g.surfaceLeft = static_cast<float>(surface.left);
     g.surfaceTop = static_cast<float>(surface.top);
-    const WindowRect frame = twipsOf(*panel_.rowsFrame(), tpp);
+    const WindowRect frame = twipsOf(*panel_->rowsFrame(), tpp);
     g.frameLeft = static_cast<float>(frame.left);
     g.frameTop = static_cast<float>(frame.top);
-    const QWidget* window = panel_.window();
-    const QPoint inWindow = window == &panel_ ? QPoint() : panel_.mapTo(window, QPoint());
+    const QWidget* window = panel_->window();
+    const QPoint inWindow = window == panel_ ? QPoint() : panel_->mapTo(window, QPoint());
     g.panelLeft = static_cast<float>(inWindow.x() * tpp);
     g.panelTop = static_cast<float>(inWindow.y() * tpp);
-    const QPoint outer = window == &panel_ ? QPoint() : window->frameGeometry().topLeft();
+    const QPoint outer = window == panel_ ? QPoint() : window->frameGeometry().topLeft();
     g.windowLeft = static_cast<float>(outer.x() * tpp);
     g.windowTop = static_cast<float>(outer.y() * tpp);
     return g;
@@ -210,23 +227,28 @@ void PropertyPanelEditing::pressPupButton(int row) {
 // Number rows ---------------------------------------------------------------------------------------
 
 QString PropertyPanelEditing::text(int row) const {
-    const auto* box = qobject_cast<const QLineEdit*>(panel_.rowValue(RowKind::Num, row));
+    if (!panel_) return {};
+    const auto* box = qobject_cast<const QLineEdit*>(panel_->rowValue(RowKind::Num, row));
     return box ? box->text() : QString();
 }
 
 void PropertyPanelEditing::setText(int row, const QString& text) {
-    if (auto* box = qobject_cast<QLineEdit*>(panel_.rowValue(RowKind::Num, row))) box->setText(text);
+    if (!panel_) return;
+    if (auto* box = qobject_cast<QLineEdit*>(panel_->rowValue(RowKind::Num, row))) box->setText(text);
 }
 
-bool PropertyPanelEditing::g_blnfunCheckTxtProp() { return rpt::designer::g_blnfunCheckTxtProp(s_, services_.rows, *this); }
+bool PropertyPanelEditing::g_blnfunCheckTxtProp() {
+    if (!panel_) return true;  // without rows nothing is pending
+    return rpt::designer::g_blnfunCheckTxtProp(s_, services_.rows, *this);
+}
 
 // The rows surface --------------------------------------------------------------------------------
 
 void PropertyPanelEditing::surfaceResized() {
-    QScrollBar* bar = panel_.scrollBar();
+    QScrollBar* bar = panel_->scrollBar();
     const int tpp = twipsPerPixel();
-    QWidget* surface = panel_.rowsSurface();
-    const std::int32_t h = twipsOf(*surface, tpp).height, f = twipsOf(*panel_.rowsFrame(), tpp).height;
+    QWidget* surface = panel_->rowsSurface();
+    const std::int32_t h = twipsOf(*surface, tpp).height, f = twipsOf(*panel_->rowsFrame(), tpp).height;
     if (surface->y() != 0) surface->move(surface->x(), 0);
     if (h < f) {
         bar->setEnabled(false);
@@ -241,9 +263,9 @@ void PropertyPanelEditing::surfaceResized() {
 }
 
 void PropertyPanelEditing::frameResized() {
-    QScrollBar* bar = panel_.scrollBar();
+    QScrollBar* bar = panel_->scrollBar();
     const int tpp = twipsPerPixel();
-    const std::int32_t h = twipsOf(*panel_.rowsSurface(), tpp).height, f = twipsOf(*panel_.rowsFrame(), tpp).height;
+    const std::int32_t h = twipsOf(*panel_->rowsSurface(), tpp).height, f = twipsOf(*panel_->rowsFrame(), tpp).height;
     if (h < f) {
         bar->setEnabled(false);
         return;
@@ -256,7 +278,7 @@ void PropertyPanelEditing::frameResized() {
 }
 
 void PropertyPanelEditing::scrollRows(int value) {
-    QWidget* surface = panel_.rowsSurface();
+    QWidget* surface = panel_->rowsSurface();
     const int tpp = twipsPerPixel();
     WindowRect r = twipsOf(*surface, tpp);
     r.top = -value;
@@ -266,9 +288,10 @@ void PropertyPanelEditing::scrollRows(int value) {
 // Events -------------------------------------------------------------------------------------------
 
 bool PropertyPanelEditing::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == panel_.rowsSurface() || watched == panel_.rowsFrame()) {
+    if (!panel_) return QObject::eventFilter(watched, event);
+    if (watched == panel_->rowsSurface() || watched == panel_->rowsFrame()) {
         if (event->type() == QEvent::Resize) {
-            if (watched == panel_.rowsSurface()) surfaceResized();
+            if (watched == panel_->rowsSurface()) surfaceResized();
             else frameResized();
         }
         return QObject::eventFilter(watched, event);
@@ -289,8 +312,8 @@ bool PropertyPanelEditing::eventFilter(QObject* watched, QEvent* event) {
         } else if (kind == RowKind::Pup) {
             activatePupRow(row);
         } else if (!readOnly) {
-            paintLabel(panel_.rowLabel(kind, row), true);
-            if (QWidget* box = panel_.rowValue(kind, row)) box->setFocus(Qt::MouseFocusReason);
+            paintLabel(panel_->rowLabel(kind, row), true);
+            if (QWidget* box = panel_->rowValue(kind, row)) box->setFocus(Qt::MouseFocusReason);
         }
         break;
     case Role::ColourText:
@@ -327,25 +350,25 @@ bool PropertyPanelEditing::eventFilter(QObject* watched, QEvent* event) {
             break;
         case RowKind::Num:
             if (readOnly) break;
-            if (type == QEvent::MouseButtonPress) paintLabel(panel_.rowLabel(kind, row), true);
+            if (type == QEvent::MouseButtonPress) paintLabel(panel_->rowLabel(kind, row), true);
             if (type == QEvent::MouseButtonDblClick) {
                 SelectAllText(qobject_cast<QLineEdit*>(watched));
                 return true;
             }
             if (type == QEvent::FocusIn) {
-                paintLabel(panel_.rowLabel(kind, row), true);
+                paintLabel(panel_->rowLabel(kind, row), true);
                 titles(true);
                 OpenNumberRow(s_, services_.rows, row);
             }
             if (type == QEvent::FocusOut && leavesRow(event)) {
-                paintLabel(panel_.rowLabel(kind, row), false);
+                paintLabel(panel_->rowLabel(kind, row), false);
                 titles(false);
                 CommitNumberRow(s_, services_.rows, *this, row);
             }
             break;
         case RowKind::Text:
             if (type == QEvent::FocusIn && !readOnly) {
-                paintLabel(panel_.rowLabel(kind, row), true);
+                paintLabel(panel_->rowLabel(kind, row), true);
                 titles(true);
                 s_.g_strNameRowBefore = qobject_cast<QLineEdit*>(watched) ? static_cast<QLineEdit*>(watched)->text()
                                                                          : QString();

@@ -100,7 +100,9 @@ PropertyPanel::PropertyPanel(DesignerState& state, const ScreenPort& screen, Pro
     for (RowKind kind : kRowKindOrder) createRow(kind, 0);
 }
 
-PropertyPanel::~PropertyPanel() = default;
+PropertyPanel::~PropertyPanel() {
+    if (onTeardown_) onTeardown_();
+}
 
 PropertyPanel::Row& PropertyPanel::row(RowKind kind, int index) { return rows_[slot(kind)].at(static_cast<std::size_t>(index)); }
 

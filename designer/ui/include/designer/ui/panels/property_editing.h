@@ -27,11 +27,12 @@ struct PropertyEditingServices {
     std::function<void()> closePanel;           // btnPropEnd: ClosePropertyPanel
 };
 
-// Its owner ends it before the panel: the panel's controls report to it until then.
+// It may end before or after the panel: whichever goes first detaches the two.
 class PropertyPanelEditing final : public QObject, public NumberRowBoxes {
     Q_OBJECT
 public:
     PropertyPanelEditing(DesignerState& state, PropertyPanel& panel, PropertyEditingServices services);
+    ~PropertyPanelEditing() override;
 
     // The pending-entry commit the command dispatcher and the canvas call.
     bool g_blnfunCheckTxtProp();
@@ -50,6 +51,7 @@ protected:
 
 private:
     void watchRows();
+    void detach();
     void activateChoiceRow(RowKind kind, int row);
     void closeChoiceRow(RowKind kind, int row);
     void commitChoice(RowKind kind, int row, int entry);
@@ -64,7 +66,7 @@ private:
     int twipsPerPixel() const;
 
     DesignerState& s_;
-    PropertyPanel& panel_;
+    PropertyPanel* panel_;  // null once the panel has gone
     PropertyEditingServices services_;
     GeometrySource geometry_;
     // A click on a Bool value opens its list only once no double click followed.

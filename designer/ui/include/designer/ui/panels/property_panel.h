@@ -54,6 +54,8 @@ public:
     // A user's choice in a List or Bool row's list (kind, row, entry); never called for the
     // program's own selections.
     void setChoiceHandler(std::function<void(RowKind, int, int)> handler) { onChoice_ = std::move(handler); }
+    // Runs when the panel starts to go away, before its controls do (for whoever watches them).
+    void setTeardownHandler(std::function<void()> handler) { onTeardown_ = std::move(handler); }
     // The panel's title joins the titles that follow the keyboard; the field-name list reports to them.
     void attachTitles(PanelTitles& titles);
 
@@ -96,6 +98,7 @@ private:
     PropertyPanelHooks hooks_;
     PanelTitles* titles_ = nullptr;
     std::function<void(RowKind, int, int)> onChoice_;
+    std::function<void()> onTeardown_;
     PropertyGeometry geometry_;
     RowValueContext context_;
 
