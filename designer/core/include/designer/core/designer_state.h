@@ -86,7 +86,6 @@ struct DesignerState : CurrentAttributes, SettingsValues, CanvasInteraction {
     std::int32_t g_lngBigType = 0;                // current big object: 11 barcode, 12 image, 13 graph
     std::int32_t g_lngBigFixed = 0;               // 1 the big object carries its own data, 0 from its field
     std::int32_t g_lngImageDpi = 0;               // fixed image resolution, 0 fitted to the frame
-    QString g_strImageFile;                       // a fixed image's file
     std::int32_t g_lngArcRelX1 = 0, g_lngArcRelY1 = 0, g_lngArcRelX2 = 0, g_lngArcRelY2 = 0;
     std::array<std::int32_t, 4> g_lngSelX{};                 // X, Y, W, H
     std::array<std::int16_t, 20> g_intSectionShown{};        // -1 when section i is shown
