@@ -20,6 +20,7 @@
 #include "designer/core/drawing_attributes.h"
 #include "designer/core/global_defaults.h"
 #include "designer/core/password_dialogs.h"
+#include "designer/core/panels/dialog_dispatch.h"
 #include "designer/core/panels/property_rows.h"
 #include "designer/core/work_files.h"
 #include "designer/fakes/fake_ports.h"
@@ -309,4 +310,16 @@ TEST_F(JoinedWindow, AClickInThePageTreeRefreshesThePropertyPanel) {
     EXPECT_EQ(s.g_lngEditState, 0);
     EXPECT_EQ(tools.tool(QStringLiteral("ID_Select")).state, 1);
     EXPECT_EQ(sorted(visibleRows(panel)), selectRows);
+}
+
+// The property panel's buttons reach the window's dialogs: the colour rows open the colour
+// chooser and the first row the dialog of the current tool.
+TEST_F(JoinedWindow, ThePropertyPanelsButtonsOpenTheWindowsDialogs) {
+    PropertyDialogServices& panel = window->sidePanels().propertyDialogs();
+    EXPECT_EQ(modalDialogOf([&] { OpenPupRowDialog(s, panel, 1, {}); }),
+              QStringLiteral("rpt::designer::ui::ColorChooserView"));
+    tools.userClick(QStringLiteral("ID_Rect"));
+    ASSERT_EQ(s.g_lngEditState, 150);
+    EXPECT_EQ(modalDialogOf([&] { OpenPupRowDialog(s, panel, 0, {}); }),
+              QStringLiteral("rpt::designer::ui::LineFormView"));
 }

@@ -150,9 +150,17 @@ MainWindow::~MainWindow() {
 // The side panels right of the canvas, each placed by the layout in the client area.
 void MainWindow::addSidePanels() {
     const ScreenPort* screen = ports_.screen ? ports_.screen : &fallbackScreen;
-    sidePanels_ = new SidePanelColumn(
-        state_, SidePanelColumnServices{screen, pages_.get(), &tools_, controls_.get(), controls_.get(), neighbours()},
-        client_);
+    SidePanelColumnServices panelServices{screen, pages_.get(), &tools_, controls_.get(), controls_.get(), neighbours()};
+    // The rows' editing and the dialogs their buttons open; the commands are made later in the
+    // constructor and are reached only once the window runs.
+    panelServices.engine = &engine_;
+    panelServices.messages = ports_.messages;
+    panelServices.toolbarEdit = [this](bool enabled) { m_subActiveToolbarEnable(enabled); };
+    panelServices.propertyDialogs.dialogs = &dialogs_;
+    panelServices.propertyDialogs.messages = ports_.messages;
+    panelServices.propertyDialogs.textPropertyCommand = [this] { modes_->mnuDispTextProp_Click(); };
+    panelServices.propertyDialogs.showPaperInfo = [this] { dialogs_.open(QStringLiteral("PaperInfo")); };
+    sidePanels_ = new SidePanelColumn(state_, panelServices, client_);
     sidePanels_->setObjectName(QStringLiteral("SidePanelTitles"));
     for (QWidget* panel : {static_cast<QWidget*>(&sidePanels_->pagePanel()), static_cast<QWidget*>(&sidePanels_->fieldPanel()),
                            static_cast<QWidget*>(&sidePanels_->propertyPanel())}) {
