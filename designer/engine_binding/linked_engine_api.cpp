@@ -161,6 +161,9 @@ RPT_WEAK std::int32_t zevGridPutInfo(std::int32_t, std::int32_t, std::int32_t, s
 RPT_WEAK std::int32_t zevBigPutInfo(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                                     std::int32_t, std::int32_t, std::int32_t, const char*);
 RPT_WEAK std::int32_t zevGetNextFieldNo(std::int32_t);
+RPT_WEAK std::int32_t zevDrawBarcode(std::int32_t, std::int32_t, std::int32_t, std::int32_t, const char*, std::int32_t,
+                                     std::int32_t, std::int32_t, std::int32_t, const char*, char*, std::int32_t*,
+                                     std::int32_t);
 RPT_WEAK std::int32_t zevPolygonGridAttach(std::int32_t);
 RPT_WEAK std::int32_t zevObjectsChangeSize(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                                            std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t);
@@ -233,7 +236,7 @@ std::vector<const char*> LinkedEngineApi::missingExports() {
         RPT_EXPORT_ENTRY(zevGridPutInfo), RPT_EXPORT_ENTRY(zevBigPutInfo), RPT_EXPORT_ENTRY(zevGetNextFieldNo),
         RPT_EXPORT_ENTRY(zevPolygonGridAttach), RPT_EXPORT_ENTRY(zevObjectsChangeSize),
         RPT_EXPORT_ENTRY(zevGridChangeInfo2),
-        RPT_EXPORT_ENTRY(zevBigChangeInfo2),
+        RPT_EXPORT_ENTRY(zevBigChangeInfo2), RPT_EXPORT_ENTRY(zevDrawBarcode),
     };
     std::vector<const char*> missing;
     for (const auto& [name, address] : exports)
@@ -494,6 +497,12 @@ std::int32_t LinkedEngineApi::zevBigPutInfo(std::int32_t h, std::int32_t x, std:
     return call(&::zevBigPutInfo, h, x, y, w, hgt, fixed, type, length, field, data);
 }
 std::int32_t LinkedEngineApi::zevGetNextFieldNo(std::int32_t h) { return call(&::zevGetNextFieldNo, h); }
+std::int32_t LinkedEngineApi::zevDrawBarcode(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t height,
+                                             const char* o, std::int32_t gap, std::int32_t kind, std::int32_t check,
+                                             std::int32_t rotation, const char* d, char* text, std::int32_t* width,
+                                             std::int32_t mode) {
+    return call(&::zevDrawBarcode, h, x, y, height, o, gap, kind, check, rotation, d, text, width, mode);
+}
 std::int32_t LinkedEngineApi::zevPolygonGridAttach(std::int32_t h) { return call(&::zevPolygonGridAttach, h); }
 std::int32_t LinkedEngineApi::zevObjectsChangeSize(std::int32_t h, const TwipsBox& f, const TwipsBox& t,
                                                    std::int32_t undo) {

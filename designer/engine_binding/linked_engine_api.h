@@ -145,6 +145,10 @@ protected:
                                std::int32_t fixed, std::int32_t type, std::int32_t dataLength,
                                std::int32_t fieldNumber, const char* data) override;
     std::int32_t zevGetNextFieldNo(std::int32_t h) override;
+    std::int32_t zevDrawBarcode(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t height,
+                                const char* options, std::int32_t gap, std::int32_t kind, std::int32_t checkDigit,
+                                std::int32_t rotation, const char* data, char* text, std::int32_t* width,
+                                std::int32_t mode) override;
     std::int32_t zevPolygonGridAttach(std::int32_t h) override;
     std::int32_t zevObjectsChangeSize(std::int32_t h, const TwipsBox& from, const TwipsBox& to,
                                       std::int32_t undo) override;

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "designer/core/canvas_pointer.h"
+#include "designer/core/barcode_info.h"
 #include "designer/core/canvas_release.h"
 #include "designer/core/designer_state.h"
 #include "designer/core/drawing_attributes.h"
@@ -257,4 +258,24 @@ TEST_F(ReleaseThroughEngine, AnArcStartPointDraggedWithSnappingEndsOnTheEllipseA
     EXPECT_NEAR(std::atan2(dy, dx) * 180 / M_PI, 45.0, 0.2);
     EXPECT_NEAR(std::hypot(dx, dy), 500.0, 1.5);
     EXPECT_EQ((std::array<std::int32_t, 2>{stored.endX, stored.endY}), (std::array<std::int32_t, 2>{1000, 500}));
+}
+
+TEST_F(ReleaseThroughEngine, ANewBarcodeTakesTheSizeTheEngineMeasuresForItsSample) {
+    CanvasReleaseServices sv = releaseServices();
+    sv.measureBarcode = [this](const BarcodeAttributes& a) { return MeasureBarcodeSample(engine, a); };
+    CanvasRelease barcodeRelease(s, engine, sv);
+    const BarcodeMeasure sample = MeasureBarcodeSample(engine, s.g_lngBarcodeAttr);
+    ASSERT_GT(sample.result, 0);
+    ASSERT_GT(sample.width, 1000);  // an EAN-13 with 0.33 mm narrow bars is about 3 cm wide
+
+    s.g_lngEditState = 111;
+    s.g_lngBandX1 = s.g_lngBandY1 = 1000;
+    s.g_lngBandX2 = s.g_lngBandY2 = 1200;
+    s.g_lngBandPhase = 3;
+    barcodeRelease.CanvasMouseUp(kLeftButton, 0, 1200 + kMargin, 1200 + kMargin);
+    EXPECT_EQ(s.g_lngEditState, 112);
+    EXPECT_EQ(s.g_lngSelX, (Box{1000, 1000, sample.width, 567}));
+    std::int32_t kind = 0;
+    EXPECT_EQ(engine.objectsSelect(kind, {900, 900, sample.width + 200, 800}), 1);
+    EXPECT_EQ(kind, rpt::model::kKindBig);
 }

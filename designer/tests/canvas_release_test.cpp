@@ -697,3 +697,21 @@ TEST(CanvasMouseUpCommit, AGridBorderDragStoresTheColumnsEvenWhenTheBorderDidNot
     EXPECT_EQ(bottom.objectCalls(), (std::vector<std::string>{"zevGridChangeInfo"}));
     EXPECT_EQ(bottom.s.g_lngEditState, 92);
 }
+
+TEST(MeasureBarcodeSample, TheKindsSampleIsMeasuredWithItsOptionsAndHeightWithoutDrawing) {
+    FakeEngineApi engine;
+    engine.barcodeWidth = 1800;
+    BarcodeAttributes ean;
+    const BarcodeMeasure m = MeasureBarcodeSample(engine, ean);
+    EXPECT_EQ((std::array<std::int32_t, 2>{m.result, m.width}), (std::array<std::int32_t, 2>{0, 1800}));
+    ASSERT_EQ(engine.calls().size(), 1u);
+    const auto& call = engine.calls()[0];
+    EXPECT_EQ(call.numbers, (Numbers{0, 0, 0, 1000, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(call.bytes, (std::vector<QByteArray>{"33,66,99,132,33,66,99,132", "490123456789"}));
+
+    BarcodeAttributes none;  // a kind without sample data is not measured
+    none.Kind = 6;
+    engine.clearCalls();
+    EXPECT_EQ(MeasureBarcodeSample(engine, none).width, 0);
+    EXPECT_TRUE(engine.calls().empty());
+}

@@ -17,6 +17,7 @@
 #include "designer/core/rubber_bands.h"
 #include "designer/core/ui_helpers.h"
 #include "designer/core/view_geometry.h"
+#include "model/barcode_samples.h"
 #include "model/records.h"
 
 namespace rpt::designer {
@@ -70,6 +71,16 @@ GraphAttributes currentGraphAttributes(const DesignerState& s) {
 }
 
 }  // namespace
+
+BarcodeMeasure MeasureBarcodeSample(EngineApi& engine, const BarcodeAttributes& attr) {
+    BarcodeMeasure m;
+    const char* sample = model::barcodeSampleData(attr.Kind);
+    if (!sample) return m;
+    constexpr std::int32_t kMeasureOnly = 0;
+    m.result = engine.drawBarcode(0, 0, BarcodeSampleHeight(attr), BarcodeSampleOptions(attr), attr.CharGap, attr.Kind,
+                                  attr.CheckDigit, attr.Direction, QString::fromLatin1(sample), m.width, kMeasureOnly);
+    return m;
+}
 
 CanvasRelease::CanvasRelease(DesignerState& state, EngineApi& engine, CanvasReleaseServices services)
     : s_(state), engine_(engine), services_(std::move(services)) {}

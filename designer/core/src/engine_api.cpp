@@ -390,6 +390,22 @@ std::int32_t EngineApi::bigPut(const TwipsBox& box, std::int32_t fixed, std::int
 
 std::int32_t EngineApi::nextFieldNo() { return zevGetNextFieldNo(handle_); }
 
+std::int32_t EngineApi::drawBarcode(std::int32_t x, std::int32_t y, std::int32_t height, const QString& options,
+                                    std::int32_t gap, std::int32_t kind, std::int32_t checkDigit,
+                                    std::int32_t rotation, const QString& data, std::int32_t& width,
+                                    std::int32_t mode) {
+    constexpr int kMaxBarcodeBytes = 4096;
+    // The drawer writes up to 199 bytes of readable text and its terminator.
+    constexpr int kBarcodeTextBuffer = 200;
+    const auto o = textBytes(options, kMaxBarcodeBytes);
+    const auto d = textBytes(data, kMaxBarcodeBytes);
+    if (!o || !d) return kNotSent;
+    QByteArray text(kBarcodeTextBuffer, ' ');
+    width = 0;
+    return zevDrawBarcode(handle_, x, y, height, o->constData(), gap, kind, checkDigit, rotation, d->constData(),
+                          text.data(), &width, mode);
+}
+
 std::int32_t EngineApi::lineChange(const LineInfo& info, const ExtAttrBlock& ext) { return zevLineChangeInfo(handle_, &info, &ext); }
 std::int32_t EngineApi::boxChange(BoxInfo& info, const ExtAttrBlock& ext) { return zevBoxChangeInfo(handle_, &info, &ext); }
 std::int32_t EngineApi::circleChange(CircleInfo& info, const ExtAttrBlock& ext) { return zevCircleChangeInfo(handle_, &info, &ext); }

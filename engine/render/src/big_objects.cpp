@@ -10,6 +10,7 @@
 
 #include "barcode/barcode.h"
 #include "base/bytes.h"
+#include "engine/export_guard.h"
 #include "engine/field_setters.h"
 #include "engine/page_reader.h"
 #include "engine/render/backend.h"
@@ -460,3 +461,13 @@ int DrawBig(EngineContext& ctx, i32 index) {
 }
 
 }  // namespace rpt::engine::render
+
+RPT_EXPORT std::int32_t zevDrawBarcode(std::int32_t handle, std::int32_t x, std::int32_t y, std::int32_t height,
+                                       const char* options, std::int32_t narrow, std::int32_t type,
+                                       std::int32_t checkDigit, std::int32_t rotation, const char* data, char* text,
+                                       std::int32_t* width, std::int32_t final) {
+    return rpt::engine::withContext(handle, [&](rpt::engine::EngineContext& ctx) {
+        return rpt::engine::render::zevDrawBarcode(ctx, x, y, height, options, narrow, type, checkDigit, rotation,
+                                                   data, text, width, final);
+    });
+}

@@ -35,6 +35,10 @@ struct BarcodeMeasure {
     std::int32_t result = 0, width = 0;
 };
 
+// Measures a barcode of the attributes with its kind's sample data through the engine's drawer,
+// at 100 % and 300 dpi without drawing (a kind without sample data measures nothing).
+BarcodeMeasure MeasureBarcodeSample(EngineApi& engine, const BarcodeAttributes& attr);
+
 // What the release calls of the rest of the designer. A missing service skips its step.
 struct CanvasReleaseServices {
     const ScreenPort* screen = nullptr;  // the dirty clip

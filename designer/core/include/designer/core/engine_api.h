@@ -237,6 +237,12 @@ public:
     // 1 + the highest field number of the current page's fields, grids and big objects with field
     // data; 0 when there is none.
     std::int32_t nextFieldNo();
+    // The barcode drawer (positions and height in 0.01 mm, data as CP932); mode 0 only measures,
+    // at 100 % and 300 dpi. `width` receives the drawn width in twips; the human-readable text is
+    // not kept. kNotSent for data or options without a lossless CP932 form.
+    std::int32_t drawBarcode(std::int32_t x, std::int32_t y, std::int32_t height, const QString& options,
+                             std::int32_t gap, std::int32_t kind, std::int32_t checkDigit, std::int32_t rotation,
+                             const QString& data, std::int32_t& width, std::int32_t mode);
 
     // Changes of the one selected object.
     std::int32_t lineChange(const LineInfo& info, const ExtAttrBlock& ext);
@@ -425,6 +431,10 @@ protected:
                                        std::int32_t fixed, std::int32_t type, std::int32_t dataLength,
                                        std::int32_t fieldNumber, const char* data) = 0;
     virtual std::int32_t zevGetNextFieldNo(std::int32_t h) = 0;
+    virtual std::int32_t zevDrawBarcode(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t height,
+                                        const char* options, std::int32_t gap, std::int32_t kind,
+                                        std::int32_t checkDigit, std::int32_t rotation, const char* data, char* text,
+                                        std::int32_t* width, std::int32_t mode) = 0;
     virtual std::int32_t zevPolygonGridAttach(std::int32_t h) = 0;
     virtual std::int32_t zevObjectsChangeSize(std::int32_t h, const TwipsBox& from, const TwipsBox& to,
                                               std::int32_t undo) = 0;

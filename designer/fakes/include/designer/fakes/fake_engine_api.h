@@ -72,6 +72,8 @@ public:
     std::int32_t selectionKind = 0;
     // What zevGetNextFieldNo answers unless a result is scripted.
     std::int32_t nextFieldNumber = 0;
+    // The width in twips zevDrawBarcode writes.
+    std::int32_t barcodeWidth = 0;
 
     const std::vector<Call>& calls() const { return calls_; }
     std::vector<std::string> callNames() const;
@@ -204,6 +206,13 @@ protected:
     // Answers nextFieldNumber unless a result is scripted.
     std::int32_t zevGetNextFieldNo(std::int32_t h) override { return record("zevGetNextFieldNo", {h}, {}, nextFieldNumber); }
     std::int32_t zevPolygonGridAttach(std::int32_t h) override { return record("zevPolygonGridAttach", {h}); }
+    // Writes barcodeWidth as the drawn width.
+    std::int32_t zevDrawBarcode(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t height, const char* o,
+                                std::int32_t gap, std::int32_t kind, std::int32_t check, std::int32_t rotation,
+                                const char* d, char*, std::int32_t* width, std::int32_t mode) override {
+        if (width) *width = barcodeWidth;
+        return record("zevDrawBarcode", {h, x, y, height, gap, kind, check, rotation, mode}, {o, d});
+    }
     std::int32_t zevLineChangeInfo(std::int32_t h, const LineInfo* i, const ExtAttrBlock* e) override { return put("zevLineChangeInfo", h, i, e); }
     std::int32_t zevBoxChangeInfo(std::int32_t h, BoxInfo* i, const ExtAttrBlock* e) override { return put("zevBoxChangeInfo", h, i, e); }
     std::int32_t zevCircleChangeInfo(std::int32_t h, CircleInfo* i, const ExtAttrBlock* e) override { return put("zevCircleChangeInfo", h, i, e); }

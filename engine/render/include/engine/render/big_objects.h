@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/export.h"
 #include "engine/context.h"
 
 namespace rpt::engine::render {
@@ -37,3 +38,10 @@ struct GraphInfoLists {
 GraphInfoLists readGraphInfo(std::string_view info);
 
 }  // namespace rpt::engine::render
+
+// The barcode drawer on a handle's context, as the designer measures a new barcode: arguments as
+// render::zevDrawBarcode; `text` must hold 200 bytes. An unknown handle gives -1, a fault -2.
+RPT_EXPORT std::int32_t zevDrawBarcode(std::int32_t ctx, std::int32_t x, std::int32_t y, std::int32_t height,
+                                       const char* options, std::int32_t narrow, std::int32_t type,
+                                       std::int32_t checkDigit, std::int32_t rotation, const char* data, char* text,
+                                       std::int32_t* width, std::int32_t final);
