@@ -677,6 +677,8 @@ TEST(CanvasMouseUpCommit, AGridBorderDragStoresTheColumnsEvenWhenTheBorderDidNot
     ASSERT_EQ(r.callsOf("zevGridChangeInfo2").size(), 1u);
     EXPECT_TRUE(r.callsOf("zevGridChangeInfo").empty());
     EXPECT_TRUE(r.callsOf("zevGridChangeInfo2")[0]->bytes[0].startsWith("GRID1\t2\t2\t###\t1440\t1\t0\t0\t###\t1440\t"));
+    // Only blanks are trimmed: the string's TABs, the last one included, reach the engine.
+    EXPECT_EQ(r.callsOf("zevGridChangeInfo2")[0]->bytes[0], r.s.g_strGridInfo.toUtf8());
     EXPECT_EQ(r.s.g_lngEditState, 95);
     EXPECT_EQ(r.s.g_lngModified, 1);
 

@@ -2,6 +2,7 @@
 // object's new box (or the group's or area's), sent through the kind's change as one undo step.
 #include <cstdlib>
 
+#include "designer/core/ansi_text.h"
 #include "designer/core/attribute_setter.h"
 #include "designer/core/canvas_pointer.h"
 #include "designer/core/canvas_release.h"
@@ -259,7 +260,7 @@ void CanvasRelease::commitGrid() {
     GridValues v{sel[0],      sel[1],     sel[2],       sel[3], 0,          s_.g_lngFieldNo,
                  t.CharPitch, t.FontBold, t.FontItalic, -1,     t.FontSize, t.YokoBai,
                  s_.g_lngForeColor.ForeColor, s_.g_lngForeColor.BackColor};
-    engine_.gridChange2(v, text->trimmed());
+    engine_.gridChange2(v, TrimBlanks(*text));
     s_.g_lngTextLength = v.textLength;
 }
 
