@@ -11,11 +11,17 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sstream>
+
+#include "designer/core/attribute_setter.h"
 #include "designer/core/designer_state.h"
 #include "designer/core/password_dialogs.h"
 #include "designer/fakes/fake_ports.h"
 #include "designer/ui/resource_tools.h"
+#include "engine_forms.h"
 #include "linked_engine_api.h"
+#include "platform/gdi.h"
+#include "print_road.h"
 #include "platform/services.h"
 #include "test_paths.h"
 #include "tool_check.h"
@@ -208,5 +214,51 @@ TEST_F(GaijiToolThroughEngine, TheListFollowsWritesAndChoicesNotTyping) {
     EXPECT_EQ(form->pathBox()->text(), shortFile);
     EXPECT_TRUE(messages.shown.size() == 1u);  // the one report of the write
 }
+
+#ifdef RPT_RPTC_PATH
+// The file written here, given to the runtime, draws F040 of a printed text as its 100 x 100 glyph.
+TEST_F(GaijiToolThroughEngine, TheRuntimePrintsTheWrittenGlyph) {
+    const QString file = dir + QStringLiteral("/road.dat");
+    {
+        auto form = open();
+        createAt(*form, file);
+        ASSERT_EQ(form->countLabel()->text(), QStringLiteral("1"));
+    }
+    LinkedEngineApi designer;
+    ASSERT_TRUE(startA4Engine(designer));
+    QImage canvas(64, 64, QImage::Format_RGB32);
+    const std::int32_t dc = rpt::platform::gdi::createImageDC(&canvas, 96);
+    ASSERT_EQ(designer.putVbInfo(screenVbInfo(dc, 64, 64)), 0);
+    s.g_lngTextAttr.FontSize = 240;
+    s.g_lngSelX = {1440, 1440, 7200, 720};
+    TextInfo text{};
+    ASSERT_EQ(GetTextInfo(s, text), AttributeResult::Ok);
+    ASSERT_EQ(designer.textPut(text, s.g_udtEffectInfo, QStringLiteral("A\uE000B")), 0);
+    const QString formFile = dir + QStringLiteral("/road.tfm");
+    ASSERT_EQ(designer.formFileWrite(formFile), 0);
+    designer.release();
+    rpt::platform::gdi::deleteDC(dc);
+
+    const std::string pdf = (dir + QStringLiteral("/road.pdf")).toStdString();
+    print_road::Options options;
+    options.strings[2] = dir.toStdString();
+    options.strings[31] = "road.dat";  // looked up in the image folder
+    const print_road::Printed printed =
+        print_road::printForm(RPT_RPTC_PATH, formFile.toStdString(), pdf, dir.toStdString(), {}, options);
+    ASSERT_TRUE(printed.ok) << printed.error;
+    EXPECT_PDF_VALID(pdf);
+    // pdfimages -list: page, num, type, width, height, ...
+    const std::string listing = toolOutput("pdfimages -list '" + pdf + "'");
+    int glyphImages = 0;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string page, num, type, width, height;
+        if (words >> page >> num >> type >> width >> height && type == "image" && width == "100" && height == "100")
+            ++glyphImages;
+    }
+    EXPECT_EQ(glyphImages, 1) << listing << print_road::pdfText(pdf) << toolOutput("cat '" + dir.toStdString() + "/errors.txt'");
+}
+#endif
 
 }  // namespace

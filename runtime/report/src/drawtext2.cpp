@@ -10,6 +10,7 @@
 #include "report/draw.h"
 #include "report/drawtext2w.h"
 #include "report/fieldvalues.h"
+#include "report/gaiji.h"
 #include "report/units.h"
 #include "text/sj2uni.h"
 #include "text/uni2sj.h"
@@ -38,6 +39,29 @@ int emitChar(RuntimeJob& job, int x, int y, int width, int height, const char* b
     if (observer()) observer()(PlacedChar{x, y, width, height, std::string(bytes, static_cast<std::size_t>(count))});
     return device::g_intfunTextOut(job.device, job.draw.resolutionX, x, y, width, height, bytes, count);
 }
+
+namespace {
+
+// A user-defined character, sized as "あ" in the current font: its glyph from the gaiji file as a
+// picture in the text colour (white transparent), an eighth of the cell lower; or, when the file
+// does not list it or cannot be read, the code through the device's text call, which records it as
+// not shown.
+void drawGaijiChar(RuntimeJob& job, int x, int y, i64 lift, const char* bytes) {
+    std::int32_t gw = 0, gh = 0;
+    GetFontSize(job, "\x82\xa0", 2, &gw, &gh, 1);
+    const int w = gw / 160, h = gh / 160;
+    const auto code = static_cast<std::uint16_t>((static_cast<unsigned char>(bytes[0]) << 8) |
+                                                 static_cast<unsigned char>(bytes[1]));
+    std::vector<std::uint8_t> bmp;
+    if (gaijiGlyphImage(job, code, job.device.textColor, bmp) == GaijiResult::kFound) {
+        const int top = y + h / 8;
+        if (observer()) observer()(PlacedChar{x, top, w, h, std::string(bytes, 2)});
+        if (drawGaijiPicture(job, bmp, x, top, w, h)) return;
+    }
+    emitChar(job, x, static_cast<int>(y - lift), w, h, bytes, 2);
+}
+
+}  // namespace
 
 PdfFontMetrics currentPdfFontMetrics(RuntimeJob& job) {
     PdfFontMetrics m;
@@ -124,11 +148,7 @@ layout::LineBox drawLine2(RuntimeJob& job, const DrawState& p, const TextRecord&
         const int y = static_cast<int>((cell.y + layout::scaledToPx(-dy * 1000, dpi, zoom)) / 1000);
         const int wpx = static_cast<int>(w / 160), hpx = static_cast<int>(h / 160);
         if (doubleByte && IsSjisGaiji(bytes)) {
-            // No glyph picture is registered for the code: the device's text call records it as
-            // not shown.
-            std::int32_t gw = 0, gh = 0;
-            GetFontSize(job, "\x82\xa0", 2, &gw, &gh, 1);
-            emitChar(job, x, static_cast<int>(y - lift), gw / 160, gh / 160, bytes, 2);
+            drawGaijiChar(job, x, y, lift, bytes);
             continue;
         }
         emitChar(job, x, y, wpx, hpx, bytes, cell.length);

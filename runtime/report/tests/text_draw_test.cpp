@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/bytes.h"
 #include "base/fileio.h"
 #include "model/fontinfo.h"
 #include "fixed_metrics.h"
@@ -79,7 +80,7 @@ protected:
     }
 
     // Prints the form's first page; `fill` may set field values on the job before drawing.
-    void print(FormBuilder& b, const std::function<void(int job)>& fill = {}) {
+    void print(FormBuilder& b, const std::function<void(int job)>& fill = {}, int expectedDraw = 0) {
         b.header().colorFlag = 1;
         const std::string formFile = path("form.tfm");
         ASSERT_TRUE(rpt::writeFileAtomically(formFile, b.bytes()));
@@ -90,7 +91,7 @@ protected:
         ASSERT_EQ(tbSetForm(job, formFile.c_str(), 1, nullptr, 100, 0, 0), 0);
         ASSERT_EQ(tbStartDoc(job, "text"), 0);
         if (fill) fill(job);
-        EXPECT_EQ(tbDrawForm(job, 1), 0);
+        EXPECT_EQ(tbDrawForm(job, 1), expectedDraw);
         EXPECT_EQ(tbEndPage(job), 0);
         EXPECT_EQ(tbEndDoc(job), 0);
         EXPECT_EQ(tbClose(job), 0);
@@ -236,6 +237,44 @@ TEST_F(TextDraw, DoubleUnderlineIsTwoLinesFourUnitsApart) {
     EXPECT_NEAR(darkRows.front(), bottom, 1);
     EXPECT_EQ(darkRows.back() - darkRows.front(), 4);
     EXPECT_TRUE(page.white(x, darkRows.front() + 2));
+}
+
+// A listed gaiji of a static text is drawn as its glyph picture, an "あ" cell large, in the text's
+// colour with white left transparent; an unlisted one goes to the text call as any character.
+TEST_F(TextDraw, ListedGaijiAreDrawnAsGlyphPicturesInTheTextColour) {
+    // A 24-pixel glyph whose left half is set.
+    std::vector<std::uint8_t> file(6 + 2);
+    rpt::storeLE<std::int16_t>(file.data() + 2, 1);
+    rpt::storeLE<std::uint16_t>(file.data() + 4, 24);
+    rpt::storeLE<std::uint16_t>(file.data() + 6, 0xF040);
+    for (int r = 0; r < 24; ++r) file.insert(file.end(), {0x00, 0x0F, 0xFF, 0xFF});
+    std::ofstream(path("user.gai"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    constexpr i32 kRed = 0x0000FF;
+    FormBuilder b = form();
+    const ObjectRef r = b.text(kInch, kInch, 3 * kInch, kInch, "A\xF0\x40" "B\xF0\x40\xF0\x41", 0, 100);
+    text2(b, r).textColor = kRed;
+    // F041 is not in the file: it goes to the text call, which the embedded font cannot show.
+    print(b, [&](int job) { ASSERT_EQ(tbSetString(job, 31, path("user.gai").c_str()), 0); }, -125);
+
+    std::vector<PlacedChar> glyphs;
+    std::vector<std::string> asText;
+    for (const PlacedChar& c : placed_) {
+        if (c.bytes == "\xF0\x40") glyphs.push_back(c);
+        else asText.push_back(c.bytes);
+    }
+    EXPECT_EQ(asText, (std::vector<std::string>{"A", "B", "\xF0\x41"}));
+    ASSERT_EQ(glyphs.size(), 2u);
+    EXPECT_EQ(glyphs[0].width, 20) << "sized as a full-width character of 10 points";
+    const std::string list = toolOutput("pdfimages -list " + pdf_);
+    EXPECT_NE(list.find("   24    24  rgb"), std::string::npos) << list;
+    const RenderedPage page = renderPage(pdf_);
+    ASSERT_GT(page.width, 0);
+    for (const PlacedChar& g : glyphs) {
+        const int midY = g.y + g.height / 2;
+        EXPECT_EQ(page.at(g.x + 2, midY), static_cast<std::uint32_t>(kRed)) << "the set half in the text's colour";
+        EXPECT_TRUE(page.white(g.x + g.width - 3, midY)) << "the glyph's white is transparent";
+    }
 }
 
 // A face that cannot be set up left the form's texts as "BT ... Tj ET" with no font selected,
