@@ -10,6 +10,7 @@
 #include <QLayout>
 #include <QTableWidget>
 
+#include "designer/core/canvas_release.h"
 #include "designer/core/dirty_rect.h"
 #include "designer/core/edit_tools.h"
 #include "designer/core/options_dialog.h"
@@ -338,6 +339,11 @@ void MainWindow::connectCanvasPointer() {
     services.messages = ports_.messages;
     services.view = canvasScroll_.get();
     services.panels = panelServices_.get();
+    services.textEntryVisible = [this](std::int16_t pair) {
+        TextEntryBox* box = state_.g_lngStaticForm == 1 ? textEntryBoxes_->pageBox(pair)
+                                                        : textEntryBoxes_->sectionBox(state_.g_lngCurPage - 1, pair);
+        return box && box->isShown();
+    };
     services.commitTextInput = [this] { return canvasServices_->CommitTextInput(); };
     services.showPopupMenu = [this] { showCanvasMenu(); };
     // The drawing tools are made after the canvas area; the handlers reach them when they run.
@@ -352,12 +358,38 @@ void MainWindow::connectCanvasPointer() {
         rulerCursor_.TrackRulerCursor(state_, engine_, tools_, *status_, x0, y0, xs, ys);
     };
     pointer_ = std::make_unique<CanvasPointer>(state_, engine_, std::move(services));
+    release_ = std::make_unique<CanvasRelease>(state_, engine_, releaseServices(screen));
     // The input belongs to the surface and goes with the canvas area, before the handlers it calls.
     new CanvasPointerInput(
         canvasArea_->drawingSurface(), screen,
         {[this](std::int16_t b, std::int16_t m, float x, float y) { pointer_->CanvasMouseDown(b, m, x, y); },
          [this](std::int16_t b, std::int16_t m, float x, float y) { pointer_->CanvasMouseMove(b, m, x, y); },
-         {}});
+         [this](std::int16_t b, std::int16_t m, float x, float y) { release_->CanvasMouseUp(b, m, x, y); }});
+}
+
+// What the release reaches: the tools, the in-place entry and the field names are made after the
+// canvas area, so the handlers reach them only when they run.
+CanvasReleaseServices MainWindow::releaseServices(const ScreenPort& screen) {
+    CanvasReleaseServices services;
+    services.screen = &screen;
+    services.messages = ports_.messages;
+    services.beep = ports_.beep;
+    services.panels = panelServices_.get();
+    services.dialogs = &dialogs_;
+    services.redrawCanvas = [this] { canvas_->RedrawCanvas(); };
+    services.selectStateFromType = [this](std::int32_t type) { return drawingTools_->SelectStateFromType(type) != 0; };
+    services.setHitPointer = [this](std::int32_t x, std::int32_t y) { drawingTools_->SetHoverPointer(x, y); };
+    services.clearTextInputBoxes = [this] { textEntry_->ClearTextInputBoxes(); };
+    services.showTextInputBox = [this](std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+        textEntry_->ShowTextInputBox(x1, y1, x2, y2);
+    };
+    services.makeNewFieldName = [this](std::int32_t code) { return fields_->MakeNewFieldName(code); };
+    services.addFieldNameItem = [this](const QString& name) { sidePanels_->propertyPanel().fieldNames()->addItem(name); };
+    services.placeDialogBesideCanvas = [this](const QString& name) {
+        if (DialogPlacer* placer = sidePanels_->propertyDialogs().placer) placer->placeBesideCanvas(name);
+    };
+    services.measureBarcode = [this](const BarcodeAttributes& attr) { return MeasureBarcodeSample(engine_, attr); };
+    return services;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

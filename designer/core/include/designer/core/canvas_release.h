@@ -14,6 +14,7 @@
 
 #include <QString>
 
+#include "designer/core/panels/dialog_dispatch.h"  // the dialogs' names, kGridSizeMessage
 #include "designer/core/ports.h"
 
 namespace rpt::designer {
@@ -25,7 +26,6 @@ class DialogRegistry;
 struct BarcodeAttributes;
 
 inline const QString kMouseUpError = QStringLiteral("MouseUpError ");
-inline const QString kGridSizeMessage = QStringLiteral("グリッドのサイズを正しく設定して下さい。");
 
 // The default size of a new text, data field, grid, barcode, image or chart before snapping.
 inline constexpr std::int32_t kNewObjectWidth = 2880, kNewObjectHeight = 1440;

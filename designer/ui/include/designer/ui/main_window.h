@@ -11,6 +11,7 @@
 #include "designer/core/auto_scroll.h"
 #include "designer/core/canvas_menu.h"
 #include "designer/core/canvas_pointer.h"
+#include "designer/core/canvas_release.h"
 #include "designer/core/canvas_view.h"
 #include "designer/core/designer_state.h"
 #include "designer/core/dialog_registry.h"
@@ -95,6 +96,7 @@ public:
     CanvasView& canvasView() { return *canvas_; }
     CanvasServicesRouter& canvasServices() { return *canvasServices_; }
     CanvasPointer& canvasPointer() { return *pointer_; }
+    CanvasRelease& canvasRelease() { return *release_; }
     // Typing texts and data-field formats in place; its boxes lie in the canvas viewport.
     InPlaceEntry& textEntry() { return *textEntry_; }
     TextEntryBoxSet& textEntryBoxes() { return *textEntryBoxes_; }
@@ -152,6 +154,7 @@ private:
     // After an options change that alters the view: the canvas back at its origin, redrawn.
     void redrawFromOrigin();
     void connectCanvasPointer();
+    CanvasReleaseServices releaseServices(const ScreenPort& screen);
     void connectTextEntry();
     void buildLayout();
     // Runs the View or mode command of the tool; false for a tool that is none of them.
@@ -192,6 +195,7 @@ private:
     std::unique_ptr<CanvasView> canvas_;
     std::unique_ptr<CanvasAreaScrollView> canvasScroll_;
     std::unique_ptr<CanvasPointer> pointer_;
+    std::unique_ptr<CanvasRelease> release_;
     RulerCursor rulerCursor_;
     std::unique_ptr<WindowModes> windowModes_;
     std::unique_ptr<DrawingTools> drawingTools_;

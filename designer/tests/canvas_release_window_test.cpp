@@ -1,0 +1,170 @@
+// The release joined into the main window, offscreen on the real engine: gestures on the window's
+// drawing surface, with the tools armed from the toolbar, create and select objects that the engine
+// holds and its form file keeps, and a text click opens the window's in-place entry.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "designer/core/designer_state.h"
+#include "designer/core/drawing_attributes.h"
+#include "designer/fakes/fake_ports.h"
+#include "designer/ui/main_window.h"
+#include "engine/zev_objects.h"
+#include "engine_forms.h"
+#include "linked_engine_api.h"
+#include "python_cp932.h"
+#include "test_paths.h"
+
+using namespace rpt::designer;
+
+namespace {
+
+using Box = std::array<std::int32_t, 4>;
+
+class ReleaseInWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(startA4Engine(engine));
+        ResetV7Attributes(s);
+        s.g_lngEffectAttr.ShadowType = 0;
+        s.DispPage = s.DispProp = 1;
+        s.g_lngStaticForm = 1;
+        s.g_lngZoom = 100;
+        s.g_lngCurPage = 1;
+        s.g_lngDrawExtent = {11906, 16838};
+        window = std::make_unique<ui::MainWindow>(engine, s, ports.ports(), tools);
+        window->resize(1024, 720);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        s.g_lngGridAttachMode = 1;  // positions as the pointer gives them
+        s.g_lngGridPitchX = s.g_lngGridPitchY = 14400;  // the form's grid of 144 twips
+        surface = window->canvasArea().drawingSurface();
+        tpp = ports.screen.metrics().twipsPerPixelX;
+    }
+    void TearDown() override {
+        window.reset();
+        engine.release();
+    }
+
+    // The form position of a surface pixel at 100 %.
+    std::int32_t formX(int px) const { return px * tpp + s.g_lngScrollX - s.g_lngPaperAttr.DrawMarginX; }
+    std::int32_t formY(int py) const { return py * tpp + s.g_lngScrollY - s.g_lngPaperAttr.DrawMarginY; }
+    void drag(QPoint from, QPoint to) {
+        QTest::mousePress(surface, Qt::LeftButton, {}, from);
+        QTest::mouseMove(surface, to);
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, to);
+    }
+    // The box the engine holds under a form position on its left edge (an unfilled box is not hit
+    // inside); nullopt when no box is there.
+    static std::optional<Box> boxOnLeftEdge(EngineApi& e, std::int32_t x, std::int32_t y) {
+        e.objectsUnselect();
+        std::int32_t kind = 0, index = 0;
+        if (e.cursorGetObjectInfo(x, y, kind, index) != rpt::model::kKindBox2) return std::nullopt;
+        BoxInfo r{};
+        ExtAttrBlock ext{};
+        if (e.boxGet(r, ext) != 0) return std::nullopt;
+        return Box{r.x, r.y, r.width, r.height};
+    }
+
+    LinkedEngineApi engine;
+    DesignerState s;
+    FakePorts ports;
+    ToolRegistry tools;
+    std::unique_ptr<ui::MainWindow> window;
+    QWidget* surface = nullptr;
+    int tpp = 15;
+};
+
+}  // namespace
+
+// The box tool chosen on the toolbar, a drag on the canvas: the engine holds the box, the form
+// file keeps it, and the tool stays armed with the new box selected.
+TEST_F(ReleaseInWindow, ABoxDrawnWithTheToolbarsToolIsKeptByTheFormFile) {
+    tools.userClick(QStringLiteral("ID_Rect"));
+    ASSERT_EQ(s.g_lngEditState, 150);
+    drag({40, 60}, {120, 100});
+    const Box expected{formX(40), formY(60), 80 * tpp, 40 * tpp};
+    EXPECT_EQ(s.g_lngEditState, 152);
+    EXPECT_EQ(s.g_lngSelX, expected);
+    EXPECT_EQ(s.g_lngModified, 1);
+    EXPECT_TRUE(ports.messages.shown.empty());
+    EXPECT_EQ(boxOnLeftEdge(engine, expected[0], expected[1] + 100), expected);
+
+    const QString path = testRoot() + QStringLiteral("/release_window_box.tfm");
+    ASSERT_EQ(engine.formFileWrite(path), 0);
+    LinkedEngineApi reread;
+    ASSERT_TRUE(startA4Engine(reread));
+    ASSERT_GE(reread.formFileRead(path, nullptr), 0);
+    EXPECT_EQ(boxOnLeftEdge(reread, expected[0], expected[1] + 100), expected);
+    reread.release();
+
+    // A click with the tool, where nothing was dragged, makes no box and keeps the tool armed.
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(300, 300));
+    EXPECT_EQ(s.g_lngEditState, 150);
+    EXPECT_FALSE(boxOnLeftEdge(engine, formX(300), formY(300)));
+}
+
+// A band drawn with the select tool around one box selects it (and not the one it only crosses);
+// a band over nothing leaves the select tool.
+TEST_F(ReleaseInWindow, ABandAroundABoxSelectsIt) {
+    tools.userClick(QStringLiteral("ID_Rect"));
+    drag({100, 100}, {140, 120});
+    drag({300, 100}, {400, 120});
+    const Box inside{formX(100), formY(100), 40 * tpp, 20 * tpp};
+    tools.userClick(QStringLiteral("ID_Select"));
+    ASSERT_EQ(s.g_lngEditState, 0);
+
+    drag({90, 90}, {350, 130});  // wholly around the first, across the second
+    EXPECT_EQ(s.g_lngEditState, 155);
+    BoxInfo r{};
+    ExtAttrBlock ext{};
+    ASSERT_EQ(engine.boxGet(r, ext), 0);
+    EXPECT_EQ((Box{r.x, r.y, r.width, r.height}), inside);
+
+    drag({500, 400}, {560, 450});
+    EXPECT_EQ(s.g_lngEditState, 0);
+    std::int32_t kind = 0;
+    EXPECT_EQ(engine.objectsSelect(kind, {0, 0, 1, 1}), 0) << "nothing stays selected";
+}
+
+// A click with the text tool opens the in-place entry over the new frame; what is typed there is
+// stored as a text when the canvas is clicked again, and that click opens the next entry.
+TEST_F(ReleaseInWindow, ATextToolClickOpensTheInPlaceEntry) {
+    tools.userClick(QStringLiteral("ID_Text"));
+    ASSERT_EQ(s.g_lngEditState, 190);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(100, 80));
+    EXPECT_EQ(s.g_lngEditState, 191);
+    EXPECT_EQ(s.g_lngSelX[0], formX(100));
+    EXPECT_EQ(s.g_lngSelX[1], formY(80));
+    EXPECT_EQ(s.g_lngSelX[2], 2880);  // the default frame on the grid
+    EXPECT_EQ(s.g_lngSelX[3], 1440);
+    ui::TextEntryBoxView* box = window->textEntryBoxes().pageView(0);
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_EQ(box->size(), QSize(s.g_lngSelX[2] / tpp, s.g_lngSelX[3] / tpp));
+    ASSERT_TRUE(box->hasFocus());
+    EXPECT_TRUE(box->plainText().isEmpty());
+
+    const QString typed = QStringLiteral("御請求書 2024");
+    for (const QChar c : typed)
+        QTest::sendKeyEvent(QTest::Click, box, c.unicode() < 0x80 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown,
+                            QString(c), Qt::NoModifier);
+    EXPECT_EQ(box->plainText(), typed);
+    const Box frame = s.g_lngSelX;
+    // The tool is still armed: the click stores the text and opens an empty entry where it was.
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(600, 600));
+    QApplication::processEvents();
+    EXPECT_TRUE(ports.messages.shown.empty());
+    EXPECT_EQ(s.g_lngEditState, 191);
+    EXPECT_EQ(s.g_lngSelX, (Box{formX(600), formY(600), 2880, 1440}));
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->plainText().isEmpty());
+
+    engine.objectsUnselect();
+    std::int32_t kind = 0, index = 0;
+    ASSERT_EQ(engine.cursorGetObjectInfo(frame[0] + 50, frame[1] + 50, kind, index), rpt::model::kKindText2);
+    char stored[64] = {};
+    ASSERT_EQ(zevTextGetString(engine.handle(), stored, 0), 0);
+    EXPECT_EQ(QByteArray(stored), pythonCp932(typed));
+}
