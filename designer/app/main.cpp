@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "base/clock.h"
+#include "designer/core/command_line.h"
 #include "designer/core/designer_state.h"
 #include "designer/core/exit_sequence.h"
 #include "designer/core/global_defaults.h"
@@ -17,32 +18,10 @@
 
 using namespace rpt::designer;
 
-namespace {
-
-struct CommandLine {
-    QString file;
-    bool hideSplash = false;
-};
-
-// The form file to open and the option "-h" (either order, any case).
-CommandLine parse(const QStringList& args) {
-    CommandLine c;
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a.compare(QLatin1String("-h"), Qt::CaseInsensitive) == 0)
-            c.hideSplash = true;
-        else if (c.file.isEmpty())
-            c.file = a;
-    }
-    return c;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TamberReportRev20"));
-    const CommandLine command = parse(QApplication::arguments());
+    const CommandLine command = ParseCommandArguments(QApplication::arguments().mid(1));
 
     DesignerState state;
     ui::QtMessages messages;
@@ -64,8 +43,7 @@ int main(int argc, char** argv) {
 
     LinkedEngineApi engine;
     if (engine.create() <= 0) {
-        messages.show({QStringLiteral("エンジンを初期化できませんでした。"), kMessageTitle, MessageIcon::Critical,
-                       MessageButtons::Ok});
+        messages.show({QStringLiteral("メモリ不足です。"), kMessageTitle, MessageIcon::Critical, MessageButtons::Ok});
         return 1;
     }
     state.g_lngEngineHandle = engine.handle();

@@ -32,6 +32,7 @@
 #include "engine_forms.h"
 #include "form_builder.h"
 #include "linked_engine_api.h"
+#include "print_road.h"
 #include "test_paths.h"
 
 using namespace rpt::designer;
@@ -322,4 +323,41 @@ TEST_F(JoinedWindow, ThePropertyPanelsButtonsOpenTheWindowsDialogs) {
     ASSERT_EQ(s.g_lngEditState, 150);
     EXPECT_EQ(modalDialogOf([&] { OpenPupRowDialog(s, panel, 0, {}); }),
               QStringLiteral("rpt::designer::ui::LineFormView"));
+}
+
+// The menu actions reach their parts through the command dispatcher: a page added and the form
+// saved over its file through their QActions, which the runtime then prints with both pages.
+TEST_F(JoinedWindow, ThePageAndSaveActionsReachTheirPartsAndTheSavedFormPrints) {
+    rpt::model::FormBuilder b(801);
+    b.addFont("MS Gothic");
+    b.addPage("FIRST");
+    const QString form = writeForm(b, QStringLiteral("grows.tfm"));
+    s.g_lngCurPage = 1;  // as the start leaves it
+    ASSERT_TRUE(window->openForm(form));
+    ASSERT_EQ(s.g_lngPageCount, 1);
+    ports.messages.answers.push_back(MessageAnswer::Yes);  // add a page after page 1
+    window->toolbar().action(QStringLiteral("ID_PageNew"))->trigger();
+    EXPECT_EQ(s.g_lngPageCount, 2);
+    EXPECT_EQ(s.g_lngModified, 1);
+    window->toolbar().action(QStringLiteral("ID_Save"))->trigger();
+    EXPECT_EQ(s.g_lngModified, 0);
+#ifdef RPT_RPTC_PATH
+    const std::string pdf = testRootStd() + "/grows.pdf";
+    const print_road::Printed printed = print_road::printForm(RPT_RPTC_PATH, form.toStdString(), pdf, testRootStd());
+    ASSERT_TRUE(printed.ok) << printed.error;
+    std::string report;
+    EXPECT_TRUE(print_road::qpdfCheck(pdf, &report)) << report;
+    EXPECT_EQ(print_road::pdfPageCount(pdf), 2);
+#endif
+}
+
+// A form opened for printing only keeps its password: the command opens no dialog, and the
+// drawing tools stay as they were, while the file information still opens.
+TEST_F(JoinedWindow, AReadOnlyFormRefusesThePasswordCommand) {
+    s.g_lngReadOnly = 1;
+    EXPECT_EQ(modalDialogOf([&] { tools.userClick(QStringLiteral("ID_FilePass")); }), QString());
+    const std::int32_t state = s.g_lngEditState;
+    tools.userClick(QStringLiteral("ID_Rect"));
+    EXPECT_EQ(s.g_lngEditState, state);
+    EXPECT_EQ(modalDialogOf([&] { tools.userClick(QStringLiteral("ID_Form7")); }), QStringLiteral("rpt::designer::ui::FileInfoForm"));
 }

@@ -118,6 +118,7 @@ MainWindow::MainWindow(EngineApi& engine, DesignerState& state, Ports ports, Too
     edit_ = std::make_unique<EditCommands>(state_, engine_, editServices);
     joinCanvasCommands();
     joinDialogs();
+    bindCommands();
     tools_.setEvents(this);
     // The zoom list of the form kind, at 100 %.
     panelServices_->SetZoomList();
@@ -134,7 +135,8 @@ MainWindow::~MainWindow() {
     panelServices_->attach(nullptr);
     // A tick still pending must not reach the layout after it is gone.
     if (ports_.timers)
-        for (const QString& timer : {kFormResizeTimer, kToolbarTimer, kFormCreateTimer}) ports_.timers->stop(timer);
+        for (const QString& timer : {kFormResizeTimer, kToolbarTimer, kFormCreateTimer, kCommitRefusedTimer})
+            ports_.timers->stop(timer);
     layoutView_->setLayout(nullptr);
     // The panels show the pages and reach the tools: they go before the members they use, and
     // before the column that holds their shared titles.
@@ -421,18 +423,6 @@ bool MainWindow::openForm(const QString& path) {
     AddLastFileName(state_, tools_, path);
     state_.g_lngModified = 0;
     return true;
-}
-
-void MainWindow::toolClick(const QString& id) {
-    if (state_.g_intToolSuppress != 0) return;
-    if (runViewCommand(id)) return;
-    if (runDialogCommand(id)) return;
-    if (DrawToolCode(id) >= 0 || id == QLatin1String("ID_Option") || id == QLatin1String("ID_List")) {
-        if (state_.g_lngReadOnly == 0) canvasServices_->m_subSelectTool(id);
-        return;
-    }
-    if (edit_->runTool(id)) return;
-    fileCommands_->m_subCmdFileCommand(id);
 }
 
 bool MainWindow::runDialogCommand(const QString& id) {

@@ -13,6 +13,7 @@
 #include "designer/core/canvas_pointer.h"
 #include "designer/core/canvas_release.h"
 #include "designer/core/canvas_view.h"
+#include "designer/core/command_dispatcher.h"
 #include "designer/core/designer_state.h"
 #include "designer/core/dialog_registry.h"
 #include "designer/core/document_pages.h"
@@ -25,6 +26,7 @@
 #include "designer/core/form_files.h"
 #include "designer/core/in_place_entry.h"
 #include "designer/core/mode_commands.h"
+#include "designer/core/page_commands.h"
 #include "designer/core/ports.h"
 #include "designer/core/ruler_status.h"
 #include "designer/core/tool_registry.h"
@@ -110,6 +112,8 @@ public:
     MainWindowGeometry& settingsGeometry() { return *settingsGeometry_; }
     DialogRegistry& dialogs() { return dialogs_; }
     CanvasMenuView& canvasMenu() { return *canvasMenu_; }
+    // Every menu and toolbar command goes through it.
+    CommandDispatcher& commands() { return *commands_; }
     // Runs a canvas menu item as its choice in the menu does.
     void runCanvasMenuItem(CanvasMenuItem item);
 
@@ -136,8 +140,8 @@ private:
     bool pagePanelVisible() override { return sidePanels_ && !sidePanels_->pagePanel().isHidden(); }
     // PageChangeOperations.
     std::int32_t GetFormFileInfo() override { return formFiles_->GetFormFileInfo(); }
-    // ToolEvents: the View and mode tools, then the File tools.
-    void toolClick(const QString& id) override;
+    // ToolEvents: every click goes to the command dispatcher.
+    void toolClick(const QString& id) override { commands_->toolClick(id); }
     void comboChange(const QString& id) override { toolbarState_->SSActiveToolBars1_ZoomChange(id); }
     void editChange(const QString& id) override { toolbarState_->SSActiveToolBars1_PageStartChange(id); }
     void bandModified(int code, const QString& band) override { toolbarState_->SSActiveToolBars1_ToolBarModified(code, band); }
@@ -160,6 +164,8 @@ private:
     // Runs the View or mode command of the tool; false for a tool that is none of them.
     bool runViewCommand(const QString& id);
     void addSidePanels();
+    // Binds the command table's handlers to the window's parts (main_window_commands.cpp).
+    void bindCommands();
 
     EngineApi& engine_;
     DesignerState& state_;
@@ -206,6 +212,8 @@ private:
     std::unique_ptr<CanvasMenuView> canvasMenu_;
     std::unique_ptr<TextEntryBoxSet> textEntryBoxes_;
     std::unique_ptr<InPlaceEntry> textEntry_;
+    std::unique_ptr<PageCommands> pageCommands_;
+    std::unique_ptr<CommandDispatcher> commands_;
     // The key press being delivered: the same event reaches the filter again while it passes from
     // a control to its parents.
     const QEvent* keyInDelivery_ = nullptr;

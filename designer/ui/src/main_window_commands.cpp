@@ -1,0 +1,45 @@
+// The main window's command table bound to its parts: each handler of the table reaches the part
+// that runs it. Handlers whose part does not exist yet stay unbound and run nothing but the tail.
+#include "designer/ui/main_window.h"
+
+namespace rpt::designer::ui {
+
+void MainWindow::bindCommands() {
+    CommandDispatcherServices services;
+    services.panels = panelServices_.get();
+    services.canvas = canvasServices_.get();
+    services.textBoxes = textEntryBoxes_.get();
+    services.tools = &tools_;
+    services.events = ports_.events;
+    services.timers = ports_.timers;
+    services.resetFieldTitleColor = [this] { controls_->resetFieldTitleColor(); };
+    commands_ = std::make_unique<CommandDispatcher>(state_, services);
+    pageCommands_ = std::make_unique<PageCommands>(state_, engine_, *pages_, PageCommandServices{ports_, neighbours(), nullptr});
+
+    using H = CommandHandler;
+    CommandDispatcher& c = *commands_;
+    const auto file = [this](const CommandRow& row) { fileCommands_->m_subCmdFileCommand(row.id); };
+    for (H h : {H::FileNew, H::FileOpen, H::FileSave, H::FileSaveAs, H::LastFile}) c.bind(h, file);
+    // The dialogs and the menu commands that open one.
+    const auto dialog = [this](const CommandRow& row) { runDialogCommand(row.id); };
+    for (H h : {H::GaijiFile, H::FileOption, H::FileFontInfo, H::PasswordNew, H::FileInfo, H::ShowPaperInfo,
+                H::FormPaper, H::FormOrient, H::FormGridX, H::FormGridY, H::FilePrint, H::FileWizard,
+                H::HelpContents, H::HelpVersion})
+        c.bind(h, dialog);
+    // Closing the window runs the designer's exit.
+    c.bind(H::FileExit, [this](const CommandRow&) { close(); });
+    const auto edit = [this](const CommandRow& row) { edit_->runTool(row.id); };
+    for (H h : {H::EditUndo, H::EditRedo, H::EditCut, H::EditCopy, H::EditPaste, H::EditDelete, H::EditSelectAll,
+                H::EditUnselect, H::EditFront, H::EditBack, H::EditGroup, H::EditUngroup, H::EditAlign,
+                H::EditLockAll, H::EditLockSelect, H::EditUnlock, H::EditGrid})
+        c.bind(h, edit);
+    const auto view = [this](const CommandRow& row) { runViewCommand(row.id); };
+    for (H h : {H::FieldOrder, H::FieldInfo, H::PrintMode, H::DispFormCreate, H::DispFormPrint, H::DispGrid,
+                H::DispParts, H::DispRuler, H::DispStatus, H::ShowPagePanel, H::ShowFieldPanel, H::ShowPropPanel,
+                H::DispScale})
+        c.bind(h, view);
+    c.bind(H::SelectTool, [this](const CommandRow& row) { canvasServices_->m_subSelectTool(row.id); });
+    c.bind(H::PageCommand, [this](const CommandRow& row) { pageCommands_->m_subPageCommand(row.id); });
+}
+
+}  // namespace rpt::designer::ui
