@@ -373,6 +373,7 @@ int CTbPdfLib::StartDrawObj() {
     contentOpen_ = true;
     textEnd_ = std::string::npos;
     AddObjText("q\r\n0 Tr\r\n");
+    writtenFill_.known = false;
     set_StColor(foreColor_.r, foreColor_.g, foreColor_.b);
     set_NstColor(foreColor_.r, foreColor_.g, foreColor_.b, 1);
     AddObjText("0 Ts 0 j 2 J\r\n");
@@ -454,6 +455,7 @@ int CTbPdfLib::Stroke() {
 int CTbPdfLib::StrokeAndFillPath() {
     const int p = fillPattern_;
     const bool invisiblePen = lineStyle_ == 5;
+    const WrittenFill outside = writtenFill_;  // what the Q below puts back
     AddObjText("q\r\n");
     if (p >= kHatchRising && p <= kHatchDiagonalCross) {
         if (backMode_ == 2) {
@@ -478,6 +480,7 @@ int CTbPdfLib::StrokeAndFillPath() {
         AddObjText(invisiblePen ? "f\r\n" : "B\r\n");
     }
     AddObjText("Q\r\n");
+    writtenFill_ = outside;
     path_.clear();
     return 0;
 }

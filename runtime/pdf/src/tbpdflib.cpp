@@ -469,6 +469,7 @@ int CTbPdfLib::creaProp() {
     lineWidth_ = -1;
     writtenLineWidth_ = -1;
     writtenDash_.clear();
+    writtenFill_.known = false;
     currentFontForm = -1;
     currentFontObject = -1;
     lineStyle_ = -1;

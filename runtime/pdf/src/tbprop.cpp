@@ -154,6 +154,8 @@ int CTbPdfLib::set_BackMode(int mode) {
 int CTbPdfLib::set_NstColor(int red, int green, int blue, int remember) {
     const PdfRgb c{red, green, blue};
     if (remember == 1) lastFillColor_ = c;
+    if (writtenFill_.known && c == writtenFill_.colour) return 0;
+    writtenFill_ = {true, c};
     if (fillOperator_.empty() || !(c == fillOperatorColor_)) {
         char r[kNumTextSize], g[kNumTextSize], b[kNumTextSize];
         colorConv(red, r);

@@ -236,6 +236,7 @@ int CTbPdfFonts::DrawTextSub(int x, int y, const std::string& operand, int width
             CTbPdfLib::colorConv(fore.b, b);
             std::snprintf(buf, sizeof buf, "/Cs5 cs\r\n%s %s %s /P%d scn\r\n", r, g, b, fill);
             w_.AddObjText(buf);
+            w_.forgetWrittenFill();  // no q...Q around this text: the pattern stays the fill
         } else {
             static const int kGrey[] = {0, 0, 64, 128, 192, 255};
             PdfRgb c = w_.textColor();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "pdf/tbfont.h"
 #include "pdf/tbpdflib.h"
 #include "support/pdftools.h"
 
@@ -133,7 +134,7 @@ TEST_F(GraphicsTest, PenIsWrittenOnlyWhenItChanges) {
 
 TEST_F(GraphicsTest, ColoursAreWrittenAsFractions) {
     EXPECT_EQ(written(w, [&] { w.set_ForeColor(0x0000FF); }), "1 0 0 RG\r\n1 0 0 rg\r\n");
-    EXPECT_EQ(written(w, [&] { w.set_ForeColor(0x0000FF); }), "1 0 0 rg\r\n") << "stroke colour is cached";
+    EXPECT_EQ(written(w, [&] { w.set_ForeColor(0x0000FF); }), "") << "stroke and fill colours are cached";
     EXPECT_EQ(written(w, [&] { w.set_BackColor(0x808080); }), "");
     EXPECT_EQ(w.backColor(), (PdfRgb{128, 128, 128}));
     EXPECT_EQ(written(w, [&] { w.set_ForeColor(300, -5, 64); }), "1 0 0.25 RG\r\n1 0 0.25 rg\r\n");
@@ -145,6 +146,40 @@ TEST_F(GraphicsTest, ColoursAreWrittenAsFractions) {
     EXPECT_EQ(w.set_BackMode(1), 0);
     EXPECT_EQ(w.set_BackMode(3), -1);
     EXPECT_EQ(w.backMode(), 1);
+}
+
+// The fill colour is written when the stream holds another one: a shape's own q...Q puts back
+// the fill it found, a restore or a new stream leaves it unknown, and so does a hatched text,
+// which sets a pattern as the fill without a q around it.
+TEST_F(GraphicsTest, FillIsWrittenOnlyWhenTheStreamHoldsAnother) {
+    EXPECT_EQ(written(w, [&] { w.set_FillColor(0x0000FF); }), "1 0 0 rg\r\n");
+    EXPECT_EQ(written(w, [&] { w.set_TextColor(0x0000FF); }), "");
+    EXPECT_EQ(w.lastFillColor(), (PdfRgb{255, 0, 0}));
+
+    w.set_LineStyle(5);
+    w.set_FillPattern(kFillDarkGrey);
+    const std::string box = written(w, [&] { w.DrawBox(100, 100, 200, 200, 0, 0); });
+    EXPECT_EQ(box.substr(0, 3), "q\r\n");
+    EXPECT_NE(box.find("0.25 0.25 0.25 rg\r\n"), std::string::npos) << box;
+    EXPECT_EQ(box.substr(box.size() - 3), "Q\r\n");
+    EXPECT_EQ(written(w, [&] { w.set_FillColor(0x0000FF); }), "") << "the box's Q put the red back";
+    EXPECT_EQ(written(w, [&] { w.set_FillColor(0x404040); }), "0.25 0.25 0.25 rg\r\n");
+
+    EXPECT_EQ(written(w, [&] { w.Grestore(); w.set_FillColor(0x404040); }), "Q\r\n0.25 0.25 0.25 rg\r\n");
+    w.EndDrawObj();
+    w.set_ForeColor(0x00FF00);
+    w.StartDrawObj();
+    EXPECT_EQ(written(w, [&] { w.set_FillColor(0x00FF00); }), "") << "the new stream wrote the fore colour";
+    EXPECT_EQ(written(w, [&] { w.set_FillColor(0x0000FF); }), "1 0 0 rg\r\n");
+
+    w.set_BackMode(1);
+    w.set_FillPattern(kHatchRising);
+    w.fonts().set_PdfFont("Helvetica", "", 100, 0, 0, 100, 0);
+    std::uint16_t failing = 0;
+    const std::string hatched = written(w, [&] { w.fonts().DrawPdfText(200, 300, 0, 0, "A", 1, &failing); });
+    EXPECT_NE(hatched.find(" scn\r\n"), std::string::npos) << hatched;
+    EXPECT_EQ(hatched.find("Q\r\n"), std::string::npos) << "the pattern is not taken back: " << hatched;
+    EXPECT_EQ(written(w, [&] { w.set_FillColor(0x0000FF); }), "1 0 0 rg\r\n");
 }
 
 TEST_F(GraphicsTest, PenSettersWaitForTheContentStream) {

@@ -199,6 +199,8 @@ public:
     void beginTextObject();
     void endTextObject();
     void setTextFill(PdfRgb colour);
+    // The stream's fill is no longer the one set_NstColor wrote (a pattern colour was set).
+    void forgetWrittenFill() { writtenFill_.known = false; }
     // A font selection ("/F9 10.5 Tf ") was written at `start`; a text object begun right after it
     // has that font already.
     void fontOperatorWritten(std::size_t start) {
@@ -392,6 +394,14 @@ private:
     // The fill colour operator last written and its colour: text sets its colour per character.
     PdfRgb fillOperatorColor_{-1, -1, -1};
     std::string fillOperator_;
+    // The fill colour the stream holds when set_NstColor wrote it: asking for it again writes
+    // nothing. Forgotten where the stream's state is restored to an unknown one (Q of Grestore, a
+    // new stream) or a pattern fill is written; a shape's own q...Q puts back what it held before.
+    struct WrittenFill {
+        bool known = false;
+        PdfRgb colour{};
+    };
+    WrittenFill writtenFill_;
     PdfRgb textColor_{0, 0, 0};
     PdfRgb lineColor_{-1, -1, -1};
     PdfRgb textOutlineColor_{0, 0, 0};
