@@ -173,6 +173,16 @@ RPT_WEAK std::int32_t zevGridChangeInfo2(std::int32_t, std::int32_t, std::int32_
                                          const char*);
 RPT_WEAK std::int32_t zevBigChangeInfo2(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                                         std::int32_t, std::int32_t, std::int32_t, const char*);
+RPT_WEAK std::int32_t zevGroupGetInfo(std::int32_t, std::int32_t*, std::int32_t*, std::int32_t*, std::int32_t*);
+RPT_WEAK std::int32_t zevGridGetInfo(std::int32_t, std::int32_t*, std::int32_t*, std::int32_t*, std::int32_t*,
+                                     std::int32_t*, std::int32_t*, std::int32_t*, std::int32_t*, std::int32_t*,
+                                     std::int32_t*, std::int32_t*, std::int32_t*, std::int32_t*, std::int32_t*);
+RPT_WEAK std::int32_t zevBigGetInfo(std::int32_t, std::int32_t*, std::int32_t*, std::int32_t*, std::int32_t*,
+                                    std::int32_t*, std::int32_t*, std::int32_t*, std::int32_t*);
+RPT_WEAK std::int32_t zevTextGetString(std::int32_t, char*, std::int32_t);
+RPT_WEAK std::int32_t zevDataGetString(std::int32_t, char*);
+RPT_WEAK std::int32_t zevGridGetString(std::int32_t, char*);
+RPT_WEAK std::int32_t zevBigGetString(std::int32_t, char*);
 #undef RPT_WEAK
 
 namespace rpt::designer {
@@ -237,6 +247,9 @@ std::vector<const char*> LinkedEngineApi::missingExports() {
         RPT_EXPORT_ENTRY(zevPolygonGridAttach), RPT_EXPORT_ENTRY(zevObjectsChangeSize),
         RPT_EXPORT_ENTRY(zevGridChangeInfo2),
         RPT_EXPORT_ENTRY(zevBigChangeInfo2), RPT_EXPORT_ENTRY(zevDrawBarcode),
+        RPT_EXPORT_ENTRY(zevGroupGetInfo), RPT_EXPORT_ENTRY(zevGridGetInfo), RPT_EXPORT_ENTRY(zevBigGetInfo),
+        RPT_EXPORT_ENTRY(zevTextGetString), RPT_EXPORT_ENTRY(zevDataGetString), RPT_EXPORT_ENTRY(zevGridGetString),
+        RPT_EXPORT_ENTRY(zevBigGetString),
     };
     std::vector<const char*> missing;
     for (const auto& [name, address] : exports)
@@ -517,5 +530,24 @@ std::int32_t LinkedEngineApi::zevBigChangeInfo2(std::int32_t h, std::int32_t x, 
                                                 std::int32_t length, std::int32_t field, const char* data) {
     return call(&::zevBigChangeInfo2, h, x, y, w, hgt, fixed, type, length, field, data);
 }
+std::int32_t LinkedEngineApi::zevGroupGetInfo(std::int32_t h, std::int32_t* x, std::int32_t* y, std::int32_t* w,
+                                              std::int32_t* hgt) {
+    return call(&::zevGroupGetInfo, h, x, y, w, hgt);
+}
+std::int32_t LinkedEngineApi::zevGridGetInfo(std::int32_t h, GridValues& g) {
+    return call(&::zevGridGetInfo, h, &g.x, &g.y, &g.width, &g.height, &g.textLength, &g.fieldNumber, &g.charPitch,
+                &g.bold, &g.italic, &g.fontNumber, &g.fontSize, &g.widthRatio, &g.textColor, &g.backColor);
+}
+std::int32_t LinkedEngineApi::zevBigGetInfo(std::int32_t h, std::int32_t* x, std::int32_t* y, std::int32_t* w,
+                                            std::int32_t* hgt, std::int32_t* fixed, std::int32_t* type,
+                                            std::int32_t* length, std::int32_t* field) {
+    return call(&::zevBigGetInfo, h, x, y, w, hgt, fixed, type, length, field);
+}
+std::int32_t LinkedEngineApi::zevTextGetString(std::int32_t h, char* b, std::int32_t unused) {
+    return call(&::zevTextGetString, h, b, unused);
+}
+std::int32_t LinkedEngineApi::zevDataGetString(std::int32_t h, char* b) { return call(&::zevDataGetString, h, b); }
+std::int32_t LinkedEngineApi::zevGridGetString(std::int32_t h, char* b) { return call(&::zevGridGetString, h, b); }
+std::int32_t LinkedEngineApi::zevBigGetString(std::int32_t h, char* b) { return call(&::zevBigGetString, h, b); }
 
 }  // namespace rpt::designer

@@ -159,6 +159,16 @@ protected:
     std::int32_t zevDataChangeInfo2(std::int32_t h, const DataInfo* info, const ExtAttrBlock* ext,
                                     const char* text) override;
     std::int32_t zevTextChangeInfo2(std::int32_t h, TextInfo* info, const ExtAttrBlock* ext, const char* text) override;
+    std::int32_t zevGroupGetInfo(std::int32_t h, std::int32_t* x, std::int32_t* y, std::int32_t* w,
+                                 std::int32_t* hgt) override;
+    std::int32_t zevGridGetInfo(std::int32_t h, GridValues& values) override;
+    std::int32_t zevBigGetInfo(std::int32_t h, std::int32_t* x, std::int32_t* y, std::int32_t* w, std::int32_t* hgt,
+                               std::int32_t* fixed, std::int32_t* type, std::int32_t* length,
+                               std::int32_t* field) override;
+    std::int32_t zevTextGetString(std::int32_t h, char* buffer, std::int32_t unused) override;
+    std::int32_t zevDataGetString(std::int32_t h, char* buffer) override;
+    std::int32_t zevGridGetString(std::int32_t h, char* buffer) override;
+    std::int32_t zevBigGetString(std::int32_t h, char* buffer) override;
     std::int32_t zevBigChangeInfo2(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t hgt,
                                    std::int32_t fixed, std::int32_t type, std::int32_t length, std::int32_t field,
                                    const char* data) override;

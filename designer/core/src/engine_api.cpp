@@ -428,6 +428,49 @@ std::int32_t EngineApi::dataGet(DataInfo& info, ExtAttrBlock& ext) { return zevD
 std::int32_t EngineApi::polygonGetBoxSize(TwipsBox& box) {
     return zevPolygonGetBoxSize(handle_, &box.x, &box.y, &box.width, &box.height);
 }
+std::int32_t EngineApi::groupGet(TwipsBox& box) {
+    return zevGroupGetInfo(handle_, &box.x, &box.y, &box.width, &box.height);
+}
+std::int32_t EngineApi::gridGet(GridValues& values) { return zevGridGetInfo(handle_, values); }
+std::int32_t EngineApi::bigGet(TwipsBox& box, std::int32_t& fixed, std::int32_t& type, std::int32_t& dataLength,
+                               std::int32_t& fieldNumber) {
+    return zevBigGetInfo(handle_, &box.x, &box.y, &box.width, &box.height, &fixed, &type, &dataLength, &fieldNumber);
+}
+
+namespace {
+
+std::size_t nonNegative(std::int32_t length) { return length > 0 ? static_cast<std::size_t>(length) : 0; }
+// The buffer of a CP932 string of `length` bytes.
+std::size_t ansiBufferSize(std::int32_t length) { return 2 * nonNegative(length) + 1; }
+
+// An object string read into a buffer of exactly `size` bytes (a vector, so that a write past it is
+// caught by the address checks, as QByteArray's hidden terminator would hide one byte): the bytes
+// before the engine's terminator.
+template <typename Read>
+std::optional<QByteArray> objectString(std::int32_t length, std::size_t size, Read read) {
+    if (length < 0 || length > EngineApi::kMaxObjectTextBytes) return std::nullopt;
+    std::vector<char> buffer(size, '\0');
+    if (read(buffer.data()) < 0) return std::nullopt;
+    const auto end = std::find(buffer.begin(), buffer.end(), '\0');
+    return QByteArray(buffer.data(), static_cast<qsizetype>(end - buffer.begin()));
+}
+
+}  // namespace
+
+std::optional<QByteArray> EngineApi::textGetString(std::int32_t length, bool utf16) {
+    // A UTF-16 text comes as "{", up to 8 bytes for each of its length / 2 units, "}" and the NUL.
+    const std::size_t size = utf16 ? 4 * nonNegative(length) + 3 : ansiBufferSize(length);
+    return objectString(length, size, [&](char* b) { return zevTextGetString(handle_, b, length); });
+}
+std::optional<QByteArray> EngineApi::dataGetString(std::int32_t length) {
+    return objectString(length, ansiBufferSize(length), [&](char* b) { return zevDataGetString(handle_, b); });
+}
+std::optional<QByteArray> EngineApi::gridGetString(std::int32_t length) {
+    return objectString(length, ansiBufferSize(length), [&](char* b) { return zevGridGetString(handle_, b); });
+}
+std::optional<QByteArray> EngineApi::bigGetString(std::int32_t length) {
+    return objectString(length, ansiBufferSize(length), [&](char* b) { return zevBigGetString(handle_, b); });
+}
 
 std::int32_t EngineApi::cursorCheckSelectObject(std::int32_t x, std::int32_t y, std::int32_t& several,
                                                 std::int32_t& cellBefore, std::int32_t& cellAfter) {

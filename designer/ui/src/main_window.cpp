@@ -56,6 +56,7 @@ MainWindow::MainWindow(EngineApi& engine, DesignerState& state, Ports ports, Too
     canvasServices_ = std::make_unique<CanvasServicesRouter>(state_);
     panelServices_ = std::make_unique<WindowPanelServices>(state_, engine_, tools_, ports_);
     panelServices_->setCanvas(canvasServices_.get());
+    panelServices_->setStatus(status_);
     graphicServices_ = std::make_unique<RegisteredGraphicDialogs>(dialogs_);
     fields_ = std::make_unique<FieldNames>(state_, engine_, ports_, neighbours());
     pages_ = std::make_unique<DocumentPages>(state_, engine_, *fields_,
@@ -110,7 +111,7 @@ MainWindow::MainWindow(EngineApi& engine, DesignerState& state, Ports ports, Too
     editServices.showDialog = [this](const QString& name) { dialogs_.open(name); };
     editServices.selectDrawTool = [this](std::int32_t code) { controls_->SelectDrawTool(code); };
     editServices.setStateFromObject = [this](std::int32_t count, std::int32_t kind) {
-        drawingTools_->SelectStateFromType(count >= 2 ? rpt::model::kKindMultiple : kind);
+        panelServices_->SetStateFromObject(count, kind);
     };
     editServices.setGridAttachMode = [this](std::int32_t mode) {
         view_->SetGridAttachMode(static_cast<std::int16_t>(mode));

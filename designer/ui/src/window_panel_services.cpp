@@ -3,9 +3,12 @@
 #include <QComboBox>
 
 #include "designer/core/attribute_setter.h"
+#include "designer/core/dialog_registry.h"
 #include "designer/core/designer_state.h"
+#include "designer/core/field_info.h"
 #include "designer/core/font_list.h"
 #include "designer/core/panels/dialog_dispatch.h"
+#include "designer/core/panels/selection_reader.h"
 #include "designer/core/ui_helpers.h"
 #include "designer/ui/panels/side_panel_column.h"
 
@@ -63,9 +66,32 @@ void WindowPanelServices::SSPanelPage_Resize() {}
 void WindowPanelServices::SSPanelField_Resize() {}
 void WindowPanelServices::SSPanelProp_Resize() {}
 
-// Not joined yet: the selection reader, the field panel's list and combo, the property panel's
-// text checks and fill sample, the form information push and the text and property dialogs.
-void WindowPanelServices::ShowObjectProperties(std::int32_t) { notJoinedYet(); }
+SelectionReaderServices WindowPanelServices::readerServices() {
+    SelectionReaderServices services{&engine_, this, status_, {}};
+    if (panels_) {
+        QPointer<SidePanelColumn> panels = panels_;
+        services.selectFieldInSpread = [panels](const QString& name) {
+            if (panels) panels->fieldPanel().markField(name);
+        };
+    }
+    return services;
+}
+
+void WindowPanelServices::ShowObjectProperties(std::int32_t engineType) {
+    rpt::designer::ShowObjectProperties(s_, readerServices(), engineType);
+}
+void WindowPanelServices::SetStateFromObject(std::int32_t count, std::int32_t engineType) {
+    rpt::designer::SetStateFromObject(s_, readerServices(), count, engineType);
+}
+void WindowPanelServices::StoreLastFieldName(std::int32_t code) { rpt::designer::StoreLastFieldName(s_, code); }
+// The text dialog loads its controls from the current attributes, once it has registered.
+void WindowPanelServices::SetTextFormValues() {
+    if (panels_ && panels_->propertyDialogs().dialogs)
+        panels_->propertyDialogs().dialogs->fill(QStringLiteral("textForm"));
+}
+
+// Not joined yet: the field panel's list and combo, the property panel's text checks and fill
+// sample.
 void WindowPanelServices::AddFileFonts(std::int32_t) { notJoinedYet(); }
 std::int32_t WindowPanelServices::ClearFillSampleBox() {
     notJoinedYet();
@@ -89,10 +115,8 @@ void WindowPanelServices::RefreshFieldList() { notJoinedYet(); }
 void WindowPanelServices::ResizeGraphItems() { notJoinedYet(); }
 void WindowPanelServices::ResizeGraphSeries() { notJoinedYet(); }
 void WindowPanelServices::SetFieldNameCombo() { notJoinedYet(); }
-void WindowPanelServices::SetTextFormValues() { notJoinedYet(); }
 void WindowPanelServices::ShowPropertyDialog() {
     if (panels_) rpt::designer::ShowPropertyDialog(s_, panels_->propertyDialogs());
 }
-void WindowPanelServices::StoreLastFieldName(std::int32_t) { notJoinedYet(); }
 
 }  // namespace rpt::designer::ui

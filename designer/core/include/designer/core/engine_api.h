@@ -264,6 +264,20 @@ public:
     std::int32_t dataGet(DataInfo& info, ExtAttrBlock& ext);
     // Bounding box of the polygon work buffer; -1 when it holds no point.
     std::int32_t polygonGetBoxSize(TwipsBox& box);
+    // The selected group's box; -1 unless exactly one group is selected.
+    std::int32_t groupGet(TwipsBox& box);
+    // The one selected grid's box and attributes (textLength: its info string's bytes).
+    std::int32_t gridGet(GridValues& values);
+    // The one selected big object: box, fixed flag, type, info string bytes, field number.
+    std::int32_t bigGet(TwipsBox& box, std::int32_t& fixed, std::int32_t& type, std::int32_t& dataLength,
+                        std::int32_t& fieldNumber);
+    // The selected object's engine string of the byte length its getter reported, up to the engine's
+    // terminator; nullopt when the engine refuses or the length is outside 0..kMaxObjectTextBytes.
+    // A UTF-16 text (utf16) arrives as its escape list, in a buffer of 4 x length + 3 bytes.
+    std::optional<QByteArray> textGetString(std::int32_t length, bool utf16);
+    std::optional<QByteArray> dataGetString(std::int32_t length);
+    std::optional<QByteArray> gridGetString(std::int32_t length);
+    std::optional<QByteArray> bigGetString(std::int32_t length);
 
     // Which part of the selection lies under a form position (the hit code); `several` is set when
     // several objects are selected, the cell sizes on either side of a grid border under it.
@@ -510,6 +524,16 @@ protected:
                                             const char* text) = 0;
     virtual std::int32_t zevTextChangeInfo2(std::int32_t h, TextInfo* info, const ExtAttrBlock* ext,
                                             const char* text) = 0;
+    virtual std::int32_t zevGroupGetInfo(std::int32_t h, std::int32_t* x, std::int32_t* y, std::int32_t* w,
+                                         std::int32_t* hgt) = 0;
+    virtual std::int32_t zevGridGetInfo(std::int32_t h, GridValues& values) = 0;
+    virtual std::int32_t zevBigGetInfo(std::int32_t h, std::int32_t* x, std::int32_t* y, std::int32_t* w,
+                                       std::int32_t* hgt, std::int32_t* fixed, std::int32_t* type,
+                                       std::int32_t* dataLength, std::int32_t* fieldNumber) = 0;
+    virtual std::int32_t zevTextGetString(std::int32_t h, char* buffer, std::int32_t unused) = 0;
+    virtual std::int32_t zevDataGetString(std::int32_t h, char* buffer) = 0;
+    virtual std::int32_t zevGridGetString(std::int32_t h, char* buffer) = 0;
+    virtual std::int32_t zevBigGetString(std::int32_t h, char* buffer) = 0;
     virtual std::int32_t zevBigChangeInfo2(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t w,
                                            std::int32_t hgt, std::int32_t fixed, std::int32_t type,
                                            std::int32_t dataLength, std::int32_t fieldNumber, const char* data) = 0;

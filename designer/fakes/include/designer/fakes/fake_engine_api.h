@@ -370,6 +370,22 @@ protected:
     std::int32_t zevTextChangeInfo2(std::int32_t h, TextInfo* i, const ExtAttrBlock* e, const char* t) override {
         return put("zevTextChangeInfo2", h, i, e, QByteArray(t, i->textLength));
     }
+    // The getters of a grid, big object or group and the string getters only record: nothing is
+    // selected in a fake.
+    std::int32_t zevGroupGetInfo(std::int32_t h, std::int32_t*, std::int32_t*, std::int32_t*, std::int32_t*) override {
+        return record("zevGroupGetInfo", {h}, {}, -1);
+    }
+    std::int32_t zevGridGetInfo(std::int32_t h, GridValues&) override { return record("zevGridGetInfo", {h}, {}, -1); }
+    std::int32_t zevBigGetInfo(std::int32_t h, std::int32_t*, std::int32_t*, std::int32_t*, std::int32_t*, std::int32_t*,
+                               std::int32_t*, std::int32_t*, std::int32_t*) override {
+        return record("zevBigGetInfo", {h}, {}, -1);
+    }
+    std::int32_t zevTextGetString(std::int32_t h, char*, std::int32_t) override {
+        return record("zevTextGetString", {h}, {}, -1);
+    }
+    std::int32_t zevDataGetString(std::int32_t h, char*) override { return record("zevDataGetString", {h}, {}, -1); }
+    std::int32_t zevGridGetString(std::int32_t h, char*) override { return record("zevGridGetString", {h}, {}, -1); }
+    std::int32_t zevBigGetString(std::int32_t h, char*) override { return record("zevBigGetString", {h}, {}, -1); }
     std::int32_t zevBigChangeInfo2(std::int32_t h, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t hgt,
                                    std::int32_t fixed, std::int32_t type, std::int32_t length, std::int32_t field,
                                    const char* data) override {

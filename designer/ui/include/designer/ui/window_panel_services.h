@@ -3,9 +3,9 @@
 // refresh. It is made before the panels, so every part built with the window's neighbours reaches
 // it; the panels are attached once they exist, and until then their steps do nothing.
 //
-// The field panel's list and combo, the property panel's text entry checks, the fill sample box,
-// the selection reader and the property and text dialogs have no owner here yet: their services
-// go to named stand-ins that do nothing (a check answers "nothing pending").
+// The field panel's list and combo, the property panel's text entry checks and the fill sample box
+// have no owner here yet: their services go to named stand-ins that do nothing (a check answers
+// "nothing pending").
 #pragma once
 
 #include <QPointer>
@@ -19,7 +19,9 @@
 namespace rpt::designer {
 struct DesignerState;
 class EngineApi;
+class StatusDisplay;
 class ToolRegistry;
+struct SelectionReaderServices;
 }  // namespace rpt::designer
 
 namespace rpt::designer::ui {
@@ -33,6 +35,8 @@ public:
     // The parts that answer once the window has made them; null detaches.
     void attach(SidePanelColumn* panels) { panels_ = panels; }
     void setCanvas(CanvasServices* canvas) { canvas_ = canvas; }
+    // The status bar whose "formname" panel the selection reader writes.
+    void setStatus(StatusDisplay* status) { status_ = status; }
     // Shows the page canvas again when the zoom list is set for a page form.
     void setShowPageCanvas(std::function<void()> show) { zoom_.showPageCanvas = std::move(show); }
     // The lines of the report list (ComboChohyoName), one per report name of ID_ChohyoSelect.
@@ -64,6 +68,8 @@ public:
     void SetZoomList() override;
     void ShowDefaultProperties() override;
     void ShowObjectProperties(std::int32_t engineType) override;
+    // The selection read after a paste, undo, redo or select-all, with its edit state set.
+    void SetStateFromObject(std::int32_t count, std::int32_t engineType);
     void ShowPropertyDialog() override;
     void StoreLastFieldName(std::int32_t code) override;
     void SSPanelPage_Resize() override;
@@ -73,6 +79,7 @@ public:
 private:
     // The stand-in of a service whose owner has not joined the window yet.
     static void notJoinedYet() {}
+    SelectionReaderServices readerServices();
 
     DesignerState& s_;
     EngineApi& engine_;
@@ -80,6 +87,7 @@ private:
     Ports ports_;
     QPointer<SidePanelColumn> panels_;
     CanvasServices* canvas_ = nullptr;
+    StatusDisplay* status_ = nullptr;
     ZoomListServices zoom_;
     QtPrinterMetrics printer_;
     QStringList reportLines_;
