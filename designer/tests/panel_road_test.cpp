@@ -1,0 +1,237 @@
+// The property panel on the road, in the main window on the real engine: a box selected on the
+// canvas is read into the panel, restyled and moved through its rows, saved with the File command
+// and printed by the runtime; a label form is saved with its label settings pushed around the
+// write, and the runtime prints it on its paper.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "designer/core/designer_state.h"
+#include "designer/core/drawing_attributes.h"
+#include "designer/core/file_commands.h"
+#include "designer/fakes/fake_ports.h"
+#include "designer/ui/main_window.h"
+#include "designer/ui/panels/property_panel.h"
+#include "designer/ui/panels/side_panel_column.h"
+#include "engine_forms.h"
+#include "linked_engine_api.h"
+#include "print_road.h"
+#include "test_paths.h"
+#include "tool_check.h"
+
+using namespace rpt::designer;
+
+#ifdef RPT_RPTC_PATH
+namespace {
+
+using Box = std::array<std::int32_t, 4>;
+
+class PanelRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(startA4Engine(engine));
+        ResetV7Attributes(s);
+        s.g_lngEffectAttr.ShadowType = 0;
+        s.g_lngEffectAttr.ShadowOn = 0;
+        ResetEffectAttributes(s);
+        s.FillPattern = 0;  // unfilled: the gaps of a dashed edge show the paper
+        s.DispPage = s.DispProp = 1;
+        s.g_lngStaticForm = 1;
+        s.g_lngZoom = 100;
+        s.g_lngCurPage = 1;
+        s.g_lngDrawExtent = {11906, 16838};
+        window = std::make_unique<ui::MainWindow>(engine, s, ports.ports(), tools);
+        window->resize(1024, 720);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        s.g_lngGridAttachMode = 1;
+        surface = window->canvasArea().drawingSurface();
+        tpp = ports.screen.metrics().twipsPerPixelX;
+        dir = testRoot() + QStringLiteral("/panel_road");
+        QDir().mkpath(dir);
+    }
+    void TearDown() override {
+        window.reset();
+        engine.release();
+    }
+
+    std::int32_t formX(int px) const { return px * tpp + s.g_lngScrollX - s.g_lngPaperAttr.DrawMarginX; }
+    std::int32_t formY(int py) const { return py * tpp + s.g_lngScrollY - s.g_lngPaperAttr.DrawMarginY; }
+    void drag(QPoint from, QPoint to) {
+        QTest::mousePress(surface, Qt::LeftButton, {}, from);
+        QTest::mouseMove(surface, to);
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, to);
+    }
+    ui::PropertyPanel& panel() { return window->sidePanels().propertyPanel(); }
+    // Opens a List row as a click on its label does and picks the entry of that text.
+    void choose(int row, const QString& entry) {
+        QTest::mouseClick(panel().rowLabel(RowKind::List, row), Qt::LeftButton);
+        QComboBox* list = panel().rowList(RowKind::List, row);
+        ASSERT_TRUE(list->isVisible());
+        const int index = list->findText(entry);
+        ASSERT_GE(index, 0) << entry.toStdString();
+        list->setCurrentIndex(index);
+    }
+    // Saves with the File command under the path, as the menu's Save does for a named form.
+    bool save(const QString& name) {
+        s.g_strCurrentFile = dir + QLatin1Char('/') + name;
+        return window->fileCommands().m_subCmdFileSave();
+    }
+
+    LinkedEngineApi engine;
+    DesignerState s;
+    FakePorts ports;
+    ToolRegistry tools;
+    std::unique_ptr<ui::MainWindow> window;
+    QWidget* surface = nullptr;
+    int tpp = 15;
+    QString dir;
+};
+
+// The pixels of a row or column of the page as dark (true) or light.
+std::vector<bool> darkRun(const QImage& page, int from, int to, int fixed, bool alongRow) {
+    std::vector<bool> run;
+    for (int v = from; v <= to; ++v) run.push_back(qGray(alongRow ? page.pixel(v, fixed) : page.pixel(fixed, v)) < 128);
+    return run;
+}
+
+}  // namespace
+
+// A box drawn and then selected with a click on its edge is read back into the panel; "破線",
+// 0.35 mm and Left 1440 chosen and typed in its rows reach the engine, the saved file and the
+// printed page: the left edge one inch in, the top edge broken by gaps.
+TEST_F(PanelRoad, ABoxRestyledAndMovedThroughTheRowsPrintsDashedOneInchIn) {
+    tools.userClick(QStringLiteral("ID_Rect"));
+    drag({200, 200}, {300, 260});
+    const Box drawn{formX(200), formY(200), 100 * tpp, 60 * tpp};
+    ASSERT_EQ(s.g_lngSelX, drawn);
+    tools.userClick(QStringLiteral("ID_Select"));
+
+    // Attributes that differ from the box's own: the selection reader puts the box's back.
+    s.LStyle = 4;
+    s.g_lngSelX = {};
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(200, 230));
+    ASSERT_EQ(s.g_lngEditState, 155);
+    EXPECT_EQ(s.g_lngSelX, drawn);
+    EXPECT_EQ(s.LStyle, 0);
+    auto* left = qobject_cast<QLineEdit*>(panel().rowValue(RowKind::Num, 0));
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->text(), QString::number(drawn[0]));
+
+    choose(5, QStringLiteral("破線"));
+    choose(7, QStringLiteral("0.35"));
+    left->setFocus();
+    left->selectAll();
+    QTest::keyClicks(left, QStringLiteral("1440"));
+    QTest::keyClick(left, Qt::Key_Tab);
+    EXPECT_TRUE(ports.messages.shown.empty());
+
+    BoxInfo box{};
+    ExtAttrBlock ext{};
+    ASSERT_EQ(engine.boxGet(box, ext), 0);
+    EXPECT_EQ(box.x, 1440);
+    EXPECT_EQ(box.y, drawn[1]);
+    EXPECT_EQ(box.penStyle, 1);
+    EXPECT_EQ(box.lineWidth, 65571);
+
+    ASSERT_TRUE(save(QStringLiteral("dashed_box.tfm")));
+    const std::string pdf = (dir + QStringLiteral("/dashed_box.pdf")).toStdString();
+    const print_road::Printed printed =
+        print_road::printForm(RPT_RPTC_PATH, s.g_strCurrentFile.toStdString(), pdf, dir.toStdString());
+    ASSERT_TRUE(printed.ok) << printed.error;
+    std::string report;
+    EXPECT_TRUE(print_road::qpdfCheck(pdf, &report)) << report;
+
+    // At 144 dpi a pixel is 10 twips: the left edge at x 144 (0.35 mm is 2 pixels).
+    const QImage page(QString::fromStdString(print_road::renderPng(pdf, 1, 144, dir.toStdString() + "/dashed_box")));
+    ASSERT_FALSE(page.isNull());
+    const int top = drawn[1] / 10, bottom = (drawn[1] + drawn[3]) / 10, right = (1440 + drawn[2]) / 10;
+    const auto darkColumn = [&](int x) {
+        int dark = 0;
+        for (bool d : darkRun(page, top + 5, bottom - 5, x, false)) dark += d;
+        return dark;
+    };
+    EXPECT_GT(darkColumn(143) + darkColumn(144) + darkColumn(145), 0) << "no left edge one inch in";
+    EXPECT_EQ(darkColumn(139) + darkColumn(149), 0) << "the left edge lies elsewhere";
+    // Along the top edge: dark dashes and light gaps, several of each.
+    int dashes = 0, gaps = 0;
+    for (int y = top - 2; y <= top + 2; ++y) {
+        const std::vector<bool> run = darkRun(page, 144 + 10, right - 10, y, true);
+        if (std::count(run.begin(), run.end(), true) == 0) continue;
+        for (std::size_t i = 1; i < run.size(); ++i) {
+            dashes += run[i] && !run[i - 1];
+            gaps += !run[i] && run[i - 1];
+        }
+        break;
+    }
+    EXPECT_GE(dashes, 3);
+    EXPECT_GE(gaps, 3);
+}
+
+// A label form, 2 x 6 labels of 100 x 47.8 mm on A4, saved with the File command: the paper's
+// settings go to the engine before the write and one label's come back after it, and the runtime
+// reads the label sheet and prints on A4.
+TEST_F(PanelRoad, ALabelFormSavedWithItsSettingsPushedPrintsOnItsPaper) {
+    PaperAttributes& paper = s.g_lngPaperAttr;
+    paper.PaperSize = 9;
+    paper.PaperOrient = 1;
+    paper.PaperWidth = 11906;
+    paper.PaperHeight = 16838;
+    paper.DrawMarginX = paper.DrawMarginY = 283;
+    paper.DrawWidth = 11906 - 2 * 283;
+    paper.DrawHeight = 16838 - 2 * 283;
+    s.LabelPrint = 1;
+    s.LabelNo0 = 2;
+    s.LabelNo1 = 6;
+    s.LabelSize0 = 5669;  // 100 mm
+    s.LabelSize1 = 2710;  // 47.8 mm
+    s.LabelGap0 = s.LabelGap1 = 0;
+    // The canvas shows one label with its margins, as the label form was opened.
+    s.g_lngPageExtent = {5669 + 566, 2710 + 566};
+    s.g_lngDrawExtent = {5669, 2710};
+    s.g_lngSelX = {283, 283, 2000, 800};
+    BoxInfo r{};
+    ASSERT_EQ(GetBoxInfo(s, r), AttributeResult::Ok);
+    ASSERT_EQ(engine.boxPut(r, s.g_udtEffectInfo), 0);
+
+    ASSERT_TRUE(save(QStringLiteral("labels.tfm")));
+    EXPECT_TRUE(ports.messages.shown.empty());
+    EXPECT_EQ(s.g_lngPageExtent, (std::array<std::int32_t, 2>{5669 + 566, 2710 + 566}));
+    EXPECT_EQ(s.g_lngDrawExtent, (std::array<std::int32_t, 2>{5669, 2710}));
+    FormInfo inEngine;
+    ASSERT_EQ(engine.getFormInfo(inEngine), 0);
+    EXPECT_EQ(inEngine.labelLayout, 1);
+    EXPECT_EQ(inEngine.paperWidth, 11906) << "the form keeps its paper whatever the canvas shows";
+
+    const std::string pdf = (dir + QStringLiteral("/labels.pdf")).toStdString();
+    print_road::Options options;
+    options.longs = {12, 13, 14, 15, 16};
+    const print_road::Printed printed =
+        print_road::printForm(RPT_RPTC_PATH, s.g_strCurrentFile.toStdString(), pdf, dir.toStdString(), {}, options);
+    ASSERT_TRUE(printed.ok) << printed.error;
+    EXPECT_EQ(printed.longs.at(12), 1);
+    EXPECT_EQ(printed.longs.at(15), 2);
+    EXPECT_EQ(printed.longs.at(16), 6);
+    EXPECT_EQ(printed.longs.at(13), 1000);
+    EXPECT_EQ(printed.longs.at(14), 478);
+    std::string report;
+    EXPECT_TRUE(print_road::qpdfCheck(pdf, &report)) << report;
+    // A4 is 595.3 x 841.9 points; the runtime writes its media box in whole points.
+    const std::string info = toolOutput("pdfinfo '" + pdf + "'");
+    double width = 0, height = 0;
+    const std::size_t at = info.find("Page size:");
+    ASSERT_NE(at, std::string::npos) << info;
+    ASSERT_EQ(std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &width, &height), 2) << info;
+    EXPECT_NEAR(width, 595.3, 1.0) << info;
+    EXPECT_NEAR(height, 841.9, 1.0) << info;
+}
+#endif
