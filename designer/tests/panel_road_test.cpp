@@ -1,13 +1,15 @@
 // The property panel on the road, in the main window on the real engine: a box selected on the
 // canvas is read into the panel, restyled and moved through its rows, saved with the File command
 // and printed by the runtime; a label form is saved with its label settings pushed around the
-// write, and the runtime prints it on its paper.
+// write, and the runtime prints it on its paper; the panel's dialogs placed beside the canvas go by
+// the window's canvas frame.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include "designer/core/designer_state.h"
 #include "designer/core/drawing_attributes.h"
 #include "designer/core/file_commands.h"
+#include "designer/core/panels/dialog_dispatch.h"
 #include "designer/fakes/fake_ports.h"
 #include "designer/ui/main_window.h"
 #include "designer/ui/panels/property_panel.h"
@@ -233,5 +236,21 @@ TEST_F(PanelRoad, ALabelFormSavedWithItsSettingsPushedPrintsOnItsPaper) {
     ASSERT_EQ(std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &width, &height), 2) << info;
     EXPECT_NEAR(width, 595.3, 1.0) << info;
     EXPECT_NEAR(height, 841.9, 1.0) << info;
+}
+// A dialog the panel places beside the canvas opens at the last canvas click, counted from the
+// window's outer corner and the canvas frame's place in its client area (not where it showed itself).
+TEST_F(PanelRoad, ADialogPlacedBesideTheCanvasGoesByTheCanvasFrame) {
+    DialogPlacer* placer = window->sidePanels().propertyDialogs().placer;
+    ASSERT_NE(placer, nullptr);
+    s.g_lngClickX = 100 * tpp;
+    s.g_lngClickY = 50 * tpp;
+    const QPoint frame = window->canvasArea().pos();
+    placer->placeBesideCanvas(QStringLiteral("probeForm"));
+    QDialog dialog(window.get());
+    dialog.setObjectName(QStringLiteral("probeForm"));
+    dialog.resize(120, 80);
+    dialog.move(700, 500);
+    dialog.show();
+    EXPECT_EQ(dialog.frameGeometry().topLeft(), window->frameGeometry().topLeft() + frame + QPoint(100, 50));
 }
 #endif

@@ -164,6 +164,7 @@ void MainWindow::addSidePanels() {
     panelServices.propertyDialogs.messages = ports_.messages;
     panelServices.propertyDialogs.textPropertyCommand = [this] { modes_->mnuDispTextProp_Click(); };
     panelServices.propertyDialogs.showPaperInfo = [this] { dialogs_.open(QStringLiteral("PaperInfo")); };
+    panelServices.canvasFrame = [this] { return static_cast<const QWidget*>(canvasArea_); };
     sidePanels_ = new SidePanelColumn(state_, panelServices, client_);
     sidePanels_->setObjectName(QStringLiteral("SidePanelTitles"));
     for (QWidget* panel : {static_cast<QWidget*>(&sidePanels_->pagePanel()), static_cast<QWidget*>(&sidePanels_->fieldPanel()),

@@ -7,9 +7,7 @@
 namespace rpt::designer::ui {
 
 SidePanelColumn::SidePanelColumn(DesignerState& state, const SidePanelColumnServices& services, QWidget* parent)
-    : QSplitter(Qt::Vertical, parent), s_(state), titles_(state), placer_(state, *services.screen, this, [] {
-          return static_cast<const QWidget*>(nullptr);  // the canvas frame is the window's: the dialog keeps its place
-      }) {
+    : QSplitter(Qt::Vertical, parent), s_(state), titles_(state), placer_(state, *services.screen, this, services.canvasFrame) {
     setObjectName(QStringLiteral("SidePanels"));
     page_ = new PagePanel(s_, *services.screen, services.pages->TreeView1(), services.pages->VScrollPage(),
                           services.neighbours.textDialogs, titles_, this);

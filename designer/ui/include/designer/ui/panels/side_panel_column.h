@@ -40,6 +40,9 @@ struct SidePanelColumnServices {
     // The property dialogs: the registry and the window's commands; the column adds the placer,
     // and the panel's refresh and fill sample where these are left empty.
     PropertyDialogServices propertyDialogs{};
+    // The canvas frame the dialogs placed beside the canvas go by (the main window's); while it
+    // answers none, such a dialog keeps its own place.
+    std::function<const QWidget*()> canvasFrame{};
 };
 
 class SidePanelColumn final : public QSplitter {
