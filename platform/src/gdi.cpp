@@ -953,7 +953,8 @@ int stretchDIBits(Handle h, int x, int y, int width, int height, int srcX, int s
     const long long pw = dc->vector ? std::min<long long>(w, srcWidth) : w;
     const long long ph = dc->vector ? std::min<long long>(hgt, srcHeight) : hgt;
     if (pw > kMaxSide || ph > kMaxSide || pw * ph * 4 > kMaxBitmapBytes) return 0;
-    QImage piece = stretchImage(picture->copy(wanted), static_cast<int>(pw), static_cast<int>(ph), dc->stretchMode);
+    QImage piece = stretchImage(wanted == picture->rect() ? *picture : picture->copy(wanted), static_cast<int>(pw),
+                                static_cast<int>(ph), dc->stretchMode);
     if (width < 0 || height < 0) piece = piece.mirrored(width < 0, height < 0);
     QPainter* p = plainPainter(*dc);
     if (!p) return 0;

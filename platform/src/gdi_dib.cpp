@@ -86,25 +86,29 @@ std::optional<QImage> decodeDib(std::span<const std::uint8_t> dib) {
 
 QImage stretchImage(const QImage& source, int width, int height, int mode) {
     const int sw = source.width(), sh = source.height();
+    // Every target pixel is one source pixel: the picture as it is.
+    if (width == sw && height == sh) return source.convertToFormat(QImage::Format_RGB32);
+    const QImage rgb = source.convertToFormat(QImage::Format_RGB32);
     QImage out(width, height, QImage::Format_RGB32);
-    if (out.isNull()) return out;
+    if (out.isNull() || rgb.isNull()) return out;
     const bool combine = mode != kColorOnColor;
     for (int y = 0; y < height; ++y) {
         // The source rows this target row covers: at least one.
         const int y0 = static_cast<int>(std::int64_t{y} * sh / height);
         const int y1 = height >= sh ? y0 + 1 : std::max(y0 + 1, static_cast<int>((std::int64_t{y + 1} * sh + height - 1) / height));
+        const auto* nearest = reinterpret_cast<const QRgb*>(rgb.constScanLine(y0));
         auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < width; ++x) {
             const int x0 = static_cast<int>(std::int64_t{x} * sw / width);
             const int x1 = width >= sw ? x0 + 1 : std::max(x0 + 1, static_cast<int>((std::int64_t{x + 1} * sw + width - 1) / width));
             if (!combine || (x1 - x0 == 1 && y1 - y0 == 1)) {
-                dst[x] = source.pixel(x0, y0);
+                dst[x] = nearest[x0] | 0xFF000000u;
                 continue;
             }
             std::uint64_t sum[3] = {};
             QRgb andAll = 0xFFFFFFFF, orAll = 0xFF000000;
             for (int sy = y0; sy < y1; ++sy) {
-                const auto* src = reinterpret_cast<const QRgb*>(source.constScanLine(sy));
+                const auto* src = reinterpret_cast<const QRgb*>(rgb.constScanLine(sy));
                 for (int sx = x0; sx < x1; ++sx) {
                     sum[0] += qRed(src[sx]);
                     sum[1] += qGreen(src[sx]);

@@ -178,48 +178,81 @@ void SmoothPixel(int weight, std::span<std::uint8_t> out, std::span<const std::u
     for (int c = 0; c < 3; ++c) out[at + c] = static_cast<std::uint8_t>(sum[c] / count);
 }
 
+namespace {
+
+// For each pattern of inside (pure black) neighbours, bit i for kNeighbours[i]: the length of
+// their one cyclic run and the run's first position; length 0 when there is none, when all eight
+// are inside, or when they are broken up.
+struct NeighbourRun {
+    std::uint8_t length = 0, start = 0;
+};
+constexpr std::array<NeighbourRun, 256> neighbourRuns() {
+    std::array<NeighbourRun, 256> runs{};
+    for (int pattern = 0; pattern < 256; ++pattern) {
+        int n = 0, starts = 0, start = 0;
+        for (int i = 0; i < 8; ++i) {
+            const bool in = (pattern >> i) & 1, before = (pattern >> ((i + 7) % 8)) & 1;
+            n += in;
+            if (in && !before) start = i, ++starts;
+        }
+        if (n != 0 && n != 8 && starts == 1)
+            runs[static_cast<std::size_t>(pattern)] = {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(start)};
+    }
+    return runs;
+}
+constexpr std::array<NeighbourRun, 256> kNeighbourRuns = neighbourRuns();
+
+}  // namespace
+
 void SmoothMaskEdges(std::span<std::uint8_t> image, std::span<const std::uint8_t> mask, int width, int height) {
     if (!fits(image, width, height) || !fits(mask, width, height)) return;
     const std::int64_t row = dibRowBytes(width);
+    // The mask as one byte a pixel with a border of outside pixels, so that every pixel's eight
+    // neighbours are read without bounds tests.
+    const std::size_t paddedWidth = static_cast<std::size_t>(width) + 2;
+    std::vector<std::uint8_t> inside(paddedWidth * (static_cast<std::size_t>(height) + 2), 0);
+    bool anyInside = false, anyOutside = false;
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* to = &inside[(static_cast<std::size_t>(y) + 1) * paddedWidth + 1];
+        for (int x = 0; x < width; ++x) {
+            to[x] = isBlack(mask, y * row + x * 3) ? 1 : 0;
+            (to[x] ? anyInside : anyOutside) = true;
+        }
+    }
+    if (!anyInside || !anyOutside) return;
+    // The run of each outside pixel that has one (0 elsewhere), found once for both passes.
+    const std::ptrdiff_t pw = static_cast<std::ptrdiff_t>(paddedWidth);
+    const std::ptrdiff_t offsets[8] = {-pw - 1, -pw, -pw + 1, 1, pw + 1, pw, pw - 1, -1};
+    std::vector<NeighbourRun> runs(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* at = &inside[(static_cast<std::size_t>(y) + 1) * paddedWidth + 1];
+        for (int x = 0; x < width; ++x, ++at) {
+            if (*at) continue;
+            unsigned pattern = 0;
+            for (int i = 0; i < 8; ++i) pattern |= static_cast<unsigned>(at[offsets[i]]) << i;
+            if (pattern != 0) runs[static_cast<std::size_t>(y) * width + x] = kNeighbourRuns[pattern];
+        }
+    }
+
     const std::vector<std::uint8_t> source(image.begin(), image.begin() + row * height);
     std::vector<std::uint8_t> marked(static_cast<std::size_t>(width) * height, 0);
-    auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height; };
-
-    // The inside (pure black) neighbours of an outside pixel as one cyclic run: its first position
-    // and its length; length 0 when there is none or they are broken up.
-    auto run = [&](int x, int y, int& start) {
-        std::array<bool, 8> in{};
-        int n = 0;
-        for (int i = 0; i < 8; ++i) {
-            const int nx = x + kNeighbours[i][0], ny = y + kNeighbours[i][1];
-            in[i] = inside(nx, ny) && isBlack(mask, ny * row + nx * 3);
-            n += in[i];
-        }
-        if (n == 0 || n == 8) return 0;
-        int starts = 0;
-        for (int i = 0; i < 8; ++i)
-            if (in[i] && !in[(i + 7) % 8]) start = i, ++starts;
-        return starts == 1 ? n : 0;
-    };
-    auto outside = [&](int x, int y) { return !isBlack(mask, y * row + x * 3); };
-
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            int start = 0;
-            if (!outside(x, y) || run(x, y, start) != 4) continue;
+            if (runs[static_cast<std::size_t>(y) * width + x].length != 4) continue;
             marked[static_cast<std::size_t>(y) * width + x] = 1;
             SmoothPixel(2, image, source, x, y, width, height, row);
         }
     auto markedAt = [&](int x, int y, int position) {
         const int nx = x + kNeighbours[position][0], ny = y + kNeighbours[position][1];
-        return inside(nx, ny) && marked[static_cast<std::size_t>(ny) * width + nx] != 0;
+        return nx >= 0 && ny >= 0 && nx < width && ny < height && marked[static_cast<std::size_t>(ny) * width + nx] != 0;
     };
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            int start = 0;
-            if (!outside(x, y) || run(x, y, start) != 3) continue;
+            const NeighbourRun run = runs[static_cast<std::size_t>(y) * width + x];
+            if (run.length != 3) continue;
             // Runs centred on an edge neighbour (1, 3, 5) are corners; the others are straight
             // edges, smoothed only next to a pixel that the first pass blended.
+            const int start = run.start;
             const bool corner = start == 1 || start == 3 || start == 5;
             if (corner || markedAt(x, y, (start + 7) % 8) || markedAt(x, y, (start + 3) % 8))
                 SmoothPixel(4, image, source, x, y, width, height, row);

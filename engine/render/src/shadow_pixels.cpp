@@ -1,6 +1,7 @@
 // The per-pixel work of shadows: masks, the soft edge through a disk neighbourhood, the shear of
 // oblique shadows, trimming text images and the transparency blend.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -177,17 +178,22 @@ std::int64_t m_intfunCropImage(std::vector<u8>& image, int& width, int& height, 
 void m_subBlendPixels(std::span<const u8> a, std::span<u8> b, int width, int height, int transparency) {
     if (!fits(a, width, height) || !fits(b, width, height)) return;
     const int d = std::clamp(transparency, 0, 99) * 255 / 100;
+    // How far the background's lightness lifts the shadow, by background value: (255 - b) * d / 255.
+    std::array<int, 256> lift{};
+    for (int bv = 0; bv < 256; ++bv) lift[static_cast<std::size_t>(bv)] = (255 - bv) * d / 255;
     const i64 row = dibRowBytes(width);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const i64 at = y * row + i64{x} * 3;
-            if (white(a, at)) continue;
+    for (int y = 0; y < height; ++y) {
+        const u8* from = a.data() + y * row;
+        u8* to = b.data() + y * row;
+        for (int x = 0; x < width; ++x, from += 3, to += 3) {
+            if (from[0] == 255 && from[1] == 255 && from[2] == 255) continue;
             for (int k = 0; k < 3; ++k) {
-                const int bv = b[static_cast<std::size_t>(at + k)];
-                const int v = std::max(0, a[static_cast<std::size_t>(at + k)] - (255 - bv) * d / 255);
-                b[static_cast<std::size_t>(at + k)] = static_cast<u8>(std::min(bv, v));
+                const int bv = to[k];
+                const int v = std::max(0, from[k] - lift[static_cast<std::size_t>(bv)]);
+                to[k] = static_cast<u8>(std::min(bv, v));
             }
         }
+    }
 }
 
 }  // namespace rpt::engine::render
