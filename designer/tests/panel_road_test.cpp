@@ -253,4 +253,47 @@ TEST_F(PanelRoad, ADialogPlacedBesideTheCanvasGoesByTheCanvasFrame) {
     dialog.show();
     EXPECT_EQ(dialog.frameGeometry().topLeft(), window->frameGeometry().topLeft() + frame + QPoint(100, 50));
 }
+// The window's selection reader: a selected text or big object fills the text dialog through the
+// registry (once it registers), a fixed image names its file in the status bar's "formname" panel and a box
+// selected next names the form again.
+TEST_F(PanelRoad, TheWindowsReaderFillsTheTextDialogAndNamesTheFormOrImage) {
+    int textFills = 0;
+    window->dialogs().registerFiller(QStringLiteral("textForm"), [&textFills] { ++textFills; });
+    s.g_strCurrentFile = dir + QStringLiteral("/reader.tfm");
+    const auto selectOnly = [this] {
+        std::int32_t kind = 0;
+        EXPECT_EQ(engine.objectsSelectAll(kind), 1);
+        return kind;
+    };
+    const auto clearPage = [this] {
+        std::int32_t kind = 0;
+        engine.objectsSelectAll(kind);
+        engine.objectsDelete(0);
+    };
+
+    s.g_lngSelX = {1440, 1440, 2880, 720};
+    TextInfo text{};
+    ASSERT_EQ(GetTextInfo(s, text), AttributeResult::Ok);
+    ASSERT_EQ(engine.textPut(text, s.g_udtEffectInfo, QStringLiteral("見出し")), 0);
+    s.g_strObjectString.clear();
+    window->panelServices().ShowObjectProperties(selectOnly());
+    EXPECT_EQ(s.g_strObjectString, QStringLiteral("見出し"));
+    EXPECT_EQ(textFills, 1);
+    clearPage();
+
+    std::int32_t length = 0;
+    ASSERT_EQ(engine.bigPut({720, 720, 2880, 1440}, 1, 12, length, 0, QStringLiteral("\t2\t0\t/images/logo.png\t")), 0);
+    window->panelServices().ShowObjectProperties(selectOnly());
+    EXPECT_EQ(window->status().panel(QStringLiteral("formname"))->text(), QStringLiteral("/images/logo.png"));
+    EXPECT_EQ(textFills, 2) << "a big object's read fills the text dialog too";
+    clearPage();
+
+    s.g_lngSelX = {1440, 1440, 2880, 720};
+    BoxInfo box{};
+    ASSERT_EQ(GetBoxInfo(s, box), AttributeResult::Ok);
+    ASSERT_EQ(engine.boxPut(box, s.g_udtEffectInfo), 0);
+    window->panelServices().ShowObjectProperties(selectOnly());
+    EXPECT_EQ(window->status().panel(QStringLiteral("formname"))->text(), s.g_strCurrentFile);
+    EXPECT_EQ(textFills, 2) << "a box's read does not";
+}
 #endif
