@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "base/bytes.h"
 #include "base/fileio.h"
 #include "fixed_metrics.h"
 #include "form_builder.h"
+#include "gaiji_fixture.h"
 #include "pdf_words.h"
 #include "rendered_page.h"
 #include "report/drawtext.h"
@@ -235,14 +235,7 @@ TEST_F(GridDraw, OlderLayoutDrawsShiftJisRowsOnly) {
 }
 
 TEST_F(GridDraw, GaijiPictureInTheCellColour) {
-    // A 24-pixel glyph whose left half is drawn.
-    std::vector<std::uint8_t> file(6 + 2);
-    rpt::storeLE<std::int16_t>(file.data() + 2, 1);
-    rpt::storeLE<std::uint16_t>(file.data() + 4, 24);
-    rpt::storeLE<std::uint16_t>(file.data() + 6, 0xF040);
-    for (int r = 0; r < 24; ++r) file.insert(file.end(), {0x00, 0x0F, 0xFF, 0xFF});
-    std::ofstream(path("user.gai"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    writeHalfSetGaijiFile(path("user.gai"));
     constexpr int kRed = 0x0000FF;
     expectedDraw_ = -125;  // U+E001 is not in the file: drawn as text, which the embedded font lacks
     print({}, [&](RuntimeJob& job, int handle) {

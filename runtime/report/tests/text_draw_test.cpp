@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "base/bytes.h"
 #include "base/fileio.h"
 #include "model/fontinfo.h"
 #include "fixed_metrics.h"
 #include "form_builder.h"
+#include "gaiji_fixture.h"
 #include "pdf_words.h"
 #include "rendered_page.h"
 #include "report/drawtext.h"
@@ -242,14 +242,7 @@ TEST_F(TextDraw, DoubleUnderlineIsTwoLinesFourUnitsApart) {
 // A listed gaiji of a static text is drawn as its glyph picture, an "あ" cell large, in the text's
 // colour with white left transparent; an unlisted one goes to the text call as any character.
 TEST_F(TextDraw, ListedGaijiAreDrawnAsGlyphPicturesInTheTextColour) {
-    // A 24-pixel glyph whose left half is set.
-    std::vector<std::uint8_t> file(6 + 2);
-    rpt::storeLE<std::int16_t>(file.data() + 2, 1);
-    rpt::storeLE<std::uint16_t>(file.data() + 4, 24);
-    rpt::storeLE<std::uint16_t>(file.data() + 6, 0xF040);
-    for (int r = 0; r < 24; ++r) file.insert(file.end(), {0x00, 0x0F, 0xFF, 0xFF});
-    std::ofstream(path("user.gai"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    writeHalfSetGaijiFile(path("user.gai"));
     constexpr i32 kRed = 0x0000FF;
     FormBuilder b = form();
     const ObjectRef r = b.text(kInch, kInch, 3 * kInch, kInch, "A\xF0\x40" "B\xF0\x40\xF0\x41", 0, 100);
