@@ -257,6 +257,8 @@ void MainWindow::joinDialogs() {
     registerDialogOpeners(dialogs_, parts);
 }
 
+void MainWindow::setOutOfPaperColor(std::int32_t color) { paintOutOfPaper(canvasArea_->mainPanelWidget(), color); }
+
 void MainWindow::showCanvasMenu() {
     canvasMenu_->popup(CanvasMenuStateFor(state_.g_lngEditState), [this](CanvasMenuItem item) { runCanvasMenuItem(item); });
 }

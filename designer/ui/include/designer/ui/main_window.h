@@ -112,6 +112,10 @@ public:
     MainWindowGeometry& settingsGeometry() { return *settingsGeometry_; }
     DialogRegistry& dialogs() { return dialogs_; }
     CanvasMenuView& canvasMenu() { return *canvasMenu_; }
+    // The shell operations other parts of the window call (the start runs some of them).
+    ShellOperations& shell() { return *this; }
+    // The area around the paper (red in the low byte).
+    void setOutOfPaperColor(std::int32_t color);
     // Every menu and toolbar command goes through it.
     CommandDispatcher& commands() { return *commands_; }
     // Runs a canvas menu item as its choice in the menu does.
