@@ -4,6 +4,10 @@
 #include <QStringList>
 
 #include "designer/core/barcode_info.h"
+#include "designer/core/dialog_registry.h"
+#include "designer/core/panels/dialog_dispatch.h"
+#include "designer/fakes/fake_engine_api.h"
+#include "designer/fakes/fake_ports.h"
 #include "model/barcode_samples.h"
 
 using namespace rpt::designer;
@@ -218,4 +222,80 @@ TEST(BarcodeInfo, TheNewBoxTakesTheMeasuredWidthAlongTheBars) {
     box = {0, 0, 10, 10};
     SizeBarcodeSampleBox(a, 0, 0, box);
     EXPECT_EQ(box, (std::array<std::int32_t, 4>{0, 0, 567, 567}));
+}
+
+TEST(BarcodeInfo, ANewBarcodeIsMeasuredByTheEngineWithItsSampleData) {
+    FakeEngineApi engine;
+    engine.barcodeWidth = 1852;
+    engine.scriptResult("zevDrawBarcode", 1);
+    const BarcodeMeasurer measure = [&](const BarcodeAttributes& attr) { return MeasureBarcodeSample(engine, attr); };
+    BarcodeAttributes a;  // kind 1, bar height 100, widths 33..132, no gap, no check digit
+    std::array<std::int32_t, 4> box{40, 50, 0, 0};
+    const auto text = DrawBarcodeSample(a, QStringLiteral("JAN"), measure, box);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, QStringLiteral("JAN\t1\t0\t100\t33\t66\t99\t132\t33\t66\t99\t132\t0\t0\t\t"));
+    EXPECT_EQ(box, (std::array<std::int32_t, 4>{40, 50, 1852, 567}));
+    ASSERT_EQ(engine.calls().size(), 1u);
+    const auto& call = engine.calls()[0];
+    EXPECT_EQ(call.name, "zevDrawBarcode");
+    // Position 0, height 10 mm, no gap, kind 1, no check digit, rotation 0, measured (flag 0).
+    EXPECT_EQ(call.numbers, (std::vector<std::int32_t>{0, 0, 0, 1000, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(call.bytes, (std::vector<QByteArray>{"33,66,99,132,33,66,99,132", rpt::model::barcodeSampleData(1)}));
+
+    // Kind 10 is measured and written as QR; a failed measurement of a linear kind keeps the box.
+    a.Kind = kBarcodeOldQr;
+    box = {0, 0, 10, 10};
+    ASSERT_TRUE(DrawBarcodeSample(a, QString(), measure, box));
+    EXPECT_EQ(engine.calls().back().numbers[5], kBarcodeQr);
+    EXPECT_EQ(box, (std::array<std::int32_t, 4>{0, 0, 567, 567}));
+    a.Kind = kBarcodeCode39;
+    engine.scriptResult("zevDrawBarcode", -65);
+    box = {0, 0, 300, 400};
+    ASSERT_TRUE(DrawBarcodeSample(a, QString(), measure, box));
+    EXPECT_EQ(box, (std::array<std::int32_t, 4>{0, 0, 300, 400}));
+    // Without a measurer a linear kind keeps its box; attributes that cannot be written are not
+    // measured.
+    box = {0, 0, 300, 400};
+    ASSERT_TRUE(DrawBarcodeSample(a, QString(), {}, box));
+    EXPECT_EQ(box, (std::array<std::int32_t, 4>{0, 0, 300, 400}));
+    a.Kind = 15;
+    const std::size_t calls = engine.calls().size();
+    EXPECT_FALSE(DrawBarcodeSample(a, QString(), measure, box));
+    EXPECT_EQ(engine.calls().size(), calls);
+}
+
+TEST(BarcodeInfo, TheStringReachesTheBarcodeDialogByNameOrItsMessage) {
+    DialogRegistry registry;
+    RecordingMessages messages;
+    BarFormRequest seen;
+    BarcodeAttributes attr;
+    BarcodeSource source;
+    BarFormRequest request;
+    registry.registerOpener(kBarcodeFormName, [&] { seen = request; });
+
+    // Kind 10 opens as QR with mask 8 as "自動" (list 0), placed by its right and top edges.
+    EXPECT_TRUE(SetBarFormValues(QStringLiteral("QR\t10\t2\t5\t8\t300\tabc\t0\t"), 9000, 1200, attr, source, request,
+                                 &messages, registry));
+    EXPECT_EQ(seen.values.OptionBar, kBarcodeQr);
+    EXPECT_EQ(seen.values.cmbQrMask, 0);
+    EXPECT_EQ(seen.values.HScrollQRSize, 300);
+    EXPECT_EQ(seen.right, 9000);
+    EXPECT_EQ(seen.top, 1200);
+    EXPECT_EQ(source.g_strFieldName, QStringLiteral("QR"));
+    EXPECT_TRUE(messages.shown.empty());
+
+    // A bar height of 2.0 mm: the message, and the dialog is not asked for.
+    seen = {};
+    EXPECT_FALSE(SetBarFormValues(QStringLiteral("B\t1\t0\t20\t33\t66\t99\t132\t33\t66\t99\t132\t0\t0\t\t"), 0, 0, attr,
+                                  source, request, &messages, registry));
+    EXPECT_EQ(seen.values.OptionBar, 1);  // untouched default
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0], (MessageRequest{QStringLiteral("ﾊﾞｰｺｰﾄﾞのﾌﾟﾛﾊﾟﾃｨが不正です。"), QStringLiteral("TamberReportRev20"),
+                                                 MessageIcon::Critical, MessageButtons::Ok}));
+
+    // Without a registered dialog the request stays on record.
+    DialogRegistry empty;
+    EXPECT_TRUE(SetBarFormValues(QStringLiteral("QR\t11\t2\t5\t8\t300\tabc\t0\t"), 0, 0, attr, source, request,
+                                 &messages, empty));
+    EXPECT_EQ(empty.unhandled(), QStringList{QStringLiteral("open barForm")});
 }

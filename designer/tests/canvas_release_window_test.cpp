@@ -1,11 +1,13 @@
 // The release joined into the main window, offscreen on the real engine: gestures on the window's
 // drawing surface, with the tools armed from the toolbar, create and select objects that the engine
-// holds and its form file keeps, and a text click opens the window's in-place entry.
+// holds and its form file keeps, a text click opens the window's in-place entry, and a barcode
+// takes the size the engine measures and prints its field's data.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTest>
 
+#include "designer/core/barcode_info.h"
 #include "designer/core/designer_state.h"
 #include "designer/core/drawing_attributes.h"
 #include "designer/fakes/fake_ports.h"
@@ -13,6 +15,8 @@
 #include "engine/zev_objects.h"
 #include "engine_forms.h"
 #include "linked_engine_api.h"
+#include "barcode_read.h"
+#include "print_road.h"
 #include "python_cp932.h"
 #include "test_paths.h"
 
@@ -167,4 +171,35 @@ TEST_F(ReleaseInWindow, ATextToolClickOpensTheInPlaceEntry) {
     char stored[64] = {};
     ASSERT_EQ(zevTextGetString(engine.handle(), stored, 0), 0);
     EXPECT_EQ(QByteArray(stored), pythonCp932(typed));
+}
+
+// A click with the barcode tool: an EAN-13 of the engine's measured size at the click, its field
+// named by the window; its dialog is asked for by name. Saved and printed with data on that field,
+// the printed symbol reads as the data with its check digit.
+TEST_F(ReleaseInWindow, ABarcodeClickMakesAMeasuredBarcodeThatPrintsItsFieldData) {
+    tools.userClick(QStringLiteral("ID_Barcode"));
+    ASSERT_EQ(s.g_lngEditState, 110);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(100, 80));
+    EXPECT_EQ(s.g_lngEditState, 112);
+    const BarcodeMeasure measured = MeasureBarcodeSample(engine, s.g_lngBarcodeAttr);
+    ASSERT_GT(measured.result, 0);
+    ASSERT_GT(measured.width, 0);
+    EXPECT_EQ(s.g_lngSelX, (Box{formX(100), formY(80), measured.width, 567}));  // bars 10 mm high
+    EXPECT_TRUE(window->dialogs().unhandled().contains(QStringLiteral("fill barForm")));
+
+    const std::optional<QStringList> names = engine.fieldNamesSorted();
+    ASSERT_TRUE(names);
+    ASSERT_EQ(names->size(), 1);
+    const QString path = testRoot() + QStringLiteral("/release_window_barcode.tfm");
+    ASSERT_EQ(engine.formFileWrite(path), 0);
+
+    print_road::Options options;
+    options.barcodes = {{{names->front().toStdString(), "490123456789"}}};
+    const std::string pdf = testRootStd() + "/release_window_barcode.pdf";
+    const print_road::Printed printed = print_road::printForm(RPT_RPTC_PATH, path.toStdString(), pdf, testRootStd(), {}, options);
+    ASSERT_TRUE(printed.ok) << printed.error;
+    EXPECT_PDF_VALID(pdf);
+    const std::string png = print_road::renderPng(pdf, 1, 300, testRootStd() + "/release_window_barcode");
+    expectBarcodeReads(png, "EAN-13:4901234567894", nullptr, "");
+    std::remove(png.c_str());
 }

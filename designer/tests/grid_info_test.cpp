@@ -11,6 +11,8 @@
 #include "designer/core/ansi_text.h"
 #include "designer/core/designer_state.h"
 #include "designer/core/grid_info.h"
+#include "designer/fakes/fake_engine_api.h"
+#include "designer/fakes/fake_ports.h"
 
 using namespace rpt::designer;
 
@@ -350,4 +352,40 @@ TEST(GridInfo, TheEngineReadsTheWrittenStringAlike) {
             EXPECT_EQ(c.margin, a.ColLineFeed[k]);
         }
     }
+}
+
+TEST(GridInfo, UpdateGridInfoReplacesTheSelectedGridWithTheNewString) {
+    DragFixture f(0, 1);
+    f.s.g_lngFieldNo = 4;
+    f.s.g_lngTextAttr = currentText();
+    f.s.g_lngForeColor.ForeColor = 0x112233;
+    f.s.g_lngForeColor.BackColor = 0x445566;
+    FakeEngineApi engine;
+    RecordingMessages messages;
+    // The right edge grows by 600: only the last column takes it.
+    f.s.g_lngSelX[2] = 3600;
+    ASSERT_TRUE(UpdateGridInfo(f.s, engine, &messages, f.text, {12, 0, 3000, 2400, 3000, 0, 3600, 0}, f.g));
+    EXPECT_EQ(f.g.g_lngGridAttr.ColWidth, (std::vector<std::int32_t>{1000, 800, 1800}));
+    const QString written = *GridInfoToString(f.s.g_lngSelX, f.g);
+    const QByteArray bytes = toCp932Lossless(written).value();
+    EXPECT_EQ(f.s.g_strGridInfo, written);
+    ASSERT_EQ(engine.calls().size(), 1u);
+    EXPECT_EQ(engine.calls()[0].name, "zevGridChangeInfo2");
+    EXPECT_EQ(f.s.g_lngTextLength, bytes.size());  // the Japanese names count two bytes each
+    EXPECT_EQ(engine.calls()[0].numbers,
+              (std::vector<std::int32_t>{engine.handle(), 1000, 2000, 3600, 2400, static_cast<std::int32_t>(bytes.size()), 4,
+                                         131, 1, 1, -1, 105, 80, 0x112233, 0x445566}));
+    // The string's final TAB is sent with it.
+    ASSERT_TRUE(bytes.endsWith('\t'));
+    EXPECT_EQ(engine.calls()[0].bytes, std::vector<QByteArray>{bytes});
+    EXPECT_TRUE(messages.shown.empty());
+
+    // An unreadable string: the message, nothing sent.
+    engine.clearCalls();
+    EXPECT_FALSE(UpdateGridInfo(f.s, engine, &messages, QStringLiteral("G\t0\t"), {12, 0, 3000, 2400}, f.g));
+    EXPECT_TRUE(engine.calls().empty());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0], (MessageRequest{QStringLiteral("グリッド情報の更新に失敗しました。"),
+                                                 QStringLiteral("TamberReportRev20"), MessageIcon::Critical,
+                                                 MessageButtons::Ok}));
 }

@@ -33,6 +33,7 @@ struct Options {
     std::string fontConfig = "DEFAULT,fixed.fmi,IPAGothic,ipag.ttf\n";
     std::map<int, std::string> strings;
     std::vector<GridRow> gridRows;
+    std::vector<std::map<std::string, std::string>> barcodes;  // tbSetFieldBarcode data by page, as fields
     std::vector<int> longs;  // tbGetLong items read once page 1 is set
 };
 
@@ -79,6 +80,7 @@ inline Printed printForm(const std::string& rptcPath, const std::string& form, c
     auto startDoc = reinterpret_cast<int (*)(int, const char*)>(sym("tbStartDoc"));
     auto setText = reinterpret_cast<int (*)(int, const char*, const char*)>(sym("tbSetFieldText"));
     auto setGrid = reinterpret_cast<int (*)(int, const char*, int, const char*)>(sym("tbSetFieldGrid"));
+    auto setBarcode = reinterpret_cast<int (*)(int, const char*, const char*, char*)>(sym("tbSetFieldBarcode"));
     auto draw = reinterpret_cast<int (*)(int, int)>(sym("tbDrawForm"));
     auto endPage = reinterpret_cast<int (*)(int)>(sym("tbEndPage"));
     auto endDoc = reinterpret_cast<int (*)(int)>(sym("tbEndDoc"));
@@ -87,8 +89,8 @@ inline Printed printForm(const std::string& rptcPath, const std::string& form, c
     auto fail = [&](const std::string& what, int code) {
         if (out.error.empty()) out.error = what + " " + std::to_string(code);
     };
-    if (!(create && setForm && setString && startDoc && setText && setGrid && draw && endPage && endDoc && close &&
-          getLong)) {
+    if (!(create && setForm && setString && startDoc && setText && setGrid && setBarcode && draw && endPage && endDoc &&
+          close && getLong)) {
         out.error = "the runtime library lacks a function of the print road";
         ::dlclose(lib);
         return out;
@@ -115,6 +117,12 @@ inline Printed printForm(const std::string& rptcPath, const std::string& form, c
         if (static_cast<std::size_t>(page - 1) < fields.size())
             for (const auto& [name, value] : fields[static_cast<std::size_t>(page - 1)])
                 if (int r = setText(job, name.c_str(), value.c_str())) fail("tbSetFieldText " + name, r);
+        if (static_cast<std::size_t>(page - 1) < options.barcodes.size())
+            for (const auto& [name, data] : options.barcodes[static_cast<std::size_t>(page - 1)]) {
+                std::vector<char> shown(8192);  // the data as printed under the bars, with its checks
+                if (int r = setBarcode(job, name.c_str(), data.c_str(), shown.data()))
+                    fail("tbSetFieldBarcode " + name, r);
+            }
         for (const GridRow& g : options.gridRows)
             if (g.page == page)
                 if (int r = setGrid(job, g.grid.c_str(), g.row, g.text.c_str())) fail("tbSetFieldGrid " + g.grid, r);

@@ -4,6 +4,7 @@
 #include "designer/core/dirty_rect.h"
 #include "designer/core/drawing_attributes.h"
 #include "designer/core/engine_api.h"
+#include "designer/core/grid_info.h"
 #include "designer/core/numbers.h"
 #include "designer/core/undo_protocol.h"
 
@@ -61,26 +62,9 @@ QString DataFieldInfoString(const DesignerState& s) {
 
 std::int32_t ChangeSelectedObject(DesignerState& s, EngineApi& engine, std::int32_t objectClass) {
     const auto& box = s.g_lngSelX;
-    const TextAttributes& t = s.g_lngTextAttr;
     switch (objectClass) {
-    case kClassGrid: {
-        GridValues g;
-        g.x = box[0];
-        g.y = box[1];
-        g.width = box[2];
-        g.height = box[3];
-        g.textLength = s.g_lngTextLength;
-        g.fieldNumber = s.g_lngFieldNo;
-        g.charPitch = t.CharPitch;
-        g.bold = t.FontBold;
-        g.italic = t.FontItalic;
-        g.fontNumber = -1;  // the grid keeps the fonts of its columns
-        g.fontSize = t.FontSize;
-        g.widthRatio = t.YokoBai;
-        g.textColor = s.g_lngForeColor.ForeColor;
-        g.backColor = s.g_lngForeColor.BackColor;
-        return engine.gridChange(g);
-    }
+    case kClassGrid:
+        return engine.gridChange(SelectedGridValues(s));
     case kClassBarcode: case kClassImage: case kClassChart:
         return engine.bigChange({box[0], box[1], box[2], box[3]}, s.g_lngBigFixed, s.g_lngBigType, s.g_lngTextLength,
                                 s.g_lngFieldNo);

@@ -3,9 +3,14 @@
 
 #include <initializer_list>
 
+#include "designer/core/dialog_registry.h"
+#include "designer/core/engine_api.h"
 #include "designer/core/numbers.h"
+#include "designer/core/panels/dialog_dispatch.h"
+#include "designer/core/ports.h"
 #include "designer/core/units.h"
 #include "info_items.h"
+#include "model/barcode_samples.h"
 
 namespace rpt::designer {
 
@@ -211,6 +216,41 @@ void SizeBarcodeSampleBox(const BarcodeAttributes& attr, int measureResult, std:
     const bool upright = attr.Direction == 1 || attr.Direction == 3;
     box[upright ? 3 : 2] = measuredWidth;
     box[upright ? 2 : 3] = across;
+}
+
+BarcodeMeasure MeasureBarcodeSample(EngineApi& engine, const BarcodeAttributes& attr) {
+    BarcodeMeasure m;
+    const std::int32_t kind = normalizedKind(attr.Kind);
+    const char* sample = model::barcodeSampleData(kind);
+    if (!sample) return m;
+    constexpr std::int32_t kMeasureOnly = 0;
+    m.result = engine.drawBarcode(0, 0, BarcodeSampleHeight(attr), BarcodeSampleOptions(attr), attr.CharGap, kind,
+                                  attr.CheckDigit, attr.Direction, QString::fromLatin1(sample), m.width, kMeasureOnly);
+    return m;
+}
+
+std::optional<QString> DrawBarcodeSample(const BarcodeAttributes& attr, const QString& fieldName,
+                                         const BarcodeMeasurer& measure, std::array<std::int32_t, 4>& box) {
+    // A new barcode takes its data from a field it does not have yet: the data item stays empty.
+    std::optional<QString> text = BarcodeInfoToString(attr, BarcodeSource{fieldName, 0, QString()});
+    if (!text) return std::nullopt;
+    const BarcodeMeasure m = measure ? measure(attr) : BarcodeMeasure{};
+    SizeBarcodeSampleBox(attr, m.result, m.width, box);
+    return text;
+}
+
+bool SetBarFormValues(const QString& text, std::int32_t right, std::int32_t top, BarcodeAttributes& attr,
+                      BarcodeSource& source, BarFormRequest& request, MessagesPort* messages, DialogRegistry& registry) {
+    if (!LoadBarFormValues(text, attr, source, request.values)) {
+        if (messages)
+            messages->show({QString::fromUtf16(kBarcodeInvalidMessage), kMessageTitle, MessageIcon::Critical,
+                            MessageButtons::Ok});
+        return false;
+    }
+    request.right = right;
+    request.top = top;
+    registry.open(kBarcodeFormName);
+    return true;
 }
 
 }  // namespace rpt::designer

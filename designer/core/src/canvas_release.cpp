@@ -17,7 +17,6 @@
 #include "designer/core/rubber_bands.h"
 #include "designer/core/ui_helpers.h"
 #include "designer/core/view_geometry.h"
-#include "model/barcode_samples.h"
 #include "model/records.h"
 
 namespace rpt::designer {
@@ -71,16 +70,6 @@ GraphAttributes currentGraphAttributes(const DesignerState& s) {
 }
 
 }  // namespace
-
-BarcodeMeasure MeasureBarcodeSample(EngineApi& engine, const BarcodeAttributes& attr) {
-    BarcodeMeasure m;
-    const char* sample = model::barcodeSampleData(attr.Kind);
-    if (!sample) return m;
-    constexpr std::int32_t kMeasureOnly = 0;
-    m.result = engine.drawBarcode(0, 0, BarcodeSampleHeight(attr), BarcodeSampleOptions(attr), attr.CharGap, attr.Kind,
-                                  attr.CheckDigit, attr.Direction, QString::fromLatin1(sample), m.width, kMeasureOnly);
-    return m;
-}
 
 CanvasRelease::CanvasRelease(DesignerState& state, EngineApi& engine, CanvasReleaseServices services)
     : s_(state), engine_(engine), services_(std::move(services)) {}
@@ -393,12 +382,7 @@ QString CanvasRelease::bigObjectInfo(std::int32_t kind) {
     const QString tab = QStringLiteral("\t");
     switch (kind) {
     case model::kBigBarcode: {
-        const BarcodeSource source{s_.g_strFieldName, 0, QString()};
-        const auto text = BarcodeInfoToString(s_.g_lngBarcodeAttr, source);
-        if (services_.measureBarcode) {
-            const BarcodeMeasure m = services_.measureBarcode(s_.g_lngBarcodeAttr);
-            SizeBarcodeSampleBox(s_.g_lngBarcodeAttr, m.result, m.width, s_.g_lngSelX);
-        }
+        const auto text = DrawBarcodeSample(s_.g_lngBarcodeAttr, s_.g_strFieldName, services_.measureBarcode, s_.g_lngSelX);
         addSelectionToDirty();
         s_.g_strBarcodeInfo = text.value_or(QString());
         return s_.g_strBarcodeInfo;

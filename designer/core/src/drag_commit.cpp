@@ -2,7 +2,6 @@
 // object's new box (or the group's or area's), sent through the kind's change as one undo step.
 #include <cstdlib>
 
-#include "designer/core/ansi_text.h"
 #include "designer/core/attribute_setter.h"
 #include "designer/core/canvas_pointer.h"
 #include "designer/core/canvas_release.h"
@@ -248,20 +247,7 @@ void CanvasRelease::commitGrid() {
     const GridDrag drag{hit,           s_.g_lngGridBorder, s_.g_lngGridOldWidth, s_.g_lngGridOldHeight,
                         s_.g_lngGridDownX, s_.g_lngGridDownY, s_.g_lngBandX2,     s_.g_lngBandY2};
     GridInfo info;
-    const auto text = UpdateGridColumns(s_, s_.g_strGridInfo, drag, info);
-    if (!text) {
-        if (services_.messages)
-            services_.messages->show({QString::fromUtf16(kGridUpdateFailedMessage), kMessageTitle,
-                                      MessageIcon::Critical, MessageButtons::Ok});
-        return;
-    }
-    s_.g_strGridInfo = *text;
-    const TextAttributes& t = s_.g_lngTextAttr;
-    GridValues v{sel[0],      sel[1],     sel[2],       sel[3], 0,          s_.g_lngFieldNo,
-                 t.CharPitch, t.FontBold, t.FontItalic, -1,     t.FontSize, t.YokoBai,
-                 s_.g_lngForeColor.ForeColor, s_.g_lngForeColor.BackColor};
-    engine_.gridChange2(v, TrimBlanks(*text));
-    s_.g_lngTextLength = v.textLength;
+    UpdateGridInfo(s_, engine_, services_.messages, s_.g_strGridInfo, drag, info);
 }
 
 }  // namespace rpt::designer

@@ -6,6 +6,7 @@
 #include "designer/core/ansi_text.h"
 #include "designer/core/designer_state.h"
 #include "designer/core/numbers.h"
+#include "designer/core/ports.h"
 #include "designer/core/view_geometry.h"
 #include "info_items.h"
 
@@ -224,6 +225,46 @@ std::optional<QString> UpdateGridColumns(DesignerState& s, const QString& text, 
     if (out && sizeBefore) *sizeBefore = w[beforeColumn];
     if (out && sizeAfter) *sizeAfter = w[afterColumn];
     return out;
+}
+
+GridValues SelectedGridValues(const DesignerState& s) {
+    const auto& box = s.g_lngSelX;
+    const TextAttributes& t = s.g_lngTextAttr;
+    GridValues g;
+    g.x = box[0];
+    g.y = box[1];
+    g.width = box[2];
+    g.height = box[3];
+    g.textLength = s.g_lngTextLength;
+    g.fieldNumber = s.g_lngFieldNo;
+    g.charPitch = t.CharPitch;
+    g.bold = t.FontBold;
+    g.italic = t.FontItalic;
+    g.fontNumber = -1;  // the grid keeps the fonts of its columns
+    g.fontSize = t.FontSize;
+    g.widthRatio = t.YokoBai;
+    g.textColor = s.g_lngForeColor.ForeColor;
+    g.backColor = s.g_lngForeColor.BackColor;
+    return g;
+}
+
+bool UpdateGridInfo(DesignerState& s, EngineApi& engine, MessagesPort* messages, const QString& text,
+                    const GridDrag& drag, GridInfo& info) {
+    const std::optional<QString> updated = UpdateGridColumns(s, text, drag, info);
+    if (!updated) {
+        if (messages)
+            messages->show({QString::fromUtf16(kGridUpdateFailedMessage), kMessageTitle, MessageIcon::Critical,
+                            MessageButtons::Ok});
+        return false;
+    }
+    s.g_strGridInfo = *updated;
+    // Blanks only: the TAB that ends the last item belongs to the string. The length sent is the
+    // byte count of the CP932 form that goes with it.
+    GridValues values = SelectedGridValues(s);
+    const std::int32_t result = engine.gridChange2(values, TrimBlanks(*updated));
+    if (result == EngineApi::kNotSent) return false;
+    s.g_lngTextLength = values.textLength;
+    return true;
 }
 
 }  // namespace rpt::designer

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include <QString>
@@ -11,6 +12,10 @@
 #include "designer/core/designer_settings.h"
 
 namespace rpt::designer {
+
+class DialogRegistry;
+class EngineApi;
+class MessagesPort;
 
 // Barcode kinds the dialog offers; 10 is an earlier QR kind, read and written as 11.
 enum BarcodeType : std::int32_t {
@@ -87,5 +92,36 @@ std::int32_t BarcodeSampleHeight(const BarcodeAttributes& attr);
 // or less, or a width of 0) keeps the box's size: a barcode of width 0 could not be seen or picked.
 void SizeBarcodeSampleBox(const BarcodeAttributes& attr, int measureResult, std::int32_t measuredWidth,
                           std::array<std::int32_t, 4>& box);
+
+// What the barcode drawer measured: its result (above 0 when it drew) and the width in twips.
+struct BarcodeMeasure {
+    std::int32_t result = 0, width = 0;
+};
+using BarcodeMeasurer = std::function<BarcodeMeasure(const BarcodeAttributes&)>;
+
+// Measures a barcode of the attributes with its kind's sample data through the engine's drawer,
+// at 100 % and 300 dpi without drawing; kind 10 as QR. A kind without sample data measures nothing.
+BarcodeMeasure MeasureBarcodeSample(EngineApi& engine, const BarcodeAttributes& attr);
+
+// DrawBarcodeSample: the string of a new barcode of the attributes (data from the field, the data
+// item empty) and its box (x, y, width, height in twips) sized by SizeBarcodeSampleBox from what
+// `measure` reports; without a measurer a linear kind keeps the box. nullopt, nothing measured and
+// the box unchanged, when the attributes cannot be written.
+std::optional<QString> DrawBarcodeSample(const BarcodeAttributes& attr, const QString& fieldName,
+                                         const BarcodeMeasurer& measure, std::array<std::int32_t, 4>& box);
+
+// What the barcode dialog's opener shows: the values and where to place it (right and top in
+// screen twips; both 0 keeps the dialog's own place).
+struct BarFormRequest {
+    BarFormValues values;
+    std::int32_t right = 0, top = 0;
+};
+
+// SetBarFormValues: reads `text` into the attributes, the field name and the request's values, then
+// opens the barcode dialog ("barForm") through the registry; it returns when the dialog has closed.
+// A string the dialog cannot show gives kBarcodeInvalidMessage (error icon) and opens nothing. True
+// when the dialog was asked to open.
+bool SetBarFormValues(const QString& text, std::int32_t right, std::int32_t top, BarcodeAttributes& attr,
+                      BarcodeSource& source, BarFormRequest& request, MessagesPort* messages, DialogRegistry& registry);
 
 }  // namespace rpt::designer

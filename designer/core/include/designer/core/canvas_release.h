@@ -14,6 +14,7 @@
 
 #include <QString>
 
+#include "designer/core/barcode_info.h"
 #include "designer/core/panels/dialog_dispatch.h"  // the dialogs' names, kGridSizeMessage
 #include "designer/core/ports.h"
 
@@ -23,21 +24,11 @@ struct DesignerState;
 class EngineApi;
 class SidePanelServices;
 class DialogRegistry;
-struct BarcodeAttributes;
 
 inline const QString kMouseUpError = QStringLiteral("MouseUpError ");
 
 // The default size of a new text, data field, grid, barcode, image or chart before snapping.
 inline constexpr std::int32_t kNewObjectWidth = 2880, kNewObjectHeight = 1440;
-
-// What the barcode drawer measured for a new barcode: its result and the drawn width in twips.
-struct BarcodeMeasure {
-    std::int32_t result = 0, width = 0;
-};
-
-// Measures a barcode of the attributes with its kind's sample data through the engine's drawer,
-// at 100 % and 300 dpi without drawing (a kind without sample data measures nothing).
-BarcodeMeasure MeasureBarcodeSample(EngineApi& engine, const BarcodeAttributes& attr);
 
 // What the release calls of the rest of the designer. A missing service skips its step.
 struct CanvasReleaseServices {
@@ -68,7 +59,7 @@ struct CanvasReleaseServices {
     // Moves the named dialog beside the last click on the canvas (g_lngClickX, g_lngClickY).
     std::function<void(const QString&)> placeDialogBesideCanvas;
     // Measures a barcode of the attributes drawn with its kind's sample data (100 %, 300 dpi).
-    std::function<BarcodeMeasure(const BarcodeAttributes&)> measureBarcode;
+    BarcodeMeasurer measureBarcode;
 };
 
 class CanvasRelease {

@@ -11,10 +11,12 @@
 #include <QString>
 
 #include "designer/core/drawing_attributes.h"
+#include "designer/core/engine_api.h"
 
 namespace rpt::designer {
 
 struct DesignerState;
+class MessagesPort;
 
 // The grid dialog's column range; a stored count outside it is refused before anything is sized.
 inline constexpr std::int32_t kGridMinColumns = 1;
@@ -94,5 +96,17 @@ inline constexpr char16_t kGridUpdateFailedMessage[] = u"グリッド情報の�
 // sizes before and after of `s` and writes the string; the last-column rule absorbs the rest, so a
 // corner drag changes only the last column. nullopt when the string cannot be read or written.
 std::optional<QString> UpdateGridColumns(DesignerState& s, const QString& text, const GridDrag& drag, GridInfo& info);
+
+// The selected grid's box (g_lngSelX), text length, field number and current text attributes and
+// colours as the grid change exports take them; the grid keeps the fonts of its columns.
+GridValues SelectedGridValues(const DesignerState& s);
+
+// UpdateGridInfo: UpdateGridColumns, then g_strGridInfo := the new string and the selected grid's
+// record replaced with it in one undo step, its length (g_lngTextLength) that of the string's CP932
+// form without surrounding blanks. A string that cannot be read or written shows
+// kGridUpdateFailedMessage (error icon) and sends nothing; false then, and also when the string has
+// no CP932 form (the engine is not asked). The engine's own result is not looked at.
+bool UpdateGridInfo(DesignerState& s, EngineApi& engine, MessagesPort* messages, const QString& text,
+                    const GridDrag& drag, GridInfo& info);
 
 }  // namespace rpt::designer

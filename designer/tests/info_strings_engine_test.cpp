@@ -1,0 +1,139 @@
+// The grid and barcode info strings on the real engine: a resized grid's record carries the
+// rewritten string and its byte length, and barcodes written by the designer, sized by the engine's
+// measuring and printed by the runtime with their field data, read back with the barcode readers.
+#include <gtest/gtest.h>
+
+#include "designer/core/ansi_text.h"
+#include "designer/core/barcode_info.h"
+#include "designer/core/designer_state.h"
+#include "designer/core/grid_info.h"
+#include "designer/fakes/fake_ports.h"
+#include "barcode_read.h"
+#include "print_road.h"
+#include "test_paths.h"
+#include "engine/zev_objects.h"
+#include "engine_forms.h"
+#include "linked_engine_api.h"
+#include "model/barcode_samples.h"
+
+using namespace rpt::designer;
+
+TEST(InfoStringsOnEngine, AResizedGridCarriesItsRewrittenStringAndLength) {
+    LinkedEngineApi engine;
+    ASSERT_TRUE(startA4Engine(engine));
+    DesignerState s;
+    s.g_lngSelX = {1000, 2000, 3000, 600};
+    GridInfo info;
+    info.g_strFieldName = QStringLiteral("明細");
+    const auto text = MakeDefaultGridInfo(s.g_lngSelX, s.g_lngTextAttr, info);
+    ASSERT_TRUE(text);
+    info.g_lngGridAttr.ColName = {QStringLiteral("品名"), QStringLiteral("金額")};
+    const auto named = GridInfoToString(s.g_lngSelX, info);
+    const QByteArray bytes = toCp932Lossless(*named).value();
+    ASSERT_EQ(zevGridPutInfo(engine.handle(), 1000, 2000, 3000, 600, static_cast<std::int32_t>(bytes.size()), 1, 128, 0, 0,
+                             -1, 100, 100, 0, 0xFFFFFF, bytes.constData()),
+              0);
+    std::int32_t kind = 0;
+    ASSERT_EQ(engine.objectsSelect(kind, {0, 1500, 8000, 1500}), 1);
+
+    // The right edge dragged 600 twips further: the last column takes it.
+    s.g_lngSelX[2] = 3600;
+    s.g_lngFieldNo = 1;
+    RecordingMessages messages;
+    ASSERT_TRUE(UpdateGridInfo(s, engine, &messages, *named, {12, 0, 3000, 600, 4000, 2300, 4600, 2300}, info));
+    EXPECT_EQ(info.g_lngGridAttr.ColWidth, (std::vector<std::int32_t>{1500, 2100}));
+
+    const QByteArray expected = toCp932Lossless(*GridInfoToString(s.g_lngSelX, info)).value();
+    std::int32_t x = 0, y = 0, w = 0, h = 0, length = 0, field = 0, pitch = 0, bold = 0, italic = 0, font = 0, size = 0,
+                 ratio = 0, fore = 0, back = 0;
+    ASSERT_EQ(zevGridGetInfo(engine.handle(), &x, &y, &w, &h, &length, &field, &pitch, &bold, &italic, &font, &size,
+                             &ratio, &fore, &back),
+              0);
+    EXPECT_EQ(w, 3600);
+    EXPECT_EQ(length, expected.size());
+    EXPECT_EQ(s.g_lngTextLength, expected.size());
+    QByteArray stored(length + 1, '\0');
+    ASSERT_GE(zevGridGetString(engine.handle(), stored.data()), 0);
+    EXPECT_EQ(QByteArray(stored.constData()), expected);
+    engine.release();
+}
+
+// One new barcode of each kind the readers know, with the designer's default settings (and the
+// check character Code 128 needs): its string by the designer's writer, its box by the engine's
+// measuring of the kind's sample, put, saved and printed with data set on its field. Each symbol
+// reads back in its own band of the page, its bars from the box's top-left corner down the box's
+// height.
+TEST(InfoStringsOnEngine, NewBarcodesOfEachKindPrintWithTheirFieldDataAndRead) {
+    struct Kind {
+        std::int32_t kind;
+        const char* data;
+        std::string zbar;          // zbarimg's "SYMBOLOGY:text"; empty where zbarimg does not read it
+        const char* zxingFormat;   // ZXingReader's format, or null
+        std::string zxing;
+    };
+    const std::vector<Kind> kinds = {
+        {kBarcodeEan13, "490123456789", "EAN-13:4901234567894", nullptr, ""},
+        {kBarcodeEan8, "4901234", "EAN-8:49012347", nullptr, ""},
+        {kBarcodeCode39, "BARCODE39", "CODE-39:BARCODE39", nullptr, ""},
+        {kBarcodeNw7, "A12345A", "Codabar:A12345A", nullptr, ""},
+        {kBarcodeItf, "1234567890", "I2/5:1234567890", nullptr, ""},
+        {kBarcodeCode128, "103,33,34,35,36,37,38,39,40", "CODE-128:ABCDEFGH", nullptr, ""},
+        {kBarcodeUpc, "49012345678", "EAN-13:0490123456783", "UPCA", "490123456783"},
+        {kBarcodeQr, "1234567890", "QR-Code:1234567890", nullptr, ""},
+        {kBarcodePdf417, "PDF417 INVOICE 42", "", "PDF417", "PDF417 INVOICE 42"},
+    };
+    LinkedEngineApi engine;
+    ASSERT_TRUE(startA4Engine(engine));
+    const BarcodeMeasurer measure = [&](const BarcodeAttributes& a) { return MeasureBarcodeSample(engine, a); };
+    print_road::Options options;
+    options.barcodes.resize(1);
+    std::vector<std::array<std::int32_t, 4>> boxes;
+    constexpr std::int32_t kBand = 1500;  // twips down the page for each symbol
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        SCOPED_TRACE(kinds[i].kind);
+        BarcodeAttributes attr;
+        attr.Kind = kinds[i].kind;
+        attr.CheckDigit = kinds[i].kind == kBarcodeCode128 ? 1 : 0;
+        const QString name = QStringLiteral("CODE%1").arg(i + 1);
+        std::array<std::int32_t, 4> box{1440, static_cast<std::int32_t>(1440 + kBand * i), 0, 0};
+        const auto text = DrawBarcodeSample(attr, name, measure, box);
+        ASSERT_TRUE(text);
+        ASSERT_GT(box[2], 0);
+        ASSERT_GT(box[3], 0);
+        std::int32_t length = 0;
+        ASSERT_EQ(engine.bigPut({box[0], box[1], box[2], box[3]}, 0, 11, length, static_cast<std::int32_t>(i + 1), *text),
+                  0);
+        options.barcodes[0][name.toStdString()] = kinds[i].data;
+        boxes.push_back(box);
+    }
+    const QString form = testRoot() + QStringLiteral("/barcode_kinds.tfm");
+    ASSERT_EQ(engine.formFileWrite(form), 0);
+    engine.release();
+
+    const std::string pdf = testRootStd() + "/barcode_kinds.pdf";
+    const print_road::Printed printed = print_road::printForm(RPT_RPTC_PATH, form.toStdString(), pdf, testRootStd(), {}, options);
+    ASSERT_TRUE(printed.ok) << printed.error;
+    EXPECT_PDF_VALID(pdf);
+    const std::string png = print_road::renderPng(pdf, 1, 300, testRootStd() + "/barcode_kinds");
+    // At 300 dots per inch a twip is 300 / 1440 of a dot.
+    const auto dots = [](std::int32_t twips) { return static_cast<int>(std::lround(twips * 300.0 / 1440.0)); };
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        SCOPED_TRACE(kinds[i].kind);
+        const auto& b = boxes[i];
+        // The band: the page's width, from 40 dots above the box to 40 below it.
+        const int top = dots(b[1]) - 40;
+        const std::string band = testRootStd() + "/barcode_band_" + std::to_string(i) + ".png";
+        EXPECT_TOOL_OK("convert '" + png + "' -crop 2480x" + std::to_string(dots(b[3]) + 80) + "+0+" +
+                       std::to_string(top) + " +repage '" + band + "'");
+        expectBarcodeReads(band, kinds[i].zbar, kinds[i].zxingFormat, kinds[i].zxing);
+        // The ink's bounding box in the band, "WxH+X+Y".
+        int w = 0, h = 0, x = 0, y = 0;
+        const std::string ink = toolOutput("convert '" + band + "' -format '%@' info:");
+        ASSERT_EQ(std::sscanf(ink.c_str(), "%dx%d+%d+%d", &w, &h, &x, &y), 4) << ink;
+        EXPECT_NEAR(x, dots(b[0]), 2) << ink;
+        EXPECT_NEAR(y, 40, 2) << ink;
+        EXPECT_NEAR(h, dots(b[3]), 2) << ink;
+        std::remove(band.c_str());
+    }
+    std::remove(png.c_str());
+}
