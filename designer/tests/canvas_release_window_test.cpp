@@ -122,6 +122,7 @@ TEST_F(ReleaseInWindow, ABandAroundABoxSelectsIt) {
 
     drag({90, 90}, {350, 130});  // wholly around the first, across the second
     EXPECT_EQ(s.g_lngEditState, 155);
+    EXPECT_EQ(s.g_lngSelX, inside);  // the selection read into the current attributes
     BoxInfo r{};
     ExtAttrBlock ext{};
     ASSERT_EQ(engine.boxGet(r, ext), 0);
