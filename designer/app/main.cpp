@@ -13,6 +13,7 @@
 #include "designer/core/placement.h"
 #include "designer/core/ruler_status.h"
 #include "designer/core/start_up.h"
+#include "designer/ui/exit_on_close.h"
 #include "designer/ui/ini_settings.h"
 #include "designer/ui/main_window.h"
 #include "designer/ui/platform_bridge.h"
@@ -104,19 +105,6 @@ private:
     QFile file_;
 };
 
-// Closing the main window runs the exit; a cancelled exit keeps the window open.
-class ExitOnClose final : public QObject {
-public:
-    explicit ExitOnClose(std::function<bool()> exit) : exit_(std::move(exit)) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Close && !exit_()) event->ignore();
-        return false;
-    }
-
-private:
-    std::function<bool()> exit_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -203,7 +191,7 @@ int main(int argc, char** argv) {
             exited = cancel == 0;
             return exited;
         };
-        ExitOnClose exitOnClose(runExit);
+        ui::ExitOnClose exitOnClose(runExit);
         window.installEventFilter(&exitOnClose);
         // Smoke tests start the program offscreen and let it quit once its window is up.
         if (qEnvironmentVariableIsSet("RPTDESIGN_QUIT_WHEN_SHOWN")) QTimer::singleShot(0, &app, &QCoreApplication::quit);

@@ -13,10 +13,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "designer/core/designer_state.h"
+#include "designer/core/exit_sequence.h"
 #include "designer/core/drawing_attributes.h"
 #include "designer/core/global_defaults.h"
 #include "designer/core/password_dialogs.h"
@@ -25,6 +27,7 @@
 #include "designer/core/work_files.h"
 #include "designer/fakes/fake_ports.h"
 #include "designer/ui/document_dialogs.h"
+#include "designer/ui/exit_on_close.h"
 #include "designer/ui/graphic_dialogs.h"
 #include "designer/ui/main_window.h"
 #include "designer/ui/options_form.h"
@@ -360,4 +363,49 @@ TEST_F(JoinedWindow, AReadOnlyFormRefusesThePasswordCommand) {
     tools.userClick(QStringLiteral("ID_Rect"));
     EXPECT_EQ(s.g_lngEditState, state);
     EXPECT_EQ(modalDialogOf([&] { tools.userClick(QStringLiteral("ID_Form7")); }), QStringLiteral("rpt::designer::ui::FileInfoForm"));
+}
+
+// The exit command closes the window through the designer's exit while the window still exists:
+// a No to the unsaved-changes question keeps it open; a Yes saves its placement and removes the
+// run's work files.
+TEST_F(JoinedWindow, TheExitCommandRunsTheExitWithTheWindowStillThere) {
+    QTemporaryDir work;
+    s.g_strWorkDirectory = s.g_strPendingWorkDirectory = work.path();
+    s.g_strTmpFileNoExtention = s.g_strPendingTmpFileName = QStringLiteral("rptwork");
+    std::array<WorkFileLock, 2> locks;
+    for (std::size_t i = 0; i < 2; ++i) {
+        s.g_strWorkFiles[i] = MakeWorkFileName(s.g_strWorkDirectory, s.g_strTmpFileNoExtention);
+        ASSERT_FALSE(s.g_strWorkFiles[i].isEmpty());
+        locks[i] = WorkFileLock(s.g_strWorkFiles[i]);
+    }
+    ExitServices exit;
+    exit.engine = &engine;
+    exit.settings = {&ports.settings, &window->panelServices(), &ports.messages, &ports.printer, &ports.screen,
+                     &window->settingsGeometry(), &tools};
+    exit.workFileLocks = &locks;
+    ui::ExitOnClose exitOnClose([&] {
+        std::int32_t cancel = 0;
+        FormUnload(s, exit, cancel);
+        return cancel == 0;
+    });
+    window->installEventFilter(&exitOnClose);
+    window->move(30, 40);
+    QApplication::processEvents();
+
+    s.g_lngModified = 1;
+    ports.messages.answers.push_back(MessageAnswer::No);
+    window->toolbar().action(QStringLiteral("ID_File7"))->trigger();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(QFile::exists(s.g_strWorkFiles[0]));
+    EXPECT_EQ(ports.messages.shown.size(), 1u);
+
+    ports.messages.answers.push_back(MessageAnswer::Yes);
+    window->toolbar().action(QStringLiteral("ID_File7"))->trigger();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(QFile::exists(s.g_strWorkFiles[0]));
+    EXPECT_FALSE(QFile::exists(s.g_strWorkFiles[1]));
+    const QRect outer = window->frameGeometry();
+    EXPECT_EQ(ports.settings.read(kSectionStartup, QStringLiteral("FormWidth")), QString::number(outer.width() * 15));
+    EXPECT_EQ(ports.settings.read(kSectionStartup, QStringLiteral("FormLeft")), QString::number(outer.x() * 15));
+    window->removeEventFilter(&exitOnClose);
 }
