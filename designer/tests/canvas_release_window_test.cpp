@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 
 #include "designer/core/barcode_info.h"
@@ -72,6 +73,18 @@ protected:
         return Box{r.x, r.y, r.width, r.height};
     }
 
+    // The form saved and printed as one PDF page; empty when the print failed (reported).
+    std::string printPage(const QString& name) {
+        const QString form = testRoot() + QLatin1Char('/') + name + QStringLiteral(".tfm");
+        EXPECT_EQ(engine.formFileWrite(form), 0);
+        const std::string pdf = testRootStd() + "/" + name.toStdString() + ".pdf";
+        const print_road::Printed printed = print_road::printForm(RPT_RPTC_PATH, form.toStdString(), pdf, testRootStd());
+        EXPECT_TRUE(printed.ok) << printed.error;
+        if (!printed.ok) return {};
+        EXPECT_PDF_VALID(pdf);
+        return pdf;
+    }
+
     LinkedEngineApi engine;
     DesignerState s;
     FakePorts ports;
@@ -103,6 +116,32 @@ TEST_F(ReleaseInWindow, ABoxDrawnWithTheToolbarsToolIsKeptByTheFormFile) {
     ASSERT_GE(reread.formFileRead(path, nullptr), 0);
     EXPECT_EQ(boxOnLeftEdge(reread, expected[0], expected[1] + 100), expected);
     reread.release();
+
+    // Printed at 144 dots per inch (10 twips a dot): ink within 2 dots of each edge's midpoint,
+    // none just outside the box.
+    const std::string pdf = printPage(QStringLiteral("release_window_box"));
+    ASSERT_FALSE(pdf.empty());
+    const std::string png = print_road::renderPng(pdf, 1, 144, testRootStd() + "/release_window_box");
+    const QImage page(QString::fromStdString(png));
+    ASSERT_FALSE(page.isNull());
+    const auto inkNear = [&](int x, int y) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (page.valid(x + dx, y + dy) && qGray(page.pixel(x + dx, y + dy)) < 128) return true;
+        return false;
+    };
+    const int left = expected[0] / 10, top = expected[1] / 10;
+    const int right = (expected[0] + expected[2]) / 10, bottom = (expected[1] + expected[3]) / 10;
+    const int midX = (left + right) / 2, midY = (top + bottom) / 2;
+    EXPECT_TRUE(inkNear(left, midY));
+    EXPECT_TRUE(inkNear(right, midY));
+    EXPECT_TRUE(inkNear(midX, top));
+    EXPECT_TRUE(inkNear(midX, bottom));
+    EXPECT_FALSE(inkNear(left - 6, midY));
+    EXPECT_FALSE(inkNear(right + 6, midY));
+    EXPECT_FALSE(inkNear(midX, top - 6));
+    EXPECT_FALSE(inkNear(midX, bottom + 6));
+    std::remove(png.c_str());
 
     // A click with the tool, where nothing was dragged, makes no box and keeps the tool armed.
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(300, 300));
@@ -172,6 +211,12 @@ TEST_F(ReleaseInWindow, ATextToolClickOpensTheInPlaceEntry) {
     char stored[64] = {};
     ASSERT_EQ(zevTextGetString(engine.handle(), stored, 0), 0);
     EXPECT_EQ(QByteArray(stored), pythonCp932(typed));
+
+    // The printed page holds the text; pdftotext spaces full-width characters apart.
+    const std::string pdf = printPage(QStringLiteral("release_window_text"));
+    ASSERT_FALSE(pdf.empty());
+    const QString printedText = QString::fromStdString(print_road::pdfText(pdf, 1)).remove(QLatin1Char(' '));
+    EXPECT_TRUE(printedText.contains(QStringLiteral("御請求書2024"))) << printedText.toStdString();
 }
 
 // A click with the barcode tool: an EAN-13 of the engine's measured size at the click, its field
