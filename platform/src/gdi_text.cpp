@@ -250,7 +250,9 @@ bool drawTexts(Handle h, std::span<const PolyTextW> items) {
     const bool slanted = font->log.escapement % 3600 != 0;
     const bool opaque = dc->bkMode == kOpaque;
 
-    // The glyphs gathered for one run, in the painter's own coordinates.
+    // The glyphs gathered for one run, across the font's widening, in the painter's own coordinates.
+    QTransform runTransform = base;
+    runTransform.scale(font->scaleX, 1.0);
     const QRawFont* runFace = nullptr;
     QList<quint32> runGlyphs;
     QList<QPointF> runPositions;
@@ -260,7 +262,7 @@ bool drawTexts(Handle h, std::span<const PolyTextW> items) {
         run.setRawFont(*runFace);
         run.setGlyphIndexes(runGlyphs);
         run.setPositions(runPositions);
-        p->setWorldTransform(base);
+        p->setWorldTransform(runTransform);
         p->drawGlyphRun(QPointF(0, 0), run);
         runGlyphs.clear();
         runPositions.clear();
@@ -271,7 +273,7 @@ bool drawTexts(Handle h, std::span<const PolyTextW> items) {
         placed.clear();
         for (char16_t c : item.text) placed.push_back(placeCharacter(*font, c));
         const int width = totalAdvance(placed);
-        const bool alone = slanted || font->scaleX != 1.0 || (opaque && width > 0) ||
+        const bool alone = slanted || (opaque && width > 0) ||
                            std::any_of(placed.begin(), placed.end(), [](const Placed& g) { return g.turned; });
         if (!alone) {
             int pen = item.x;
@@ -281,7 +283,7 @@ bool drawTexts(Handle h, std::span<const PolyTextW> items) {
                     runFace = g.face;
                 }
                 runGlyphs.push_back(g.glyph);
-                runPositions.push_back(QPointF(pen, item.y + font->ascent));
+                runPositions.push_back(QPointF(pen / font->scaleX, item.y + font->ascent));
                 pen += g.advance;
             }
             continue;
@@ -303,9 +305,13 @@ bool drawTexts(Handle h, std::span<const PolyTextW> items) {
             QList<quint32> glyphs;
             QList<QPointF> positions;
             const int start = pen;
+            // An upright character of an upright text is placed as in a joined run, so that the
+            // text looks the same whichever way it went out.
+            const bool asInRun = !slanted && !turned;
             for (; i < placed.size() && placed[i].face == face && placed[i].turned == turned; ++i) {
                 glyphs.push_back(placed[i].glyph);
-                positions.push_back(QPointF(pen / font->scaleX, font->ascent));
+                positions.push_back(asInRun ? QPointF((item.x + pen) / font->scaleX, item.y + font->ascent)
+                                            : QPointF(pen / font->scaleX, font->ascent));
                 pen += placed[i].advance;
                 if (turned) {
                     ++i;
@@ -316,7 +322,7 @@ bool drawTexts(Handle h, std::span<const PolyTextW> items) {
             run.setRawFont(*face);
             run.setGlyphIndexes(glyphs);
             run.setPositions(positions);
-            p->setWorldTransform(turned ? turnInCell(*font, start, pen - start) * at : at);
+            p->setWorldTransform(turned ? turnInCell(*font, start, pen - start) * at : asInRun ? runTransform : at);
             p->drawGlyphRun(QPointF(0, 0), run);
         }
     }

@@ -1270,6 +1270,32 @@ TEST_F(Gdi, PolyTextOutDrawsAsTheTextCallsOneAfterAnother) {
         for (Canvas* c : {&one, &all}) selectObject(c->dc, getStockObject(kSystemFont));
         EXPECT_TRUE(deleteObject(k.font));
     }
+    // A widened or narrowed face joins the run of its line; its glyphs land where a text drawn cell by
+    // cell puts them (an opaque text on a background of the canvas's own white goes cell by cell;
+    // its cells must not overlap, or each would paint over the one before).
+    const std::vector<PolyTextA> apart = {{10, 10, "A"}, {40, 10, "\x82\xA0"}, {80, 12, "W"},
+                                          {120, 14, "g"}, {10, 60, "."},       {40, 60, "Q"}};
+    for (const int width : {7, 9, 13, 20}) {
+        LogFont lf;
+        lf.height = -24;
+        lf.width = width;
+        std::strcpy(lf.faceName, "Arial");
+        const Handle font = createFontIndirect(lf);
+        Canvas joined(160, 120), cells(160, 120);
+        for (Canvas* c : {&joined, &cells}) {
+            selectObject(c->dc, font);
+            setBkColor(c->dc, rgb(255, 255, 255));
+            setTextColor(c->dc, rgb(120, 0, 40));
+        }
+        setBkMode(joined.dc, kTransparent);
+        setBkMode(cells.dc, kOpaque);
+        ASSERT_TRUE(polyTextOutA(joined.dc, apart));
+        ASSERT_TRUE(polyTextOutA(cells.dc, apart));
+        ASSERT_NE(joined.inkBox().right, -1) << width;
+        EXPECT_TRUE(joined.read() == cells.read()) << "width " << width;
+        for (Canvas* c : {&joined, &cells}) selectObject(c->dc, getStockObject(kSystemFont));
+        EXPECT_TRUE(deleteObject(font));
+    }
     // A recording keeps the texts as the separate calls would have left them.
     const Handle one = createRecordingDC(0), all = createRecordingDC(0);
     for (const PolyTextA& t : sjis) textOutA(one, t.x, t.y, t.sjis);
