@@ -9,6 +9,7 @@
 #include "designer/core/grid_info.h"
 #include "designer/fakes/fake_ports.h"
 #include "barcode_read.h"
+#include "pdf_words.h"
 #include "print_road.h"
 #include "test_paths.h"
 #include "engine/zev_objects.h"
@@ -136,4 +137,59 @@ TEST(InfoStringsOnEngine, NewBarcodesOfEachKindPrintWithTheirFieldDataAndRead) {
         std::remove(band.c_str());
     }
     std::remove(png.c_str());
+}
+
+// A grid written by the designer (the default two columns, then widths 2000 and 5200 twips), put,
+// saved and printed with one row: each right-aligned number lies in its own column's bounds and
+// its first row's band.
+TEST(InfoStringsOnEngine, AWrittenGridPrintsEachCellInsideItsColumn) {
+    LinkedEngineApi engine;
+    ASSERT_TRUE(startA4Engine(engine));
+    const GridBox box{1440, 1440, 7200, 1440};
+    TextAttributes current;
+    current.FontSize = 100;
+    GridInfo info;
+    info.g_strFieldName = QStringLiteral("LINES");
+    ASSERT_TRUE(MakeDefaultGridInfo(box, current, info));
+    info.g_lngGridAttr.ColWidth = {2000, 0};  // the last column takes the rest
+    const auto text = GridInfoToString(box, info);
+    ASSERT_TRUE(text);
+    ASSERT_EQ(info.g_lngGridAttr.ColWidth, (std::vector<std::int32_t>{2000, 5200}));
+    GridValues values{box[0], box[1], box[2], box[3], 0, 1, 128, 0, 0, -1, 100, 100, 0, 0xFFFFFF};
+    ASSERT_EQ(engine.gridPut(values, *text), 0);
+    const QString form = testRoot() + QStringLiteral("/grid_cells.tfm");
+    ASSERT_EQ(engine.formFileWrite(form), 0);
+    engine.release();
+
+    print_road::Options options;
+    options.gridRows = {{1, "LINES", 1, "12,345"}};
+    const std::string pdf = testRootStd() + "/grid_cells.pdf";
+    const print_road::Printed printed = print_road::printForm(RPT_RPTC_PATH, form.toStdString(), pdf, testRootStd(), {}, options);
+    ASSERT_TRUE(printed.ok) << printed.error;
+    EXPECT_PDF_VALID(pdf);
+    // pdftotext's boxes are in points: 20 twips a point. Row 1 is the upper half of the grid.
+    const std::vector<Word> words = pdfWords(pdf);
+    const auto find = [&](const std::string& t) -> const Word* {
+        for (const Word& w : words)
+            if (w.text == t) return &w;
+        return nullptr;
+    };
+    struct Cell {
+        std::string text;
+        double left, right;
+    };
+    const double top = box[1] / 20.0, rowBottom = (box[1] + box[3] / 2) / 20.0;
+    for (const Cell& c : {Cell{"12", 1440 / 20.0, 3440 / 20.0}, Cell{"345", 3440 / 20.0, 8640 / 20.0}}) {
+        SCOPED_TRACE(c.text);
+        const Word* w = find(c.text);
+        ASSERT_NE(w, nullptr) << "not printed";
+        EXPECT_GE(w->xMin, c.left - 0.5);
+        EXPECT_LE(w->xMax, c.right + 0.5);
+        // Right-aligned: the number ends in the column's right half.
+        EXPECT_GT(w->xMax, (c.left + c.right) / 2);
+        // pdftotext's word box spans the font's ascent and descent, which may reach past the glyphs.
+        EXPECT_GE(w->yMin, top - 2);
+        EXPECT_LE(w->yMax, rowBottom + 2);
+        EXPECT_LT((w->yMin + w->yMax) / 2, rowBottom);
+    }
 }
