@@ -366,7 +366,7 @@ TEST(CanvasRedraw, DrawsByTheWindowModeAndConsumesTheFullRedrawOnce) {
         t.s.g_lngFullRedraw = 1;
         t.view->RedrawCanvas();
         EXPECT_EQ(t.engine.callNames(), c.full);
-        EXPECT_EQ(t.pushedAt, std::vector<std::size_t>{1});  // after the clear, before the rulers
+        EXPECT_EQ(t.pushedAt, std::vector<std::size_t>{0});  // before the clear, which uses the settings
         EXPECT_EQ(t.status.rulerRefreshes, QStringList{QStringLiteral("rulers")});
         EXPECT_EQ(t.window.surfaceRect.left, -300);
         EXPECT_EQ(t.window.hRuler.left, -300);

@@ -133,7 +133,17 @@ TEST(QtPorts, CursorScreenAndPointerShapes) {
         EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::SizeHorCursor);
         cursor.setPointer(PointerShape::Default);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        // The picks' pointers are images of their own, each with its hot spot where it acts.
+        cursor.setPointer(PointerShape::Scissors);
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BitmapCursor);
+        EXPECT_FALSE(QApplication::overrideCursor()->pixmap().isNull());
+        const QPoint scissorsHotSpot = QApplication::overrideCursor()->hotSpot();
         cursor.setPointer(PointerShape::Magnifier);
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BitmapCursor);
+        EXPECT_NE(QApplication::overrideCursor()->hotSpot(), scissorsHotSpot);
+        EXPECT_EQ(cursor.pointer(), PointerShape::Magnifier);
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // given back when the port goes
     const ScreenMetrics screen = QtScreen().metrics();

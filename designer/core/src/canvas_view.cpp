@@ -304,8 +304,12 @@ void CanvasView::RefreshCanvas() {
 
 void CanvasView::RedrawCanvas() {
     if (loading() || s_.g_lngZoom == 0) return;
+    const bool full = s_.g_lngFullRedraw == 1;
+    // The settings reach the engine before it clears: after a zoom, a resize or a new paper colour
+    // the clear must fill the surface's present image, at its size, in the colour now chosen.
+    if (full) putEngineInfo();
     ClearCanvas();
-    if (s_.g_lngFullRedraw == 1) {
+    if (full) {
         s_.g_lngFullRedraw = 0;
         RefreshCanvas();
         if (CanvasWindow* window = services_.window) {
@@ -318,7 +322,6 @@ void CanvasView::RedrawCanvas() {
             window->moveRuler(CanvasAxis::Horizontal, left);
             window->moveRuler(CanvasAxis::Vertical, top);
         }
-        putEngineInfo();
         if (tools_.tool(QStringLiteral("ID_DispRuler")).state == 1) {
             engine_.drawVruler(kRulerBackgroundColor);
             engine_.drawHruler(kRulerBackgroundColor);

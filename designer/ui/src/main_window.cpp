@@ -118,6 +118,7 @@ MainWindow::MainWindow(EngineApi& engine, DesignerState& state, Ports ports, Too
     };
     edit_ = std::make_unique<EditCommands>(state_, engine_, editServices);
     joinCanvasCommands();
+    joinSurfaceEvents();
     joinDialogs();
     bindCommands();
     tools_.setEvents(this);
@@ -224,10 +225,16 @@ void MainWindow::changeEvent(QEvent* event) {
 // The router hands the Edit commands, the tool choice and the page scroller's change to the
 // window's own parts.
 void MainWindow::joinCanvasCommands() {
-    canvasCommands_ = std::make_unique<WindowCanvasCommands>(
-        state_, engine_,
-        WindowCanvasParts{edit_.get(), drawingTools_.get(), pages_.get(), canvasServices_.get(), panelServices_.get(),
-                          ports_.cursor});
+    ToolChoiceServices choice;
+    choice.canvas = canvasServices_.get();
+    choice.panels = panelServices_.get();
+    choice.cursor = ports_.cursor;
+    choice.beep = ports_.beep;
+    choice.messages = ports_.messages;
+    choice.refreshCanvas = [this] { canvas_->RefreshCanvas(); };
+    toolChoice_ = std::make_unique<ToolChoice>(state_, engine_, *drawingTools_, std::move(choice));
+    canvasCommands_ =
+        std::make_unique<WindowCanvasCommands>(WindowCanvasParts{edit_.get(), toolChoice_.get(), pages_.get()});
     canvasServices_->setDelegate(canvasCommands_.get());
     canvasMenu_ = std::make_unique<CanvasMenuView>(this);
 }
@@ -270,6 +277,8 @@ void MainWindow::runCanvasMenuItem(CanvasMenuItem item) {
     services.graphicDialogs = graphicServices_.get();
     services.status = status_;
     services.selectDrawTool = [this](std::int32_t code) { drawingTools_->SelectDrawTool(code); };
+    services.beginScissorsDrag = [this] { surfaceInput_->beginPick(CanvasSurfaceInput::Pick::Scissors); };
+    services.selectBelow = [this] { toolChoice_->mnuToolNext_Click(); };
     RunCanvasMenuItem(state_, item, services);
 }
 
@@ -368,9 +377,9 @@ void MainWindow::connectCanvasPointer() {
     // The input belongs to the surface and goes with the canvas area, before the handlers it calls.
     new CanvasPointerInput(
         canvasArea_->drawingSurface(), screen,
-        {[this](std::int16_t b, std::int16_t m, float x, float y) { pointer_->CanvasMouseDown(b, m, x, y); },
-         [this](std::int16_t b, std::int16_t m, float x, float y) { pointer_->CanvasMouseMove(b, m, x, y); },
-         [this](std::int16_t b, std::int16_t m, float x, float y) { release_->CanvasMouseUp(b, m, x, y); }});
+        {[this](std::int16_t b, std::int16_t m, float x, float y) { surfaceEvents_->PictureDraw_MouseDown(b, m, x, y); },
+         [this](std::int16_t b, std::int16_t m, float x, float y) { surfaceEvents_->PictureDraw_MouseMove(b, m, x, y); },
+         [this](std::int16_t b, std::int16_t m, float x, float y) { surfaceEvents_->PictureDraw_MouseUp(b, m, x, y); }});
 }
 
 // What the release reaches: the tools, the in-place entry and the field names are made after the
@@ -396,6 +405,35 @@ CanvasReleaseServices MainWindow::releaseServices(const ScreenPort& screen) {
     };
     services.measureBarcode = [this](const BarcodeAttributes& attr) { return MeasureBarcodeSample(engine_, attr); };
     return services;
+}
+
+// The surface's events reach the canvas handlers; its keys, double clicks and picks come through
+// the surface input, made after the pointer input so that a pick sees the mouse first.
+void MainWindow::joinSurfaceEvents() {
+    const ScreenPort& screen = ports_.screen ? *ports_.screen : static_cast<const ScreenPort&>(fallbackScreen);
+    SurfaceEventServices services;
+    services.screen = &screen;
+    services.canvas = canvasServices_.get();
+    services.panels = panelServices_.get();
+    services.status = status_;
+    services.tools = &tools_;
+    services.mouseDown = [this](std::int16_t b, std::int16_t m, float x, float y) { pointer_->CanvasMouseDown(b, m, x, y); };
+    services.mouseMove = [this](std::int16_t b, std::int16_t m, float x, float y) { pointer_->CanvasMouseMove(b, m, x, y); };
+    services.mouseUp = [this](std::int16_t b, std::int16_t m, float x, float y) { release_->CanvasMouseUp(b, m, x, y); };
+    services.beginObjectEntry = [this] { textEntry_->BeginObjectEntry(); };
+    services.refreshView = [this] { view_->RefreshView(); };
+    services.scrollToPosition = [this](std::int32_t x, std::int32_t y, std::int32_t keep) {
+        canvas_->ScrollToPosition(x, y, keep);
+    };
+    surfaceEvents_ = std::make_unique<SurfaceEvents>(state_, engine_, std::move(services));
+    surfaceInput_ = new CanvasSurfaceInput(
+        canvasArea_->drawingSurface(), screen, ports_.cursor,
+        {[this](std::int16_t code, std::int16_t shift) { surfaceEvents_->PictureDraw_KeyDown(code, shift); },
+         [this](char16_t key) { surfaceEvents_->PictureDraw_KeyPress(key); },
+         [this] { surfaceEvents_->PictureDraw_DblClick(); },
+         [this](float x, float y) { surfaceEvents_->PictureDraw_DragDrop(x, y); }});
+    controls_->setMagnifierPick([this] { surfaceInput_->beginPick(CanvasSurfaceInput::Pick::Magnifier); },
+                                [this] { return surfaceInput_->pick() == CanvasSurfaceInput::Pick::Magnifier; });
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -43,13 +43,7 @@ void MainWindowControls::resetCanvasScroll() {
 }
 
 void MainWindowControls::beginMagnifierDrag() {
-    magnifierPending_ = true;
-    if (canvas_) canvas_->drawingSurface()->setCursor(Qt::CrossCursor);
-}
-
-void MainWindowControls::endMagnifierDrag() {
-    magnifierPending_ = false;
-    if (canvas_) canvas_->drawingSurface()->unsetCursor();
+    if (beginMagnifierPick_) beginMagnifierPick_();
 }
 
 void MainWindowControls::SelectDrawTool(std::int32_t code) {

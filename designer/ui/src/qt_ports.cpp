@@ -1,6 +1,7 @@
 #include "designer/ui/qt_ports.h"
 
 #include <cmath>
+#include <utility>
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,6 +13,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPageLayout>
+#include <QPainter>
+#include <QPixmap>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
@@ -150,6 +153,47 @@ QtCursor::~QtCursor() {
     if (overriding_) QApplication::restoreOverrideCursor();
 }
 
+namespace {
+
+constexpr int kPickCursorSize = 32;
+
+// The magnifier: a lens with a handle to the lower right; its hot spot is the lens's centre.
+QCursor magnifierCursor() {
+    QPixmap image(kPickCursorSize, kPickCursorSize);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 4));
+    p.drawEllipse(QPointF(12, 12), 8, 8);
+    p.drawLine(QPointF(18, 18), QPointF(28, 28));
+    p.setPen(QPen(Qt::black, 2));
+    p.drawEllipse(QPointF(12, 12), 8, 8);
+    p.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(18, 18), QPointF(28, 28));
+    p.end();
+    return QCursor(image, 12, 12);
+}
+
+// The scissors: two crossed blades meeting at the top left, where they cut (the hot spot), and two
+// finger rings below.
+QCursor scissorsCursor() {
+    QPixmap image(kPickCursorSize, kPickCursorSize);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (const auto& [colour, width] : {std::pair{QColor(Qt::white), 4.0}, std::pair{QColor(Qt::black), 2.0}}) {
+        p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(2, 2), QPointF(20, 22));
+        p.drawLine(QPointF(2, 10), QPointF(22, 14));
+        p.drawEllipse(QPointF(23, 25), 4, 4);
+        p.drawEllipse(QPointF(26, 14), 4, 4);
+    }
+    p.end();
+    return QCursor(image, 2, 4);
+}
+
+}  // namespace
+
 void QtCursor::setPointer(PointerShape shape) {
     current_ = shape;
     if (overriding_) {
@@ -166,7 +210,14 @@ void QtCursor::setPointer(PointerShape shape) {
         case PointerShape::SizeNWSE: q = Qt::SizeFDiagCursor; break;
         case PointerShape::SizeWE: q = Qt::SizeHorCursor; break;
         case PointerShape::Hourglass: q = Qt::WaitCursor; break;
-        case PointerShape::Magnifier: q = Qt::PointingHandCursor; break;
+        case PointerShape::Magnifier:
+            QApplication::setOverrideCursor(magnifierCursor());
+            overriding_ = true;
+            return;
+        case PointerShape::Scissors:
+            QApplication::setOverrideCursor(scissorsCursor());
+            overriding_ = true;
+            return;
     }
     QApplication::setOverrideCursor(QCursor(q));
     overriding_ = true;

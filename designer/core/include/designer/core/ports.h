@@ -112,9 +112,11 @@ public:
 };
 
 // Mouse pointer ---------------------------------------------------------------------------------
+// Magnifier and Scissors are this program's own images: the pointer of the magnifier's and the
+// polygon scissors' pick on the canvas.
 enum class PointerShape : int {
     Default = 0, Cross = 2, Size = 5, SizeNESW = 6, SizeNS = 7, SizeNWSE = 8, SizeWE = 9,
-    Hourglass = 11, Magnifier = 99,
+    Hourglass = 11, Magnifier = 99, Scissors = 100,
 };
 
 class CursorPort {

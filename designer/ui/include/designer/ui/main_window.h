@@ -29,6 +29,8 @@
 #include "designer/core/page_commands.h"
 #include "designer/core/ports.h"
 #include "designer/core/ruler_status.h"
+#include "designer/core/surface_events.h"
+#include "designer/core/tool_choice.h"
 #include "designer/core/tool_registry.h"
 #include "designer/core/toolbar_state.h"
 #include "designer/core/view_settings.h"
@@ -36,6 +38,7 @@
 #include "designer/core/window_modes.h"
 #include "designer/ui/canvas_area.h"
 #include "designer/ui/canvas_menu_view.h"
+#include "designer/ui/canvas_surface_input.h"
 #include "designer/ui/dialog_openers.h"
 #include "designer/ui/document_dialogs.h"
 #include "designer/ui/graphic_dialogs.h"
@@ -118,6 +121,10 @@ public:
     void setOutOfPaperColor(std::int32_t color);
     // Every menu and toolbar command goes through it.
     CommandDispatcher& commands() { return *commands_; }
+    ToolChoice& toolChoice() { return *toolChoice_; }
+    // The surfaces' keys, double clicks and the scissors' and magnifier's pick.
+    SurfaceEvents& surfaceEvents() { return *surfaceEvents_; }
+    CanvasSurfaceInput& surfaceInput() { return *surfaceInput_; }
     // Runs a canvas menu item as its choice in the menu does.
     void runCanvasMenuItem(CanvasMenuItem item);
 
@@ -156,6 +163,7 @@ private:
     }
     void joinDialogs();
     void joinCanvasCommands();
+    void joinSurfaceEvents();
     void showCanvasMenu();
     // The command of a menu tool that opens a dialog; false for a tool that opens none.
     bool runDialogCommand(const QString& id);
@@ -210,7 +218,10 @@ private:
     std::unique_ptr<WindowModes> windowModes_;
     std::unique_ptr<DrawingTools> drawingTools_;
     std::unique_ptr<EditCommands> edit_;
+    std::unique_ptr<ToolChoice> toolChoice_;
     std::unique_ptr<WindowCanvasCommands> canvasCommands_;
+    std::unique_ptr<SurfaceEvents> surfaceEvents_;
+    CanvasSurfaceInput* surfaceInput_ = nullptr;  // belongs to the drawing surface
     std::unique_ptr<PanelColorRows> colorRows_;
     std::unique_ptr<GraphicDialogs> graphicDialogs_;
     std::unique_ptr<CanvasMenuView> canvasMenu_;

@@ -39,9 +39,13 @@ public:
     void setLayoutController(WindowLayout* layout) { layout_ = layout; }
     // The drawing-tool choice, owned by the drawing tools.
     void setDrawToolSelector(std::function<void(std::int32_t)> select) { selectDrawTool_ = std::move(select); }
+    // The canvas's pick for the magnifier: how it starts, and whether it still waits for its click.
+    void setMagnifierPick(std::function<void()> begin, std::function<bool()> pending) {
+        beginMagnifierPick_ = std::move(begin);
+        magnifierPickPending_ = std::move(pending);
+    }
     // True from the magnifier's start until the canvas takes its click.
-    bool magnifierPending() const { return magnifierPending_; }
-    void endMagnifierDrag();
+    bool magnifierPending() const { return magnifierPickPending_ && magnifierPickPending_(); }
 
     // ViewWindow
     void setRulersVisible(bool visible) override;
@@ -69,7 +73,8 @@ private:
     QPointer<CanvasArea> canvas_;
     WindowLayout* layout_ = nullptr;
     std::function<void(std::int32_t)> selectDrawTool_;
-    bool magnifierPending_ = false;
+    std::function<void()> beginMagnifierPick_;
+    std::function<bool()> magnifierPickPending_;
 };
 
 }  // namespace rpt::designer::ui

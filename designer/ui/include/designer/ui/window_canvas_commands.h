@@ -1,9 +1,11 @@
 // What the main window's canvas router hands on: the Edit commands, the drawing-tool choice and
-// the page scroller's change. The in-place text entry, the section view and the drop on the
-// canvas have no owner in the window yet; their services go to named stand-ins that do nothing,
-// and the text commit answers that nothing was refused. The services the router answers itself
-// (layout, redraw, paper geometry, engine push) never reach here.
+// the page scroller's change. The section view has no owner in the window yet: its services go to
+// a named stand-in that does nothing; the text commit answers that nothing was refused (the router
+// asks the in-place entry first). The services the router answers itself (layout, redraw, paper
+// geometry, engine push) never reach here.
 #pragma once
+
+#include <utility>
 
 #include "designer/core/neighbours.h"
 #include "designer/core/ports.h"
@@ -11,32 +13,22 @@
 namespace rpt::designer {
 struct DesignerState;
 class DocumentPages;
-class DrawingTools;
 class EditCommands;
-class EngineApi;
+class ToolChoice;
 }  // namespace rpt::designer
 
 namespace rpt::designer::ui {
 
-// The edit-state code a drawing tool arms; -1 for an id that arms none ("ID_Option", "ID_List").
-std::int32_t DrawToolCode(const QString& toolId);
-
 struct WindowCanvasParts {
     EditCommands* edit = nullptr;
-    DrawingTools* drawingTools = nullptr;
+    ToolChoice* toolChoice = nullptr;
     DocumentPages* pages = nullptr;
-    CanvasServices* canvas = nullptr;     // the router: the commit before a tool choice, the redraw
-    SidePanelServices* panels = nullptr;  // the property panel's refresh
-    CursorPort* cursor = nullptr;
 };
 
 class WindowCanvasCommands final : public CanvasServices {
 public:
-    WindowCanvasCommands(DesignerState& state, EngineApi& engine, WindowCanvasParts parts)
-        : s_(state), engine_(engine), parts_(parts) {}
+    explicit WindowCanvasCommands(WindowCanvasParts parts) : parts_(std::move(parts)) {}
 
-    // The drawing tool of the id: the open text entry is committed first (a refused commit keeps
-    // the old tool); then nothing stays selected and the panel and canvas show the tool's state.
     void m_subSelectTool(const QString& toolId) override;
     void VScrollPage_Change() override;
 
@@ -74,8 +66,8 @@ public:
     void m_subSpltShow(const QString&, std::int32_t, std::int32_t) override { sectionViewNotJoined(); }
     void SetSpltHeight(std::int32_t, std::int32_t) override { sectionViewNotJoined(); }
     void pictSpltFrame_Resize() override { sectionViewNotJoined(); }
-    // The drop on the canvas (the scissors' cut) is not joined.
-    void PictureDraw_DragDrop() override { canvasDropNotJoined(); }
+    // The surface's pick reaches the surface events with its point; no caller drops through here.
+    void PictureDraw_DragDrop() override {}
 
     // Answered by the router itself: never handed on.
     void CalcPaperArea() override {}
@@ -94,11 +86,7 @@ public:
 private:
     static bool inPlaceEntryNotJoined() { return true; }
     static void sectionViewNotJoined() {}
-    static void canvasDropNotJoined() {}
-    void selectTool(const QString& toolId);
 
-    DesignerState& s_;
-    EngineApi& engine_;
     WindowCanvasParts parts_;
 };
 
