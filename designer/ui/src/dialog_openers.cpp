@@ -6,6 +6,7 @@
 #include "designer/ui/graphic_dialogs.h"
 #include "designer/ui/options_form.h"
 #include "designer/ui/resource_tools.h"
+#include "designer/ui/version_box.h"
 
 namespace rpt::designer::ui {
 
@@ -52,15 +53,19 @@ void registerDocumentDialogs(DialogRegistry& registry, DocumentDialogServices& d
 
 }  // namespace
 
-void registerDialogOpeners(DialogRegistry& registry, const DialogOpenerParts& parts) {
+RegisteredOpeners registerDialogOpeners(DialogRegistry& registry, const DialogOpenerParts& parts) {
+    RegisteredOpeners registered;
+    const ScreenMetrics screen = parts.ports.screen ? parts.ports.screen->metrics() : ScreenMetrics{};
     if (parts.graphicDialogs) parts.graphicDialogs->registerIn(registry);
     if (parts.state && parts.engine) registerOptionsForm(registry, parts);
     if (parts.documentDialogs) registerDocumentDialogs(registry, *parts.documentDialogs);
     if (parts.state && parts.engine && parts.ports.messages && parts.formInfoHost && parts.formInfoView)
-        registerFormInfoOpener(registry, *parts.state, *parts.engine,
-                               {parts.ports.messages, parts.ports.cursor, parts.formInfoHost, parts.formInfoView,
-                                parts.ports.screen ? parts.ports.screen->metrics() : ScreenMetrics{}, parts.owner});
+        registered.formInfo = registerFormInfoOpener(
+            registry, *parts.state, *parts.engine,
+            {parts.ports.messages, parts.ports.cursor, parts.formInfoHost, parts.formInfoView, screen, parts.owner});
     registerResourceTools(registry, parts);
+    registerVersionBox(registry, parts.owner, screen);
+    return registered;
 }
 
 void RegisteredGraphicDialogs::showColorChooser() { registry_.open(kColorChooserName); }

@@ -13,7 +13,6 @@
 #include "designer/core/canvas_release.h"
 #include "designer/core/dirty_rect.h"
 #include "designer/core/edit_tools.h"
-#include "designer/core/options_dialog.h"
 #include "designer/core/keyboard_nudge.h"
 #include "designer/core/recent_files.h"
 #include "designer/ui/canvas_pointer_input.h"
@@ -119,6 +118,7 @@ MainWindow::MainWindow(EngineApi& engine, DesignerState& state, Ports ports, Too
     edit_ = std::make_unique<EditCommands>(state_, engine_, editServices);
     joinCanvasCommands();
     joinSurfaceEvents();
+    joinMenuCommands();
     joinDialogs();
     bindCommands();
     tools_.setEvents(this);
@@ -255,13 +255,37 @@ void MainWindow::joinDialogs() {
     parts.graphicDialogs = graphicDialogs_.get();
     parts.documentDialogs = documentDialogs_.get();
     parts.setOutOfPaperColor = [this](std::int32_t color) { paintOutOfPaper(canvasArea_->mainPanelWidget(), color); };
+    parts.formInfoHost = paperInfoWindow_.get();
+    parts.formInfoView = paperInfoWindow_.get();
     parts.fontNames = [this] {
         QStringList names;
         if (const QComboBox* list = sidePanels_->propertyPanel().rowList(RowKind::List, 0))
             for (int i = 0; i < list->count(); ++i) names << list->itemText(i);
         return names;
     };
-    registerDialogOpeners(dialogs_, parts);
+    documentDialogs_->setFormInfo(registerDialogOpeners(dialogs_, parts).formInfo.get());
+}
+
+void MainWindow::joinMenuCommands() {
+    PaperInfoWindowParts paper;
+    paper.view = view_.get();
+    paper.canvas = canvasServices_.get();
+    paper.panels = panelServices_.get();
+    paper.status = status_;
+    paper.reloadAllSections = [this] { pages_->ReloadAllSections(); };
+    paper.scrollToOrigin = [this] { controls_->resetCanvasScroll(); };
+    paperInfoWindow_ = std::make_unique<PaperInfoWindow>(state_, std::move(paper));
+    MenuCommandServices services;
+    services.ports = ports_;
+    services.dialogs = &dialogs_;
+    services.documentDialogs = &documentDialogsLink_;
+    services.changeGridPitchX = [this](std::int16_t step) { view_->ChangeGridPitchX(step); };
+    services.changeGridPitchY = [this](std::int16_t step) { view_->ChangeGridPitchY(step); };
+    services.changePaperOrient = [this](std::int16_t orient) { view_->ChangePaperOrient(orient); };
+    services.changePaperSize = [this](std::int16_t code) { view_->ChangePaperSize(code); };
+    services.redrawFromOrigin = [this] { redrawFromOrigin(); };
+    services.closeMainWindow = [this] { close(); };
+    menuCommands_ = std::make_unique<MenuCommands>(state_, engine_, std::move(services));
 }
 
 void MainWindow::setOutOfPaperColor(std::int32_t color) { paintOutOfPaper(canvasArea_->mainPanelWidget(), color); }
@@ -464,29 +488,6 @@ bool MainWindow::openForm(const QString& path) {
     SetStatusPanels(state_, *status_);
     AddLastFileName(state_, tools_, path);
     state_.g_lngModified = 0;
-    return true;
-}
-
-bool MainWindow::runDialogCommand(const QString& id) {
-    if (id == QLatin1String("ID_File6")) {
-        try {
-            m_subCmdFileOption(state_, *documentDialogs_, [this] { redrawFromOrigin(); });
-        } catch (const std::exception& e) {
-            if (ports_.messages)
-                ports_.messages->show({QStringLiteral("環境設定エラー ") + QString::fromUtf8(e.what()), kMessageTitle,
-                                       MessageIcon::Critical, MessageButtons::Ok});
-        }
-    } else if (id == QLatin1String("ID_FilePass")) {
-        documentDialogs_->showPassNew();
-    } else if (id == QLatin1String("ID_Form7")) {
-        documentDialogs_->showFileInfo();
-    } else if (id == QLatin1String("ID_GaijiFile")) {
-        dialogs_.open(kGaijiFormName);
-    } else if (id == QLatin1String("ID_FileFont")) {
-        dialogs_.open(kFontFormName);
-    } else {
-        return false;
-    }
     return true;
 }
 

@@ -20,14 +20,24 @@ void MainWindow::bindCommands() {
     CommandDispatcher& c = *commands_;
     const auto file = [this](const CommandRow& row) { fileCommands_->m_subCmdFileCommand(row.id); };
     for (H h : {H::FileNew, H::FileOpen, H::FileSave, H::FileSaveAs, H::LastFile}) c.bind(h, file);
-    // The dialogs and the menu commands that open one.
-    const auto dialog = [this](const CommandRow& row) { runDialogCommand(row.id); };
-    for (H h : {H::GaijiFile, H::FileOption, H::FileFontInfo, H::PasswordNew, H::FileInfo, H::ShowPaperInfo,
-                H::FormPaper, H::FormOrient, H::FormGridX, H::FormGridY, H::FilePrint, H::FileWizard,
-                H::HelpContents, H::HelpVersion})
-        c.bind(h, dialog);
+    // The File, Form and Help commands: dialogs, grid pitch, paper and orientation, help.
+    MenuCommands& m = *menuCommands_;
+    const auto arg = [](const CommandRow& row) { return static_cast<std::int16_t>(row.argument); };
+    c.bind(H::GaijiFile, [&m](const CommandRow&) { m.m_subCmdFileGaiji(); });
+    c.bind(H::FileOption, [&m](const CommandRow&) { m.m_subCmdFileOption(); });
+    c.bind(H::FileFontInfo, [&m](const CommandRow&) { m.m_subCmdFileFontInfo(); });
+    c.bind(H::FileInfo, [&m](const CommandRow&) { m.m_subCmdFileInfo(); });
+    c.bind(H::FilePrint, [&m](const CommandRow&) { m.m_subCmdFilePrint(); });
+    c.bind(H::ShowPaperInfo, [&m](const CommandRow& row) { m.m_subShowPaperInfo(row.argument == 1); });
+    c.bind(H::FormPaper, [&m, arg](const CommandRow& row) { m.m_subCmdFormPaper(arg(row)); });
+    c.bind(H::FormOrient, [&m, arg](const CommandRow& row) { m.m_subCmdFormOrient(arg(row)); });
+    c.bind(H::FormGridX, [&m, arg](const CommandRow& row) { m.m_subCmdFormGridX(arg(row)); });
+    c.bind(H::FormGridY, [&m, arg](const CommandRow& row) { m.m_subCmdFormGridY(arg(row)); });
+    c.bind(H::HelpContents, [&m](const CommandRow&) { m.m_subCmdHelpContents(); });
+    c.bind(H::HelpVersion, [&m](const CommandRow&) { m.m_subCmdHelpVersion(); });
     // Closing the window runs the designer's exit.
-    c.bind(H::FileExit, [this](const CommandRow&) { close(); });
+    c.bind(H::FileExit, [&m](const CommandRow&) { m.m_subCmdFileExit(); });
+    c.bind(H::PasswordNew, [this](const CommandRow&) { documentDialogs_->showPassNew(); });
     const auto edit = [this](const CommandRow& row) { edit_->runTool(row.id); };
     for (H h : {H::EditUndo, H::EditRedo, H::EditCut, H::EditCopy, H::EditPaste, H::EditDelete, H::EditSelectAll,
                 H::EditUnselect, H::EditFront, H::EditBack, H::EditGroup, H::EditUngroup, H::EditAlign,

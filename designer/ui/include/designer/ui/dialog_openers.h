@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QString>
 #include <QStringList>
@@ -49,7 +50,13 @@ struct DialogOpenerParts {
     std::function<QStringList()> fontNames;
 };
 
-void registerDialogOpeners(DialogRegistry& registry, const DialogOpenerParts& parts);
+// The openers that callers reach beyond their name: the form information opener also opens the
+// label tab (null when "PaperInfo" is not registered).
+struct RegisteredOpeners {
+    std::shared_ptr<FormInfoOpener> formInfo;
+};
+
+RegisteredOpeners registerDialogOpeners(DialogRegistry& registry, const DialogOpenerParts& parts);
 
 // The graphic dialogs as the other parts ask for them, opened by name through the registry.
 class RegisteredGraphicDialogs final : public GraphicDialogServices {

@@ -163,6 +163,8 @@ public:
     void showNewFile() override;
     void showOptionForm() override;
     void showPaperInfo(bool labelTab, std::int32_t showMode) override;
+    // The opener registered once the main window's parts exist (it outlives these dialogs).
+    void setFormInfo(FormInfoOpener* opener) { services_.formInfo = opener; }
 
 private:
     DesignerState& s_;

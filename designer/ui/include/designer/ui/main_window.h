@@ -25,8 +25,10 @@
 #include "designer/core/file_commands.h"
 #include "designer/core/form_files.h"
 #include "designer/core/in_place_entry.h"
+#include "designer/core/menu_commands.h"
 #include "designer/core/mode_commands.h"
 #include "designer/core/page_commands.h"
+#include "designer/core/paper_info_window.h"
 #include "designer/core/ports.h"
 #include "designer/core/ruler_status.h"
 #include "designer/core/surface_events.h"
@@ -127,6 +129,10 @@ public:
     CanvasSurfaceInput& surfaceInput() { return *surfaceInput_; }
     // Runs a canvas menu item as its choice in the menu does.
     void runCanvasMenuItem(CanvasMenuItem item);
+    // The File, Form and Help commands that open dialogs, change the grid and paper, or help.
+    MenuCommands& menuCommands() { return *menuCommands_; }
+    // Copies the current printer's settings line to the clipboard (the printer set-up's follow-up).
+    void GetPrinterDevMode() { rpt::designer::GetPrinterDevMode(ports_.printer, ports_.clipboard, ports_.messages); }
 
 protected:
     // The window sees every key before its controls: the arrows move the selection, and the key
@@ -165,8 +171,8 @@ private:
     void joinCanvasCommands();
     void joinSurfaceEvents();
     void showCanvasMenu();
-    // The command of a menu tool that opens a dialog; false for a tool that opens none.
-    bool runDialogCommand(const QString& id);
+    // The menu commands and what the form information dialog asks of the window.
+    void joinMenuCommands();
     // After an options change that alters the view: the canvas back at its origin, redrawn.
     void redrawFromOrigin();
     void connectCanvasPointer();
@@ -225,6 +231,8 @@ private:
     std::unique_ptr<PanelColorRows> colorRows_;
     std::unique_ptr<GraphicDialogs> graphicDialogs_;
     std::unique_ptr<CanvasMenuView> canvasMenu_;
+    std::unique_ptr<PaperInfoWindow> paperInfoWindow_;
+    std::unique_ptr<MenuCommands> menuCommands_;
     std::unique_ptr<TextEntryBoxSet> textEntryBoxes_;
     std::unique_ptr<InPlaceEntry> textEntry_;
     std::unique_ptr<PageCommands> pageCommands_;

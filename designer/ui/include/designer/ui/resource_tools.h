@@ -10,6 +10,7 @@
 
 #include "designer/core/folder_picker.h"
 #include "designer/core/gaiji_tool.h"
+#include "designer/core/menu_commands.h"  // the tools' dialog names
 #include "designer/core/placement.h"
 
 class QFileSystemModel;
@@ -120,8 +121,5 @@ struct DialogOpenerParts;
 // Registers "frmGaiji" and "fontForm": each opener shows its tool modally over the owner, built
 // afresh. Without message, file dialog and event ports neither is registered.
 void registerResourceTools(DialogRegistry& registry, const DialogOpenerParts& parts);
-
-inline const QString kGaijiFormName = QStringLiteral("frmGaiji");
-inline const QString kFontFormName = QStringLiteral("fontForm");
 
 }  // namespace rpt::designer::ui
