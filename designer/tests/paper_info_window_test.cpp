@@ -121,3 +121,53 @@ TEST(PaperInfoWindow, AnUntouchedDialogLeavesTheWindowAsItWas) {
     EXPECT_EQ(f.s.g_lngZoom, 50);
     EXPECT_TRUE(f.status.panels.empty());
 }
+
+// The paper information command fills the dialog from the form's values: lengths in tenths of a
+// millimetre, or in inches only for a user size in inches, whose whole numbers keep their point. The
+// print area is what the shown paper and margins leave, as the shortest decimal.
+TEST(PaperInfoWindow, TheCommandOpensTheDialogInTheFormsUnit) {
+    struct Case {
+        const char* what;
+        PaperAttributes paper;
+        std::int32_t option, scale;
+        std::array<QString, 2> size, area;
+        QString leftMargin, rightMargin;
+    } cases[] = {
+        {"A4 landscape", {5, 2, 16838, 11906, 16270, 11338, 283, 283}, 5, 0, {"297.0", "210.0"}, {"287", "200"},
+         "5.0", "5.0"},
+        {"15 x 11 inch", {9, 2, 21600, 15840, 20448, 14688, 576, 576}, 9, 0, {"381.0", "279.4"}, {"360.6", "259"},
+         "10.2", "10.2"},
+        {"10 x 11 inch", {10, 1, 14400, 15840, 13248, 14688, 576, 576}, 10, 0, {"254.0", "279.4"}, {"233.6", "259"},
+         "10.2", "10.2"},
+        {"user size in inches", {12, 1, 14400, 14400, 12960, 12960, 720, 720}, 11, 1, {"10.", "10."}, {"9", "9"},
+         "0.5", "0.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WindowFixture f;
+        f.s.g_lngStaticForm = 1;
+        f.s.g_lngZoom = 100;
+        f.s.NFreeSizeCount = 1;
+        f.s.NFreeSizeName[0] = QStringLiteral("正方形");
+        f.s.g_lngPaperAttr = c.paper;
+        FormInfoDialog dialog(f.s, f.engine, f.ports.messages, f.paperWindow);
+        bool shown = false;
+        ShowPaperInfo(
+            dialog, false,
+            [&] {
+                shown = true;
+                const FormInfoControls& ctl = dialog.controls();
+                EXPECT_EQ(ctl.paperOption, c.option);
+                EXPECT_EQ(ctl.scaleOption, c.scale);
+                EXPECT_EQ(ctl.paperSize, c.size);
+                EXPECT_EQ(ctl.printArea, c.area);
+                EXPECT_EQ(ctl.margin[0], c.leftMargin);
+                EXPECT_EQ(ctl.margin[2], c.rightMargin);
+                EXPECT_EQ(dialog.state(), kFormInfoUnchanged);
+                dialog.cancel();
+            },
+            f.s, f.engine, f.paperWindow, &f.ports.cursor);
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(f.n.log.calls.isEmpty());
+    }
+}

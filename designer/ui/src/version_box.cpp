@@ -1,6 +1,7 @@
 #include "designer/ui/version_box.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QFrame>
 #include <QLabel>
