@@ -49,6 +49,8 @@ RPT_WEAK std::int32_t zevFieldNameGetLength(std::int32_t);
 RPT_WEAK std::int32_t zevFieldNameGetSorted(std::int32_t, char*, std::int32_t);
 RPT_WEAK std::int32_t zevFieldNameSetSorted(std::int32_t, const char*);
 RPT_WEAK std::int32_t zevGetNextFieldName(std::int32_t, const char*, char*);
+RPT_WEAK std::int32_t zevFieldNameGetString(std::int32_t, char*);
+RPT_WEAK std::int32_t zevFieldGetObjectInfo(std::int32_t, const char*, std::int32_t*, std::int32_t*);
 RPT_WEAK std::int32_t zevFieldInfoGetLength(std::int32_t);
 RPT_WEAK std::int32_t zevFieldInfoGetString(std::int32_t, char*);
 RPT_WEAK std::int32_t zevAllocFieldMemory(std::int32_t);
@@ -215,7 +217,8 @@ std::vector<const char*> LinkedEngineApi::missingExports() {
         RPT_EXPORT_ENTRY(zevPutClipInfo), RPT_EXPORT_ENTRY(zevFieldNameGetLength),
         RPT_EXPORT_ENTRY(zevFieldNameGetSorted), RPT_EXPORT_ENTRY(zevFieldNameSetSorted),
         RPT_EXPORT_ENTRY(zevGetNextFieldName), RPT_EXPORT_ENTRY(zevFieldInfoGetLength),
-        RPT_EXPORT_ENTRY(zevFieldInfoGetString),
+        RPT_EXPORT_ENTRY(zevFieldInfoGetString), RPT_EXPORT_ENTRY(zevFieldNameGetString),
+        RPT_EXPORT_ENTRY(zevFieldGetObjectInfo),
         RPT_EXPORT_ENTRY(zevAllocFieldMemory), RPT_EXPORT_ENTRY(zevInitFieldObjInfo),
         RPT_EXPORT_ENTRY(zevClearUndoBuffer), RPT_EXPORT_ENTRY(zevObjectsUnselect), RPT_EXPORT_ENTRY(zevDrawHruler),
         RPT_EXPORT_ENTRY(zevDrawVruler), RPT_EXPORT_ENTRY(zevGetPrinterDC), RPT_EXPORT_ENTRY(zevHtmlHelp),
@@ -333,6 +336,11 @@ std::int32_t LinkedEngineApi::zevFieldNameGetSorted(std::int32_t h, char* b, std
 std::int32_t LinkedEngineApi::zevFieldNameSetSorted(std::int32_t h, const char* l) { return call(&::zevFieldNameSetSorted, h, l); }
 std::int32_t LinkedEngineApi::zevGetNextFieldName(std::int32_t h, const char* p, char* b) { return call(&::zevGetNextFieldName, h, p, b); }
 std::int32_t LinkedEngineApi::zevFieldInfoGetLength(std::int32_t h) { return call(&::zevFieldInfoGetLength, h); }
+std::int32_t LinkedEngineApi::zevFieldNameGetString(std::int32_t h, char* b) { return call(&::zevFieldNameGetString, h, b); }
+std::int32_t LinkedEngineApi::zevFieldGetObjectInfo(std::int32_t h, const char* name, std::int32_t* kind,
+                                                    std::int32_t* index) {
+    return call(&::zevFieldGetObjectInfo, h, name, kind, index);
+}
 std::int32_t LinkedEngineApi::zevFieldInfoGetString(std::int32_t h, char* b) { return call(&::zevFieldInfoGetString, h, b); }
 std::int32_t LinkedEngineApi::zevAllocFieldMemory(std::int32_t h) { return call(&::zevAllocFieldMemory, h); }
 std::int32_t LinkedEngineApi::zevInitFieldObjInfo(std::int32_t h) { return call(&::zevInitFieldObjInfo, h); }

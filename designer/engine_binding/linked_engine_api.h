@@ -56,6 +56,8 @@ protected:
     std::int32_t zevFieldNameSetSorted(std::int32_t h, const char* list) override;
     std::int32_t zevGetNextFieldName(std::int32_t h, const char* proposal, char* buffer) override;
     std::int32_t zevFieldInfoGetLength(std::int32_t h) override;
+    std::int32_t zevFieldNameGetString(std::int32_t h, char* buffer) override;
+    std::int32_t zevFieldGetObjectInfo(std::int32_t h, const char* name, std::int32_t* kind, std::int32_t* index) override;
     std::int32_t zevFieldInfoGetString(std::int32_t h, char* buffer) override;
     std::int32_t zevAllocFieldMemory(std::int32_t h) override;
     std::int32_t zevInitFieldObjInfo(std::int32_t h) override;

@@ -67,6 +67,7 @@ void CanvasPointer::setHitPointer(std::int32_t x, std::int32_t y) {
 // committed; false when one of them swallows the press or the form is read-only.
 bool CanvasPointer::prelude() {
     if (services_.resetFieldPanelTitle) services_.resetFieldPanelTitle();
+    if (s_.g_intTextRowFocus == -1 && services_.panels) services_.panels->g_blnfuntxtPropTextLostFocus(s_.g_intTextRowEdit);
     for (std::int16_t slot : s_.g_intPropNumPending)
         if (slot != -1 && services_.panels) services_.panels->g_blnfunCheckTxtProp();
     if (s_.g_intNameRefused == -1) {

@@ -268,6 +268,57 @@ std::optional<QList<QByteArray>> EngineApi::fieldNameSlots() {
     return names;
 }
 
+namespace {
+
+// The reported listing length checked before a buffer is made for it: whole slots, bounded.
+bool usableListingLength(std::int32_t length) {
+    constexpr std::int32_t kMaxNamesBytes = EngineApi::kFieldNameSlot * 1000000;
+    return length >= 0 && length <= kMaxNamesBytes && length % EngineApi::kFieldNameSlot == 0;
+}
+
+QByteArray cutAtNul(QByteArray bytes) {
+    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0) bytes.truncate(nul);
+    return bytes;
+}
+
+}  // namespace
+
+std::optional<QList<QByteArray>> EngineApi::fieldNameListing() {
+    const std::int32_t length = zevFieldNameGetLength(handle_);
+    if (!usableListingLength(length)) return std::nullopt;
+    QList<QByteArray> names;
+    if (length == 0) return names;
+    QByteArray out(2 * qsizetype{length} + 1, '\0');
+    if (zevFieldNameGetString(handle_, out.data()) < 0) return std::nullopt;
+    names.reserve(length / kFieldNameSlot);
+    for (std::int32_t at = 0; at < length; at += kFieldNameSlot) names << cutAtNul(out.mid(at, kFieldNameSlot));
+    return names;
+}
+
+std::optional<QList<EngineApi::KindedFieldName>> EngineApi::kindedFieldNames() {
+    const std::int32_t length = zevFieldNameGetLength(handle_);
+    if (!usableListingLength(length)) return std::nullopt;
+    QList<KindedFieldName> names;
+    if (length == 0) return names;
+    constexpr qsizetype kEntry = kFieldNameSlot + 1;
+    const qsizetype n = length / kFieldNameSlot;
+    // Twice the entries' room, as the engine's callers have always given it.
+    QByteArray out(2 * (kFieldNameSlot + 1) * n + 1, ' ');
+    if (zevFieldNameGetSorted(handle_, out.data(), 1) < 0) return std::nullopt;
+    names.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const QByteArray entry = out.mid(i * kEntry, kEntry);
+        names.push_back({entry.at(0), cutAtNul(entry.mid(1))});
+    }
+    return names;
+}
+
+std::int32_t EngineApi::fieldGetObjectInfo(const QString& name, std::int32_t& kind, std::int32_t& index) {
+    const auto bytes = textBytes(name, kFieldNameSlot);
+    if (!bytes) return kNotSent;
+    return zevFieldGetObjectInfo(handle_, bytes->constData(), &kind, &index);
+}
+
 std::optional<QStringList> EngineApi::fieldNamesSorted() {
     const auto slotNames = fieldNameSlots();
     if (!slotNames) return std::nullopt;

@@ -36,13 +36,17 @@ QString FieldNames::MakeNewFieldName(std::int32_t code) {
     return engine_.getNextFieldName(base).value_or(QString());
 }
 
+bool NameListed(const QList<QByteArray>& items, const QString& name) {
+    const auto bytes = toCp932Lossless(name);
+    if (!bytes) return false;  // no engine name can equal it
+    for (const QByteArray& item : items)
+        if (TrimAnsiBlanks(item) == *bytes) return true;
+    return false;
+}
+
 std::int32_t FieldNames::IsFieldNameListed(const QString& name) {
     if (!neighbours_.panels) return 0;
-    const auto bytes = toCp932Lossless(name);
-    if (!bytes) return 0;  // no engine name can equal it
-    for (const QByteArray& item : neighbours_.panels->ComboFieldNameItems())
-        if (TrimAnsiBlanks(item) == *bytes) return 1;
-    return 0;
+    return NameListed(neighbours_.panels->ComboFieldNameItems(), name) ? 1 : 0;
 }
 
 void FieldNames::ChangeFieldOrder(std::int16_t show) {

@@ -103,6 +103,13 @@ std::int32_t FakeEngineApi::zevFieldNameGetSorted(std::int32_t h, char* b, std::
     return nextResult("zevFieldNameGetSorted", 0);
 }
 
+std::int32_t FakeEngineApi::zevFieldNameGetString(std::int32_t h, char* b) {
+    calls_.push_back({"zevFieldNameGetString", {h}, {}});
+    auto it = texts_.find("zevFieldNameGetSorted");
+    if (it != texts_.end() && b) std::memcpy(b, it->second.constData(), static_cast<std::size_t>(it->second.size()));
+    return nextResult("zevFieldNameGetString", 0);
+}
+
 std::int32_t FakeEngineApi::zevFieldInfoGetLength(std::int32_t h) {
     calls_.push_back({"zevFieldInfoGetLength", {h}, {}});
     auto it = texts_.find("zevFieldInfoGetString");

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QTableWidget>
 
 #include "designer/core/canvas_release.h"
@@ -135,6 +136,8 @@ MainWindow::~MainWindow() {
     canvasServices_->setTextEntry(nullptr);
     if (textEntryBoxes_) textEntryBoxes_->connectEntry(nullptr);
     panelServices_->attach(nullptr);
+    panelServices_->setFieldLists(nullptr);
+    fieldListViews_.reset();
     // A tick still pending must not reach the layout after it is gone.
     if (ports_.timers)
         for (const QString& timer : {kFormResizeTimer, kToolbarTimer, kFormCreateTimer, kCommitRefusedTimer})
@@ -181,6 +184,38 @@ void MainWindow::addSidePanels() {
     controls_->setPageTitleLabel(sidePanels_->pagePanel().title());
     controls_->setFieldTitle(sidePanels_->fieldPanel().title());
     panelServices_->attach(sidePanels_);
+    joinFieldLists();
+}
+
+// The field list and ComboFieldName reach the routines of FieldLists; the canvas parts they call
+// are made later in the constructor and are reached only once the window runs.
+void MainWindow::joinFieldLists() {
+    FieldListServices services;
+    services.panels = panelServices_.get();
+    services.canvas = canvasServices_.get();
+    services.messages = ports_.messages;
+    services.cursor = ports_.cursor;
+    services.events = ports_.events;
+    const ScreenPort* screen = ports_.screen ? ports_.screen : &fallbackScreen;
+    services.screen = screen;
+    services.selectDrawTool = [this](std::int32_t code) { controls_->SelectDrawTool(code); };
+    services.scrollToPosition = [this](std::int32_t x, std::int32_t y) { canvas_->ScrollToPosition(x, y, 1); };
+    services.focusCanvas = [this] { canvasArea_->drawingSurface()->setFocus(); };
+    services.enableToolbar = [this](bool enabled) { tools_.setControlEnabled(enabled); };
+    services.toolbarEdit = [this](bool enabled) { m_subActiveToolbarEnable(enabled); };
+    services.nameRowLeft = [this] { sidePanels_->propertyEditing().leaveNameRow(); };
+    auto nameRow = [this] { return qobject_cast<QLineEdit*>(sidePanels_->propertyPanel().rowValue(RowKind::Text, 0)); };
+    services.nameRowText = [nameRow] { return nameRow() ? nameRow()->text() : QString(); };
+    services.setNameRowText = [nameRow](const QString& text) {
+        if (QLineEdit* row = nameRow()) row->setText(text);
+    };
+    fieldLists_ = std::make_unique<FieldLists>(state_, engine_, std::move(services));
+    FieldPanel& panel = sidePanels_->fieldPanel();
+    fieldListViews_ = std::make_unique<FieldListViews>(state_, *fieldLists_, *panel.table(), panel,
+                                                       *sidePanels_->propertyPanel().fieldNames(),
+                                                       screen->metrics().twipsPerPixelY);
+    panel.setRefreshHandler([this] { fieldLists_->RefreshFieldList(); });
+    panelServices_->setFieldLists(fieldLists_.get());
 }
 
 // The canvas frame and the panels placed from the layout's rectangles; the saved shares of the
@@ -384,6 +419,7 @@ void MainWindow::connectCanvasPointer() {
         return box && box->isShown();
     };
     services.commitTextInput = [this] { return canvasServices_->CommitTextInput(); };
+    services.commitFieldSpreadEdit = [this] { return fieldLists_->CommitFieldSpreadEdit(); };
     services.showPopupMenu = [this] { showCanvasMenu(); };
     // The drawing tools are made after the canvas area; the handlers reach them when they run.
     services.selectStateFromType = [this](std::int32_t type) { return drawingTools_->SelectStateFromType(type) != 0; };

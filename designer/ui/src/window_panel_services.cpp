@@ -9,6 +9,7 @@
 #include "designer/core/font_list.h"
 #include "designer/core/panels/dialog_dispatch.h"
 #include "designer/core/panels/selection_reader.h"
+#include "designer/core/panels/field_lists.h"
 #include "designer/core/ui_helpers.h"
 #include "designer/ui/panels/side_panel_column.h"
 
@@ -90,31 +91,37 @@ void WindowPanelServices::SetTextFormValues() {
         panels_->propertyDialogs().dialogs->fill(QStringLiteral("textForm"));
 }
 
-// Not joined yet: the field panel's list and combo, the property panel's text checks and fill
-// sample.
+// Not joined yet: the fonts a file adds and the fill sample.
 void WindowPanelServices::AddFileFonts(std::int32_t) { notJoinedYet(); }
 std::int32_t WindowPanelServices::ClearFillSampleBox() {
     notJoinedYet();
     return 0;  // no device context: the sample is not painted
 }
 void WindowPanelServices::RefreshFillSampleBox() { notJoinedYet(); }
-void WindowPanelServices::ClearFieldNameCombo() { notJoinedYet(); }
+void WindowPanelServices::ClearFieldNameCombo() {
+    if (fieldLists_) fieldLists_->ClearFieldNameCombo();
+}
 QList<QByteArray> WindowPanelServices::ComboFieldNameItems() {
-    notJoinedYet();
-    return {};
+    return fieldLists_ ? fieldLists_->ComboFieldNameItems() : QList<QByteArray>{};
+}
+void WindowPanelServices::AddFieldNameItem(const QString& name) {
+    if (fieldLists_) fieldLists_->AddFieldNameItem(name);
 }
 bool WindowPanelServices::g_blnfunCheckTxtProp() {
     return panels_ ? panels_->propertyEditing().g_blnfunCheckTxtProp() : true;  // without rows nothing is pending
 }
-bool WindowPanelServices::g_blnfuntxtPropTextLostFocus(std::int32_t) {
-    notJoinedYet();
-    return true;
+bool WindowPanelServices::g_blnfuntxtPropTextLostFocus(std::int32_t row) {
+    return fieldLists_ ? fieldLists_->g_blnfuntxtPropTextLostFocus(row) : true;  // no row: nothing pending
 }
 void WindowPanelServices::PutFormInfo(std::int16_t mode) { rpt::designer::PutFormInfo(s_, engine_, mode != 0); }
-void WindowPanelServices::RefreshFieldList() { notJoinedYet(); }
+void WindowPanelServices::RefreshFieldList() {
+    if (fieldLists_) fieldLists_->RefreshFieldList();
+}
 void WindowPanelServices::ResizeGraphItems() { notJoinedYet(); }
 void WindowPanelServices::ResizeGraphSeries() { notJoinedYet(); }
-void WindowPanelServices::SetFieldNameCombo() { notJoinedYet(); }
+void WindowPanelServices::SetFieldNameCombo() {
+    if (fieldLists_) fieldLists_->SetFieldNameCombo();
+}
 void WindowPanelServices::ShowPropertyDialog() {
     if (panels_) rpt::designer::ShowPropertyDialog(s_, panels_->propertyDialogs());
 }

@@ -111,6 +111,12 @@ void PropertyPanelEditing::watchRows() {
 
 int PropertyPanelEditing::twipsPerPixel() const { return std::max<int>(1, panel_->geometry().twipsPerPixel); }
 
+void PropertyPanelEditing::leaveNameRow() {
+    if (!panel_) return;
+    paintLabel(panel_->rowLabel(RowKind::Text, 0), false);
+    titles(false);
+}
+
 void PropertyPanelEditing::paintLabel(QLabel* label, bool active) {
     if (!label) return;
     QPalette colours = label->palette();

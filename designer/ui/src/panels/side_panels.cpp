@@ -21,27 +21,6 @@ namespace {
 
 std::size_t slot(PanelTitle title) { return static_cast<std::size_t>(title); }
 
-// spsField as the field list the lookups walk: its rows 1.. are the table's rows 0.., its name
-// column 2 the table's column 1 (the table's row header stands for column 0), and the header
-// corner is no cell at all.
-class TableFieldSpread final : public FieldSpreadView {
-public:
-    explicit TableFieldSpread(QTableWidget& table) : table_(table) {}
-    std::int32_t rowCount() const override { return table_.rowCount(); }
-    std::optional<QString> cellText(std::int32_t column, std::int32_t row) const override {
-        const QTableWidgetItem* item = table_.item(row - 1, column - 1);
-        if (!item) return std::nullopt;
-        return item->text();
-    }
-    void setCellText(std::int32_t column, std::int32_t row, const QString& text) override {
-        if (QTableWidgetItem* item = table_.item(row - 1, column - 1)) item->setText(text);
-    }
-    void setActiveCell(std::int32_t column, std::int32_t row) override { table_.setCurrentCell(row - 1, column - 1); }
-
-private:
-    QTableWidget& table_;
-};
-
 }  // namespace
 
 void PanelTitles::setTitle(PanelTitle title, QLabel* label) { labels_[slot(title)] = label; }
@@ -134,16 +113,13 @@ void PagePanel::resizeEvent(QResizeEvent* event) {
 FieldPanel::FieldPanel(DesignerState& state, const ScreenPort& screen, PanelTitles& titles, QWidget* parent)
     : TitledPanel(state, screen, titles, {"SSPanelField", "lblFieldTitle", "btnFieldEnd", PanelTitle::Field},
                   QStringLiteral(" ﾌｨｰﾙﾄﾞ"), parent) {
-    spread_ = new QTableWidget(0, 2, this);
-    spread_->setObjectName(QStringLiteral("spsField"));
-    spread_->horizontalHeader()->hide();
-    spread_->setColumnWidth(0, 20);
+    spread_ = new FieldListTable(this);
     connect(spread_, &QTableWidget::cellClicked, this, [this] { titles_.apply(TitleEvent::FieldCellClicked); });
     watchFocus(spread_, TitleEvent::FieldListGotFocus, TitleEvent::FieldListLostFocus);
 }
 
 void FieldPanel::markField(const QString& name) {
-    TableFieldSpread spread(*spread_);
+    TableFieldListSpread spread(spread_, this);
     SelectFieldInSpread(spread, name);
 }
 

@@ -105,6 +105,7 @@ struct DesignerState : CurrentAttributes, SettingsValues, CanvasInteraction {
     std::int16_t g_intCommitRefused = 0;
     std::int16_t g_intNameRefused = 0;
     std::int16_t g_intSpreadNameEdit = 0;
+    std::int32_t g_lngSpreadEditRow = 0;          // the field list row whose name cell is in edit
     std::int32_t g_lngTextFormLoaded = 0;         // 1 once the text dialog has been loaded
     std::int32_t g_lngFileInfoPlaced = 0;         // 1 once the file information dialog was centred
 

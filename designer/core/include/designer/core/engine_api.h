@@ -193,6 +193,19 @@ public:
     // A name no field of the current page has, made from the proposal (at most 30 bytes); nullopt
     // when the call failed or the proposal has no lossless CP932 form.
     std::optional<QString> getNextFieldName(const QString& proposal);
+    // The names in the engine's record order (data fields, grids, then big objects fed by a
+    // field), each 30-byte slot cut at its first NUL; only the reported slots are read.
+    std::optional<QList<QByteArray>> fieldNameListing();
+    // The names in the stored field order, each with the kind digit of its 31-byte entry
+    // ('1' data field ... '6' select button) and its bytes cut at their first NUL.
+    struct KindedFieldName {
+        char kind = 0;
+        QByteArray name;
+    };
+    std::optional<QList<KindedFieldName>> kindedFieldNames();
+    // Selects the current page's field object of the name: its engine kind (kind and index are
+    // written), negative when none has it; kNotSent for a name without a CP932 form or over 30 bytes.
+    std::int32_t fieldGetObjectInfo(const QString& name, std::int32_t& kind, std::int32_t& index);
     std::int32_t fieldInfoGetLength();
     std::optional<QString> fieldInfo();
     std::int32_t allocFieldMemory();
@@ -418,6 +431,9 @@ protected:
     virtual std::int32_t zevFieldNameGetSorted(std::int32_t h, char* buffer, std::int32_t mode) = 0;
     virtual std::int32_t zevFieldNameSetSorted(std::int32_t h, const char* list) = 0;
     virtual std::int32_t zevGetNextFieldName(std::int32_t h, const char* proposal, char* buffer) = 0;
+    virtual std::int32_t zevFieldNameGetString(std::int32_t h, char* buffer) = 0;
+    virtual std::int32_t zevFieldGetObjectInfo(std::int32_t h, const char* name, std::int32_t* kind,
+                                               std::int32_t* index) = 0;
     virtual std::int32_t zevFieldInfoGetLength(std::int32_t h) = 0;
     virtual std::int32_t zevFieldInfoGetString(std::int32_t h, char* buffer) = 0;
     virtual std::int32_t zevAllocFieldMemory(std::int32_t h) = 0;

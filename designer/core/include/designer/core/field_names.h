@@ -28,6 +28,10 @@ struct FieldOrderList {
     std::int32_t g_lngFieldOrderChanged = 0;
 };
 
+// True when the name, as it stands, equals one of the items with the item's blanks trimmed; a
+// name without a CP932 form equals none.
+bool NameListed(const QList<QByteArray>& items, const QString& name);
+
 inline const QString kNoFieldsForOrder = QStringLiteral("ﾌｨｰﾙﾄﾞがありません");
 inline const QString kFieldOrderFailed = QStringLiteral("フィールド順変更エラー");
 inline const QString kNoFieldsForInfo = QStringLiteral("フィールドがありません。");

@@ -158,6 +158,12 @@ protected:
     std::int32_t zevGetNextFieldName(std::int32_t h, const char* proposal, char* buffer) override;
     std::int32_t zevFieldInfoGetLength(std::int32_t h) override;
     std::int32_t zevFieldInfoGetString(std::int32_t h, char* b) override;
+    // Writes the names scripted for zevFieldNameGetSorted, in the same slots.
+    std::int32_t zevFieldNameGetString(std::int32_t h, char* b) override;
+    // Finds nothing (-1) unless a result is scripted.
+    std::int32_t zevFieldGetObjectInfo(std::int32_t h, const char* name, std::int32_t*, std::int32_t*) override {
+        return record("zevFieldGetObjectInfo", {h}, {name}, -1);
+    }
     std::int32_t zevAllocFieldMemory(std::int32_t h) override { return record("zevAllocFieldMemory", {h}); }
     std::int32_t zevInitFieldObjInfo(std::int32_t h) override { return record("zevInitFieldObjInfo", {h}); }
     std::int32_t zevClearUndoBuffer(std::int32_t h) override { return record("zevClearUndoBuffer", {h}); }

@@ -29,6 +29,7 @@
 #include "designer/core/mode_commands.h"
 #include "designer/core/page_commands.h"
 #include "designer/core/paper_info_window.h"
+#include "designer/core/panels/field_lists.h"
 #include "designer/core/ports.h"
 #include "designer/core/ruler_status.h"
 #include "designer/core/surface_events.h"
@@ -111,6 +112,8 @@ public:
     WindowModes& windowModes() { return *windowModes_; }
     EditCommands& editCommands() { return *edit_; }
     SidePanelServices& panelServices() { return *panelServices_; }
+    // The field panel's list and ComboFieldName, and the field renaming.
+    FieldLists& fieldLists() { return *fieldLists_; }
     WindowLayout& windowLayout() { return *layout_; }
     WindowLayoutView& layoutView() { return *layoutView_; }
     // The placement and split the settings store saves and restores.
@@ -184,6 +187,7 @@ private:
     void addSidePanels();
     // Binds the command table's handlers to the window's parts (main_window_commands.cpp).
     void bindCommands();
+    void joinFieldLists();
 
     EngineApi& engine_;
     DesignerState& state_;
@@ -210,6 +214,8 @@ private:
     QWidget* client_ = nullptr;
     // Holds the panels' shared titles; the panels themselves sit in the client area.
     SidePanelColumn* sidePanels_ = nullptr;
+    std::unique_ptr<FieldLists> fieldLists_;
+    std::unique_ptr<FieldListViews> fieldListViews_;
     WindowLayoutView* layoutView_ = nullptr;
     std::unique_ptr<WindowLayout> layout_;
     std::unique_ptr<WindowSettingsGeometry> settingsGeometry_;

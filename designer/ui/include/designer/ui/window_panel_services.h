@@ -3,9 +3,8 @@
 // refresh. It is made before the panels, so every part built with the window's neighbours reaches
 // it; the panels are attached once they exist, and until then their steps do nothing.
 //
-// The field panel's list and combo, the property panel's text entry checks and the fill sample box
-// have no owner here yet: their services go to named stand-ins that do nothing (a check answers
-// "nothing pending").
+// The field panel's list and combo and the field-name row go to the window's FieldLists. The fill
+// sample box has no owner here yet: its services go to named stand-ins that do nothing.
 #pragma once
 
 #include <QPointer>
@@ -20,6 +19,7 @@ namespace rpt::designer {
 struct DesignerState;
 class EngineApi;
 class StatusDisplay;
+class FieldLists;
 class ToolRegistry;
 struct SelectionReaderServices;
 }  // namespace rpt::designer
@@ -37,6 +37,9 @@ public:
     void setCanvas(CanvasServices* canvas) { canvas_ = canvas; }
     // The status bar whose "formname" panel the selection reader writes.
     void setStatus(StatusDisplay* status) { status_ = status; }
+    void setFieldLists(FieldLists* lists) { fieldLists_ = lists; }
+    // Appends a new field's name to ComboFieldName.
+    void AddFieldNameItem(const QString& name);
     // Shows the page canvas again when the zoom list is set for a page form.
     void setShowPageCanvas(std::function<void()> show) { zoom_.showPageCanvas = std::move(show); }
     // The lines of the report list (ComboChohyoName), one per report name of ID_ChohyoSelect.
@@ -88,6 +91,7 @@ private:
     QPointer<SidePanelColumn> panels_;
     CanvasServices* canvas_ = nullptr;
     StatusDisplay* status_ = nullptr;
+    FieldLists* fieldLists_ = nullptr;
     ZoomListServices zoom_;
     QtPrinterMetrics printer_;
     QStringList reportLines_;

@@ -36,6 +36,8 @@ public:
 
     // The pending-entry commit the command dispatcher and the canvas call.
     bool g_blnfunCheckTxtProp();
+    // The field-name row's commit ended its edit: its label and the panel's title go back to normal.
+    void leaveNameRow();
 
     // Where a row button sits, for the anchor of its dialog; replaceable for tests.
     using GeometrySource = std::function<PupButtonGeometry(int row)>;

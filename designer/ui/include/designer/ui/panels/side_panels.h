@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include "designer/core/panels/side_panel_layout.h"
+#include "designer/ui/panels/field_panel.h"
 
 class QLabel;
 class QTableWidget;
@@ -108,6 +109,7 @@ public:
     // Rebuilds the list after a layout (the field list's own refresh).
     void setRefreshHandler(std::function<void()> refresh) { onRefresh_ = std::move(refresh); }
     QTableWidget* spread() const { return spread_; }
+    FieldListTable* table() const { return spread_; }
     // Makes the named field's name cell the active one; "" leaves no name cell active.
     void markField(const QString& name);
 
@@ -115,7 +117,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QTableWidget* spread_;
+    FieldListTable* spread_;
     std::function<void()> onRefresh_;
 };
 
