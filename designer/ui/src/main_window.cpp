@@ -459,7 +459,7 @@ CanvasReleaseServices MainWindow::releaseServices(const ScreenPort& screen) {
         textEntry_->ShowTextInputBox(x1, y1, x2, y2);
     };
     services.makeNewFieldName = [this](std::int32_t code) { return fields_->MakeNewFieldName(code); };
-    services.addFieldNameItem = [this](const QString& name) { sidePanels_->propertyPanel().fieldNames()->addItem(name); };
+    services.addFieldNameItem = [this](const QString& name) { fieldLists_->AddFieldNameItem(name); };
     services.placeDialogBesideCanvas = [this](const QString& name) {
         if (DialogPlacer* placer = sidePanels_->propertyDialogs().placer) placer->placeBesideCanvas(name);
     };
