@@ -253,6 +253,18 @@ TEST_F(FieldListsOnEngine, TheListsShowThePagesFieldObjects) {
     EXPECT_EQ(combo.index, -1) << "filling the list selects nothing";
     EXPECT_TRUE(ports.messages.shown.empty());
 
+    // After a paste: one field object marks its row, anything else marks none.
+    s.g_strFieldName = QStringLiteral("GRID1");
+    struct Mark {
+        std::int32_t count, kind, row;
+    };
+    for (const Mark& m : {Mark{1, rpt::model::kKindGrid, 3}, Mark{2, rpt::model::kKindGrid, 0},
+                          Mark{1, rpt::model::kKindBox, 0}, Mark{1, rpt::model::kKindData2, 3}}) {
+        spread.activeRow = -1;
+        lists->SelectFieldOfSelection(m.count, m.kind);
+        EXPECT_EQ(spread.activeRow, m.row) << m.count << " of kind " << m.kind;
+    }
+
     // A hidden panel keeps its rows; shown again, it catches up.
     spread.visible = false;
     putData(QStringLiteral("LATE"), 8, {8000, 1000, 1000, 300}, QStringLiteral("\t\t\t\t0"));

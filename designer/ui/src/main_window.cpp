@@ -113,6 +113,9 @@ MainWindow::MainWindow(EngineApi& engine, DesignerState& state, Ports ports, Too
     editServices.setStateFromObject = [this](std::int32_t count, std::int32_t kind) {
         panelServices_->SetStateFromObject(count, kind);
     };
+    editServices.selectFieldOfSelection = [this](std::int32_t count, std::int32_t kind) {
+        fieldLists_->SelectFieldOfSelection(count, kind);
+    };
     editServices.setGridAttachMode = [this](std::int32_t mode) {
         view_->SetGridAttachMode(static_cast<std::int16_t>(mode));
     };

@@ -17,24 +17,13 @@ namespace rpt::designer::ui {
 namespace {
 
 constexpr int kIconPixels = 16;
+constexpr int kIconColumnPixels = 20;
 
 // The table's cell of a list cell: the list's columns and rows count from 1.
 int tableIndex(std::int32_t listIndex) { return static_cast<int>(listIndex) - 1; }
 
-}  // namespace
-
-FieldListTable::FieldListTable(QWidget* parent) : QTableWidget(0, 2, parent) {
-    setObjectName(QStringLiteral("spsField"));
-    horizontalHeader()->hide();
-    setColumnWidth(0, 20);
-    setIconSize(QSize(kIconPixels, kIconPixels));
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                    QAbstractItemView::AnyKeyPressed);
-}
-
 // Data field, grid, barcode, image, chart, select button: a coloured tile with the kind's letter.
-QIcon FieldListTable::kindIcon(std::int32_t kind) {
+QIcon paintKindIcon(std::int32_t kind) {
     struct Look {
         QColor colour;
         char letter;
@@ -45,7 +34,6 @@ QIcon FieldListTable::kindIcon(std::int32_t kind) {
                                             {QColor(160, 96, 0), 'I'},
                                             {QColor(160, 0, 96), 'C'},
                                             {QColor(96, 0, 160), 'S'}}};
-    if (kind < 1 || kind > 6) return {};
     const Look& look = looks[static_cast<std::size_t>(kind - 1)];
     QPixmap tile(kIconPixels, kIconPixels);
     tile.fill(Qt::transparent);
@@ -62,6 +50,25 @@ QIcon FieldListTable::kindIcon(std::int32_t kind) {
     painter.drawText(tile.rect(), Qt::AlignCenter, QString(QLatin1Char(look.letter)));
     painter.end();
     return QIcon(tile);
+}
+
+}  // namespace
+
+FieldListTable::FieldListTable(QWidget* parent) : QTableWidget(0, 2, parent) {
+    setObjectName(QStringLiteral("spsField"));
+    horizontalHeader()->hide();
+    setColumnWidth(0, kIconColumnPixels);
+    setIconSize(QSize(kIconPixels, kIconPixels));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    // Painted once each: a list of thousands of rows shares six pictures.
+    for (std::size_t i = 0; i < icons_.size(); ++i) icons_[i] = paintKindIcon(static_cast<std::int32_t>(i) + 1);
+}
+
+
+QIcon FieldListTable::kindIcon(std::int32_t kind) const {
+    return kind >= 1 && kind <= 6 ? icons_[static_cast<std::size_t>(kind - 1)] : QIcon();
 }
 
 bool FieldListTable::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
@@ -143,7 +150,9 @@ bool TableFieldListSpread::panelVisible() const { return panel_ && !panel_->isHi
 void TableFieldListSpread::setShape(std::int32_t columns, std::int32_t rows) {
     if (!table_) return;
     table_->setRowCount(0);  // a rebuild starts from empty cells
+    const bool hadColumns = table_->columnCount() > 0;
     table_->setColumnCount(static_cast<int>(columns));
+    if (!hadColumns && columns > 0) table_->setColumnWidth(0, kIconColumnPixels);  // the icon column comes back narrow
     table_->setRowCount(static_cast<int>(rows));
 }
 
@@ -158,7 +167,7 @@ void TableFieldListSpread::setRowHeight(std::int32_t row, std::int32_t twips) {
 
 void TableFieldListSpread::setKindIcon(std::int32_t row, std::int32_t kind) {
     if (!table_ || row < 1 || row > table_->rowCount()) return;
-    auto* item = new QTableWidgetItem(FieldListTable::kindIcon(kind), QString());
+    auto* item = new QTableWidgetItem(table_->kindIcon(kind), QString());
     item->setData(Qt::UserRole, kind);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     table_->setItem(tableIndex(row), 0, item);

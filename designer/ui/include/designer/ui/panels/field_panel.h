@@ -3,11 +3,13 @@
 // joining of spsField and ComboFieldName to the list routines of FieldLists.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include <QIcon>
 #include <QPointer>
 #include <QTableWidget>
 
@@ -36,7 +38,7 @@ public:
     void leaveEditMode();
 
     // The icon of a kind digit 1..6, drawn here.
-    static QIcon kindIcon(std::int32_t kind);
+    QIcon kindIcon(std::int32_t kind) const;
 
 protected:
     using QTableWidget::edit;
@@ -49,6 +51,7 @@ private:
     std::function<std::int32_t(std::int32_t)> keyFilter_;
     std::function<bool()> editAllowed_;
     QPersistentModelIndex editing_;
+    std::array<QIcon, 6> icons_;
     bool quietLeave_ = false;
 };
 
