@@ -24,6 +24,9 @@ RPT_WEAK std::int32_t zevCheckFormFileVersion(const char*);
 RPT_WEAK std::int32_t zevReadFilePassword(const char*);
 RPT_WEAK std::int32_t zevGetPassword(const char*);
 RPT_WEAK std::int32_t zevFileConvVer7(const char*, const char*);
+RPT_WEAK std::int32_t zevCopyFontInfo(std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t zevGetFontInfo(std::int32_t, const char*, char*);
+RPT_WEAK std::int32_t zevCheckFontInfo(std::int32_t, const char*, char*);
 RPT_WEAK std::int32_t zevPageChange(std::int32_t, std::int32_t);
 RPT_WEAK std::int32_t zevPageInsert(std::int32_t, std::int32_t);
 RPT_WEAK std::int32_t zevPageDelete(std::int32_t, std::int32_t);
@@ -207,6 +210,7 @@ std::vector<const char*> LinkedEngineApi::missingExports() {
         RPT_EXPORT_ENTRY(zevSetVersion), RPT_EXPORT_ENTRY(zevGetVersion), RPT_EXPORT_ENTRY(zevPutUndoBufferSize),
         RPT_EXPORT_ENTRY(zevFormFileRead), RPT_EXPORT_ENTRY(zevFormFileWrite), RPT_EXPORT_ENTRY(zevCheckFormFileVersion),
         RPT_EXPORT_ENTRY(zevReadFilePassword), RPT_EXPORT_ENTRY(zevGetPassword), RPT_EXPORT_ENTRY(zevFileConvVer7),
+        RPT_EXPORT_ENTRY(zevCopyFontInfo), RPT_EXPORT_ENTRY(zevGetFontInfo), RPT_EXPORT_ENTRY(zevCheckFontInfo),
         RPT_EXPORT_ENTRY(zevAddFontRead), RPT_EXPORT_ENTRY(zevGetEnumFonts), RPT_EXPORT_ENTRY(zevGetFontName),
         RPT_EXPORT_ENTRY(zevMakeFontInfoW), RPT_EXPORT_ENTRY(zevMakeGaijiFile), RPT_EXPORT_ENTRY(zevGetGaijiNum),
         RPT_EXPORT_ENTRY(zevGetGaijiList), RPT_EXPORT_ENTRY(zevDrawGaiji),
@@ -273,6 +277,9 @@ std::int32_t LinkedEngineApi::zevCheckFormFileVersion(const char* p) { return ca
 std::int32_t LinkedEngineApi::zevReadFilePassword(const char* p) { return call(&::zevReadFilePassword, p); }
 std::int32_t LinkedEngineApi::zevGetPassword(const char* t) { return call(&::zevGetPassword, t); }
 std::int32_t LinkedEngineApi::zevFileConvVer7(const char* s, const char* d) { return call(&::zevFileConvVer7, s, d); }
+std::int32_t LinkedEngineApi::zevCopyFontInfo(std::int32_t s, std::int32_t d) { return call(&::zevCopyFontInfo, s, d); }
+std::int32_t LinkedEngineApi::zevGetFontInfo(std::int32_t h, const char* n, char* out) { return call(&::zevGetFontInfo, h, n, out); }
+std::int32_t LinkedEngineApi::zevCheckFontInfo(std::int32_t h, const char* i, char* out) { return call(&::zevCheckFontInfo, h, i, out); }
 std::int32_t LinkedEngineApi::zevAddFontRead(std::int32_t h, std::int32_t i, char* out) { return call(&::zevAddFontRead, h, i, out); }
 std::int32_t LinkedEngineApi::zevGetEnumFonts(std::int32_t h, std::int32_t* count, std::int32_t* totalLength) {
     // The fourth argument (printer fonts) is not read by the engine.

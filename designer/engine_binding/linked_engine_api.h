@@ -2,6 +2,7 @@
 // have yet are bound weakly: their calls answer -1, and missingExports() names them.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "designer/core/engine_api.h"
@@ -12,6 +13,7 @@ class LinkedEngineApi final : public EngineApi {
 public:
     // The exports this binding uses that the loaded engine library lacks.
     static std::vector<const char*> missingExports();
+    std::unique_ptr<EngineApi> sibling() const override { return std::make_unique<LinkedEngineApi>(); }
 
 protected:
     std::int32_t zevInitMemAlloc() override;
@@ -27,6 +29,9 @@ protected:
     std::int32_t zevGetPassword(const char* text) override;
     std::int32_t zevFileConvVer7(const char* source, const char* destination) override;
     std::int32_t zevAddFontRead(std::int32_t h, std::int32_t index, char* out) override;
+    std::int32_t zevCopyFontInfo(std::int32_t source, std::int32_t destination) override;
+    std::int32_t zevGetFontInfo(std::int32_t h, const char* numbers, char* out) override;
+    std::int32_t zevCheckFontInfo(std::int32_t h, const char* fontInfo, char* out) override;
     std::int32_t zevGetEnumFonts(std::int32_t h, std::int32_t* count, std::int32_t* totalLength) override;
     std::int32_t zevGetFontName(std::int32_t h, char* out) override;
     std::int32_t zevMakeFontInfoW(std::int32_t h, const char* path, const char* face) override;

@@ -107,4 +107,18 @@ MessageRecorder::MessageRecorder(int answer) : previous_(services().message) {
 
 MessageRecorder::~MessageRecorder() { services().message = previous_; }
 
+PrivateClipboard::PrivateClipboard(std::string text)
+    : text_(std::move(text)), previousSet_(services().setClipboardText), previousGet_(services().clipboardText) {
+    services().setClipboardText = [this](std::string_view bytes) {
+        text_.assign(bytes);
+        return true;
+    };
+    services().clipboardText = [this]() -> std::optional<std::string> { return text_; };
+}
+
+PrivateClipboard::~PrivateClipboard() {
+    services().setClipboardText = previousSet_;
+    services().clipboardText = previousGet_;
+}
+
 }  // namespace rpt::platform

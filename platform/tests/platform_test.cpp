@@ -78,6 +78,23 @@ TEST(Fonts, ListsInstalledFamiliesWithJapaneseCharset) {
     for (const auto& f : families) EXPECT_LE(f.face.size(), 31u) << f.face;
 }
 
+TEST(Clipboard, APrivateSlotLeavesTheSystemClipboardAlone) {
+    ASSERT_TRUE(services().setClipboardText("user's own"));
+    {
+        PrivateClipboard slot("part");
+        EXPECT_EQ(services().clipboardText(), std::string("part"));
+        ASSERT_TRUE(services().setClipboardText("copied"));
+        EXPECT_EQ(slot.text(), "copied");
+        {
+            PrivateClipboard inner;
+            EXPECT_EQ(services().clipboardText(), std::string());
+        }
+        EXPECT_EQ(services().clipboardText(), std::string("copied"));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("user's own"));
+    }
+    EXPECT_EQ(services().clipboardText(), std::string("user's own"));
+}
+
 TEST(Screen, ReportsAPositiveResolution) {
     const Resolution r = services().screenResolution();
     EXPECT_GT(r.x, 0);

@@ -68,6 +68,37 @@ std::int32_t EngineApi::release() {
     return r;
 }
 
+std::int32_t EngineApi::copyFontInfoTo(std::int32_t destination) { return zevCopyFontInfo(handle_, destination); }
+
+namespace {
+// The engine's font lists go byte for byte; a NUL would end them early.
+bool sendableFontList(const QByteArray& list) {
+    return list.size() < EngineApi::kFontInfoBuffer && !list.contains('\0');
+}
+QByteArray untilNul(const QByteArray& buffer) {
+    const qsizetype nul = buffer.indexOf('\0');
+    return nul < 0 ? buffer : buffer.left(nul);
+}
+}  // namespace
+
+std::int32_t EngineApi::getFontInfo(const QByteArray& numbers, QByteArray& fontInfo) {
+    fontInfo.clear();
+    if (!sendableFontList(numbers)) return kNotSent;
+    QByteArray out(kFontInfoBuffer, '\0');
+    const std::int32_t r = zevGetFontInfo(handle_, numbers.constData(), out.data());
+    fontInfo = untilNul(out);
+    return r;
+}
+
+std::int32_t EngineApi::checkFontInfo(const QByteArray& fontInfo, QByteArray& renumbering) {
+    renumbering.clear();
+    if (!sendableFontList(fontInfo)) return kNotSent;
+    QByteArray out(kFontInfoBuffer, '\0');
+    const std::int32_t r = zevCheckFontInfo(handle_, fontInfo.constData(), out.data());
+    renumbering = untilNul(out);
+    return r;
+}
+
 std::int32_t EngineApi::freeAllMemory() { return zevFreeAllMemory(handle_); }
 std::int32_t EngineApi::setVersion(std::int32_t version) { return zevSetVersion(handle_, version); }
 std::int32_t EngineApi::getVersion() { return zevGetVersion(handle_); }

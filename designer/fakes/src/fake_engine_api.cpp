@@ -46,6 +46,10 @@ std::int32_t FakeEngineApi::zevPolygonGetInfo(std::int32_t h, std::int32_t* x, s
 
 std::int32_t FakeEngineApi::recordOut(const std::string& name, std::vector<std::int32_t> numbers, char* out, int size) {
     calls_.push_back({name, std::move(numbers), {}});
+    return writeScripted(name, out, size);
+}
+
+std::int32_t FakeEngineApi::writeScripted(const std::string& name, char* out, int size) {
     auto it = texts_.find(name);
     if (it != texts_.end() && out) {
         const int n = std::min<int>(static_cast<int>(it->second.size()), size);

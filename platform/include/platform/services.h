@@ -109,4 +109,23 @@ private:
     std::function<int(const std::string&, const std::string&, int)> previous_;
 };
 
+// A private transfer slot beside the system clipboard. While one lives, the table's clipboard
+// entries read and write its text instead, so the engine's copy and paste go through it and the
+// system clipboard, with whatever the user copied there, stays untouched. Slots nest; each puts
+// back the entries it found.
+class RPT_PLATFORM_API PrivateClipboard {
+public:
+    explicit PrivateClipboard(std::string text = {});
+    ~PrivateClipboard();
+    PrivateClipboard(const PrivateClipboard&) = delete;
+    PrivateClipboard& operator=(const PrivateClipboard&) = delete;
+    void setText(std::string text) { text_ = std::move(text); }
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+    std::function<bool(std::string_view)> previousSet_;
+    std::function<std::optional<std::string>()> previousGet_;
+};
+
 }  // namespace rpt::platform

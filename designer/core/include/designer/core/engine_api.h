@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -112,6 +113,9 @@ public:
 
     // The engine context of the document (g_lngEngineHandle); 0 before create().
     std::int32_t handle() const { return handle_; }
+    // Another binding over the same engine library, without a context until its create(): the
+    // road to a second context (the parts library's).
+    virtual std::unique_ptr<EngineApi> sibling() const = 0;
 
     // Context. create() makes a context and keeps its handle (0 or -1 when memory runs out).
     std::int32_t create();
@@ -382,6 +386,19 @@ public:
     std::int32_t bigChange2(const TwipsBox& box, std::int32_t fixed, std::int32_t type, std::int32_t& dataLength,
                             std::int32_t fieldNumber, const QString& infoString);
 
+    // Fonts between this context and another. The lists are the engine's comma-terminated texts in
+    // code page 932, passed byte for byte (they come from the engine or from parts files, which
+    // hold its bytes). copyFontInfoTo replaces the destination context's font table by a copy of
+    // this one's (0, or -1); getFontInfo describes the listed fonts and answers how many it
+    // described; checkFontInfo looks the described fonts up in this context's table, appends the
+    // unknown ones and answers how many it appended (-1 on failure), with the old and new numbers
+    // of every font that changed in `renumbering`. A list over kFontInfoBuffer bytes or holding a
+    // NUL is kNotSent.
+    static constexpr int kFontInfoBuffer = 65536;
+    std::int32_t copyFontInfoTo(std::int32_t destination);
+    std::int32_t getFontInfo(const QByteArray& numbers, QByteArray& fontInfo);
+    std::int32_t checkFontInfo(const QByteArray& fontInfo, QByteArray& renumbering);
+
     // The conversions this class applies, for callers that size or check texts in advance.
     static std::optional<QByteArray> textBytes(const QString& text, int maxBytes);
     static std::optional<QByteArray> pathBytes(const QString& path);
@@ -402,6 +419,9 @@ protected:
     virtual std::int32_t zevGetPassword(const char* text) = 0;
     virtual std::int32_t zevFileConvVer7(const char* source, const char* destination) = 0;
     virtual std::int32_t zevAddFontRead(std::int32_t h, std::int32_t index, char* out) = 0;
+    virtual std::int32_t zevCopyFontInfo(std::int32_t source, std::int32_t destination) = 0;
+    virtual std::int32_t zevGetFontInfo(std::int32_t h, const char* numbers, char* out) = 0;
+    virtual std::int32_t zevCheckFontInfo(std::int32_t h, const char* fontInfo, char* out) = 0;
     virtual std::int32_t zevGetEnumFonts(std::int32_t h, std::int32_t* count, std::int32_t* totalLength) = 0;
     virtual std::int32_t zevGetFontName(std::int32_t h, char* out) = 0;
     virtual std::int32_t zevMakeFontInfoW(std::int32_t h, const char* path, const char* face) = 0;

@@ -5,6 +5,7 @@
 #include <array>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,6 +76,9 @@ public:
     // The width in twips zevDrawBarcode writes.
     std::int32_t barcodeWidth = 0;
 
+    // Another fake, as a second context's binding; it records its own calls.
+    std::unique_ptr<EngineApi> sibling() const override { return std::make_unique<FakeEngineApi>(); }
+
     const std::vector<Call>& calls() const { return calls_; }
     std::vector<std::string> callNames() const;
     void clearCalls() { calls_.clear(); }
@@ -98,6 +102,15 @@ protected:
     std::int32_t zevGetPassword(const char* t) override { return record("zevGetPassword", {}, {t}); }
     std::int32_t zevFileConvVer7(const char* s, const char* d) override { return record("zevFileConvVer7", {}, {s, d}); }
     std::int32_t zevAddFontRead(std::int32_t h, std::int32_t i, char* out) override { return recordOut("zevAddFontRead", {h, i}, out, 69); }
+    std::int32_t zevCopyFontInfo(std::int32_t s, std::int32_t d) override { return record("zevCopyFontInfo", {s, d}); }
+    std::int32_t zevGetFontInfo(std::int32_t h, const char* n, char* out) override {
+        calls_.push_back({"zevGetFontInfo", {h}, {QByteArray(n ? n : "")}});
+        return writeScripted("zevGetFontInfo", out, kFontInfoBuffer);
+    }
+    std::int32_t zevCheckFontInfo(std::int32_t h, const char* i, char* out) override {
+        calls_.push_back({"zevCheckFontInfo", {h}, {QByteArray(i ? i : "")}});
+        return writeScripted("zevCheckFontInfo", out, kFontInfoBuffer);
+    }
     std::int32_t zevGetEnumFonts(std::int32_t h, std::int32_t* count, std::int32_t* total) override {
         if (count) *count = enumFontCount;
         if (total) *total = enumFontTotalLength;
@@ -430,6 +443,8 @@ private:
     std::int32_t record(const std::string& name, std::vector<std::int32_t> numbers,
                         std::initializer_list<const char*> texts = {}, std::int32_t defaultResult = 0);
     std::int32_t recordOut(const std::string& name, std::vector<std::int32_t> numbers, char* out, int size);
+    // Writes the text scripted for the export into its buffer and answers its next result.
+    std::int32_t writeScripted(const std::string& name, char* out, int size);
     std::int32_t nextResult(const std::string& name, std::int32_t defaultResult);
 
     std::vector<Call> calls_;
