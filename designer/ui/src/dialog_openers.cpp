@@ -5,6 +5,7 @@
 #include "designer/ui/form_info_form.h"
 #include "designer/ui/graphic_dialogs.h"
 #include "designer/ui/options_form.h"
+#include "designer/ui/parts_window.h"
 #include "designer/ui/resource_tools.h"
 #include "designer/ui/version_box.h"
 
@@ -65,10 +66,18 @@ RegisteredOpeners registerDialogOpeners(DialogRegistry& registry, const DialogOp
             {parts.ports.messages, parts.ports.cursor, parts.formInfoHost, parts.formInfoView, screen, parts.owner});
     registerResourceTools(registry, parts);
     registerVersionBox(registry, parts.owner, screen);
+    registerPartsWindow(registry, parts);
     return registered;
 }
 
 void RegisteredGraphicDialogs::showColorChooser() { registry_.open(kColorChooserName); }
 void RegisteredGraphicDialogs::showFillStyle() { registry_.open(kFillStyleName); }
+
+void RegisteredToolWindows::showDataPrint() { registry_.open(QStringLiteral("DataPrint")); }
+void RegisteredToolWindows::showFontForm() { registry_.open(kFontFormName); }
+void RegisteredToolWindows::showGaiji() { registry_.open(kGaijiFormName); }
+void RegisteredToolWindows::showParts() { registry_.open(kPartsWindowName); }
+void RegisteredToolWindows::unloadParts() { registry_.open(kPartsUnloadName); }
+void RegisteredToolWindows::showWizFormCreate() { registry_.open(QStringLiteral("WizFormCreate")); }
 
 }  // namespace rpt::designer::ui

@@ -301,6 +301,7 @@ void MainWindow::joinDialogs() {
             for (int i = 0; i < list->count(); ++i) names << list->itemText(i);
         return names;
     };
+    parts.panels = panelServices_.get();
     documentDialogs_->setFormInfo(registerDialogOpeners(dialogs_, parts).formInfo.get());
 }
 

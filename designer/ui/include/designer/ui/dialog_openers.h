@@ -48,6 +48,8 @@ struct DialogOpenerParts {
     FormInfoViewRefresh* formInfoView = nullptr;
     // The entries of the property panel's font list, for the font-metrics tool.
     std::function<QStringList()> fontNames;
+    // Lists the fonts a parts file adds to the document in the font choosers.
+    SidePanelServices* panels = nullptr;
 };
 
 // The openers that callers reach beyond their name: the form information opener also opens the
@@ -64,6 +66,21 @@ public:
     explicit RegisteredGraphicDialogs(DialogRegistry& registry) : registry_(registry) {}
     void showColorChooser() override;
     void showFillStyle() override;
+
+private:
+    DialogRegistry& registry_;
+};
+
+// The tool windows as the commands ask for them, opened by name through the registry.
+class RegisteredToolWindows final : public ToolWindowServices {
+public:
+    explicit RegisteredToolWindows(DialogRegistry& registry) : registry_(registry) {}
+    void showDataPrint() override;
+    void showFontForm() override;
+    void showGaiji() override;
+    void showParts() override;
+    void unloadParts() override;
+    void showWizFormCreate() override;
 
 private:
     DialogRegistry& registry_;

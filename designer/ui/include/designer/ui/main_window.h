@@ -168,7 +168,7 @@ private:
     void buildCanvasArea();
     Neighbours neighbours() {
         return Neighbours{canvasServices_.get(),   panelServices_.get(),    nullptr,
-                          graphicServices_.get(), &documentDialogsLink_, nullptr};
+                          graphicServices_.get(), &documentDialogsLink_, &toolWindows_};
     }
     void joinDialogs();
     void joinCanvasCommands();
@@ -199,6 +199,7 @@ private:
     std::unique_ptr<CanvasServicesRouter> canvasServices_;
     std::unique_ptr<WindowPanelServices> panelServices_;
     DialogRegistry dialogs_;
+    RegisteredToolWindows toolWindows_{dialogs_};
     std::unique_ptr<RegisteredGraphicDialogs> graphicServices_;
     DocumentDialogsLink documentDialogsLink_;
     std::unique_ptr<DocumentDialogsUi> documentDialogs_;
