@@ -134,6 +134,10 @@ TEST_F(PartsWindowThroughEngine, TheGridScrollsByRowsOfSlots) {
     EXPECT_EQ(window->thumbnail(5)->pos(), QPoint((2 * 1335 + 120) / 15, (1650 + 120) / 15));
     EXPECT_EQ(window->captionBox(5)->pos(), window->thumbnail(5)->pos() + QPoint(0, window->thumbnail(5)->height() + 1));
 
+    resizeClient(400, 600);  // every slot fits: the bar is hidden and cannot scroll
+    EXPECT_FALSE(window->scrollBar()->isVisible());
+    window->scrollBar()->setValue(1);
+    EXPECT_EQ(window->topSlot(), 0);
     resizeClient(300, 100);  // too low for a row
     EXPECT_EQ(window->shownCount(), 0);
     EXPECT_FALSE(window->thumbnail(0)->isVisible());

@@ -251,6 +251,9 @@ void PartsWindow::FormCreate(std::int32_t n) {
         laying_ = false;
         scroll_->show();
     } else {
+        laying_ = true;
+        scroll_->setRange(0, 0);  // nothing to scroll to while every slot is shown
+        laying_ = false;
         scroll_->hide();
     }
     CreatePicture(grid_.shown);
