@@ -211,7 +211,7 @@ void PartsWindow::ensureItems(std::int32_t count) {
         paintCaption(c, false);
         t->installEventFilter(this);
         c->installEventFilter(this);
-        connect(c, &QPlainTextEdit::textChanged, this, [this, c] {
+        connect(c, &QPlainTextEdit::textChanged, this, [c] {
             // The box holds at most 30 characters, however they come in.
             const QString text = c->toPlainText();
             if (text.size() <= kCaptionMaxChars) return;
