@@ -20,6 +20,7 @@
 #include "print_road.h"
 #include "python_cp932.h"
 #include "test_paths.h"
+#include "window_canvas_fixture.h"
 
 using namespace rpt::designer;
 
@@ -27,40 +28,13 @@ namespace {
 
 using Box = std::array<std::int32_t, 4>;
 
-class ReleaseInWindow : public ::testing::Test {
+class ReleaseInWindow : public WindowCanvasTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(startA4Engine(engine));
-        ResetV7Attributes(s);
-        s.g_lngEffectAttr.ShadowType = 0;
-        s.DispPage = s.DispProp = 1;
-        s.g_lngStaticForm = 1;
-        s.g_lngZoom = 100;
-        s.g_lngCurPage = 1;
-        s.g_lngDrawExtent = {11906, 16838};
-        window = std::make_unique<ui::MainWindow>(engine, s, ports.ports(), tools);
-        window->resize(1024, 720);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        s.g_lngGridAttachMode = 1;  // positions as the pointer gives them
+        WindowCanvasTest::SetUp();
         s.g_lngGridPitchX = s.g_lngGridPitchY = 14400;  // the form's grid of 144 twips
-        surface = window->canvasArea().drawingSurface();
-        tpp = ports.screen.metrics().twipsPerPixelX;
-    }
-    void TearDown() override {
-        window.reset();
-        engine.release();
     }
 
-    // The form position of a surface pixel at 100 %.
-    std::int32_t formX(int px) const { return px * tpp + s.g_lngScrollX - s.g_lngPaperAttr.DrawMarginX; }
-    std::int32_t formY(int py) const { return py * tpp + s.g_lngScrollY - s.g_lngPaperAttr.DrawMarginY; }
-    void drag(QPoint from, QPoint to) {
-        QTest::mousePress(surface, Qt::LeftButton, {}, from);
-        QTest::mouseMove(surface, to);
-        QTest::mouseRelease(surface, Qt::LeftButton, {}, to);
-    }
     // The box the engine holds under a form position on its left edge (an unfilled box is not hit
     // inside); nullopt when no box is there.
     static std::optional<Box> boxOnLeftEdge(EngineApi& e, std::int32_t x, std::int32_t y) {
@@ -84,14 +58,6 @@ protected:
         EXPECT_PDF_VALID(pdf);
         return pdf;
     }
-
-    LinkedEngineApi engine;
-    DesignerState s;
-    FakePorts ports;
-    ToolRegistry tools;
-    std::unique_ptr<ui::MainWindow> window;
-    QWidget* surface = nullptr;
-    int tpp = 15;
 };
 
 }  // namespace

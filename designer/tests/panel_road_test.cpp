@@ -28,6 +28,7 @@
 #include "linked_engine_api.h"
 #include "print_road.h"
 #include "test_paths.h"
+#include "window_canvas_fixture.h"
 #include "tool_check.h"
 
 using namespace rpt::designer;
@@ -37,43 +38,19 @@ namespace {
 
 using Box = std::array<std::int32_t, 4>;
 
-class PanelRoad : public ::testing::Test {
+class PanelRoad : public WindowCanvasTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(startA4Engine(engine));
-        ResetV7Attributes(s);
-        s.g_lngEffectAttr.ShadowType = 0;
+    void prepareAttributes() override {
         s.g_lngEffectAttr.ShadowOn = 0;
         ResetEffectAttributes(s);
         s.FillPattern = 0;  // unfilled: the gaps of a dashed edge show the paper
-        s.DispPage = s.DispProp = 1;
-        s.g_lngStaticForm = 1;
-        s.g_lngZoom = 100;
-        s.g_lngCurPage = 1;
-        s.g_lngDrawExtent = {11906, 16838};
-        window = std::make_unique<ui::MainWindow>(engine, s, ports.ports(), tools);
-        window->resize(1024, 720);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        s.g_lngGridAttachMode = 1;
-        surface = window->canvasArea().drawingSurface();
-        tpp = ports.screen.metrics().twipsPerPixelX;
+    }
+    void SetUp() override {
+        WindowCanvasTest::SetUp();
         dir = testRoot() + QStringLiteral("/panel_road");
         QDir().mkpath(dir);
     }
-    void TearDown() override {
-        window.reset();
-        engine.release();
-    }
 
-    std::int32_t formX(int px) const { return px * tpp + s.g_lngScrollX - s.g_lngPaperAttr.DrawMarginX; }
-    std::int32_t formY(int py) const { return py * tpp + s.g_lngScrollY - s.g_lngPaperAttr.DrawMarginY; }
-    void drag(QPoint from, QPoint to) {
-        QTest::mousePress(surface, Qt::LeftButton, {}, from);
-        QTest::mouseMove(surface, to);
-        QTest::mouseRelease(surface, Qt::LeftButton, {}, to);
-    }
     ui::PropertyPanel& panel() { return window->sidePanels().propertyPanel(); }
     // Opens a List row as a click on its label does and picks the entry of that text.
     void choose(int row, const QString& entry) {
@@ -90,13 +67,6 @@ protected:
         return window->fileCommands().m_subCmdFileSave();
     }
 
-    LinkedEngineApi engine;
-    DesignerState s;
-    FakePorts ports;
-    ToolRegistry tools;
-    std::unique_ptr<ui::MainWindow> window;
-    QWidget* surface = nullptr;
-    int tpp = 15;
     QString dir;
 };
 

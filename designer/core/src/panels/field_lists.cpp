@@ -9,6 +9,7 @@
 #include "designer/core/drawing_attributes.h"
 #include "designer/core/engine_api.h"
 #include "designer/core/field_names.h"
+#include "designer/core/grid_info.h"
 #include "designer/core/held_flag.h"
 #include "designer/core/neighbours.h"
 #include "designer/core/panels/row_editing.h"
@@ -370,21 +371,7 @@ bool FieldLists::storeName(const QString& name, std::int32_t objectClass) {
     case kClassGrid: {
         kept = &s_.g_strGridInfo;
         info = TrimBlanks(name + tab + afterFirstTab(*kept));
-        GridValues g;
-        g.x = box[0];
-        g.y = box[1];
-        g.width = box[2];
-        g.height = box[3];
-        g.fieldNumber = s_.g_lngFieldNo;
-        const TextAttributes& t = s_.g_lngTextAttr;
-        g.charPitch = t.CharPitch;
-        g.bold = t.FontBold;
-        g.italic = t.FontItalic;
-        g.fontNumber = -1;  // the grid keeps the fonts of its columns
-        g.fontSize = t.FontSize;
-        g.widthRatio = t.YokoBai;
-        g.textColor = s_.g_lngForeColor.ForeColor;
-        g.backColor = s_.g_lngForeColor.BackColor;
+        GridValues g = SelectedGridValues(s_);  // its text length is that of the string sent
         result = engine_.gridChange2(g, info);
         length = g.textLength;
         break;
