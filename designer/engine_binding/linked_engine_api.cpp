@@ -137,6 +137,10 @@ RPT_WEAK std::int32_t zevPutClipInfo(std::int32_t, std::int32_t, std::int32_t, s
 RPT_WEAK std::int32_t zevDrawHruler(std::int32_t, std::int32_t);
 RPT_WEAK std::int32_t zevDrawVruler(std::int32_t, std::int32_t);
 RPT_WEAK std::int32_t zevGetPrinterDC(std::int32_t, const char*, std::int32_t, std::int32_t, std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t zevPrintDialog(std::int32_t, std::int32_t, std::int32_t, char*, char*);
+RPT_WEAK std::int32_t zevStartDoc(std::int32_t, const char*);
+RPT_WEAK std::int32_t zevStartPage(std::int32_t);
+RPT_WEAK std::int32_t zevEndPage(std::int32_t, std::int32_t);
 // Edit commands and changes of the whole selection.
 RPT_WEAK std::int32_t zevObjectsSelect(std::int32_t, std::int32_t*, std::int32_t, std::int32_t, std::int32_t, std::int32_t);
 RPT_WEAK std::int32_t zevObjectsSelectAll(std::int32_t, std::int32_t*);
@@ -226,6 +230,8 @@ std::vector<const char*> LinkedEngineApi::missingExports() {
         RPT_EXPORT_ENTRY(zevAllocFieldMemory), RPT_EXPORT_ENTRY(zevInitFieldObjInfo),
         RPT_EXPORT_ENTRY(zevClearUndoBuffer), RPT_EXPORT_ENTRY(zevObjectsUnselect), RPT_EXPORT_ENTRY(zevDrawHruler),
         RPT_EXPORT_ENTRY(zevDrawVruler), RPT_EXPORT_ENTRY(zevGetPrinterDC), RPT_EXPORT_ENTRY(zevHtmlHelp),
+        RPT_EXPORT_ENTRY(zevPrintDialog), RPT_EXPORT_ENTRY(zevStartDoc), RPT_EXPORT_ENTRY(zevStartPage),
+        RPT_EXPORT_ENTRY(zevEndPage),
         RPT_EXPORT_ENTRY(zevPutVbInfo), RPT_EXPORT_ENTRY(zevPutVbInfo2), RPT_EXPORT_ENTRY(zevLinePutInfo),
         RPT_EXPORT_ENTRY(zevBoxPutInfo), RPT_EXPORT_ENTRY(zevCirclePutInfo), RPT_EXPORT_ENTRY(zevArcPutInfo),
         RPT_EXPORT_ENTRY(zevPushPolygonPoint), RPT_EXPORT_ENTRY(zevPolygonPutInfo), RPT_EXPORT_ENTRY(zevTextPutInfo),
@@ -359,6 +365,12 @@ std::int32_t LinkedEngineApi::zevGetPrinterDC(std::int32_t h, const char* n, std
                                               std::int32_t l) {
     return call(&::zevGetPrinterDC, h, n, o, s, w, l);
 }
+std::int32_t LinkedEngineApi::zevPrintDialog(std::int32_t h, std::int32_t w, std::int32_t r, char* c, char* s) {
+    return call(&::zevPrintDialog, h, w, r, c, s);
+}
+std::int32_t LinkedEngineApi::zevStartDoc(std::int32_t dc, const char* n) { return call(&::zevStartDoc, dc, n); }
+std::int32_t LinkedEngineApi::zevStartPage(std::int32_t h) { return call(&::zevStartPage, h); }
+std::int32_t LinkedEngineApi::zevEndPage(std::int32_t h, std::int32_t dc) { return call(&::zevEndPage, h, dc); }
 std::int32_t LinkedEngineApi::zevHtmlHelp(std::int32_t w, const char* f, std::int32_t r, const char* t) {
     return call(&::zevHtmlHelp, w, f, r, t);
 }

@@ -73,6 +73,11 @@ protected:
     std::int32_t zevGetPrinterDC(std::int32_t h, const char* name, std::int32_t orientation, std::int32_t paperSize,
                                  std::int32_t paperWidth, std::int32_t paperLength) override;
     std::int32_t zevHtmlHelp(std::int32_t window, const char* file, std::int32_t reserved, const char* topic) override;
+    std::int32_t zevPrintDialog(std::int32_t h, std::int32_t window, std::int32_t reserved, char* choice,
+                                char* settings) override;
+    std::int32_t zevStartDoc(std::int32_t dc, const char* docName) override;
+    std::int32_t zevStartPage(std::int32_t h) override;
+    std::int32_t zevEndPage(std::int32_t h, std::int32_t dc) override;
     std::int32_t zevPutVbInfo(std::int32_t h, const VbInfo& info) override;
     std::int32_t zevPutVbInfo2(std::int32_t h, std::int32_t dataDisplay) override;
     std::int32_t zevLinePutInfo(std::int32_t h, const LineInfo* info, const ExtAttrBlock* ext) override;

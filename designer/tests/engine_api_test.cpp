@@ -250,3 +250,26 @@ TEST_F(EngineApiTest, DisplayStateAndDrawCallsCarryTheirArgumentsInOrder) {
     EXPECT_EQ(engine.calls()[4].numbers, (std::vector<std::int32_t>{1, 0xFF, 0xFFFFFF, -50, 0, 50, 9, 340, 0, 0, 68, 23}));
     EXPECT_EQ(engine.calls()[5].numbers, (std::vector<std::int32_t>{1, 9, 68, 23, 2, 0, 0xFFFFFF, 100, 107, 3}));
 }
+
+// The print calls: the print dialog's two texts come back (the choice decoded, the settings as the
+// engine wrote them up to their NUL); a document name goes out as CP932, and a name without a
+// lossless CP932 form starts the job without a name rather than not at all.
+TEST_F(EngineApiTest, PrintDialogTextsAndDocumentNamesCrossAsCp932) {
+    engine.scriptResult("zevPrintDialog", 66);
+    engine.scriptText("zevPrintDialog", QByteArray("\x83\x76\x83\x8a\x83\x93\x83\x5e,1,3,2"));  // プリンタ
+    engine.scriptText("zevPrintDialog.settings", QByteArray("1,9,,,100\0junk", 14));
+    QString choice;
+    QByteArray settings;
+    EXPECT_EQ(engine.printDialog(5, 40, choice, settings), 66);
+    EXPECT_EQ(choice, QStringLiteral("プリンタ,1,3,2"));
+    EXPECT_EQ(settings, QByteArrayLiteral("1,9,,,100"));
+    EXPECT_EQ(engine.calls().back().numbers, (std::vector<std::int32_t>{1, 5, 40}));
+
+    engine.clearCalls();
+    EXPECT_EQ(engine.startDoc(40, QStringLiteral("請求書")), 1);
+    EXPECT_EQ(engine.startDoc(40, QStringLiteral("form \U0001F600")), 1);
+    ASSERT_EQ(engine.calls().size(), 2u);
+    EXPECT_EQ(engine.calls()[0].bytes.at(0), QByteArray("\x90\xbf\x8b\x81\x8f\x91"));
+    EXPECT_EQ(engine.calls()[1].bytes.at(0), QByteArray());
+    EXPECT_EQ(engine.calls()[1].numbers, (std::vector<std::int32_t>{40}));
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "designer/core/designer_state.h"
+#include "designer/core/menu_commands.h"
 #include "designer/core/print_design.h"
 
 using namespace rpt::designer;
@@ -232,8 +233,10 @@ TEST_F(PrintPagesTest, OddPagesPrintInOrderAndTheFormerPageReturns) {
                                                    "showProgress 1..6", "putVbInfo 2 dpi 0", "pageChange 1",
                                                    "getFormFileInfo", "putVbInfo 1 dpi 360", "startPage",
                                                    "drawAllObj 1", "endPage", "pageChange 3"}));
-    const std::vector<std::string> tail(port.calls.end() - 5, port.calls.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"endDoc 77", "closeProgress", "changePage 2", "putEngineInfo", "idle"}));
+    // The engine is back on the screen before the page change redraws the canvas.
+    const std::vector<std::string> tail(port.calls.end() - 6, port.calls.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"endDoc 77", "closeProgress", "putEngineInfo", "changePage 2",
+                                              "putEngineInfo", "idle"}));
     // Every printer-side draw goes to the printer with the run's scale and origin.
     for (const VbInfo& info : port.vbInfos) {
         EXPECT_EQ(info.outputKind, 2);
@@ -340,4 +343,109 @@ TEST_F(PrintPagesTest, GridIsDrawnOnlyWhenGridLinePrintIsOn) {
     s.GridLinePrint = 0;
     PrintPages(s, memory, typed("1", "2"), without);
     EXPECT_EQ(std::count(without.calls.begin(), without.calls.end(), "drawGrid"), 0);
+}
+
+namespace {
+
+// The print dialog answers with a scripted DC and texts; the rest is recorded.
+class RecordingSetupPort final : public PrinterSetupPort {
+public:
+    std::int32_t answerDc = 0;
+    QString choice;
+    QByteArray settings;
+    std::vector<std::string> calls;
+    std::vector<std::pair<QString, MessageIcon>> messages;
+    std::optional<QByteArray> clipboard;
+
+    std::int32_t printDialog(std::int32_t currentDc, QString& c, QByteArray& st) override {
+        calls.push_back("printDialog " + std::to_string(currentDc));
+        if (answerDc != 0) c = choice, st = settings;
+        return answerDc;
+    }
+    void deleteDc(std::int32_t dc) override { calls.push_back("deleteDc " + std::to_string(dc)); }
+    void putEngineInfo() override { calls.push_back("putEngineInfo"); }
+    bool copyText(const QByteArray& text) override {
+        if (clipboardRefuses) return false;
+        clipboard = text;
+        return true;
+    }
+    bool clipboardRefuses = false;
+    void message(const QString& text, MessageIcon icon) override { messages.emplace_back(text, icon); }
+};
+
+}  // namespace
+
+TEST(PrinterSetup, TheChosenPrinterReplacesTheOldOneAndItsSettingsGoToTheClipboard) {
+    struct Case {
+        const char* name;
+        std::int32_t oldDc, reportPrintMode, infoGet;
+        QString choice;
+        std::vector<std::string> calls;
+        QString printerName;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"new DC, old one deleted, info copied", 40, 0, 1, QStringLiteral("PDF 1,1,9999,1"),
+         {"printDialog 40", "deleteDc 40", "putEngineInfo"}, QStringLiteral("PDF 1"), true},
+        {"same DC is kept", 55, 0, 0, QStringLiteral("PDF 1,1,9999,1"), {"printDialog 55", "putEngineInfo"},
+         QStringLiteral("PDF 1"), false},
+        {"no DC before", 0, 0, 0, QStringLiteral("PDF 1,1,9999,1"), {"printDialog 0", "putEngineInfo"},
+         QStringLiteral("PDF 1"), false},
+        {"a comma in the name cuts it", 40, 0, 0, QStringLiteral("Office, 2nd floor,1,1,1"),
+         {"printDialog 40", "deleteDc 40", "putEngineInfo"}, QStringLiteral("Office"), false},
+        {"no name before a comma keeps the old name", 40, 0, 0, QStringLiteral(",1,1,1"),
+         {"printDialog 40", "deleteDc 40", "putEngineInfo"}, QStringLiteral("old"), false},
+        {"report-print mode copies nothing", 40, 1, 1, QStringLiteral("PDF 1,1,1,1"),
+         {"printDialog 40", "deleteDc 40", "putEngineInfo"}, QStringLiteral("PDF 1"), false},
+    };
+    for (const Case& c : cases) {
+        DesignerState s;
+        s.g_lngPrinterDC = c.oldDc;
+        s.g_strPrinterName = QStringLiteral("old");
+        s.g_lngReportPrintMode = c.reportPrintMode;
+        s.PrinterInfoGet = c.infoGet;
+        RecordingSetupPort port;
+        port.answerDc = 55;
+        port.choice = c.choice;
+        port.settings = QByteArrayLiteral("1,9,,,100,1,15,600,2,1,600,,1");
+        EXPECT_TRUE(SetUpPrinter(s, port)) << c.name;
+        EXPECT_EQ(port.calls, c.calls) << c.name;
+        EXPECT_EQ(s.g_lngPrinterDC, 55) << c.name;
+        EXPECT_EQ(s.g_strPrinterName, c.printerName) << c.name;
+        EXPECT_EQ(port.clipboard.has_value(), c.copied) << c.name;
+        if (c.copied) {
+            EXPECT_EQ(*port.clipboard, port.settings);
+            ASSERT_EQ(port.messages.size(), 1u);
+            EXPECT_EQ(port.messages[0], std::make_pair(kPrinterInfoCopied, MessageIcon::Information));
+        } else {
+            EXPECT_TRUE(port.messages.empty()) << c.name;
+        }
+    }
+}
+
+// A clipboard that does not take the settings line gets no confirmation.
+TEST(PrinterSetup, TheCopyIsConfirmedOnlyOnceTheClipboardTookIt) {
+    DesignerState s;
+    s.PrinterInfoGet = 1;
+    RecordingSetupPort port;
+    port.answerDc = 55;
+    port.choice = QStringLiteral("PDF 1,1,1,1");
+    port.clipboardRefuses = true;
+    EXPECT_TRUE(SetUpPrinter(s, port));
+    EXPECT_EQ(s.g_strPrinterName, QStringLiteral("PDF 1"));
+    EXPECT_TRUE(port.messages.empty());
+}
+
+TEST(PrinterSetup, ACancelChangesNothing) {
+    DesignerState s;
+    s.g_lngPrinterDC = 40;
+    s.g_strPrinterName = QStringLiteral("old");
+    s.PrinterInfoGet = 1;
+    RecordingSetupPort port;
+    EXPECT_FALSE(SetUpPrinter(s, port));
+    EXPECT_EQ(port.calls, (std::vector<std::string>{"printDialog 40"}));
+    EXPECT_EQ(s.g_lngPrinterDC, 40);
+    EXPECT_EQ(s.g_strPrinterName, QStringLiteral("old"));
+    EXPECT_FALSE(port.clipboard);
+    EXPECT_TRUE(port.messages.empty());
 }

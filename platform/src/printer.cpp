@@ -318,6 +318,7 @@ int startDoc(gdi::Handle dc, std::string_view docName) {
     NamedPrinter* p = printerOf(dc, &d);
     if (!p || p->inJob) return -1;
     p->setDocName(qtString(docName));
+    d->pagesStarted = 0;  // a job starts without a page, whatever an earlier job on this DC printed
     if (!gdi::detail::painterOf(*d)) return -1;
     p->inJob = true;
     if (jobCounter() == std::numeric_limits<int>::max()) jobCounter() = 0;

@@ -417,6 +417,24 @@ std::int32_t EngineApi::getPrinterDC(const QString& printerName, std::int32_t or
     return name ? zevGetPrinterDC(handle_, name->constData(), orientation, paperSize, paperWidth, paperLength) : kNotSent;
 }
 
+std::int32_t EngineApi::printDialog(std::int32_t ownerWindow, std::int32_t currentDc, QString& choice,
+                                   QByteArray& settings) {
+    QByteArray choiceBuffer = outBuffer(kPrintChoiceBuffer), settingsBuffer = outBuffer(kPrintSettingsBuffer);
+    const std::int32_t dc = zevPrintDialog(handle_, ownerWindow, currentDc, choiceBuffer.data(), settingsBuffer.data());
+    choice = textFromBuffer(choiceBuffer);
+    const qsizetype nul = settingsBuffer.indexOf('\0');
+    settings = settingsBuffer.first(nul < 0 ? settingsBuffer.size() : nul).trimmed();
+    return dc;
+}
+
+std::int32_t EngineApi::startDoc(std::int32_t printerDc, const QString& docName) {
+    const QByteArray name = toCp932Lossless(docName).value_or(QByteArray()).split('\0').front();
+    return zevStartDoc(printerDc, name.constData());
+}
+
+std::int32_t EngineApi::startPage() { return zevStartPage(handle_); }
+std::int32_t EngineApi::endPage(std::int32_t printerDc) { return zevEndPage(handle_, printerDc); }
+
 std::int32_t EngineApi::htmlHelp(const QString& file, const QString& topic) {
     const auto f = pathBytes(file);
     const auto t = textBytes(topic, kMaxPathBytes);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "designer/core/designer_state.h"
+#include "designer/core/menu_commands.h"
 #include "designer/core/numbers.h"
 #include "designer/core/units.h"
 
@@ -174,16 +175,19 @@ private:
         return restore(PrintRunEnd::Abandoned);
     }
 
-    // Back to the former page and the screen. A run that made no other page current skips the page
-    // change, which would empty the undo log for nothing.
+    // Back to the screen and the former page. The engine leaves the printer before the page change,
+    // whose canvas redraw would otherwise draw on the printer after its job (and a PDF printer would
+    // start its file anew). A run that made no other page current skips the page change, which
+    // would empty the undo log for nothing.
     PrintRunEnd restore(PrintRunEnd end) {
         port_.closeProgress();
+        port_.putEngineInfo();
         if (otherPageVisited_) {
             port_.changePage(formerPage_);
+            port_.putEngineInfo();
         } else {
             s_.g_lngCurPage = formerPage_;
         }
-        port_.putEngineInfo();
         port_.setRunning(false);
         return end;
     }
@@ -212,6 +216,21 @@ PrintRunEnd PrintPages(DesignerState& s, PrintMemory& memory, const PrintChoices
     port.setRunning(true);
     PrintRun run(s, memory, port, formerPage);
     return run.run(*outcome.range, choices.parity, choices.scale, choices.marginMm, dialogWindow, dialogDc);
+}
+
+bool SetUpPrinter(DesignerState& s, PrinterSetupPort& port) {
+    QString choice;
+    QByteArray settings;
+    const std::int32_t dc = port.printDialog(s.g_lngPrinterDC, choice, settings);
+    if (dc == 0) return false;
+    if (s.g_lngPrinterDC != 0 && s.g_lngPrinterDC != dc) port.deleteDc(s.g_lngPrinterDC);
+    s.g_lngPrinterDC = dc;
+    port.putEngineInfo();
+    if (const qsizetype comma = choice.indexOf(QLatin1Char(',')); comma > 0) s.g_strPrinterName = choice.left(comma);
+    if (s.g_lngReportPrintMode == 0 && s.PrinterInfoGet == 1) {
+        if (port.copyText(settings)) port.message(kPrinterInfoCopied, MessageIcon::Information);
+    }
+    return true;
 }
 
 }  // namespace rpt::designer

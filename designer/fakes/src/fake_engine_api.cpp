@@ -127,6 +127,19 @@ std::int32_t FakeEngineApi::zevFieldInfoGetString(std::int32_t h, char* b) {
     return nextResult("zevFieldInfoGetString", 0);
 }
 
+std::int32_t FakeEngineApi::zevPrintDialog(std::int32_t h, std::int32_t w, std::int32_t r, char* c, char* s) {
+    auto write = [this](const std::string& key, char* out, int size) {
+        auto it = texts_.find(key);
+        if (it == texts_.end() || !out) return;
+        const int n = std::min<int>(static_cast<int>(it->second.size()), size - 1);
+        std::memcpy(out, it->second.constData(), static_cast<std::size_t>(n));
+        out[n] = '\0';
+    };
+    write("zevPrintDialog", c, kPrintChoiceBuffer);
+    write("zevPrintDialog.settings", s, kPrintSettingsBuffer);
+    return record("zevPrintDialog", {h, w, r});
+}
+
 std::vector<std::string> FakeEngineApi::callNames() const {
     std::vector<std::string> names;
     for (const Call& c : calls_) names.push_back(c.name);

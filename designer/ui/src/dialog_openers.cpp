@@ -6,6 +6,7 @@
 #include "designer/ui/graphic_dialogs.h"
 #include "designer/ui/options_form.h"
 #include "designer/ui/parts_window.h"
+#include "designer/ui/print_form.h"
 #include "designer/ui/resource_tools.h"
 #include "designer/ui/version_box.h"
 
@@ -65,6 +66,7 @@ RegisteredOpeners registerDialogOpeners(DialogRegistry& registry, const DialogOp
             registry, *parts.state, *parts.engine,
             {parts.ports.messages, parts.ports.cursor, parts.formInfoHost, parts.formInfoView, screen, parts.owner});
     registerResourceTools(registry, parts);
+    registerPrintForm(registry, parts);
     registerVersionBox(registry, parts.owner, screen);
     registerPartsWindow(registry, parts);
     return registered;

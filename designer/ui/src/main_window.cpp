@@ -302,6 +302,8 @@ void MainWindow::joinDialogs() {
         return names;
     };
     parts.panels = panelServices_.get();
+    parts.changePage = [this](std::int32_t page) { pages_->ChangePage(page, 0); };
+    parts.getFormFileInfo = [this] { return formFiles_->GetFormFileInfo(); };
     documentDialogs_->setFormInfo(registerDialogOpeners(dialogs_, parts).formInfo.get());
 }
 

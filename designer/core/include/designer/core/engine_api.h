@@ -225,6 +225,19 @@ public:
     std::int32_t getPrinterDC(const QString& printerName, std::int32_t orientation, std::int32_t paperSize,
                               std::int32_t paperWidth, std::int32_t paperLength);
 
+    // Printing the design. printDialog shows the system's print dialog through the engine (starting
+    // from `currentDc`'s printer): the chosen printer's DC, 0 when cancelled; `choice` receives
+    // "printer,from,to,copies" and `settings` the chosen settings as one line of CP932 text.
+    static constexpr int kPrintChoiceBuffer = 500, kPrintSettingsBuffer = 1024;
+    std::int32_t printDialog(std::int32_t ownerWindow, std::int32_t currentDc, QString& choice, QByteArray& settings);
+    // Starts the job on a printer DC under the document name (the engine keeps its first 32 bytes);
+    // a name without a lossless CP932 form starts the job without a name. The job number, 0 or less
+    // on failure.
+    std::int32_t startDoc(std::int32_t printerDc, const QString& docName);
+    // A printer page of the current page (1 started), and its end on the printer (1 ended).
+    std::int32_t startPage();
+    std::int32_t endPage(std::int32_t printerDc);
+
     // Help: the topic of a help file, through the engine's help export.
     std::int32_t htmlHelp(const QString& file, const QString& topic);
 
@@ -465,6 +478,11 @@ protected:
     virtual std::int32_t zevGetPrinterDC(std::int32_t h, const char* name, std::int32_t orientation, std::int32_t paperSize,
                                          std::int32_t paperWidth, std::int32_t paperLength) = 0;
     virtual std::int32_t zevHtmlHelp(std::int32_t window, const char* file, std::int32_t reserved, const char* topic) = 0;
+    virtual std::int32_t zevPrintDialog(std::int32_t h, std::int32_t window, std::int32_t reserved, char* choice,
+                                        char* settings) = 0;
+    virtual std::int32_t zevStartDoc(std::int32_t dc, const char* docName) = 0;
+    virtual std::int32_t zevStartPage(std::int32_t h) = 0;
+    virtual std::int32_t zevEndPage(std::int32_t h, std::int32_t dc) = 0;
     virtual std::int32_t zevPutVbInfo(std::int32_t h, const VbInfo& info) = 0;
     virtual std::int32_t zevPutVbInfo2(std::int32_t h, std::int32_t dataDisplay) = 0;
     virtual std::int32_t zevLinePutInfo(std::int32_t h, const LineInfo* info, const ExtAttrBlock* ext) = 0;

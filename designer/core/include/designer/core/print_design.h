@@ -119,4 +119,27 @@ enum class PrintRunEnd { Refused, NoPrinter, Ended, Stopped, Abandoned };
 PrintRunEnd PrintPages(DesignerState& s, PrintMemory& memory, const PrintChoices& choices, PrintRunPort& port,
                        std::int32_t dialogWindow = 0, std::int32_t dialogDc = 0);
 
+// Printer set-up ------------------------------------------------------------------------------
+
+// What the printer set-up touches outside the designer's state.
+class PrinterSetupPort {
+public:
+    virtual ~PrinterSetupPort() = default;
+    // The system's print dialog through the engine, starting from the current printer: the chosen
+    // printer's DC (0 when cancelled), its choice line "printer,from,to,copies" and its settings
+    // line (CP932).
+    virtual std::int32_t printDialog(std::int32_t currentDc, QString& choice, QByteArray& settings) = 0;
+    virtual void deleteDc(std::int32_t dc) = 0;
+    virtual void putEngineInfo() = 0;
+    // Empties the clipboard and puts the CP932 text on it; false when the clipboard did not take it.
+    virtual bool copyText(const QByteArray& cp932) = 0;
+    virtual void message(const QString& text, MessageIcon icon) = 0;
+};
+
+// The printer the user chooses becomes the designer's: its DC replaces g_lngPrinterDC (the old one
+// deleted) and the engine is told; its name (the choice line up to its first comma) becomes
+// g_strPrinterName. With PrinterInfoGet 1, and outside report-print mode, its settings line goes to
+// the clipboard, confirmed once the clipboard took it. False when the user cancelled: nothing changes.
+bool SetUpPrinter(DesignerState& s, PrinterSetupPort& port);
+
 }  // namespace rpt::designer

@@ -190,6 +190,11 @@ protected:
     std::int32_t zevHtmlHelp(std::int32_t w, const char* f, std::int32_t r, const char* t) override {
         return record("zevHtmlHelp", {w, r}, {f, t});
     }
+    // Writes the texts scripted for "zevPrintDialog" and "zevPrintDialog.settings".
+    std::int32_t zevPrintDialog(std::int32_t h, std::int32_t w, std::int32_t r, char* c, char* s) override;
+    std::int32_t zevStartDoc(std::int32_t dc, const char* n) override { return record("zevStartDoc", {dc}, {n}, 1); }
+    std::int32_t zevStartPage(std::int32_t h) override { return record("zevStartPage", {h}, {}, 1); }
+    std::int32_t zevEndPage(std::int32_t h, std::int32_t dc) override { return record("zevEndPage", {h, dc}, {}, 1); }
 
     std::int32_t zevPutVbInfo(std::int32_t h, const VbInfo& v) override {
         return record("zevPutVbInfo", {h, v.outputKind, v.window, v.dc, v.dc2, v.dpi, v.zoom, v.currentPage,

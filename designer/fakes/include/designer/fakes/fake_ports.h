@@ -95,8 +95,12 @@ public:
 
 class RecordingEventPump final : public EventPumpPort {
 public:
-    void processPending() override { ++count; }
+    void processPending() override {
+        ++count;
+        if (onPump) onPump();
+    }
     int count = 0;
+    std::function<void()> onPump;  // what the user does while the pump runs
 };
 
 // Settings in memory, with a commit that can be made to fail.

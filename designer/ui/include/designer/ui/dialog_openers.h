@@ -50,6 +50,10 @@ struct DialogOpenerParts {
     std::function<QStringList()> fontNames;
     // Lists the fonts a parts file adds to the document in the font choosers.
     SidePanelServices* panels = nullptr;
+    // What a print run asks of the main window: its page change (back to the former page) and the
+    // reading of the engine's current page into the state; "DataPrint" is registered when both are given.
+    std::function<void(std::int32_t)> changePage;
+    std::function<std::int32_t()> getFormFileInfo;
 };
 
 // The openers that callers reach beyond their name: the form information opener also opens the
