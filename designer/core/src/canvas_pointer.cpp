@@ -50,12 +50,7 @@ std::optional<std::int32_t> scaledPoint(std::int32_t origin, std::int32_t rel, s
 CanvasPointer::CanvasPointer(DesignerState& state, EngineApi& engine, CanvasPointerServices services)
     : s_(state), engine_(engine), services_(std::move(services)) {}
 
-void CanvasPointer::setObjectKind(std::int32_t code) {
-    if (services_.panels)
-        services_.panels->SetObjectKind(code);
-    else
-        SetObjectKind(s_, code);
-}
+void CanvasPointer::setObjectKind(std::int32_t code) { SetObjectKind(services_.panels, s_, code); }
 
 void CanvasPointer::setHitPointer(std::int32_t x, std::int32_t y) {
     if (services_.setHitPointer) services_.setHitPointer(x, y);

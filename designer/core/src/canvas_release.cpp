@@ -74,12 +74,7 @@ GraphAttributes currentGraphAttributes(const DesignerState& s) {
 CanvasRelease::CanvasRelease(DesignerState& state, EngineApi& engine, CanvasReleaseServices services)
     : s_(state), engine_(engine), services_(std::move(services)) {}
 
-void CanvasRelease::setObjectKind(std::int32_t code) {
-    if (services_.panels)
-        services_.panels->SetObjectKind(code);
-    else
-        SetObjectKind(s_, code);
-}
+void CanvasRelease::setObjectKind(std::int32_t code) { SetObjectKind(services_.panels, s_, code); }
 
 bool CanvasRelease::rereadSelection(std::int32_t engineType) {
     return services_.selectStateFromType && services_.selectStateFromType(engineType);

@@ -75,12 +75,7 @@ void InPlaceEntry::hideAll() {
     }
 }
 
-void InPlaceEntry::setObjectKind(std::int32_t code) {
-    if (services_.panels)
-        services_.panels->SetObjectKind(code);
-    else
-        SetObjectKind(s_, code);
-}
+void InPlaceEntry::setObjectKind(std::int32_t code) { SetObjectKind(services_.panels, s_, code); }
 
 void InPlaceEntry::stop(const QString& text) {
     if (services_.messages) services_.messages->show({text, kMessageTitle, MessageIcon::Critical, MessageButtons::Ok});

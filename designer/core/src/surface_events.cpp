@@ -1,3 +1,4 @@
+#include "designer/core/ui_helpers.h"
 #include "designer/core/surface_events.h"
 
 #include <cmath>
@@ -44,12 +45,7 @@ bool SurfaceEvents::designing() const { return s_.g_lngReportPrintMode != kRepor
 
 bool SurfaceEvents::currentSection(std::int32_t index) const { return index + 1 == s_.g_lngCurPage; }
 
-void SurfaceEvents::setObjectKind(std::int32_t code) {
-    if (services_.panels)
-        services_.panels->SetObjectKind(code);
-    else
-        s_.g_lngEditState = code;
-}
+void SurfaceEvents::setObjectKind(std::int32_t code) { SetObjectKind(services_.panels, s_, code); }
 
 PolygonEditServices SurfaceEvents::polygonServices() const {
     return {services_.screen, services_.canvas, services_.panels};

@@ -1,6 +1,7 @@
 #include "designer/core/ui_helpers.h"
 
 #include "designer/core/designer_state.h"
+#include "designer/core/neighbours.h"
 #include "designer/core/numbers.h"
 
 namespace rpt::designer {
@@ -29,6 +30,13 @@ std::int32_t besideAxis(std::int32_t window, double frame, std::int32_t mouse, s
 }  // namespace
 
 void SetObjectKind(DesignerState& s, std::int32_t code) { s.g_lngEditState = code < 0 ? 0 : code; }
+
+void SetObjectKind(SidePanelServices* panels, DesignerState& s, std::int32_t code) {
+    if (panels)
+        panels->SetObjectKind(code);
+    else
+        SetObjectKind(s, code);
+}
 
 void SetPageExtent(DesignerState& s) {
     const PaperAttributes& p = s.g_lngPaperAttr;

@@ -250,10 +250,7 @@ void splitFieldName(DesignerState& s, const QByteArray& bytes) {
 }
 
 void setKind(DesignerState& s, const SelectionReaderServices& services, std::int32_t code) {
-    if (services.panels)
-        services.panels->SetObjectKind(code);
-    else
-        SetObjectKind(s, code);
+    SetObjectKind(services.panels, s, code);
 }
 
 void selectField(const DesignerState& s, const SelectionReaderServices& services) {

@@ -10,9 +10,12 @@
 namespace rpt::designer {
 
 struct DesignerState;
+class SidePanelServices;
 
 // g_lngEditState := code, or 0 for a negative code. Nothing else writes the edit state.
 void SetObjectKind(DesignerState& s, std::int32_t code);
+// The same through the side panels when there are any (they also show the state's rows).
+void SetObjectKind(SidePanelServices* panels, DesignerState& s, std::int32_t code);
 
 // g_lngPageExtent and g_lngDrawExtent: one label with the print margins on both sides while a label
 // form is designed (LabelPrint on, not in report-print mode), else the paper and its form area.
