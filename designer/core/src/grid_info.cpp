@@ -33,9 +33,7 @@ bool holdsTab(const QString& text) { return text.contains(u'\t'); }
 bool columnsConsistent(const GridAttributes& a) {
     if (a.ColCount < kGridMinColumns || a.ColCount > kGridMaxColumns) return false;
     const auto n = static_cast<std::size_t>(a.ColCount);
-    for (const auto* v : {&a.ColWidth, &a.ColAlign, &a.ColOffsetX, &a.ColOffsetY, &a.ColFontNo, &a.ColFontSize,
-                          &a.ColYokoBai, &a.ColItalic, &a.ColBold, &a.ColPlace, &a.ColCharPitch, &a.ColLinePitch,
-                          &a.ColKeyword, &a.ColLineFeed})
+    for (const auto* v : a.numberColumns())
         if (v->size() != n) return false;
     return a.ColFormat.size() == n && a.ColName.size() == n;
 }
@@ -45,9 +43,13 @@ bool columnsConsistent(const GridAttributes& a) {
 void GridAttributes::resizeColumns(std::int32_t n) {
     const auto size = static_cast<std::size_t>(std::max(n, 0));
     for (auto* v : {&ColFormat, &ColName}) v->assign(size, QString());
-    for (auto* v : {&ColWidth, &ColAlign, &ColOffsetX, &ColOffsetY, &ColFontNo, &ColFontSize, &ColYokoBai, &ColItalic,
-                    &ColBold, &ColPlace, &ColCharPitch, &ColLinePitch, &ColKeyword, &ColLineFeed})
-        v->assign(size, 0);
+    for (auto* v : numberColumns()) v->assign(size, 0);
+}
+
+void GridAttributes::keepColumns(std::int32_t n) {
+    const auto size = static_cast<std::size_t>(std::max(n, 0));
+    for (auto* v : {&ColFormat, &ColName}) v->resize(size);
+    for (auto* v : numberColumns()) v->resize(size, 0);
 }
 
 std::int32_t StringToGridInfo(const QString& text, const GridBox& box, const TextAttributes& current, GridInfo& info) {

@@ -48,6 +48,17 @@ struct GridAttributes {
 
     // Sizes every per-column vector to n entries, all zero or empty.
     void resizeColumns(std::int32_t n);
+    // The fourteen numeric per-column vectors, for what treats them all alike.
+    std::array<std::vector<std::int32_t>*, 14> numberColumns() {
+        return {&ColWidth, &ColAlign, &ColOffsetX, &ColOffsetY, &ColFontNo, &ColFontSize, &ColYokoBai,
+                &ColItalic, &ColBold, &ColPlace, &ColCharPitch, &ColLinePitch, &ColKeyword, &ColLineFeed};
+    }
+    std::array<const std::vector<std::int32_t>*, 14> numberColumns() const {
+        return {&ColWidth, &ColAlign, &ColOffsetX, &ColOffsetY, &ColFontNo, &ColFontSize, &ColYokoBai,
+                &ColItalic, &ColBold, &ColPlace, &ColCharPitch, &ColLinePitch, &ColKeyword, &ColLineFeed};
+    }
+    // Keeps the first n entries of every per-column vector; entries added are zero or empty.
+    void keepColumns(std::int32_t n);
     bool operator==(const GridAttributes&) const = default;
 };
 
