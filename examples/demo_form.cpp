@@ -1,8 +1,9 @@
 // Writes the sample invoice form with the form builder, for builds without the engine library
 // and for the benchmark. The same form as rpt_engine_form makes.
 //
-//   rpt_demo_form OUT.tfm
+//   rpt_demo_form OUT.tfm [PAGES]   (PAGES copies of the invoice page, 1 to 100; default 1)
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "base/fileio.h"
@@ -54,8 +55,10 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: rpt_demo_form OUT.tfm\n");
+    int pages = 1;
+    if (argc == 3) pages = std::atoi(argv[2]);
+    if (argc < 2 || argc > 3 || pages < 1 || pages > 100) {
+        std::fprintf(stderr, "usage: rpt_demo_form OUT.tfm [PAGES]\n");
         return 2;
     }
     const InvoiceTexts texts = invoiceTexts();
@@ -70,9 +73,11 @@ int main(int argc, char** argv) {
     fonts.mincho = b.addFont(texts.minchoFace.c_str());
     fonts.arial = b.addFont(texts.arialFace.c_str());
 
-    b.addPage("invoice");
     BuilderSink sink(b);
-    addInvoiceObjects(sink, fonts);
+    for (int page = 1; page <= pages; ++page) {
+        b.addPage(page == 1 ? std::string("invoice") : "invoice" + std::to_string(page));
+        addInvoiceObjects(sink, fonts);
+    }
 
     if (!rpt::writeFileAtomically(argv[1], b.bytes())) {
         std::fprintf(stderr, "rpt_demo_form: cannot write %s\n", argv[1]);

@@ -1,6 +1,7 @@
 // Printing the design from the main window through the real engine into the platform's PDF printer:
-// the dialog opened by name, the range, the parity and the margin correction as the user sets them,
-// and the PDF checked with qpdf and poppler.
+// the dialog opened by name, the range, the parity, the scale, the margin correction and the print
+// options as the user sets them, and the PDF checked with qpdf and poppler against the designed
+// places and against the runtime's PDF of the same form file.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -40,6 +41,7 @@ namespace {
 
 constexpr char kPrinter[] = "DesignerPdf";
 constexpr int kLineX = 2000;  // twips from the paper's left edge: 100 pt
+constexpr char kFieldName[] = "CUSTNAME";
 
 class PrintThroughEngine : public ::testing::Test {
 protected:
@@ -52,6 +54,8 @@ protected:
         ASSERT_TRUE(printing::registerPdfPrinter(kPrinter, pdf, 144));
         ASSERT_TRUE(startA4Engine(engine));
         ResetV7Attributes(s);
+        // The work files the engine was given, as the start-up keeps them: every engine push sends them.
+        s.g_strWorkFiles = {testRoot() + QStringLiteral("/w.work"), testRoot() + QStringLiteral("/t.temp")};
         s.DispPage = s.DispProp = 1;
         s.g_lngStaticForm = 1;
         s.g_lngZoom = 100;
@@ -70,9 +74,12 @@ protected:
         for (int page = 0; page < 3; ++page) {
             b.addPage("P" + std::to_string(page + 1));
             b.text(1440, 1440 + 1440 * page, 4320, 720, texts[page], 0, 200);
-            if (page == 0) b.line(kLineX, 5760, 0, 4320, 65536 + 50);
+            if (page == 0) {
+                b.line(kLineX, 5760, 0, 4320, 65536 + 50);
+                b.dataField(5760, 11520, 4320, 720, std::string(kFieldName) + "\t", 1, 0, 200);
+            }
         }
-        const QString form = dir + QStringLiteral("/three_pages.tfm");
+        form = dir + QStringLiteral("/three_pages.tfm");
         QFile f(form);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         const auto bytes = b.bytes();
@@ -99,18 +106,38 @@ protected:
             if (auto* form = qobject_cast<ui::PrintForm*>(w); form && form->isVisible()) return form;
         return nullptr;
     }
-    // The x in pixels of the leftmost dark column of the page rendered at 72 dpi, over rows y0..y1.
-    int darkColumn(const std::string& file, int y0, int y1) {
-        const std::string png = print_road::renderPng(file, 1, 72, (dir + QStringLiteral("/column")).toStdString());
-        const QImage image(QString::fromStdString(png));
+    QImage page1(const std::string& file, int dpi) {
+        return QImage(QString::fromStdString(
+            print_road::renderPng(file, 1, dpi, (dir + QStringLiteral("/page")).toStdString())));
+    }
+    // The x in pixels of the leftmost dark column of page 1 rendered at dpi, over rows y0..y1.
+    int darkColumn(const std::string& file, int y0, int y1, int dpi = 72) {
+        const QImage image = page1(file, dpi);
         if (image.isNull()) return -1;
         for (int x = 0; x < image.width(); ++x)
             for (int y = y0; y < y1; ++y)
                 if (qGray(image.pixel(x, y)) < 128) return x;
         return -1;
     }
+    // Pixels of page 1 at 72 dpi that are not white, inside a rectangle in points.
+    int inkIn(const std::string& file, const QRect& area) {
+        const QImage image = page1(file, 72);
+        int ink = 0;
+        for (int y = area.top(); y <= area.bottom() && y < image.height(); ++y)
+            for (int x = area.left(); x <= area.right() && x < image.width(); ++x)
+                ink += image.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+        return ink;
+    }
+    // The current page, with the dialog's defaults otherwise, into a fresh PDF file.
+    void printCurrentPage(ui::PrintForm* form) {
+        QFile::remove(QString::fromStdString(pdf));
+        form->pageOption(1)->click();
+        form->printButton()->click();
+        ASSERT_TRUE(ports.messages.shown.empty()) << ports.messages.shown.front().text.toStdString();
+        ASSERT_EQ(print_road::pdfPageCount(pdf), 1);
+    }
 
-    QString dir;
+    QString dir, form;
     std::string pdf;
     LinkedEngineApi engine;
     DesignerState s;
@@ -175,4 +202,85 @@ TEST_F(PrintThroughEngine, AMarginCorrectionMovesThePrintout) {
     EXPECT_EQ(print_road::pdfPageCount(pdf), 1);
     EXPECT_NEAR(darkColumn(pdf, 300, 490) - designed, 28.35, 1.0);
     EXPECT_EQ(s.g_lngCurPage, 1);
+}
+
+#ifdef RPT_RPTC_PATH
+// At scale 100 without a correction the designer prints the line where the runtime prints it from
+// the same form file (within 1 pt, compared at 144 dpi).
+TEST_F(PrintThroughEngine, TheDesignPrintsWhereTheRuntimePrintsTheSameForm) {
+    ui::PrintForm* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    printCurrentPage(dialog);
+    const int designer = darkColumn(pdf, 600, 980, 144);
+
+    const std::string runtimePdf = (dir + QStringLiteral("/runtime.pdf")).toStdString();
+    const print_road::Printed printed =
+        print_road::printForm(RPT_RPTC_PATH, form.toStdString(), runtimePdf, dir.toStdString());
+    ASSERT_TRUE(printed.ok) << printed.error;
+    ASSERT_EQ(printed.pages, 3);
+    const int runtime = darkColumn(runtimePdf, 600, 980, 144);
+    ASSERT_GT(runtime, 0);
+    EXPECT_NEAR(designer, runtime, 2);
+    EXPECT_NEAR(designer, kLineX / 10, 2);
+}
+#endif
+
+// Scale 50 halves every place on the page: the line 100 pt from the edge lands at 50 pt and the
+// text 1 inch in at 36 pt.
+TEST_F(PrintThroughEngine, ScaleFiftyHalvesThePlacement) {
+    ui::PrintForm* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->scaleBar()->setValue(50);
+    EXPECT_EQ(dialog->scaleLabel()->text(), QStringLiteral("50%"));
+    printCurrentPage(dialog);
+    EXPECT_NEAR(darkColumn(pdf, 150, 240), kLineX / 40, 1);
+    const std::string boxes = toolOutput("pdftotext -bbox -f 1 -l 1 '" + pdf + "' -");
+    const std::size_t word = boxes.find(">FIRSTPAGE<");
+    ASSERT_NE(word, std::string::npos) << boxes;
+    double xMin = 0, yMin = 0;
+    ASSERT_EQ(std::sscanf(boxes.c_str() + boxes.rfind("<word", word), "<word xMin=\"%lf\" yMin=\"%lf\"", &xMin, &yMin), 2);
+    EXPECT_NEAR(xMin, 36.0, 2.0);
+    EXPECT_NEAR(yMin, 36.0, 4.0);
+}
+
+// The options' print switches: the layout grid only with GridLinePrint 1, the data-field names
+// only with FieldNamePrint 1.
+TEST_F(PrintThroughEngine, GridAndFieldNamesPrintOnlyWhenSwitchedOn) {
+    // Below the line and left of the field: nothing designed lies there.
+    const QRect empty(20, 560, 200, 200);
+    const struct {
+        std::int32_t grid, names;
+    } cases[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    ui::PrintForm* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE("GridLinePrint " + std::to_string(c.grid) + ", FieldNamePrint " + std::to_string(c.names));
+        s.GridLinePrint = c.grid;
+        s.FieldNamePrint = c.names;
+        printCurrentPage(dialog);
+        const int ink = inkIn(pdf, empty);
+        if (c.grid) {
+            EXPECT_GT(ink, 100);
+        } else {
+            EXPECT_EQ(ink, 0);
+        }
+        const std::string text = print_road::pdfText(pdf, 1);
+        EXPECT_EQ(text.find(kFieldName) != std::string::npos, c.names == 1) << text;
+        EXPECT_NE(text.find("FIRSTPAGE"), std::string::npos) << text;
+    }
+}
+// Pages 2 and 3 while page 1 is current: the engine puts page 1 away in its work file to load
+// page 3, and brings it back afterwards.
+TEST_F(PrintThroughEngine, ARangeWithoutTheFormerPageReturnsToIt) {
+    ui::PrintForm* form = openDialog();
+    ASSERT_NE(form, nullptr);
+    form->pageOption(2)->click();
+    form->pageBox(0)->setText(QStringLiteral("2"));
+    form->pageBox(1)->setText(QStringLiteral("3"));
+    form->printButton()->click();
+    EXPECT_TRUE(ports.messages.shown.empty()) << ports.messages.shown.front().text.toStdString();
+    EXPECT_EQ(s.g_lngCurPage, 1);
+    ASSERT_EQ(print_road::pdfPageCount(pdf), 2);
+    EXPECT_NE(print_road::pdfText(pdf, 1).find("SECONDPAGE"), std::string::npos);
+    EXPECT_NE(print_road::pdfText(pdf, 2).find("THIRDPAGE"), std::string::npos);
 }
