@@ -35,6 +35,7 @@ struct Options {
     std::vector<GridRow> gridRows;
     std::vector<std::map<std::string, std::string>> barcodes;  // tbSetFieldBarcode data by page, as fields
     std::vector<int> longs;  // tbGetLong items read once page 1 is set
+    std::vector<std::pair<std::string, int>> fieldLongs;  // tbGetFieldLong (grid, item) read likewise
 };
 
 struct Printed {
@@ -42,6 +43,7 @@ struct Printed {
     int pages = 0;      // pages the runtime drew
     std::string error;  // the first failing call
     std::map<int, int> longs;  // the tbGetLong answers asked for in Options::longs
+    std::map<std::pair<std::string, int>, int> fieldLongs;  // those of Options::fieldLongs
 };
 
 namespace detail {
@@ -86,11 +88,12 @@ inline Printed printForm(const std::string& rptcPath, const std::string& form, c
     auto endDoc = reinterpret_cast<int (*)(int)>(sym("tbEndDoc"));
     auto close = reinterpret_cast<int (*)(int)>(sym("tbClose"));
     auto getLong = reinterpret_cast<int (*)(int, int)>(sym("tbGetLong"));
+    auto getFieldLong = reinterpret_cast<int (*)(int, const char*, int)>(sym("tbGetFieldLong"));
     auto fail = [&](const std::string& what, int code) {
         if (out.error.empty()) out.error = what + " " + std::to_string(code);
     };
     if (!(create && setForm && setString && startDoc && setText && setGrid && setBarcode && draw && endPage && endDoc &&
-          close && getLong)) {
+          close && getLong && getFieldLong)) {
         out.error = "the runtime library lacks a function of the print road";
         ::dlclose(lib);
         return out;
@@ -112,8 +115,11 @@ inline Printed printForm(const std::string& rptcPath, const std::string& form, c
     constexpr int kMaxPages = 10000;
     for (int page = 1; page <= kMaxPages && out.error.empty(); ++page) {
         if (setForm(job, form.c_str(), page, nullptr, 100, 0, 0) != 0) break;  // no further page
-        if (page == 1)
+        if (page == 1) {
             for (int item : options.longs) out.longs[item] = getLong(job, item);
+            for (const auto& [grid, item] : options.fieldLongs)
+                out.fieldLongs[{grid, item}] = getFieldLong(job, grid.c_str(), item);
+        }
         if (static_cast<std::size_t>(page - 1) < fields.size())
             for (const auto& [name, value] : fields[static_cast<std::size_t>(page - 1)])
                 if (int r = setText(job, name.c_str(), value.c_str())) fail("tbSetFieldText " + name, r);

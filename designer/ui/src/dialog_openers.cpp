@@ -4,6 +4,7 @@
 #include "designer/core/designer_state.h"
 #include "designer/ui/form_info_form.h"
 #include "designer/ui/graphic_dialogs.h"
+#include "designer/ui/grid_form_view.h"
 #include "designer/ui/options_form.h"
 #include "designer/ui/parts_window.h"
 #include "designer/ui/print_form.h"
@@ -69,6 +70,7 @@ RegisteredOpeners registerDialogOpeners(DialogRegistry& registry, const DialogOp
     registerPrintForm(registry, parts);
     registerVersionBox(registry, parts.owner, screen);
     registerPartsWindow(registry, parts);
+    registerGridForm(registry, parts);
     return registered;
 }
 
