@@ -193,3 +193,58 @@ TEST(InfoStringsOnEngine, AWrittenGridPrintsEachCellInsideItsColumn) {
         EXPECT_LT((w->yMin + w->yMax) / 2, rowBottom);
     }
 }
+
+// The same grid written vertically (columns down the box, rows from its right edge): each cell's
+// text prints inside its column's band of the height and its row's band of the width.
+TEST(InfoStringsOnEngine, AWrittenVerticalGridPrintsEachCellInsideItsColumn) {
+    LinkedEngineApi engine;
+    ASSERT_TRUE(startA4Engine(engine));
+    const GridBox box{1440, 1440, 1440, 7200};
+    TextAttributes current;
+    current.FontSize = 100;
+    GridInfo info;
+    info.g_strFieldName = QStringLiteral("LINES");
+    ASSERT_TRUE(MakeDefaultGridInfo(box, current, info));
+    info.g_lngGridAttr.Vertical = 1;
+    info.g_lngGridAttr.ColWidth = {2000, 0};  // the last column takes the rest of the height
+    const auto text = GridInfoToString(box, info);
+    ASSERT_TRUE(text);
+    ASSERT_EQ(info.g_lngGridAttr.ColWidth, (std::vector<std::int32_t>{2000, 5200}));
+    GridValues values{box[0], box[1], box[2], box[3], 0, 1, 128, 0, 0, -1, 100, 100, 0, 0xFFFFFF};
+    ASSERT_EQ(engine.gridPut(values, *text), 0);
+    const QString form = testRoot() + QStringLiteral("/grid_vertical.tfm");
+    ASSERT_EQ(engine.formFileWrite(form), 0);
+    engine.release();
+
+    print_road::Options options;
+    options.gridRows = {{1, "LINES", 1, "12,345"}};
+    const std::string pdf = testRootStd() + "/grid_vertical.pdf";
+    const print_road::Printed printed = print_road::printForm(RPT_RPTC_PATH, form.toStdString(), pdf, testRootStd(), {}, options);
+    ASSERT_TRUE(printed.ok) << printed.error;
+    EXPECT_PDF_VALID(pdf);
+    // Vertical writing reaches pdftotext as pieces of a cell's text; each piece belongs to the cell
+    // whose digits it holds. Row 1 is the right half of the box; a column's band runs down from the
+    // previous column's end.
+    struct Cell {
+        std::string digits;
+        double top, bottom;
+        std::string found;
+    };
+    std::vector<Cell> cells = {{"12", 1440 / 20.0, 3440 / 20.0, {}}, {"345", 3440 / 20.0, 8640 / 20.0, {}}};
+    const double rowLeft = (box[0] + box[2] / 2) / 20.0, rowRight = (box[0] + box[2]) / 20.0;
+    for (const Word& w : pdfWords(pdf)) {
+        SCOPED_TRACE(w.text);
+        Cell* cell = nullptr;
+        for (Cell& c : cells)
+            if (c.digits.find(w.text.substr(0, 1)) != std::string::npos) cell = &c;
+        ASSERT_NE(cell, nullptr) << "printed outside every cell";
+        cell->found += w.text;
+        EXPECT_GE(w.yMin, cell->top - 0.5);
+        EXPECT_LE(w.yMax, cell->bottom + 0.5);
+        // Right-aligned in vertical writing: the text ends in the column's lower half.
+        EXPECT_GT(w.yMax, (cell->top + cell->bottom) / 2);
+        EXPECT_GE(w.xMin, rowLeft - 0.5);
+        EXPECT_LE(w.xMax, rowRight + 0.5);
+    }
+    for (const Cell& c : cells) EXPECT_EQ(c.found, c.digits);
+}
