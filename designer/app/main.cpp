@@ -46,8 +46,8 @@ public:
     }
     MainWindowGeometry* geometry() override { return &window_.settingsGeometry(); }
     void applyDisplayFlags() override { window_.viewSettings().ApplyDisplayFlags(); }
-    // The canvas frame serves both form kinds until the section view has a frame of its own.
-    void showFormKind(bool) override {}
+    // The canvas frame for a page form, the section view's frame for a section form.
+    void showFormKind(bool pageForm) override { window_.layoutView().showFormFrame(pageForm); }
     void refreshView() override { window_.viewSettings().RefreshView(); }
     void setOutOfPaperColor(std::int32_t color) override { window_.setOutOfPaperColor(color); }
     void showRulerFrames(bool shown) override { window_.controls().setRulersVisible(shown); }

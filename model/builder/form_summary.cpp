@@ -103,7 +103,10 @@ std::string summarizeForm(std::span<const u8> file) {
             continue;
         }
         os << ", paper " << page.block.info.settings[kSetPaperWidth] << " x "
-           << page.block.info.settings[kSetPaperHeight] << " twips\n";
+           << page.block.info.settings[kSetPaperHeight] << " twips";
+        // A section form keeps each section's height as the page's label height.
+        if (info.fileVersion == 901) os << ", section height " << page.block.info.labelHeight;
+        os << "\n";
         if (!checkPageChains(page)) {
             os << "    (record chains inconsistent)\n";
             continue;

@@ -97,14 +97,21 @@ void EngineSettingsPush::PutEngineInfo() {
     engine_.putVbInfo(vb);
     engine_.putVbInfo2(0);
 
-    GlobalInfo global = globalInfo(sectionForm);
+    PutGlobalInfo();
+    PutFormInfo();
+}
+
+void EngineSettingsPush::PutGlobalInfo() {
+    GlobalInfo global = globalInfo(s_.g_lngStaticForm == 0);
     keepEngineTexts(global);
     if (engine_.putGlbInfo(global) != EngineApi::kNotSent) {
         sentPaths_[Setting::WorkFile] = global.workFile;
         sentPaths_[Setting::TempFile] = global.tempFile;
         sentPaths_[Setting::ImageDir] = global.imageDir;
     }
+}
 
+void EngineSettingsPush::PutFormInfo() {
     FormInfo form = PushedFormInfo(s_);
     keepEngineTexts(form);
     engine_.putFormInfo(form);

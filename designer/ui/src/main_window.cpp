@@ -60,9 +60,9 @@ MainWindow::MainWindow(EngineApi& engine, DesignerState& state, Ports ports, Too
     graphicServices_ = std::make_unique<RegisteredGraphicDialogs>(dialogs_);
     fields_ = std::make_unique<FieldNames>(state_, engine_, ports_, neighbours());
     pages_ = std::make_unique<DocumentPages>(state_, engine_, *fields_,
-                                             DocumentPagesServices{ports_, neighbours(), this, nullptr, status_});
+                                             DocumentPagesServices{ports_, neighbours(), this, &sectionPageViews_, status_});
     formFiles_ = std::make_unique<FormFiles>(state_, engine_, *pages_,
-                                             FormFileServices{ports_, neighbours(), this, nullptr, status_, &tools_});
+                                             FormFileServices{ports_, neighbours(), this, &sectionPageViews_, status_, &tools_});
     DocumentDialogsServices documentServices;
     documentServices.fileInfo = FileInfoServices{canvasServices_.get(), panelServices_.get(), pages_.get(), &tools_,
                                                  ports_.messages};
@@ -72,7 +72,7 @@ MainWindow::MainWindow(EngineApi& engine, DesignerState& state, Ports ports, Too
     documentServices.otherDialogs = &dialogs_;
     documentDialogs_ = std::make_unique<DocumentDialogsUi>(state_, engine_, documentServices);
     documentDialogsLink_.join(documentDialogs_.get());
-    const FormFileServices commandServices{ports_, neighbours(), this, nullptr, status_, &tools_};
+    const FormFileServices commandServices{ports_, neighbours(), this, &sectionPageViews_, status_, &tools_};
     fileCommands_ = std::make_unique<FileCommands>(state_, engine_, *pages_, *fields_, *formFiles_, commandServices);
     controls_ = std::make_unique<MainWindowControls>(*this, state_);
     client_ = new QWidget(this);
@@ -153,6 +153,10 @@ MainWindow::~MainWindow() {
     delete &sidePanels_->propertyPanel();
     delete sidePanels_;
     sidePanels_ = nullptr;
+    // The section rows' contexts and entry boxes go with their frame, before those.
+    sectionPageViews_.join(nullptr, nullptr, nullptr, nullptr);
+    sectionFrame_->setView(nullptr);
+    delete sectionFrame_;
     // The canvas area's page selector and images follow the pages and the contexts: it goes next.
     delete canvasArea_;
     canvasServices_->attach(nullptr, nullptr, nullptr);
@@ -228,6 +232,7 @@ void MainWindow::buildLayout() {
     layoutView_ = new WindowLayoutView(*this, *client_, screen.twipsPerPixelX, screen.twipsPerPixelY);
     WindowLayoutView::Controls controls;
     controls.frame = canvasArea_;
+    controls.sectionFrame = sectionFrame_;
     controls.page = &sidePanels_->pagePanel();
     controls.field = &sidePanels_->fieldPanel();
     controls.prop = &sidePanels_->propertyPanel();
@@ -272,7 +277,8 @@ void MainWindow::joinCanvasCommands() {
     choice.refreshCanvas = [this] { canvas_->RefreshCanvas(); };
     toolChoice_ = std::make_unique<ToolChoice>(state_, engine_, *drawingTools_, std::move(choice));
     canvasCommands_ =
-        std::make_unique<WindowCanvasCommands>(WindowCanvasParts{edit_.get(), toolChoice_.get(), pages_.get()});
+        std::make_unique<WindowCanvasCommands>(
+        WindowCanvasParts{edit_.get(), toolChoice_.get(), pages_.get(), sectionView_.get()});
     canvasServices_->setDelegate(canvasCommands_.get());
     canvasMenu_ = std::make_unique<CanvasMenuView>(this);
 }
@@ -372,9 +378,11 @@ void MainWindow::buildCanvasArea() {
     status_->setRulers(canvasArea_->horizontalRuler(), canvasArea_->verticalRuler());
     controls_->setRulerFrames(canvasArea_->verticalRulerFrame(), canvasArea_->horizontalRulerFrame());
     controls_->setCanvas(canvasArea_);
+    buildSectionView();
     CanvasViewServices services;
     services.ports = ports_;
-    services.window = canvasArea_;
+    services.window = canvasWindow_.get();
+    services.sections = sectionView_.get();
     services.status = status_;
     services.putEngineInfo = [this] { enginePush_->PutEngineInfo(); };
     canvas_ = std::make_unique<CanvasView>(state_, engine_, tools_, services);
@@ -386,6 +394,7 @@ void MainWindow::buildCanvasArea() {
     canvasServices_->attach(canvas_.get(), windowModes_.get(), enginePush_.get());
     connectCanvasPointer();
     connectTextEntry();
+    joinSectionRows();
 }
 
 // The in-place entry answers the router's commit; the boxes' events run its handlers.

@@ -14,7 +14,7 @@ void MainWindow::bindCommands() {
     services.timers = ports_.timers;
     services.resetFieldTitleColor = [this] { controls_->resetFieldTitleColor(); };
     commands_ = std::make_unique<CommandDispatcher>(state_, services);
-    pageCommands_ = std::make_unique<PageCommands>(state_, engine_, *pages_, PageCommandServices{ports_, neighbours(), nullptr});
+    pageCommands_ = std::make_unique<PageCommands>(state_, engine_, *pages_, PageCommandServices{ports_, neighbours(), &sectionPageViews_});
 
     using H = CommandHandler;
     CommandDispatcher& c = *commands_;

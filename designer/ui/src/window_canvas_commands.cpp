@@ -2,6 +2,7 @@
 
 #include "designer/core/document_pages.h"
 #include "designer/core/edit_commands.h"
+#include "designer/core/sections/section_view.h"
 #include "designer/core/tool_choice.h"
 
 namespace rpt::designer::ui {
@@ -38,6 +39,31 @@ RPT_EDIT_COMMAND(m_subCmdEditUnlock)
 
 void WindowCanvasCommands::m_subCmdEditGrid(std::int32_t mode) {
     if (parts_.edit) parts_.edit->m_subCmdEditGrid(mode);
+}
+
+void WindowCanvasCommands::g_subSpltClear() {
+    if (parts_.sections) parts_.sections->g_subSpltClear();
+}
+void WindowCanvasCommands::g_subSpltInit(std::int32_t flag) {
+    if (parts_.sections) parts_.sections->g_subSpltInit(static_cast<std::int16_t>(flag));
+}
+void WindowCanvasCommands::g_subSpltShowRuler(std::int16_t show) {
+    if (parts_.sections) parts_.sections->g_subSpltShowRuler(show);
+}
+void WindowCanvasCommands::m_subSpltActivate(std::int32_t index) {
+    if (parts_.sections) parts_.sections->m_subSpltActivate(index);
+}
+void WindowCanvasCommands::m_subSpltSetWidth(std::int32_t width) {
+    if (parts_.sections) parts_.sections->m_subSpltSetWidth(width);
+}
+void WindowCanvasCommands::m_subSpltShow(const QString& key, std::int32_t index, std::int32_t height) {
+    if (parts_.sections) parts_.sections->m_subSpltShow(key, index, height);
+}
+void WindowCanvasCommands::SetSpltHeight(std::int32_t index, std::int32_t height) {
+    if (parts_.sections) parts_.sections->SetSpltHeight(index, height);
+}
+void WindowCanvasCommands::pictSpltFrame_Resize() {
+    if (parts_.sections) parts_.sections->pictSpltFrame_Resize();
 }
 
 }  // namespace rpt::designer::ui

@@ -70,6 +70,10 @@ public:
     // zevPutVbInfo, zevPutVbInfo2, zevPutGlbInfo and zevPutFormInfo with the current values; nothing
     // while the engine handle, the zoom or the current page is 0. Results are not examined.
     void PutEngineInfo();
+    // Its last two records alone: the global information (the rulers' contexts are those of the
+    // current section) and the current page's form information. A section form's section push.
+    void PutGlobalInfo();
+    void PutFormInfo();
     // A printer information context for the current paper on g_strPrinterName replaces
     // g_lngPrinterDC (the old one is released); a printer that cannot be opened keeps the old one.
     // Then PutEngineInfo.

@@ -32,6 +32,7 @@
 #include "designer/core/panels/field_lists.h"
 #include "designer/core/ports.h"
 #include "designer/core/ruler_status.h"
+#include "designer/core/sections/section_view.h"
 #include "designer/core/surface_events.h"
 #include "designer/core/tool_choice.h"
 #include "designer/core/tool_registry.h"
@@ -48,6 +49,8 @@
 #include "designer/ui/image_contexts.h"
 #include "designer/ui/main_window_controls.h"
 #include "designer/ui/panels/side_panel_column.h"
+#include "designer/ui/section_frame.h"
+#include "designer/ui/section_window_links.h"
 #include "designer/ui/status_view.h"
 #include "designer/ui/text_entry_box.h"
 #include "designer/ui/toolbar_view.h"
@@ -101,6 +104,9 @@ public:
     SidePanelColumn& sidePanels() { return *sidePanels_; }
     DocumentPages& pages() { return *pages_; }
     CanvasArea& canvasArea() { return *canvasArea_; }
+    // The section view of a section form and its frame (pictSpltFrame).
+    SectionView& sectionView() { return *sectionView_; }
+    SectionFrame& sectionFrame() { return *sectionFrame_; }
     CanvasView& canvasView() { return *canvas_; }
     CanvasServicesRouter& canvasServices() { return *canvasServices_; }
     CanvasPointer& canvasPointer() { return *pointer_; }
@@ -166,6 +172,10 @@ private:
     void editChange(const QString& id) override { toolbarState_->SSActiveToolBars1_PageStartChange(id); }
     void bandModified(int code, const QString& band) override { toolbarState_->SSActiveToolBars1_ToolBarModified(code, band); }
     void buildCanvasArea();
+    // The section view's frame and model (main_window_sections.cpp); its rows are joined to the
+    // contexts, the entry boxes and the surface events once those exist.
+    void buildSectionView();
+    void joinSectionRows();
     Neighbours neighbours() {
         return Neighbours{canvasServices_.get(),   panelServices_.get(),    nullptr,
                           graphicServices_.get(), &documentDialogsLink_, &toolWindows_};
@@ -202,6 +212,8 @@ private:
     RegisteredToolWindows toolWindows_{dialogs_};
     std::unique_ptr<RegisteredGraphicDialogs> graphicServices_;
     DocumentDialogsLink documentDialogsLink_;
+    // The section view's controls as the pages set them, joined once the view exists.
+    SectionPageViews sectionPageViews_;
     std::unique_ptr<DocumentDialogsUi> documentDialogs_;
     std::unique_ptr<FieldNames> fields_;
     std::unique_ptr<DocumentPages> pages_;
@@ -223,6 +235,9 @@ private:
     std::unique_ptr<ImageDrawingContexts> contexts_;
     std::unique_ptr<EngineSettingsPush> enginePush_;
     CanvasArea* canvasArea_ = nullptr;
+    SectionFrame* sectionFrame_ = nullptr;
+    std::unique_ptr<SectionView> sectionView_;
+    std::unique_ptr<SectionCanvasWindow> canvasWindow_;
     std::unique_ptr<CanvasView> canvas_;
     std::unique_ptr<CanvasAreaScrollView> canvasScroll_;
     std::unique_ptr<CanvasPointer> pointer_;

@@ -14,6 +14,7 @@ namespace rpt::designer {
 struct DesignerState;
 class DocumentPages;
 class EditCommands;
+class SectionView;
 class ToolChoice;
 }  // namespace rpt::designer
 
@@ -23,6 +24,7 @@ struct WindowCanvasParts {
     EditCommands* edit = nullptr;
     ToolChoice* toolChoice = nullptr;
     DocumentPages* pages = nullptr;
+    SectionView* sections = nullptr;
 };
 
 class WindowCanvasCommands final : public CanvasServices {
@@ -52,20 +54,21 @@ public:
 
     // The in-place text entry is not joined: there is no entry, so nothing is refused.
     bool CommitTextInput() override { return inPlaceEntryNotJoined(); }
-    // The section view is not joined.
-    void g_subSpltClear() override { sectionViewNotJoined(); }
-    void g_subSpltInit(std::int32_t) override { sectionViewNotJoined(); }
+    // The section view.
+    void g_subSpltClear() override;
+    void g_subSpltInit(std::int32_t flag) override;
+    void g_subSpltShowRuler(std::int16_t show) override;
+    void m_subSpltActivate(std::int32_t index) override;
+    void m_subSpltSetWidth(std::int32_t width) override;
+    void m_subSpltShow(const QString& key, std::int32_t index, std::int32_t height) override;
+    void SetSpltHeight(std::int32_t index, std::int32_t height) override;
+    void pictSpltFrame_Resize() override;
+    // Not joined yet: the view's operations over many rows and its height changes.
     void g_subSpltRefresh() override { sectionViewNotJoined(); }
     void g_subSpltSetSectionHeight(std::int32_t, std::int32_t) override { sectionViewNotJoined(); }
-    void g_subSpltShowRuler(std::int16_t) override { sectionViewNotJoined(); }
-    void m_subSpltActivate(std::int32_t) override { sectionViewNotJoined(); }
     void m_subSpltMoveDown(std::int32_t, std::int32_t) override { sectionViewNotJoined(); }
     void m_subSpltMoveUp(std::int32_t) override { sectionViewNotJoined(); }
     void m_subSpltSetScale(std::int32_t) override { sectionViewNotJoined(); }
-    void m_subSpltSetWidth(std::int32_t) override { sectionViewNotJoined(); }
-    void m_subSpltShow(const QString&, std::int32_t, std::int32_t) override { sectionViewNotJoined(); }
-    void SetSpltHeight(std::int32_t, std::int32_t) override { sectionViewNotJoined(); }
-    void pictSpltFrame_Resize() override { sectionViewNotJoined(); }
     // The surface's pick reaches the surface events with its point; no caller drops through here.
     void PictureDraw_DragDrop() override {}
 
