@@ -5,9 +5,11 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
 
 #include "designer/core/ansi_text.h"
 #include "designer/core/designer_state.h"
@@ -16,6 +18,8 @@
 #include "designer/core/panels/selection_reader.h"
 #include "designer/fakes/fake_neighbours.h"
 #include "designer/fakes/fake_ports.h"
+#include "designer/ui/dialog_openers.h"
+#include "designer/ui/format_views.h"
 #include "designer/ui/grid_form_view.h"
 #include "engine_forms.h"
 #include "linked_engine_api.h"
@@ -136,6 +140,13 @@ TEST_F(GridDialogOnEngine, ApplyThenCancelKeepsWhatApplyStored) {
     child<QScrollBar>(view, "HScrollRows")->setValue(7);
     child<QTabWidget>(view, "SSActiveTabs1")->setCurrentIndex(kGridTabColumns);
     child<QScrollBar>(view, "HScrollColWidth")->setValue(1500);
+    // A key typed in column 2's format box goes into that column.
+    child<QScrollBar>(view, "HScrollColNo")->setValue(2);
+    auto* format = qobject_cast<QLineEdit*>(view.formatView()->formatBox());
+    ASSERT_NE(format, nullptr);
+    format->setCursorPosition(static_cast<int>(format->text().size()));
+    QTest::keyClicks(format, QStringLiteral("0"));
+    ASSERT_EQ(format->text(), QStringLiteral("###0"));
     child<QPushButton>(view, "CommandUpdate")->click();
     EXPECT_TRUE(log.calls.contains(QStringLiteral("g_subSetParamWindow()")));
     child<QPushButton>(view, "CommandCancel")->click();
@@ -147,7 +158,20 @@ TEST_F(GridDialogOnEngine, ApplyThenCancelKeepsWhatApplyStored) {
     ASSERT_EQ(StringToGridInfo(stored, s.g_lngSelX, s.g_lngTextAttr, read), 0);
     EXPECT_EQ(read.g_lngGridAttr.RowCount, 7);
     EXPECT_EQ(read.g_lngGridAttr.ColWidth, (std::vector<std::int32_t>{1500, 2500}));
+    EXPECT_EQ(read.g_lngGridAttr.ColFormat, (std::vector<QString>{QStringLiteral("###"), QStringLiteral("###0")}));
     EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(GridDialogOnEngine, TheMainWindowsOpenersIncludeTheGridDialog) {
+    DialogRegistry registry;
+    FakePorts ports;
+    ui::DialogOpenerParts parts;
+    parts.state = &s;
+    parts.engine = &engine;
+    parts.ports = ports.ports();
+    parts.panels = &panels;
+    ui::registerDialogOpeners(registry, parts);
+    EXPECT_TRUE(registry.hasOpener(QStringLiteral("gridForm")));
 }
 
 #ifdef RPT_RPTC_PATH
