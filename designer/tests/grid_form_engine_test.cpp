@@ -129,6 +129,8 @@ TEST_F(GridDialogOnEngine, CancelLeavesTheGridAndTheSavedFormAsTheyWere) {
     EXPECT_EQ(s.g_strGridInfo, stringBefore);
     EXPECT_EQ(s.g_lngSelX, boxBefore);
     EXPECT_EQ(s.g_lngModified, 0);
+    EXPECT_EQ(s.g_lngGridAttr.ColCount, 2);
+    EXPECT_EQ(s.g_lngGridAttr.RowCount, 2);
     EXPECT_EQ(storedString().first, stringBefore);
     EXPECT_EQ(savedForm(QStringLiteral("after.tfm")), before);
 }

@@ -230,6 +230,8 @@ TEST(GridForm, ApplySendsTheStringItsLengthAndTheBoxAndRedrawsBothExtents) {
     EXPECT_EQ(back.g_strQueryText, QStringLiteral("SELECT a FROM b"));
     EXPECT_EQ(f.s.g_strQuery, QStringLiteral("SELECT a FROM b"));
     EXPECT_EQ(f.s.g_lngSelX, (GridBox{1000, 2000, 4000, 1500}));
+    EXPECT_EQ(f.s.g_lngGridAttr.RowCount, 12);
+    EXPECT_EQ(f.s.g_lngGridAttr.LineMode, 1);
     // One redraw over the old and the new extent.
     ASSERT_EQ(f.redrawn.size(), 1u);
     const auto& dirty = f.redrawn[0];
@@ -322,6 +324,9 @@ TEST(GridForm, ColumnWidthRules) {
          [](GridForm& f) { f.changeColWidth(1500); }, {1500, 750, 750}, {1500, 750, 750}},
         {"a width beyond the room takes the room, the following keep theirs", {1000, 1000, 1000}, {0, 0, 3000, 600},
          [](GridForm& f) { f.changeColNo(2); f.changeColWidth(5000); }, {1000, 2000, 1000}, {1000, 2000, 0}},
+        {"no room left: the following columns keep their widths", {1000, 1000, 1000}, {0, 0, 3000, 600},
+         [](GridForm& f) { f.changeColWidth(3000); f.changeColNo(2); f.changeColWidth(100); }, {3000, 1, 1000},
+         {3000, 1, -1}},
         {"the rest split to the nearest twip", {1000, 1000, 1000, 1000}, {0, 0, 4000, 600},
          [](GridForm& f) { f.changeColWidth(999); }, {999, 1000, 1000, 1000}, {999, 1000, 1000, 1001}},
         {"grown from 2 to 4: the last shares its width", {2000, 1000}, {0, 0, 3000, 600},
@@ -339,6 +344,15 @@ TEST(GridForm, ColumnWidthRules) {
          [](GridForm& f) { f.clickVertical(true); f.changeFieldWidth(9000); }, {500, 500, 500, 500},
          {500, 500, 500, 500}},
     };
+    // The canvas takes the stored direction for its border drags.
+    {
+        Fixture f(makeGrid({1000, 1000}));
+        f.form.load();
+        f.form.clickVertical(true);
+        EXPECT_EQ(f.s.g_lngGridAttr.Vertical, 0) << "not before the apply";
+        ASSERT_TRUE(f.form.UpdateGridValue());
+        EXPECT_EQ(f.s.g_lngGridAttr.Vertical, 1);
+    }
     for (const Case& k : cases) {
         Fixture f(makeGrid(k.widths), k.box);
         f.form.load();

@@ -121,6 +121,7 @@ bool GridForm::load() {
     }
     loaded_ = true;
     const GridAttributes& a = info_.g_lngGridAttr;
+    keepFirstValues();
 
     setBar(c_.cols, a.ColCount);
     c_.colNo.max = a.ColCount;
@@ -384,8 +385,9 @@ void GridForm::changeColWidth(std::int32_t twips) {
     const std::int64_t rest = room - before - width;
     const std::int32_t following = a.ColCount - a.CurCol;
     // With no rest or no following column the following widths stay; the apply gives the last
-    // column whatever remains of the total.
-    if (rest != 0 && following > 0) {
+    // column whatever remains of the total. A rest below 0 (no room at all, the bar's least width
+    // taken all the same) is no rest: it would make the following widths negative.
+    if (rest > 0 && following > 0) {
         const std::int32_t share = roundHalfEvenOr(static_cast<double>(rest) / following, 0);
         std::fill(a.ColWidth.begin() + a.CurCol, a.ColWidth.begin() + a.ColCount, share);
     }
@@ -491,6 +493,12 @@ std::int32_t GridForm::appliedRule(int list) const {
     return keptRule_[i].value_or(0);
 }
 
+void GridForm::keepFirstValues() {
+    // The canvas reads the grid's direction from here when its borders are dragged.
+    const GridAttributes& a = info_.g_lngGridAttr;
+    s_.g_lngGridAttr = {a.ColCount, a.RowCount, a.RuleKind, a.LineMode, a.Vertical};
+}
+
 bool GridForm::reportRefusal() {
     services_.messages.show({QString::fromUtf16(kGridUpdateFailedMessage), kGridMessageTitle, MessageIcon::Critical,
                              MessageButtons::Ok});
@@ -523,6 +531,7 @@ bool GridForm::UpdateGridValue() {
     const std::optional<QString> text = GridInfoToString(box, info_);
     if (!text) return reportRefusal();
     s_.g_strGridInfo = *text;
+    keepFirstValues();
     services_.panels.ShowDefaultProperties();
     AddDirtyRect(s_, box[0], box[1], box[2], box[3]);
     // Blanks only are trimmed: the TAB that ends the last item belongs to the string, and the length

@@ -199,6 +199,8 @@ private:
     std::int32_t total() const;
     std::int32_t appliedRule(int list) const;
     bool reportRefusal();
+    // The designer-wide first values of the grid (counts, rules, direction) as loaded or stored.
+    void keepFirstValues();
 
     DesignerState& s_;
     GridFormServices services_;
