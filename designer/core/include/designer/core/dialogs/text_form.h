@@ -6,11 +6,19 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include <QString>
 #include <QStringList>
 
 namespace rpt::designer {
+
+struct DesignerState;
+class EngineApi;
+class SidePanelServices;
+class MessagesPort;
+class HelpPort;
+class ColorDialogPort;
 
 inline const QString kTextFormCaption = QStringLiteral("文字プロパティ");
 
@@ -151,6 +159,17 @@ struct TextFormControls {
     bool m_blnBuildFormat = true;
 };
 
+// The apply's messages, shown with this caption.
+inline const QString kTextPropsCaption = QStringLiteral("文字属性");
+inline const QString kEnterTextMessage = QStringLiteral("文字を入力して下さい。");
+inline const QString kEnterFormatMessage = QStringLiteral("編集子を入力して下さい。");
+inline const QString kTextApplyFailed = QStringLiteral("文字情報の初期設定に失敗しました。");
+
+// The query and calculation boxes: characters they hold, and the CP932 bytes at which typed keys
+// are refused.
+inline constexpr int kTextFormBoxChars = 1024;
+inline constexpr std::int32_t kQueryKeyBytes = 32767, kCalcKeyBytes = 256;
+
 // Label texts of the bars: "12ﾎﾟｲﾝﾄ", "-4.8ﾐﾘ" (tenths of a millimetre, "#0.0"), the underline
 // distance (v - 50) / 10 in millimetres, the outline width in hundredths ("0.00"), "150%", "90ﾟ", "3段".
 QString TextFormPointText(std::int32_t points);
@@ -162,5 +181,95 @@ QString TextFormAngleText(std::int32_t degrees);
 QString TextFormColumnsText(std::int32_t columns);
 // The rotation bar snaps to 0, 90, 180 or 270: at most 44, 134, 224, else 270.
 std::int32_t SnapFontAngle(std::int32_t value);
+// The help topic of a tab (0: none selected).
+QString TextFormHelpTopic(int tab);
+
+// What the dialog calls of the rest of the designer. A missing function skips its step.
+struct TextFormServices {
+    EngineApi& engine;
+    SidePanelServices& panels;  // ShowDefaultProperties, g_subSetParamWindow, RefreshFieldList
+    MessagesPort& messages;
+    HelpPort& help;
+    ColorDialogPort* colorDialog = nullptr;
+    // The canvas redraw within the dirty rectangle.
+    std::function<void()> redrawDirtyRect;
+    // The property panel's font list and its selected index.
+    std::function<QStringList()> fontNames;
+    std::function<std::int32_t()> fontIndex;
+    // Copies the current text attributes into the controls (SetTextFormValues).
+    std::function<void(TextFormControls&)> fillControls;
+    // A new field's default name (MakeNewFieldName) and its entry in the field-name list.
+    std::function<QString(std::int32_t)> makeNewFieldName;
+    std::function<void(const QString&)> addFieldNameItem;
+    // Reads the selected object back into the current attributes after the engine refused a change.
+    std::function<void()> rereadSelection;
+};
+
+// The bars with their labels and label texts, for the handlers and the widget.
+struct TextFormBarSpec {
+    TextFormControl TextFormControls::*bar;
+    TextFormControl TextFormControls::*label;  // null: the bar has no label of its own
+    QString (*labelText)(std::int32_t);
+};
+const std::array<TextFormBarSpec, 15>& TextFormBars();
+
+class TextForm {
+public:
+    TextForm(DesignerState& state, TextFormServices services);
+
+    // The Load event. True at the first load of the run: the dialog centres itself over the main window.
+    bool load();
+    // The activation: the transform and print-mode enabling, the tabs by object kind, the text or format.
+    void activate();
+
+    // The user's actions; they change no attribute until an apply.
+    void changeBar(TextFormControl TextFormControls::*bar, std::int32_t value);
+    void chooseOption(TextFormControl TextFormControls::*group, std::int32_t index);
+    void setCheck(TextFormControl TextFormControls::*box, bool on);
+    void chooseFont(std::int32_t index);
+    void chooseTransform(std::int32_t kind);
+    void editText(int box, const QString& text);  // txtStaticText(box)
+    // A key about to be typed into txtStaticText(box): the counter shows the bytes with it appended.
+    void keyInText(int box, QChar key);
+    void editFormat(const QString& format);
+    void editQuery(const QString& text);
+    void editCalc(const QString& text);
+    // Whether the query or calculation box may take a typed key (Backspace always), or hold the
+    // text a paste or an edit would leave.
+    bool acceptsKey(TextFormControl TextFormControls::*box, QChar key) const;
+    bool acceptsText(TextFormControl TextFormControls::*box, const QString& resulting) const;
+    // The outline colour button: the colour dialog from the panel's colour.
+    void chooseLineColor();
+    // False for a tab that is hidden or disabled.
+    bool selectTab(int tab);
+
+    // ApplyTextProps: true when applied or nothing needed applying.
+    bool ApplyTextProps();
+    // OK: true when the dialog closes. 適用 keeps it open.
+    bool ok();
+    void update();
+    void help();
+
+    const TextFormControls& controls() const { return c_; }
+    TextFormControls& controls() { return c_; }
+
+private:
+    struct Values;
+    Values currentValues() const;
+    Values newValues() const;
+    bool isDataField() const;
+    bool sendToEngine(const Values& v, bool textChanged);
+    bool failed();
+    void setOutlineEnabling();
+    void setTransValueEnabling(std::int32_t kind);
+    void setTextExtItems(bool transformOn);
+    void setLabel(TextFormControl TextFormControls::*bar);
+    void showTextLength(const QString& text);
+
+    DesignerState& s_;
+    TextFormServices services_;
+    TextFormControls c_;
+    std::array<std::uint32_t, 16> customColors_{};
+};
 
 }  // namespace rpt::designer
