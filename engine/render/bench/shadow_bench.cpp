@@ -2,10 +2,12 @@
 // translucent, sheared and inner shadows) on an A4 canvas at 96 dpi, drawn once with every shadow
 // rendered, then again from the cache. Prints both times; the redraw must cost at most 10 % of the
 // first draw. The same page without shadows is timed as well: the shapes' own cost, which both draws
-// pay.
+// pay. Usage: rpt_shadow_bench [ROUNDS]
 #include <QGuiApplication>
 #include <QImage>
-#include <chrono>
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <cstdio>
 #include <memory>
 
@@ -78,37 +80,53 @@ std::unique_ptr<EngineContext> page(i32 dc) {
     return ctx;
 }
 
-double millis(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+// The thread's CPU time: other work on a shared machine does not count.
+double threadMillis() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+template <typename F>
+double timed(F&& draw) {
+    const double t0 = threadMillis();
+    draw();
+    return threadMillis() - t0;
+}
 
 }  // namespace
 
+// Each round draws a fresh page (every shadow rendered) and then redraws it from the cache a few
+// times; the figures are the best of the rounds, so that a busy machine inflates neither.
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    constexpr int kRedraws = 5;
     QImage canvas(kWidth, kHeight, QImage::Format_RGB32);
     canvas.fill(Qt::white);
     const auto dc = rpt::platform::gdi::createImageDC(&canvas, 96);
-    auto ctx = page(dc);
-    using clock = std::chrono::steady_clock;
-    const auto t0 = clock::now();
-    drawAllObjects(*ctx);
-    rpt::platform::gdi::flush(dc);
-    const auto t1 = clock::now();
-    const auto rendered = ctx->effectRenders;
-    drawAllObjects(*ctx);
-    rpt::platform::gdi::flush(dc);
-    const auto t2 = clock::now();
-    withShadows = false;
-    auto plain = page(dc);
-    const auto t3 = clock::now();
-    drawAllObjects(*plain);
-    rpt::platform::gdi::flush(dc);
-    const double shapes = millis(clock::now() - t3);
-    const double first = millis(t1 - t0), again = millis(t2 - t1);
-    const bool cached = ctx->effectRenders == rendered && rendered == kObjects;
+    auto draw = [&](EngineContext& ctx) {
+        drawAllObjects(ctx);
+        rpt::platform::gdi::flush(dc);
+    };
+    double first = 1e300, again = 1e300, shapes = 1e300;
+    bool cached = true;
+    for (int round = 0; round < rounds; ++round) {
+        withShadows = true;
+        auto ctx = page(dc);
+        canvas.fill(Qt::white);
+        first = std::min(first, timed([&] { draw(*ctx); }));
+        const auto rendered = ctx->effectRenders;
+        for (int i = 0; i < kRedraws; ++i) again = std::min(again, timed([&] { draw(*ctx); }));
+        cached = cached && ctx->effectRenders == rendered && rendered == kObjects;
+        withShadows = false;
+        auto plain = page(dc);
+        shapes = std::min(shapes, timed([&] { draw(*plain); }));
+    }
     const bool met = again <= first * 0.10;
-    std::printf("shadows: %d shadowed objects on A4 at 96 dpi: first draw %.1f ms, redraw from the cache %.1f ms "
-                "(%.1f %%, target at most 10 %%%s); the shapes alone %.1f ms%s\n",
-                kObjects, first, again, 100.0 * again / first, met ? "" : ", MISSED", shapes,
+    std::printf("shadows: %d shadowed objects on A4 at 96 dpi (thread CPU time, best of %d rounds): first draw %.1f ms, "
+                "redraw from the cache %.2f ms (%.1f %%, target at most 10 %%%s); the shapes alone %.2f ms%s\n",
+                kObjects, rounds, first, again, 100.0 * again / first, met ? "" : ", MISSED", shapes,
                 cached ? "" : "; NOT FROM THE CACHE");
     rpt::platform::gdi::deleteDC(dc);
     return cached && met ? 0 : 1;

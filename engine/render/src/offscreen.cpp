@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "engine/render/backend.h"
@@ -160,8 +161,12 @@ void CopyMaskedPixels(std::span<std::uint8_t> result, std::span<const std::uint8
         }
 }
 
-void SmoothPixel(int weight, std::span<std::uint8_t> out, std::span<const std::uint8_t> in, int x, int y, int width,
-                 int height, std::int64_t rowBytes) {
+namespace {
+
+// The weighted mean of a pixel's 3 x 3 neighbourhood (the centre counted `weight` times), over the
+// neighbours that lie inside the picture; none when nothing counts.
+std::optional<std::array<std::uint8_t, 3>> smoothedValue(int weight, std::span<const std::uint8_t> in, int x, int y, int width,
+                                          int height, std::int64_t rowBytes) {
     std::int64_t sum[3] = {0, 0, 0};
     std::int64_t count = 0;
     for (int dy = -1; dy <= 1; ++dy)
@@ -173,9 +178,18 @@ void SmoothPixel(int weight, std::span<std::uint8_t> out, std::span<const std::u
             for (int c = 0; c < 3; ++c) sum[c] += std::int64_t{in[at + c]} * times;
             count += times;
         }
-    if (count <= 0) return;
-    const std::int64_t at = std::int64_t{y} * rowBytes + std::int64_t{x} * 3;
-    for (int c = 0; c < 3; ++c) out[at + c] = static_cast<std::uint8_t>(sum[c] / count);
+    if (count <= 0) return std::nullopt;
+    return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(sum[0] / count),
+                                       static_cast<std::uint8_t>(sum[1] / count),
+                                       static_cast<std::uint8_t>(sum[2] / count)};
+}
+
+}  // namespace
+
+void SmoothPixel(int weight, std::span<std::uint8_t> out, std::span<const std::uint8_t> in, int x, int y, int width,
+                 int height, std::int64_t rowBytes) {
+    const auto v = smoothedValue(weight, in, x, y, width, height, rowBytes);
+    if (v) std::memcpy(&out[static_cast<std::size_t>(std::int64_t{y} * rowBytes + std::int64_t{x} * 3)], v->data(), 3);
 }
 
 namespace {
@@ -220,43 +234,59 @@ void SmoothMaskEdges(std::span<std::uint8_t> image, std::span<const std::uint8_t
         }
     }
     if (!anyInside || !anyOutside) return;
-    // The run of each outside pixel that has one (0 elsewhere), found once for both passes.
+
+    // Only outside pixels along the mask's edge are smoothed: collect them with their runs instead
+    // of keeping a run for every pixel.
+    struct Edge {
+        int x, y;
+        std::uint8_t start;
+    };
+    std::vector<Edge> firstPass, secondPass;
     const std::ptrdiff_t pw = static_cast<std::ptrdiff_t>(paddedWidth);
     const std::ptrdiff_t offsets[8] = {-pw - 1, -pw, -pw + 1, 1, pw + 1, pw, pw - 1, -1};
-    std::vector<NeighbourRun> runs(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* at = &inside[(static_cast<std::size_t>(y) + 1) * paddedWidth + 1];
         for (int x = 0; x < width; ++x, ++at) {
             if (*at) continue;
             unsigned pattern = 0;
             for (int i = 0; i < 8; ++i) pattern |= static_cast<unsigned>(at[offsets[i]]) << i;
-            if (pattern != 0) runs[static_cast<std::size_t>(y) * width + x] = kNeighbourRuns[pattern];
+            if (pattern == 0) continue;
+            const NeighbourRun run = kNeighbourRuns[pattern];
+            if (run.length == 4) firstPass.push_back({x, y, run.start});
+            else if (run.length == 3) secondPass.push_back({x, y, run.start});
         }
     }
-
-    const std::vector<std::uint8_t> source(image.begin(), image.begin() + row * height);
-    std::vector<std::uint8_t> marked(static_cast<std::size_t>(width) * height, 0);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            if (runs[static_cast<std::size_t>(y) * width + x].length != 4) continue;
-            marked[static_cast<std::size_t>(y) * width + x] = 1;
-            SmoothPixel(2, image, source, x, y, width, height, row);
-        }
-    auto markedAt = [&](int x, int y, int position) {
-        const int nx = x + kNeighbours[position][0], ny = y + kNeighbours[position][1];
-        return nx >= 0 && ny >= 0 && nx < width && ny < height && marked[static_cast<std::size_t>(ny) * width + nx] != 0;
+    // The first pass's pixels marked in the bordered map, where the second pass looks for them
+    // (the border is never marked).
+    constexpr std::uint8_t kMarked = 2;
+    const auto cell = [&](int x, int y) -> std::uint8_t& {
+        return inside[(static_cast<std::size_t>(y) + 1) * paddedWidth + static_cast<std::size_t>(x) + 1];
     };
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const NeighbourRun run = runs[static_cast<std::size_t>(y) * width + x];
-            if (run.length != 3) continue;
-            // Runs centred on an edge neighbour (1, 3, 5) are corners; the others are straight
-            // edges, smoothed only next to a pixel that the first pass blended.
-            const int start = run.start;
-            const bool corner = start == 1 || start == 3 || start == 5;
-            if (corner || markedAt(x, y, (start + 7) % 8) || markedAt(x, y, (start + 3) % 8))
-                SmoothPixel(4, image, source, x, y, width, height, row);
-        }
+    for (const Edge& e : firstPass) cell(e.x, e.y) = kMarked;
+    const auto markedAt = [&](const Edge& e, int position) {
+        return cell(e.x + kNeighbours[position][0], e.y + kNeighbours[position][1]) == kMarked;
+    };
+
+    // Both passes read the picture as it was before either wrote: the new values are gathered
+    // first and written at the end.
+    struct Smoothed {
+        std::int64_t at;
+        std::array<std::uint8_t, 3> value;
+    };
+    std::vector<Smoothed> out;
+    out.reserve(firstPass.size() + secondPass.size());
+    const auto smooth = [&](int weight, const Edge& e) {
+        if (const auto v = smoothedValue(weight, image, e.x, e.y, width, height, row))
+            out.push_back({e.y * row + std::int64_t{e.x} * 3, *v});
+    };
+    for (const Edge& e : firstPass) smooth(2, e);
+    for (const Edge& e : secondPass) {
+        // Runs centred on an edge neighbour (1, 3, 5) are corners; the others are straight edges,
+        // smoothed only next to a pixel that the first pass blended.
+        const bool corner = e.start == 1 || e.start == 3 || e.start == 5;
+        if (corner || markedAt(e, (e.start + 7) % 8) || markedAt(e, (e.start + 3) % 8)) smooth(4, e);
+    }
+    for (const Smoothed& s : out) std::memcpy(&image[static_cast<std::size_t>(s.at)], s.value.data(), 3);
 }
 
 int m_intfunMaskBlend(EngineContext& ctx, Handle dc, int x, int y, int srcW, int srcH, int dstW, int dstH,
