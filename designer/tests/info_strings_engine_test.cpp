@@ -3,6 +3,8 @@
 // measuring and printed by the runtime with their field data, read back with the barcode readers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "designer/core/ansi_text.h"
 #include "designer/core/barcode_info.h"
 #include "designer/core/designer_state.h"
@@ -18,6 +20,24 @@
 #include "model/barcode_samples.h"
 
 using namespace rpt::designer;
+
+namespace {
+
+// tfmdump lists each object's stored string byte for byte, with a TAB shown as '|'.
+void expectStoredString(const QString& form, const std::string& object, const QString& text) {
+#ifdef RPT_TFMDUMP_PATH
+    const auto bytes = toCp932Lossless(text);
+    ASSERT_TRUE(bytes);
+    std::string shown = bytes->toStdString();
+    std::replace(shown.begin(), shown.end(), '\t', '|');
+    const std::string dump = toolOutput(std::string(RPT_TFMDUMP_PATH) + " '" + form.toStdString() + "'");
+    EXPECT_NE(dump.find(object + " \"" + shown + "\"\n"), std::string::npos) << object << " " << shown << " in\n" << dump;
+#else
+    FAIL() << "tfmdump is not built";
+#endif
+}
+
+}  // namespace
 
 TEST(InfoStringsOnEngine, AResizedGridCarriesItsRewrittenStringAndLength) {
     LinkedEngineApi engine;
@@ -89,6 +109,7 @@ TEST(InfoStringsOnEngine, NewBarcodesOfEachKindPrintWithTheirFieldDataAndRead) {
     print_road::Options options;
     options.barcodes.resize(1);
     std::vector<std::array<std::int32_t, 4>> boxes;
+    std::vector<QString> written;
     constexpr std::int32_t kBand = 1500;  // twips down the page for each symbol
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         SCOPED_TRACE(kinds[i].kind);
@@ -106,10 +127,12 @@ TEST(InfoStringsOnEngine, NewBarcodesOfEachKindPrintWithTheirFieldDataAndRead) {
                   0);
         options.barcodes[0][name.toStdString()] = kinds[i].data;
         boxes.push_back(box);
+        written.push_back(*text);
     }
     const QString form = testRoot() + QStringLiteral("/barcode_kinds.tfm");
     ASSERT_EQ(engine.formFileWrite(form), 0);
     engine.release();
+    for (std::size_t i = 0; i < written.size(); ++i) expectStoredString(form, "big object #" + std::to_string(i), written[i]);
 
     const std::string pdf = testRootStd() + "/barcode_kinds.pdf";
     const print_road::Printed printed = print_road::printForm(RPT_RPTC_PATH, form.toStdString(), pdf, testRootStd(), {}, options);
@@ -160,6 +183,7 @@ TEST(InfoStringsOnEngine, AWrittenGridPrintsEachCellInsideItsColumn) {
     const QString form = testRoot() + QStringLiteral("/grid_cells.tfm");
     ASSERT_EQ(engine.formFileWrite(form), 0);
     engine.release();
+    expectStoredString(form, "grid #0", *text);
 
     print_road::Options options;
     options.gridRows = {{1, "LINES", 1, "12,345"}};
@@ -215,6 +239,7 @@ TEST(InfoStringsOnEngine, AWrittenVerticalGridPrintsEachCellInsideItsColumn) {
     const QString form = testRoot() + QStringLiteral("/grid_vertical.tfm");
     ASSERT_EQ(engine.formFileWrite(form), 0);
     engine.release();
+    expectStoredString(form, "grid #0", *text);
 
     print_road::Options options;
     options.gridRows = {{1, "LINES", 1, "12,345"}};
