@@ -1,6 +1,9 @@
 // The font list from the real engine, and a text whose font number is the list's "ＭＳ 明朝": saved by
-// the engine and printed by the runtime with the face mapped to IPA Mincho, embedded.
+// the engine and printed by the runtime with the face mapped to IPA Mincho, embedded. Fonts a form
+// names that the system lacks follow the listed ones with a star, numbered as the engine numbers them.
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include <QImage>
 
@@ -9,35 +12,88 @@
 #include "designer/fakes/fake_list_controls.h"
 #include "designer/fakes/fake_ports.h"
 #include "engine_forms.h"
+#include "form_builder.h"
 #include "linked_engine_api.h"
 #include "platform/gdi.h"
+#include "platform/services.h"
 #include "print_road.h"
 #include "test_paths.h"
 #include "tool_check.h"
 
 using namespace rpt::designer;
 
-#ifdef RPT_RPTC_PATH
-TEST(FontListThroughEngine, ATextInTheListedMinchoFacePrintsWithItEmbedded) {
-    LinkedEngineApi engine;
-    ASSERT_GT(engine.create(), 0);
-    GlobalInfo global;
-    global.workFile = testRoot() + QStringLiteral("/font_list.work");
-    global.tempFile = testRoot() + QStringLiteral("/font_list.temp");
-    ASSERT_EQ(engine.putGlbInfo(global), 0);
-    ASSERT_EQ(engine.putFormInfo(a4FormInfo(QStringLiteral("P1"))), 0);
-    // The screen's device context, through which the engine lists the fonts.
-    QImage canvas(64, 64, QImage::Format_RGB32);
-    const std::int32_t dc = rpt::platform::gdi::createImageDC(&canvas, 96);
-    ASSERT_NE(dc, 0);
-    VbInfo display;
-    display.dc = display.dc2 = dc;
-    display.dpi = 96;
-    ASSERT_EQ(engine.putVbInfo(display), 0);
+namespace {
 
+// The engine of an A4 page form with the screen's device context, through which it lists the fonts.
+class FontListThroughEngine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(startA4Engine(engine));
+        dc = rpt::platform::gdi::createImageDC(&canvas, 96);
+        ASSERT_NE(dc, 0);
+        VbInfo display;
+        display.dc = display.dc2 = dc;
+        display.dpi = 96;
+        ASSERT_EQ(engine.putVbInfo(display), 0);
+    }
+    void TearDown() override {
+        engine.release();
+        if (dc) rpt::platform::gdi::deleteDC(dc);
+        rpt::platform::resetServices();
+    }
+
+    LinkedEngineApi engine;
+    QImage canvas{64, 64, QImage::Format_RGB32};
+    std::int32_t dc = 0;
     DesignerState s;
     RecordingMessages messages;
     MemoryListControl fonts, sizes, ratios;
+};
+
+}  // namespace
+
+TEST_F(FontListThroughEngine, FontsAFormNamesThatTheSystemLacksFollowTheListInTableOrder) {
+    // The system has two families; the form names one of them and two others.
+    rpt::platform::services().fontFamilies = [] {
+        return std::vector<rpt::platform::FontFamily>{{"IPAGothic", true, 0x31, 128}, {"DejaVu Sans", true, 0x02, 0}};
+    };
+    rpt::platform::services().faceMap.clear();
+    rpt::model::FormBuilder b;
+    b.addFont("DejaVu Sans");
+    b.addFont("Ghost Sans");
+    b.addFont("Phantom Serif");
+    b.addPage("P1");
+    b.text(1440, 1440, 6000, 600, "ghost", 1);
+    b.text(1440, 2880, 6000, 600, "phantom", 2);
+    const QString form = testRoot() + QStringLiteral("/file_fonts.tfm");
+    {
+        const std::vector<rpt::model::u8> bytes = b.bytes();
+        std::ofstream out(form.toStdString(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    MemoryListControl dialogFonts;
+    SetFontList(s, engine, messages, {&fonts, &sizes, &ratios});
+    ASSERT_EQ(fonts.items, (QStringList{"IPAGothic", "DejaVu Sans"}));
+    dialogFonts.items = fonts.items;
+
+    std::int32_t readOnly = 0;
+    const std::int32_t added = engine.formFileRead(form, &readOnly);
+    ASSERT_EQ(added, 2);
+    AddFileFonts(engine, added, {&fonts, &dialogFonts});
+    const QStringList expected{"IPAGothic", "DejaVu Sans", "*Ghost Sans", "*Phantom Serif"};
+    EXPECT_EQ(fonts.items, expected);
+    EXPECT_EQ(dialogFonts.items, expected);
+    for (int index : {2, 3}) {
+        QByteArray info;
+        ASSERT_EQ(engine.getFontInfo(QByteArray::number(index) + ',', info), 1);
+        EXPECT_TRUE(info.startsWith(QByteArray::number(index) + ',' + fonts.items[index].mid(1).toLatin1() + ','))
+            << info.toStdString();
+    }
+}
+
+#ifdef RPT_RPTC_PATH
+TEST_F(FontListThroughEngine, ATextInTheListedMinchoFacePrintsWithItEmbedded) {
     SetFontList(s, engine, messages, {&fonts, &sizes, &ratios});
     ASSERT_TRUE(messages.shown.empty());
     const qsizetype gothic = fonts.items.indexOf(QStringLiteral("ＭＳ ゴシック"));
@@ -56,7 +112,6 @@ TEST(FontListThroughEngine, ATextInTheListedMinchoFacePrintsWithItEmbedded) {
     const QString form = testRoot() + QStringLiteral("/font_list.tfm");
     ASSERT_EQ(engine.formFileWrite(form), 0);
     engine.release();
-    rpt::platform::gdi::deleteDC(dc);
 
     const std::string pdf = testRootStd() + "/font_list.pdf";
     print_road::Options options;

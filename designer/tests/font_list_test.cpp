@@ -109,3 +109,29 @@ TEST_F(FontListFixture, FailuresShowTheirMessageAndChangeNoList) {
     EXPECT_EQ(fonts.items, (QStringList{"kept"}));
     EXPECT_TRUE(sizes.items.isEmpty());
 }
+
+TEST(FileFonts, TheFacesTheEngineAppendedFollowEveryListWithAStar) {
+    FakeEngineApi engine;
+    engine.scriptText("zevAddFontRead", ConvertString(QStringLiteral("ＭＳ Ｐ明朝,Ghost Sans,")));
+    MemoryListControl panel, dialog;
+    panel.items = dialog.items = {"Arial", "ＭＳ ゴシック"};
+    AddFileFonts(engine, 2, {&panel, nullptr, &dialog});
+    const QStringList expected{"Arial", "ＭＳ ゴシック", "*ＭＳ Ｐ明朝", "*Ghost Sans"};
+    EXPECT_EQ(panel.items, expected);
+    EXPECT_EQ(dialog.items, expected);
+    ASSERT_EQ(engine.calls().size(), 1u);
+    EXPECT_EQ(engine.calls()[0].name, "zevAddFontRead");
+    EXPECT_EQ(engine.calls()[0].numbers[1], 2);
+}
+
+TEST(FileFonts, AFailedReadOrNoFontAddsNothing) {
+    FakeEngineApi engine;
+    engine.scriptText("zevAddFontRead", QByteArray("Ghost Sans,"));
+    engine.scriptResult("zevAddFontRead", -1);
+    MemoryListControl panel;
+    panel.items = {"Arial"};
+    AddFileFonts(engine, 1, {&panel});
+    AddFileFonts(engine, 0, {&panel});
+    EXPECT_EQ(panel.items, QStringList{"Arial"});
+    EXPECT_EQ(engine.callNames(), std::vector<std::string>{"zevAddFontRead"});
+}

@@ -215,3 +215,32 @@ TEST_F(PanelFixture, LeavingADataFieldForABoxClearsTheFieldName) {
     EXPECT_EQ(cellText(panel.rowValue(RowKind::List, 4)), QString());
     EXPECT_EQ(cellText(panel.rowValue(RowKind::List, 8)), QStringLiteral("扇"));
 }
+
+TEST_F(PanelFixture, DefaultPropertiesShowInTheShownRowsAndReachNoRowHandler) {
+    sizeTwips(3000, 6000);
+    state.g_lngForeColor = {0x0000FF, 0x00FF00};
+    state.Lwidth = 3;
+    state.LStyle = 0;
+    state.ArcMode = 3;
+    state.g_lngTextAttr.FontNo = 7;  // beyond the two fonts
+    refresh(175);
+    ShowDefaultProperties(state, panel);
+
+    EXPECT_EQ(cellText(panel.colourText(1)), QStringLiteral("&H000000FF&"));
+    EXPECT_EQ(cellText(panel.colourText(2)), QStringLiteral("&H0000FF00&"));
+    EXPECT_EQ(panel.rowValue(RowKind::Pup, 1)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(panel.rowValue(RowKind::Pup, 2)->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+    EXPECT_EQ(cellText(panel.rowValue(RowKind::List, 5)), QStringLiteral("実線"));
+    EXPECT_EQ(panel.rowList(RowKind::List, 5)->currentIndex(), 5);
+    EXPECT_EQ(cellText(panel.rowValue(RowKind::List, 6)), QStringLiteral("3"));
+    EXPECT_EQ(panel.rowList(RowKind::List, 6)->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(cellText(panel.rowValue(RowKind::List, 7)), QString());
+    EXPECT_EQ(panel.rowList(RowKind::List, 7)->currentIndex(), -1);
+    EXPECT_EQ(cellText(panel.rowValue(RowKind::List, 8)), QStringLiteral("弓"));
+    EXPECT_TRUE(panel.rowValue(RowKind::List, 8)->isVisibleTo(&panel));
+    EXPECT_EQ(panel.rowList(RowKind::List, 0)->currentIndex(), 0);
+    EXPECT_EQ(state.g_lngTextAttr.FontNo, 0);
+    EXPECT_EQ(samples, 2);  // the refresh's and the default properties'
+    EXPECT_TRUE(fakes.log.calls.isEmpty()) << fakes.log.calls.join(u' ').toStdString();
+    EXPECT_EQ(state.g_intToolSuppress, 0);
+}

@@ -67,4 +67,16 @@ void SetFontList(DesignerState& s, EngineApi& engine, MessagesPort& messages, co
     }
 }
 
+void AddFileFonts(EngineApi& engine, std::int32_t count, std::initializer_list<ListControl*> lists) {
+    if (count <= 0) return;
+    const std::optional<QString> faces = engine.addFontRead(count);
+    if (!faces) return;
+    std::int32_t position = 1;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const QString name = QLatin1Char('*') + GetNextCsvItem(position, *faces);
+        for (ListControl* list : lists)
+            if (list) list->addItem(name);
+    }
+}
+
 }  // namespace rpt::designer

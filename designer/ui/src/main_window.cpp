@@ -175,6 +175,8 @@ void MainWindow::addSidePanels() {
     panelServices.propertyDialogs.messages = ports_.messages;
     panelServices.propertyDialogs.textPropertyCommand = [this] { modes_->mnuDispTextProp_Click(); };
     panelServices.propertyDialogs.showPaperInfo = [this] { dialogs_.open(QStringLiteral("PaperInfo")); };
+    panelServices.propertyDialogs.showDefaultProperties = [this] { panelServices_->ShowDefaultProperties(); };
+    panelServices.propertyDialogs.drawFillSampleBox = [this] { sidePanels_->propertyPanel().drawFillSample(); };
     panelServices.canvasFrame = [this] { return static_cast<const QWidget*>(canvasArea_); };
     sidePanels_ = new SidePanelColumn(state_, panelServices, client_);
     sidePanels_->setObjectName(QStringLiteral("SidePanelTitles"));

@@ -1,23 +1,39 @@
 #include "designer/ui/window_panel_services.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QPixmap>
 
 #include "designer/core/attribute_setter.h"
 #include "designer/core/dialog_registry.h"
 #include "designer/core/designer_state.h"
+#include "designer/core/drawing_attributes.h"
 #include "designer/core/field_info.h"
 #include "designer/core/font_list.h"
+#include "designer/core/panels/default_properties.h"
 #include "designer/core/panels/dialog_dispatch.h"
 #include "designer/core/panels/selection_reader.h"
 #include "designer/core/panels/field_lists.h"
 #include "designer/core/ui_helpers.h"
 #include "designer/ui/panels/side_panel_column.h"
+#include "platform/gdi.h"
 
 namespace rpt::designer::ui {
 
 WindowPanelServices::WindowPanelServices(DesignerState& state, EngineApi& engine, ToolRegistry& tools, Ports ports)
     : s_(state), engine_(engine), tools_(tools), ports_(ports) {
     if (ports_.screen) zoom_.twipsPerPixelY = static_cast<float>(ports_.screen->metrics().twipsPerPixelY);
+}
+
+WindowPanelServices::~WindowPanelServices() {
+    if (fillSampleDc_) rpt::platform::gdi::deleteDC(fillSampleDc_);
+}
+
+void WindowPanelServices::attach(SidePanelColumn* panels) {
+    panels_ = panels;
+    if (!panels_ || !ports_.screen) return;
+    panels_->propertyPanel().setFillSampleDrawer(
+        [this] { rpt::designer::DrawFillSampleBox(s_, engine_, *ports_.screen, *this); });
 }
 
 void WindowPanelServices::SetObjectKind(std::int32_t code) { rpt::designer::SetObjectKind(s_, code); }
@@ -58,8 +74,9 @@ void WindowPanelServices::LoadPropertyRows() {
     if (panels_) panels_->propertyPanel().LoadPropertyRows();
 }
 
-// The current attributes are what the panel shows, so showing the defaults is the panel's refresh.
-void WindowPanelServices::ShowDefaultProperties() { g_subSetParamWindow(); }
+void WindowPanelServices::ShowDefaultProperties() {
+    if (panels_) rpt::designer::ShowDefaultProperties(s_, panels_->propertyPanel());
+}
 
 // Each panel lays its controls out in its own resize event, which the toolkit sends whenever the
 // window places it: there is nothing left to run here.
@@ -91,13 +108,32 @@ void WindowPanelServices::SetTextFormValues() {
         panels_->propertyDialogs().dialogs->fill(QStringLiteral("textForm"));
 }
 
-// Not joined yet: the fonts a file adds and the fill sample.
-void WindowPanelServices::AddFileFonts(std::int32_t) { notJoinedYet(); }
-std::int32_t WindowPanelServices::ClearFillSampleBox() {
-    notJoinedYet();
-    return 0;  // no device context: the sample is not painted
+void WindowPanelServices::AddFileFonts(std::int32_t count) {
+    if (!panels_) return;
+    ComboBoxList panelFonts(panels_->propertyPanel().rowList(RowKind::List, 0));
+    rpt::designer::AddFileFonts(engine_, count, {panels_->propertyPanel().rowList(RowKind::List, 0) ? &panelFonts : nullptr});
 }
-void WindowPanelServices::RefreshFillSampleBox() { notJoinedYet(); }
+
+// A white image of the sample box's size in screen pixels, with a fresh device context over it.
+std::int32_t WindowPanelServices::ClearFillSampleBox() {
+    if (!ports_.screen) return 0;
+    const ScreenMetrics m = ports_.screen->metrics();
+    if (m.twipsPerPixelX <= 0 || m.twipsPerPixelY <= 0) return 0;
+    const QSize size(std::max(1, kFillSampleWidth / m.twipsPerPixelX), std::max(1, kFillSampleHeight / m.twipsPerPixelY));
+    if (fillSampleDc_) rpt::platform::gdi::deleteDC(fillSampleDc_);
+    fillSampleDc_ = 0;
+    if (fillSample_.size() != size) fillSample_ = QImage(size, QImage::Format_RGB32);
+    fillSample_.fill(Qt::white);
+    fillSampleDc_ = rpt::platform::gdi::createImageDC(&fillSample_, 1440 / m.twipsPerPixelX);
+    return fillSampleDc_;
+}
+
+void WindowPanelServices::RefreshFillSampleBox() {
+    if (fillSampleDc_) rpt::platform::gdi::flush(fillSampleDc_);
+    if (!panels_) return;
+    if (auto* box = qobject_cast<QLabel*>(panels_->propertyPanel().rowValue(RowKind::Pup, 3)))
+        box->setPixmap(QPixmap::fromImage(fillSample_));
+}
 void WindowPanelServices::ClearFieldNameCombo() {
     if (fieldLists_) fieldLists_->ClearFieldNameCombo();
 }

@@ -99,15 +99,6 @@ RowValue pickIndex(int index, RowValue::Caption caption = RowValue::Caption::Fro
     return v;
 }
 
-RowValue pickText(const QString& t) {
-    RowValue v;
-    v.pick = RowValue::Pick::Text;
-    v.pickText = t;
-    v.caption = RowValue::Caption::Set;
-    v.text = t;
-    return v;
-}
-
 RowValue pickNone(const QString& caption) {
     RowValue v;
     v.pick = RowValue::Pick::None;
@@ -132,10 +123,10 @@ RowValue listValue(const DesignerState& s, int index, const RowValueContext& con
     case 0:
         if (t.FontNo >= 0 && t.FontNo < context.fontEntries) return pickIndex(t.FontNo);
         return pickNone(QString::number(t.FontNo));
-    case 1: return pickText(tenthsText(t.FontSize));
-    case 2: return pickText(QString::number(t.YokoBai));
-    case 3: return pickText(t.TextPlace >= 0 && t.TextPlace <= 3 ? text(kPlaces[t.TextPlace]) : QString());
-    case 4: return pickText(text(kBackModes[s.BackMode == 1 ? 0 : 1]));
+    case 1: return ShownText(tenthsText(t.FontSize));
+    case 2: return ShownText(QString::number(t.YokoBai));
+    case 3: return ShownText(t.TextPlace >= 0 && t.TextPlace <= 3 ? text(kPlaces[t.TextPlace]) : QString());
+    case 4: return ShownText(text(kBackModes[s.BackMode == 1 ? 0 : 1]));
     case 5: {
         const std::int32_t style = PanelLineStyle(s);
         if (style == 0) return pickIndex(5);
@@ -161,6 +152,15 @@ RowValue listValue(const DesignerState& s, int index, const RowValueContext& con
 }
 
 }  // namespace
+
+RowValue ShownText(const QString& t) {
+    RowValue v;
+    v.pick = RowValue::Pick::Text;
+    v.pickText = t;
+    v.caption = RowValue::Caption::Set;
+    v.text = t;
+    return v;
+}
 
 int RowCount(RowKind kind) {
     switch (kind) {
@@ -295,7 +295,7 @@ RowValue PropertyRowValue(const DesignerState& s, const PropertyRow& row, const 
         const bool on = row.index == 0   ? s.g_lngTextAttr.FontItalic != 0
                         : row.index == 1 ? s.g_lngTextAttr.FontBold != 0
                                          : s.g_strKeywordFlag != QLatin1String("0");
-        v = pickText(trueFalse(on));
+        v = ShownText(trueFalse(on));
         break;
     }
     case RowKind::Num: {

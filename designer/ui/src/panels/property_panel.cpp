@@ -299,6 +299,26 @@ void PropertyPanel::g_subSetParamWindow() {
     scroll_->setValue(0);
 }
 
+std::int32_t PropertyPanel::fontEntries() const {
+    const QComboBox* fonts = rowList(RowKind::List, 0);
+    return fonts ? fonts->count() : 0;
+}
+
+// The swatch "■" takes the colour as its text colour. The colour text is shown as it reads: a label
+// without a buddy shows an ampersand as it stands.
+void PropertyPanel::writeColour(int row, std::int32_t colour, const QString& text) {
+    if (auto* swatch = qobject_cast<QLabel*>(rowValue(RowKind::Pup, row))) {
+        QPalette colours = swatch->palette();
+        colours.setColor(QPalette::WindowText, qColorOfRgb(static_cast<std::uint32_t>(colour)));
+        swatch->setPalette(colours);
+    }
+    if (QLabel* cell = colourText(row)) cell->setText(text);
+}
+
+void PropertyPanel::drawFillSample() {
+    if (hooks_.drawFillSampleBox) hooks_.drawFillSampleBox();
+}
+
 void PropertyPanel::attachTitles(PanelTitles& titles) {
     titles_ = &titles;
     titles.setTitle(PanelTitle::Property, title_);

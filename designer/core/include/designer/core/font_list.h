@@ -2,6 +2,9 @@
 // (list index = FontNo), the sizes "1" to "200" points and the width ratios "25" to "400" percent.
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
+
 #include <QString>
 
 namespace rpt::designer {
@@ -29,5 +32,11 @@ struct FontChoiceLists {
 // count the engine reported ends the font list early. The lists are filled with g_intToolSuppress
 // held, so their handlers take none of it for the user's choice.
 void SetFontList(DesignerState& s, EngineApi& engine, MessagesPort& messages, const FontChoiceLists& lists);
+
+// The fonts a form or parts file named that the system lacks: the engine appended `count` entries
+// to its table, and their faces, each as "*" and the face, go to the end of every list given (the
+// panel's font list and the text dialog's ComboScreenFont; a null list is skipped), so that list
+// indexes stay font numbers. When the engine cannot hand the faces over no list changes.
+void AddFileFonts(EngineApi& engine, std::int32_t count, std::initializer_list<ListControl*> lists);
 
 }  // namespace rpt::designer

@@ -2,6 +2,7 @@
 // Unicode, paths as given) and answers with scripted results and texts.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <map>
@@ -101,7 +102,10 @@ protected:
     std::int32_t zevReadFilePassword(const char* p) override { return record("zevReadFilePassword", {}, {p}); }
     std::int32_t zevGetPassword(const char* t) override { return record("zevGetPassword", {}, {t}); }
     std::int32_t zevFileConvVer7(const char* s, const char* d) override { return record("zevFileConvVer7", {}, {s, d}); }
-    std::int32_t zevAddFontRead(std::int32_t h, std::int32_t i, char* out) override { return recordOut("zevAddFontRead", {h, i}, out, 69); }
+    // The caller's buffer holds one 68-byte slot per face asked for, and a terminator.
+    std::int32_t zevAddFontRead(std::int32_t h, std::int32_t i, char* out) override {
+        return recordOut("zevAddFontRead", {h, i}, out, 68 * std::max(i, 1) + 1);
+    }
     std::int32_t zevCopyFontInfo(std::int32_t s, std::int32_t d) override { return record("zevCopyFontInfo", {s, d}); }
     std::int32_t zevGetFontInfo(std::int32_t h, const char* n, char* out) override {
         calls_.push_back({"zevGetFontInfo", {h}, {QByteArray(n ? n : "")}});

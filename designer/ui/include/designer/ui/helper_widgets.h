@@ -3,6 +3,7 @@
 // device contexts.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include <QObject>
@@ -12,11 +13,17 @@
 #include "designer/core/list_controls.h"
 #include "designer/core/ui_helpers.h"
 
+#include <QColor>
 #include <QComboBox>
 class QLineEdit;
 class QWidget;
 
 namespace rpt::designer::ui {
+
+// A designer colour (red in the low byte) as a QColor.
+inline QColor qColorOfRgb(std::uint32_t rgb) {
+    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>((rgb >> 16) & 0xFF));
+}
 
 // A QComboBox as a ListControl. Selecting an entry from code emits currentIndexChanged, which the
 // owner connects to its click handler (the handler asks g_intComboSuppress). Clearing and adding

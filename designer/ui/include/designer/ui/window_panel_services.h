@@ -4,9 +4,10 @@
 // it; the panels are attached once they exist, and until then their steps do nothing.
 //
 // The field panel's list and combo and the field-name row go to the window's FieldLists. The fill
-// sample box has no owner here yet: its services go to named stand-ins that do nothing.
+// sample box pictFillPattern is painted into an image of the services and shown by the panel.
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 #include <QStringList>
 
@@ -31,9 +32,12 @@ class SidePanelColumn;
 class WindowPanelServices final : public SidePanelServices {
 public:
     WindowPanelServices(DesignerState& state, EngineApi& engine, ToolRegistry& tools, Ports ports);
+    ~WindowPanelServices() override;
+    WindowPanelServices(const WindowPanelServices&) = delete;
+    WindowPanelServices& operator=(const WindowPanelServices&) = delete;
 
     // The parts that answer once the window has made them; null detaches.
-    void attach(SidePanelColumn* panels) { panels_ = panels; }
+    void attach(SidePanelColumn* panels);
     void setCanvas(CanvasServices* canvas) { canvas_ = canvas; }
     // The status bar whose "formname" panel the selection reader writes.
     void setStatus(StatusDisplay* status) { status_ = status; }
@@ -95,6 +99,9 @@ private:
     ZoomListServices zoom_;
     QtPrinterMetrics printer_;
     QStringList reportLines_;
+    // The fill sample's image and the device context the engine paints it through.
+    QImage fillSample_;
+    std::int32_t fillSampleDc_ = 0;
 };
 
 }  // namespace rpt::designer::ui

@@ -80,6 +80,10 @@ struct RowValue {
     bool operator==(const RowValue&) const = default;
 };
 
+// The value cell shows the text and the list selects the entry of that text: none for "", the
+// selection kept when no entry has it.
+RowValue ShownText(const QString& text);
+
 // What the refresh needs besides the state.
 struct RowValueContext {
     int fontEntries = 0;          // entries of the font-name list

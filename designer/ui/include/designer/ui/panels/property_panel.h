@@ -2,7 +2,8 @@
 // and the rows surface PictProp in its clipping frame pictPropFrame with the scroll bar scrProp.
 // The rows are the controls of the row catalogue, placed and filled by the refresh
 // g_subSetParamWindow from the edit state and the current attributes. The refresh's own selections
-// never reach the row handlers: g_intToolSuppress is -1 while it runs.
+// never reach the row handlers: g_intToolSuppress is -1 while it runs. The panel is also the cells
+// the default properties (ShowDefaultProperties) are written into.
 #pragma once
 
 #include <array>
@@ -13,6 +14,7 @@
 #include <QFrame>
 #include <QPointer>
 
+#include "designer/core/panels/default_properties.h"
 #include "designer/core/panels/property_rows.h"
 
 class QComboBox;
@@ -38,7 +40,7 @@ struct PropertyPanelHooks {
     std::function<void()> drawFillSampleBox;
 };
 
-class PropertyPanel final : public QFrame {
+class PropertyPanel final : public QFrame, public DefaultPropertyCells {
     Q_OBJECT
 public:
     PropertyPanel(DesignerState& state, const ScreenPort& screen, PropertyPanelHooks hooks, QWidget* parent = nullptr);
@@ -50,6 +52,14 @@ public:
     void InitPropertyPanel();
     void ShowPropertyRows(bool visible);
     void g_subSetParamWindow();
+    // The fill sample's painter, for the refresh and the default properties.
+    void setFillSampleDrawer(std::function<void()> draw) { hooks_.drawFillSampleBox = std::move(draw); }
+
+    // DefaultPropertyCells.
+    std::int32_t fontEntries() const override;
+    void writeRow(const PropertyRow& row, const RowValue& value) override { writeValue(row, value); }
+    void writeColour(int row, std::int32_t colour, const QString& text) override;
+    void drawFillSample() override;
 
     // A user's choice in a List or Bool row's list (kind, row, entry); never called for the
     // program's own selections.
