@@ -12,6 +12,7 @@
 #include "designer/core/drawing_attributes.h"
 #include "designer/fakes/fake_ports.h"
 #include "designer/ui/main_window.h"
+#include "engine/zev_settings.h"
 #include "engine_forms.h"
 #include "linked_engine_api.h"
 #include "tool_check.h"
@@ -117,6 +118,52 @@ TEST_F(SectionWindowTest, TheRulersPushLeavesEverySectionsHeightAndKey) {
         const std::string rest = dump.substr(at, dump.find('\n', at) - at);
         EXPECT_NE(rest.find("section height " + std::to_string(kHeights[n - 1])), std::string::npos) << rest;
     }
+}
+
+
+// The user drags section 2's splitter 30 pixels down at 100 %: 450 twips more for section 2 in the
+// engine and in the saved file, the others as they were, the row below 30 pixels lower.
+TEST_F(SectionWindowTest, DraggingASplitterGrowsTheSectionInTheEngineAndTheFile) {
+    ASSERT_TRUE(window->openForm(path));
+    window->layoutView().showFormFrame(false);
+    window->windowLayout().Form_Resize();
+    s.g_lngGridAttachMode = 1;
+    ui::SectionFrame& frame = window->sectionFrame();
+    ASSERT_TRUE(frame.isVisible());
+    const ui::SectionRowWidgets* second = frame.rowWidgets(1);
+    const ui::SectionRowWidgets* third = frame.rowWidgets(2);
+    ASSERT_TRUE(second && third);
+    ASSERT_TRUE(second->splitter->isVisible());
+    const int thirdTop = third->surface->geometry().top();
+    const int tpp = frame.twipsPerPixel();
+    ASSERT_EQ(tpp, 15);
+
+    QTest::mousePress(second->splitter, Qt::LeftButton, {}, QPoint(40, 2));
+    EXPECT_EQ(s.g_lngCurPage, 2);
+    EXPECT_TRUE(frame.dragBar()->isVisible());
+    QTest::mouseMove(second->splitter, QPoint(40, 32));
+    EXPECT_EQ(frame.dragBar()->geometry().top(), second->splitter->geometry().top() + 30);
+    QTest::mouseRelease(second->splitter, Qt::LeftButton, {}, QPoint(40, 32));
+    EXPECT_FALSE(frame.dragBar()->isVisible());
+
+    EXPECT_EQ(s.g_lngCurPage, 2);
+    EXPECT_EQ(third->surface->geometry().top() - thirdTop, 450 / tpp);
+    EXPECT_EQ(zevDbgUndoGet(engine.handle(), 0), 0);
+    for (const MessageRequest& m : ports.messages.shown) ADD_FAILURE() << m.text.toStdString();
+    const std::int32_t expected[] = {kHeights[0], kHeights[1] + 450, kHeights[2]};
+    EXPECT_EQ(engineHeight(2), expected[1]);
+    for (std::int32_t n = 1; n <= 3; ++n) {
+        EXPECT_EQ(engineHeight(n), expected[n - 1]) << n;
+        EXPECT_EQ(fromCp932(engine.pageKeyBytes(n).value_or("?")), QLatin1String(kKeys[n - 1])) << n;
+    }
+    const QString saved = testRoot() + QStringLiteral("/three_sections_dragged.tfm");
+    ASSERT_EQ(engine.formFileWrite(saved), 0);
+    const std::string dump = toolOutput(std::string(RPT_TFMDUMP_PATH) + " '" + saved.toStdString() + "'");
+    for (std::int32_t n = 1; n <= 3; ++n)
+        EXPECT_NE(dump.find("page " + std::to_string(n) + " \"" + kKeys[n - 1] + "\"") , std::string::npos) << dump;
+    EXPECT_NE(dump.find("section height " + std::to_string(expected[1])), std::string::npos) << dump;
+    EXPECT_NE(dump.find("section height " + std::to_string(kHeights[0])), std::string::npos) << dump;
+    EXPECT_NE(dump.find("section height " + std::to_string(kHeights[2])), std::string::npos) << dump;
 }
 
 }  // namespace

@@ -41,7 +41,14 @@ protected:
     FakeScreen screen;
     PageScroller selector;
     SectionFrame frame{15, nullptr};
-    SectionView view{s, engine, SectionViewServices{&frame, &messages, &screen, &selector, nullptr, nullptr, nullptr, nullptr}};
+    SectionView view{s, engine, [this] {
+                         SectionViewServices sv;
+                         sv.rows = &frame;
+                         sv.messages = &messages;
+                         sv.screen = &screen;
+                         sv.pageSelector = &selector;
+                         return sv;
+                     }()};
 };
 
 TEST_F(SectionFrameTest, RowsComeAndGoWithTheirSectionsAndRowZeroIsKept) {

@@ -83,14 +83,64 @@ TEST(SectionGeometry, LargeOverflowsScrollInTenthsAndHundredths) {
 
 class SectionViewTest : public ::testing::Test {
 protected:
+    struct Section {
+        QString key;
+        std::int32_t height;
+    };
     void SetUp() override {
         s.g_lngStaticForm = 0;
         s.DispRuler = 0;
         s.g_lngDrawExtent = {11906, 16838};
+        s.g_lngPaperAttr.DrawHeight = 16838;
         s.g_lngPixelAllowance = 14;
-        s.g_lngPageCount = 5;
-        selector.setMaximum(5);
-        selector.setChangeHandler([this] { changes.push_back(selector.value()); });
+        setSections({{"A", 2880}, {"B", 1440}, {"C", 4320}, {"D", 2000}, {"E", 1000}});
+        selector.setChangeHandler([this] { pageSteps(selector.value()); });
+    }
+    // The engine's sections as the page changes read them back.
+    void setSections(const std::vector<Section>& sections) {
+        table = sections;
+        s.g_lngPageCount = static_cast<std::int32_t>(table.size());
+        selector.setMaximum(s.g_lngPageCount);
+    }
+    SectionViewServices services() {
+        SectionViewServices sv;
+        sv.rows = &rows;
+        sv.messages = &messages;
+        sv.screen = &screen;
+        sv.pageSelector = &selector;
+        sv.getFormFileInfo = [] { return 0; };
+        sv.pushGlobalInfo = [this] { engine.putGlbInfo(GlobalInfo{}); };
+        sv.pushFormInfo = [this] {
+            labelHeightsPushed.push_back(s.LabelSize1);
+            FormInfo f;
+            f.labelHeight = s.LabelSize1;
+            engine.putFormInfo(f);
+        };
+        sv.changePage = [this](std::int32_t n) {
+            // Another number than the selector's moves the selector, whose handler makes the change.
+            if (n != selector.value())
+                selector.setValue(n);
+            else
+                pageSteps(n);
+        };
+        sv.refreshCanvas = [this] { ++refreshes; };
+        return sv;
+    }
+    // The page change: the engine to section n, then its row shown with the engine's key and height.
+    void pageSteps(std::int32_t n) {
+        changes.push_back(n);
+        if (n < 1 || n > static_cast<std::int32_t>(table.size()) || engine.pageChange(n) < 0) return;
+        s.g_lngCurPage = n;
+        const Section& section = table[static_cast<std::size_t>(n - 1)];
+        view.m_subSpltShow(section.key, n - 1, section.height);
+    }
+    // Sections 1..count shown through page changes from the last, as a form is loaded; then `current`.
+    void showSections(std::int32_t count, std::int32_t current) {
+        view.g_subSpltInit(0);
+        for (std::int32_t n = count; n >= 1; --n) services().changePage(n);
+        services().changePage(current);
+        changes.clear();
+        engine.clearCalls();
     }
     std::vector<std::int32_t> pageChanges() const {
         std::vector<std::int32_t> out;
@@ -106,6 +156,12 @@ protected:
                 out.push_back(call.name + (call.name == "zevPageChange" ? " " + std::to_string(call.numbers[1]) : ""));
         return out;
     }
+    // The captions of the shown rows by index, "-" for a hidden one.
+    QStringList captions() const {
+        QStringList out;
+        for (std::int32_t i = 0; i < 6; ++i) out << (s.g_intSectionShown[static_cast<std::size_t>(i)] == -1 ? view.row(i).caption.trimmed() : QStringLiteral("-"));
+        return out;
+    }
 
     DesignerState s;
     FakeEngineApi engine;
@@ -113,18 +169,11 @@ protected:
     RecordingMessages messages;
     FakeScreen screen;
     PageScroller selector;
+    std::vector<Section> table;
     std::vector<std::int32_t> changes;
     std::vector<std::int32_t> labelHeightsPushed;
-    SectionView view{s, engine,
-                     SectionViewServices{&rows, &messages, &screen, &selector, [] { return 0; },
-                                         [this] { engine.putGlbInfo(GlobalInfo{}); },
-                                         [this] {
-                                             labelHeightsPushed.push_back(s.LabelSize1);
-                                             FormInfo f;
-                                             f.labelHeight = s.LabelSize1;
-                                             engine.putFormInfo(f);
-                                         },
-                                         nullptr}};
+    int refreshes = 0;
+    SectionView view{s, engine, services()};
 };
 
 TEST_F(SectionViewTest, InitShowsExactlySectionOneAsTheCurrentSection) {
@@ -193,8 +242,10 @@ TEST_F(SectionViewTest, ShowingAShownSectionOnlyHighlightsIt) {
 }
 
 TEST_F(SectionViewTest, ActivatingGoesThroughThePageSelectorWithinTheCount) {
+    view.g_subSpltInit(-1);
     view.m_subSpltActivate(2);
     EXPECT_EQ(changes, std::vector<std::int32_t>{3});
+    EXPECT_EQ(s.g_lngCurPage, 3);
     for (std::int32_t beyond : {5, 6, -1}) view.m_subSpltActivate(beyond);
     EXPECT_EQ(changes, std::vector<std::int32_t>{3});
 }
@@ -312,6 +363,207 @@ TEST_F(SectionViewTest, TheLayoutScrollsWhatTheFrameCannotHold) {
     EXPECT_EQ(rows.frame.baseTop, 0);
     EXPECT_EQ(rows.rows[1].surfaceLeft, 0);
     EXPECT_EQ(rows.rows[1].width, 20000);
+}
+
+
+// ---- Operations over many rows ---------------------------------------------------------------
+
+TEST_F(SectionViewTest, AZoomRebuildsTheOtherRowsThenTheCurrentOne) {
+    showSections(3, 2);
+    view.m_subSpltSetScale(50);
+    EXPECT_EQ(changes, (std::vector<std::int32_t>{1, 3, 2}));
+    EXPECT_EQ(s.g_lngCurPage, 2);
+    EXPECT_EQ(pageChanges().back(), 2);
+    EXPECT_EQ(captions(), (QStringList{"A", "B", "C", "-", "-", "-"}));
+    EXPECT_EQ(view.row(1).top, 1440 + 345);
+    EXPECT_EQ(view.row(2).top, 1440 + 720 + 2 * 345);
+    EXPECT_EQ(view.row(1).titleColor, kCurrentTitleColor);
+    EXPECT_EQ(view.g_lngfunGetSpltWinWidth(), 5953);
+    EXPECT_TRUE(rows.frame.baseShown);
+    EXPECT_EQ(refreshes, 3);
+}
+
+TEST_F(SectionViewTest, ARefreshVisitsEveryShownSectionTheCurrentOneLast) {
+    showSections(3, 2);
+    view.g_subSpltRefresh();
+    EXPECT_EQ(changes, (std::vector<std::int32_t>{1, 3, 2}));
+    EXPECT_EQ(s.g_lngCurPage, 2);
+    s.g_lngCurPage = 0;
+    changes.clear();
+    view.g_subSpltRefresh();
+    EXPECT_TRUE(changes.empty());
+}
+
+TEST_F(SectionViewTest, AnInsertShowsTheLaterRowsOneIndexFurtherAndTheNewSectionCurrent) {
+    setSections({{"A", 2880}, {"B", 1440}, {"C", 4320}});
+    showSections(3, 2);
+    // The engine inserted a section after section 2.
+    table.insert(table.begin() + 2, Section{"NEW", 1000});
+    setSections(table);
+    view.m_subSpltMoveDown(3, 2);
+    EXPECT_EQ(changes, (std::vector<std::int32_t>{3, 4, 3}));
+    EXPECT_EQ(captions(), (QStringList{"A", "B", "NEW", "C", "-", "-"}));
+    EXPECT_EQ(s.g_lngCurPage, 3);
+    EXPECT_EQ(view.row(2).titleColor, kCurrentTitleColor);
+    EXPECT_EQ(view.row(3).top, view.row(2).top + 1000 + 345);
+}
+
+TEST_F(SectionViewTest, ARemovalShowsTheLaterRowsOneIndexHigher) {
+    setSections({{"A", 2880}, {"B", 1440}, {"C", 4320}, {"D", 2000}});
+    showSections(4, 2);
+    table.erase(table.begin() + 1);
+    setSections(table);
+    view.m_subSpltMoveUp(2, 1);
+    EXPECT_EQ(changes, (std::vector<std::int32_t>{2, 3, 2}));
+    EXPECT_EQ(captions(), (QStringList{"A", "C", "D", "-", "-", "-"}));
+    EXPECT_EQ(s.g_lngCurPage, 2);
+
+    // Removing the last section: the selector's lower maximum has made the one before it current.
+    services().changePage(3);
+    changes.clear();
+    table.pop_back();
+    setSections(table);
+    view.m_subSpltMoveUp(3, 2);
+    EXPECT_EQ(changes, (std::vector<std::int32_t>{2}));
+    EXPECT_EQ(captions(), (QStringList{"A", "C", "-", "-", "-", "-"}));
+    EXPECT_EQ(s.g_lngCurPage, 2);
+}
+
+TEST_F(SectionViewTest, AHiddenSectionStaysHiddenAtItsNewIndex) {
+    setSections({{"A", 2880}, {"B", 1440}, {"C", 4320}, {"D", 2000}});
+    showSections(4, 2);
+    view.btnSpltEnd_Click(2);
+    ASSERT_EQ(captions(), (QStringList{"A", "B", "-", "D", "-", "-"}));
+    table.insert(table.begin() + 2, Section{"NEW", 1000});
+    setSections(table);
+    services().changePage(2);
+    view.m_subSpltMoveDown(3, 2);
+    EXPECT_EQ(captions(), (QStringList{"A", "B", "NEW", "-", "D", "-"}));
+    // Section 2 removed: the hidden one moves up hidden.
+    table.erase(table.begin() + 1);
+    setSections(table);
+    view.m_subSpltMoveUp(2, 1);
+    EXPECT_EQ(captions(), (QStringList{"A", "NEW", "-", "D", "-", "-"}));
+    EXPECT_EQ(s.g_lngCurPage, 2);
+}
+
+TEST_F(SectionViewTest, CloseLeavesAtLeastOneRowAndMakesANeighbourCurrent) {
+    setSections({{"A", 2880}, {"B", 1440}, {"C", 4320}});
+    view.g_subSpltInit(-1);
+    view.btnSpltEnd_Click(0);
+    EXPECT_EQ(captions(), (QStringList{"", "-", "-", "-", "-", "-"}));
+    EXPECT_TRUE(changes.empty());
+
+    showSections(3, 1);
+    view.btnSpltEnd_Click(0);
+    EXPECT_EQ(captions(), (QStringList{"-", "B", "C", "-", "-", "-"}));
+    EXPECT_EQ(s.g_lngCurPage, 2);
+    // The last shown row: the one before it becomes current.
+    view.btnSpltEnd_Click(2);
+    EXPECT_EQ(s.g_lngCurPage, 2);
+    view.btnSpltEnd_Click(1);
+    EXPECT_EQ(captions(), (QStringList{"-", "B", "-", "-", "-", "-"}));
+}
+
+// ---- Heights -----------------------------------------------------------------------------------
+
+TEST_F(SectionViewTest, DraggingASplitterSetsTheHeightAtTheZoom) {
+    const struct {
+        std::int32_t zoom;
+        float move;
+        std::int32_t barBelowSurface;  // -1: the bar follows the mouse
+        std::int32_t height;
+    } cases[] = {
+        {50, 30, -1, 1440 + 60},        // 30 screen twips at 50 %
+        {100, -5000, 300, 300},         // far up: the least height
+        {50, -5000, 150, 300},          // the least height at half the size
+        {100, 0, -1, 1440},             // a press and release sends the height again
+    };
+    for (const auto& c : cases) {
+        setSections({{"A", 2880}, {"B", 1440}, {"C", 4320}});
+        showSections(3, 1);
+        view.m_subSpltSetScale(c.zoom);
+        labelHeightsPushed.clear();
+        const std::int32_t thirdTop = view.row(2).top, firstTop = view.row(0).top;
+        view.imgSplt_MouseDown(1, 1, 0, 100, 0);
+        EXPECT_EQ(s.g_lngCurPage, 2) << c.zoom;
+        ASSERT_TRUE(rows.frame.dragBarShown);
+        view.imgSplt_MouseMove(1, 1, 0, 100, c.move);
+        if (c.barBelowSurface >= 0)
+            EXPECT_EQ(rows.frame.dragBarTop, view.row(1).surfaceTop + c.barBelowSurface) << c.zoom;
+        else
+            EXPECT_EQ(rows.frame.dragBarTop, view.row(1).splitterTop + static_cast<std::int32_t>(c.move)) << c.zoom;
+        view.imgSplt_MouseUp(1, 1, 0, 100, c.move);
+        EXPECT_EQ(s.g_lngSectionHeight[1], c.height) << c.zoom;
+        EXPECT_EQ(view.spltHeight(1), c.height) << c.zoom;
+        EXPECT_EQ(labelHeightsPushed, std::vector<std::int32_t>{c.height}) << c.zoom;
+        EXPECT_FALSE(rows.frame.dragBarShown);
+        EXPECT_FALSE(view.dragging());
+        // Only the later rows move.
+        EXPECT_EQ(view.row(0).top, firstTop);
+        EXPECT_EQ(view.row(2).top - thirdTop,
+                  ZoomedTwips(c.height, c.zoom, 15) - ZoomedTwips(1440, c.zoom, 15)) << c.zoom;
+        EXPECT_EQ(s.g_lngCurPage, 2);
+        EXPECT_EQ(changes.back(), 2);
+    }
+}
+
+TEST_F(SectionViewTest, WithSnappingTheBarMovesInWholePitchesAndTheHeightSnaps) {
+    s.g_lngGridAttachMode = 2;
+    s.g_lngGridPitchY = 28346;  // 5 mm
+    showSections(3, 1);
+    view.imgSplt_MouseDown(0, 1, 0, 0, 0);
+    const std::int32_t splitter = view.row(0).splitterTop;
+    const struct {
+        float y;
+        std::int32_t bar;
+    } moves[] = {{100, 0}, {400, 283}, {500, 567}, {-100, 0}, {-400, -283}, {0, 0}};
+    for (const auto& m : moves) {
+        view.imgSplt_MouseMove(0, 1, 0, 0, m.y);
+        EXPECT_EQ(rows.frame.dragBarTop - splitter, m.bar) << m.y;
+    }
+    view.imgSplt_MouseDown(0, 1, 0, 0, 0);
+    view.imgSplt_MouseUp(0, 1, 0, 0, 0);
+    EXPECT_EQ(s.g_lngSectionHeight[0], 2835);
+    // A release is limited to the drawing height.
+    view.imgSplt_MouseDown(0, 1, 0, 0, 0);
+    view.imgSplt_MouseMove(0, 1, 0, 0, 30000);
+    view.imgSplt_MouseUp(0, 1, 0, 0, 30000);
+    EXPECT_EQ(s.g_lngSectionHeight[0], 16838);
+}
+
+TEST_F(SectionViewTest, TheStripDragsTheNearestShownSectionAbove) {
+    showSections(3, 1);
+    view.btnSpltEnd_Click(1);
+    ASSERT_EQ(captions(), (QStringList{"A", "-", "C", "-", "-", "-"}));
+    view.pictLblSpltWin_MouseDown(2, 1, 0, 0, 0);
+    view.pictLblSpltWin_MouseMove(2, 1, 0, 0, 30);
+    view.pictLblSpltWin_MouseUp(2, 1, 0, 0, 30);
+    EXPECT_EQ(s.g_lngSectionHeight[0], 2880 + 30);
+    EXPECT_EQ(s.g_lngSectionHeight[2], 4320);
+    // The first shown section's strip has nothing above it.
+    engine.clearCalls();
+    view.pictLblSpltWin_MouseDown(0, 1, 0, 0, 0);
+    view.pictLblSpltWin_MouseUp(0, 1, 0, 0, 0);
+    EXPECT_TRUE(engine.calls().empty());
+    EXPECT_FALSE(view.dragging());
+}
+
+TEST_F(SectionViewTest, ARefusedPageChangeKeepsTheNewRowAndPushesNothing) {
+    showSections(3, 2);
+    view.imgSplt_MouseDown(1, 1, 0, 0, 0);
+    view.imgSplt_MouseMove(1, 1, 0, 0, 150);
+    engine.clearCalls();
+    labelHeightsPushed.clear();
+    changes.clear();
+    engine.scriptResult("zevPageChange", -2);
+    view.imgSplt_MouseUp(1, 1, 0, 0, 150);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("改ページに失敗しました。 -2"));
+    EXPECT_TRUE(labelHeightsPushed.empty());
+    EXPECT_TRUE(changes.empty());
+    EXPECT_EQ(pushes(), std::vector<std::string>{"zevPageChange 2"});
+    EXPECT_EQ(view.row(2).top, 2880 + 1590 + 2 * 345);
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ void MainWindow::buildSectionView() {
     services.pushGlobalInfo = [this] { enginePush_->PutGlobalInfo(); };
     services.pushFormInfo = [this] { enginePush_->PutFormInfo(); };
     services.setPageList = [this] { pages_->SetPageList(); };
+    services.changePage = [this](std::int32_t n) { pages_->ChangePage(n, 0); };
+    services.refreshCanvas = [this] { canvasWindow_->refreshSurface(); };
     sectionView_ = std::make_unique<SectionView>(state_, engine_, std::move(services));
     sectionFrame_->setView(sectionView_.get());
     canvasWindow_ = std::make_unique<SectionCanvasWindow>(*canvasArea_, state_, *sectionFrame_);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollBar>
@@ -36,7 +37,7 @@ void placeBar(QScrollBar* bar, const SectionScrollPlace& place, int x, int y, in
 
 SectionFrame::SectionFrame(int twipsPerPixel, QWidget* parent)
     : QWidget(parent), tpp_(std::max(1, twipsPerPixel)), base_(new QWidget(this)), hRulerFrame_(new QWidget(this)),
-      hRuler_(new RetainedImageWidget(hRulerFrame_)), corner_(new QWidget(this)),
+      hRuler_(new RetainedImageWidget(hRulerFrame_)), corner_(new QWidget(this)), dragBar_(new QWidget(base_)),
       vBar_(new QScrollBar(Qt::Vertical, this)), hBar_(new QScrollBar(Qt::Horizontal, this)) {
     setObjectName(QStringLiteral("pictSpltFrame"));
     base_->setObjectName(QStringLiteral("pictSpltBase"));
@@ -45,6 +46,9 @@ SectionFrame::SectionFrame(int twipsPerPixel, QWidget* parent)
     corner_->setObjectName(QStringLiteral("pictSpltSpace"));
     vBar_->setObjectName(QStringLiteral("scrSpltVert"));
     hBar_->setObjectName(QStringLiteral("scrSpltHolz"));
+    dragBar_->setObjectName(QStringLiteral("pictSpltBar"));
+    paint(dragBar_, Qt::darkGray);
+    dragBar_->hide();
     paint(hRulerFrame_, palette().color(QPalette::Button));
     paint(corner_, palette().color(QPalette::Button));
     hRulerFrame_->hide();
@@ -106,6 +110,12 @@ SectionRowWidgets SectionFrame::makeRow(std::int32_t index) {
     row.close->setFocusPolicy(Qt::NoFocus);
     row.ruler = new RetainedImageWidget(base_);
     row.ruler->setObjectName(QStringLiteral("pictSpltVruler") + n);
+    row.strip->installEventFilter(this);
+    row.splitter->installEventFilter(this);
+    // The row may go inside the click: the view hears of it once the click is over.
+    connect(row.close, &QPushButton::clicked, this, [this, index] {
+        if (view_) view_->btnSpltEnd_Click(index);
+    }, Qt::QueuedConnection);
     paint(row.title, toolkitColor(kResetTitleColor));
     paint(row.strip, toolkitColor(kResetTitleColor));
     return row;
@@ -175,6 +185,9 @@ void SectionFrame::placeFrame(const SectionFramePlace& place) {
     hRulerFrame_->setGeometry(ruler, 0, std::max(0, px(place.hRulerFrameWidth)), ruler);
     hRuler_->setGeometry(px(place.hRulerLeft), 0, std::max(1, px(place.hRulerWidth)), ruler);
     corner_->setGeometry(-1, -1, ruler + 1, ruler + 1);
+    dragBar_->setGeometry(0, px(place.dragBarTop), px(place.dragBarWidth), px(kSplitterHeight));
+    dragBar_->setVisible(place.dragBarShown);
+    if (place.dragBarShown) dragBar_->raise();
     hRulerFrame_->setVisible(place.rulersShown);
     corner_->setVisible(place.rulersShown);
     for (QWidget* w : {hRulerFrame_, corner_, static_cast<QWidget*>(vBar_), static_cast<QWidget*>(hBar_)}) w->raise();
@@ -190,6 +203,36 @@ void SectionFrame::refreshRuler(std::int32_t index) {
 
 void SectionFrame::focusSurface(std::int32_t index) {
     if (const SectionRowWidgets* row = rowWidgets(index); row && row->surface->isVisible()) row->surface->setFocus();
+}
+
+bool SectionFrame::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (!view_ || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
+        return QWidget::eventFilter(watched, event);
+    for (std::int32_t i = 0; i < kViewSections; ++i) {
+        const SectionRowWidgets& row = rows_[static_cast<std::size_t>(i)];
+        const bool strip = watched == row.strip, splitter = watched == row.splitter;
+        if (!strip && !splitter) continue;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPointF at = mouse->position();
+        const float x = static_cast<float>(at.x() * tpp_), y = static_cast<float>(at.y() * tpp_);
+        const auto shift = static_cast<std::int16_t>(((mouse->modifiers() & Qt::ShiftModifier) ? 1 : 0) |
+                                                     ((mouse->modifiers() & Qt::ControlModifier) ? 2 : 0) |
+                                                     ((mouse->modifiers() & Qt::AltModifier) ? 4 : 0));
+        const auto button = static_cast<std::int16_t>(type == QEvent::MouseMove ? int(mouse->buttons() & 7)
+                                                                                 : int(mouse->button() & 7));
+        if (type == QEvent::MouseButtonPress) {
+            if (mouse->button() != Qt::LeftButton) return false;
+            strip ? view_->pictLblSpltWin_MouseDown(i, button, shift, x, y) : view_->imgSplt_MouseDown(i, button, shift, x, y);
+        } else if (type == QEvent::MouseMove) {
+            strip ? view_->pictLblSpltWin_MouseMove(i, button, shift, x, y) : view_->imgSplt_MouseMove(i, button, shift, x, y);
+        } else {
+            if (mouse->button() != Qt::LeftButton) return false;
+            strip ? view_->pictLblSpltWin_MouseUp(i, button, shift, x, y) : view_->imgSplt_MouseUp(i, button, shift, x, y);
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SectionFrame::resizeEvent(QResizeEvent* event) {

@@ -62,6 +62,21 @@ void WindowCanvasCommands::m_subSpltShow(const QString& key, std::int32_t index,
 void WindowCanvasCommands::SetSpltHeight(std::int32_t index, std::int32_t height) {
     if (parts_.sections) parts_.sections->SetSpltHeight(index, height);
 }
+void WindowCanvasCommands::g_subSpltRefresh() {
+    if (parts_.sections) parts_.sections->g_subSpltRefresh();
+}
+void WindowCanvasCommands::g_subSpltSetSectionHeight(std::int32_t index, std::int32_t height) {
+    if (parts_.sections) parts_.sections->g_subSpltSetSectionHeight(index, height);
+}
+void WindowCanvasCommands::m_subSpltMoveDown(std::int32_t n, std::int32_t index) {
+    if (parts_.sections) parts_.sections->m_subSpltMoveDown(n, index);
+}
+void WindowCanvasCommands::m_subSpltMoveUp(std::int32_t n) {
+    if (parts_.sections) parts_.sections->m_subSpltMoveUp(n, n - 1);
+}
+void WindowCanvasCommands::m_subSpltSetScale(std::int32_t zoom) {
+    if (parts_.sections) parts_.sections->m_subSpltSetScale(zoom);
+}
 void WindowCanvasCommands::pictSpltFrame_Resize() {
     if (parts_.sections) parts_.sections->pictSpltFrame_Resize();
 }

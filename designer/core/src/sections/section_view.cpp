@@ -211,6 +211,7 @@ void SectionView::reset() {
     s_.g_intSectionShown.fill(0);
     ruler_ = 0;
     rulerSize_ = 0;
+    dragging_ = 0;
     scale_ = 100;
     tooManyTold_ = false;
     frame_ = SectionFramePlace{};

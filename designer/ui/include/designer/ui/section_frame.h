@@ -55,6 +55,7 @@ public:
     RetainedImageWidget* horizontalRuler() const { return hRuler_; }
     QWidget* horizontalRulerFrame() const { return hRulerFrame_; }
     QWidget* corner() const { return corner_; }
+    QWidget* dragBar() const { return dragBar_; }
     QScrollBar* verticalBar() const { return vBar_; }
     QScrollBar* horizontalBar() const { return hBar_; }
     int twipsPerPixel() const { return tpp_; }
@@ -71,6 +72,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The strips' and splitters' mouse events go to the view.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int px(std::int32_t twips) const;
@@ -84,6 +87,7 @@ private:
     QWidget* hRulerFrame_;
     RetainedImageWidget* hRuler_;
     QWidget* corner_;
+    QWidget* dragBar_;
     QScrollBar* vBar_;
     QScrollBar* hBar_;
     std::array<SectionRowWidgets, kViewSections> rows_{};

@@ -1,7 +1,6 @@
 // What the main window's canvas router hands on: the Edit commands, the drawing-tool choice and
-// the page scroller's change. The section view has no owner in the window yet: its services go to
-// a named stand-in that does nothing; the text commit answers that nothing was refused (the router
-// asks the in-place entry first). The services the router answers itself (layout, redraw, paper
+// the page scroller's change, and the section view's services. The text commit answers that nothing
+// was refused (the router asks the in-place entry first). The services the router answers itself (layout, redraw, paper
 // geometry, engine push) never reach here.
 #pragma once
 
@@ -63,12 +62,12 @@ public:
     void m_subSpltShow(const QString& key, std::int32_t index, std::int32_t height) override;
     void SetSpltHeight(std::int32_t index, std::int32_t height) override;
     void pictSpltFrame_Resize() override;
-    // Not joined yet: the view's operations over many rows and its height changes.
-    void g_subSpltRefresh() override { sectionViewNotJoined(); }
-    void g_subSpltSetSectionHeight(std::int32_t, std::int32_t) override { sectionViewNotJoined(); }
-    void m_subSpltMoveDown(std::int32_t, std::int32_t) override { sectionViewNotJoined(); }
-    void m_subSpltMoveUp(std::int32_t) override { sectionViewNotJoined(); }
-    void m_subSpltSetScale(std::int32_t) override { sectionViewNotJoined(); }
+    void g_subSpltRefresh() override;
+    void g_subSpltSetSectionHeight(std::int32_t index, std::int32_t height) override;
+    void m_subSpltMoveDown(std::int32_t n, std::int32_t index) override;
+    // n: the removed section's number; its view index n - 1 becomes current.
+    void m_subSpltMoveUp(std::int32_t n) override;
+    void m_subSpltSetScale(std::int32_t zoom) override;
     // The surface's pick reaches the surface events with its point; no caller drops through here.
     void PictureDraw_DragDrop() override {}
 
@@ -88,7 +87,6 @@ public:
 
 private:
     static bool inPlaceEntryNotJoined() { return true; }
-    static void sectionViewNotJoined() {}
 
     WindowCanvasParts parts_;
 };

@@ -56,6 +56,9 @@ struct SectionFramePlace {
     std::int32_t baseTop = 0, baseWidth = 0, baseHeight = 0;
     SectionScrollPlace vertical, horizontal;
     std::int32_t verticalFactor = 1;
+    // pictSpltBar, following the mouse while a height is dragged.
+    bool dragBarShown = false;
+    std::int32_t dragBarTop = 0, dragBarWidth = 0;
     bool rulersShown = false;  // the horizontal ruler's frame and the corner square
     std::int32_t hRulerFrameWidth = 0;
     std::int32_t hRulerLeft = 0, hRulerWidth = 0;
@@ -93,7 +96,14 @@ struct SectionViewServices {
     // information with that section's ruler contexts, then the form information.
     std::function<void()> pushGlobalInfo, pushFormInfo;
     std::function<void()> setPageList;
+    // ChangePage(n): the engine and the designer to section n, whose row it shows.
+    std::function<void(std::int32_t n)> changePage;
+    // Repaints the current surface (g_objCanvas).
+    std::function<void()> refreshCanvas;
 };
+
+// The least height a drag leaves a section, twips at 100 %.
+inline constexpr std::int32_t kLeastSectionHeight = 300;
 
 // The message of a section index the view cannot hold; %1 is the form's section count.
 inline const QString kTooManySectionsMessage =
@@ -123,6 +133,31 @@ public:
     void m_subSpltLayout();
     // -1 shows the rulers, pushing every shown section; 0 hides them.
     void g_subSpltShowRuler(std::int16_t fShow);
+
+    // Every shown row again at the zoom, the current one last.
+    void m_subSpltSetScale(std::int32_t iscale);
+    // Every shown section redrawn, the current one last.
+    void g_subSpltRefresh();
+    // After the engine inserted section a (view index k = a - 1): the rows from k on shown again
+    // one index further, the new one current.
+    void m_subSpltMoveDown(std::int32_t a, std::int32_t k);
+    // After the engine removed section a (k = a - 1): the rows after it shown one index higher.
+    void m_subSpltMoveUp(std::int32_t a, std::int32_t k);
+    // The close button: the row leaves the view (never the last one) and a neighbour becomes current.
+    void btnSpltEnd_Click(std::int32_t index);
+
+    // A section's new height: its row resized, the rows below moved, the height sent to the engine
+    // as the section's and the section made current.
+    void g_subSpltSetSectionHeight(std::int32_t index, std::int32_t lHeight);
+    // The splitter under a section's surface; y in twips from the splitter's top.
+    void imgSplt_MouseDown(std::int32_t index, std::int16_t button, std::int16_t shift, float x, float y);
+    void imgSplt_MouseMove(std::int32_t index, std::int16_t button, std::int16_t shift, float x, float y);
+    void imgSplt_MouseUp(std::int32_t index, std::int16_t button, std::int16_t shift, float x, float y);
+    // The drag strip above a title stands for the splitter of the nearest shown section above.
+    void pictLblSpltWin_MouseDown(std::int32_t index, std::int16_t button, std::int16_t shift, float x, float y);
+    void pictLblSpltWin_MouseMove(std::int32_t index, std::int16_t button, std::int16_t shift, float x, float y);
+    void pictLblSpltWin_MouseUp(std::int32_t index, std::int16_t button, std::int16_t shift, float x, float y);
+    bool dragging() const { return dragging_ == -1; }
 
     // The base hidden while many rows are rebuilt, shown again after.
     void setBaseShown(bool shown);
@@ -170,6 +205,13 @@ private:
     std::array<bool, kViewSections> shownFlags() const;
     std::array<std::int32_t, kViewSections> shownHeights() const;
     void pushSection(std::int32_t index);
+    void changePage(std::int32_t n);
+    void refreshCanvas();
+    // Hides and shows every shown row again, the current one last.
+    void reshow(bool refreshOnly);
+    // The shown flags of indexes `from`..19, then those rows hidden from the last.
+    std::array<bool, kViewSections> hideFrom(std::int32_t from);
+    std::int32_t shownCount() const;
 
     DesignerState& s_;
     EngineApi& engine_;
@@ -182,6 +224,8 @@ private:
     std::array<SectionRowPlace, kViewSections> rows_{};
     std::array<bool, kViewSections> created_{};
     SectionFramePlace frame_;
+    std::int16_t dragging_ = 0;
+    float dragY_ = 0.0f;
     // A form with more sections than the view holds is told once per reset.
     bool tooManyTold_ = false;
 };
