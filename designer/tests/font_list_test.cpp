@@ -3,6 +3,8 @@
 
 #include "designer/core/ansi_text.h"
 #include "designer/core/designer_state.h"
+#include "designer/core/dialogs/text_form.h"
+#include "designer/core/dialogs/text_form_values.h"
 #include "designer/core/font_list.h"
 #include "designer/fakes/fake_engine_api.h"
 #include "designer/fakes/fake_list_controls.h"
@@ -113,12 +115,17 @@ TEST_F(FontListFixture, FailuresShowTheirMessageAndChangeNoList) {
 TEST(FileFonts, TheFacesTheEngineAppendedFollowEveryListWithAStar) {
     FakeEngineApi engine;
     engine.scriptText("zevAddFontRead", ConvertString(QStringLiteral("ＭＳ Ｐ明朝,Ghost Sans,")));
-    MemoryListControl panel, dialog;
-    panel.items = dialog.items = {"Arial", "ＭＳ ゴシック"};
+    MemoryListControl panel;
+    TextFormControls textForm;
+    TextFormFontList dialog(textForm);
+    panel.items = textForm.ComboScreenFontItems = {"Arial", "ＭＳ ゴシック"};
+    panel.index = textForm.ComboScreenFont.value = 1;
     AddFileFonts(engine, 2, {&panel, nullptr, &dialog});
     const QStringList expected{"Arial", "ＭＳ ゴシック", "*ＭＳ Ｐ明朝", "*Ghost Sans"};
     EXPECT_EQ(panel.items, expected);
-    EXPECT_EQ(dialog.items, expected);
+    EXPECT_EQ(textForm.ComboScreenFontItems, expected);
+    EXPECT_EQ(panel.index, 1);  // the selections stay
+    EXPECT_EQ(textForm.ComboScreenFont.value, 1);
     ASSERT_EQ(engine.calls().size(), 1u);
     EXPECT_EQ(engine.calls()[0].name, "zevAddFontRead");
     EXPECT_EQ(engine.calls()[0].numbers[1], 2);

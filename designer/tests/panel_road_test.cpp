@@ -2,10 +2,12 @@
 // canvas is read into the panel, restyled and moved through its rows, saved with the File command
 // and printed by the runtime; a label form is saved with its label settings pushed around the
 // write, and the runtime prints it on its paper; the panel's dialogs placed beside the canvas go by
-// the window's canvas frame.
+// the window's canvas frame; the window's services paint the fill sample and add a read form's
+// missing fonts to the panel and to a loaded text dialog.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,6 +19,8 @@
 #include <QTest>
 
 #include "designer/core/designer_state.h"
+#include "platform/gdi.h"
+#include "designer/core/dialogs/text_form.h"
 #include "designer/core/drawing_attributes.h"
 #include "designer/core/file_commands.h"
 #include "designer/core/panels/dialog_dispatch.h"
@@ -25,6 +29,7 @@
 #include "designer/ui/panels/property_panel.h"
 #include "designer/ui/panels/side_panel_column.h"
 #include "engine_forms.h"
+#include "form_builder.h"
 #include "linked_engine_api.h"
 #include "print_road.h"
 #include "test_paths.h"
@@ -265,5 +270,50 @@ TEST_F(PanelRoad, TheWindowsReaderFillsTheTextDialogAndNamesTheFormOrImage) {
     window->panelServices().ShowObjectProperties(selectOnly());
     EXPECT_EQ(window->status().panel(QStringLiteral("formname"))->text(), s.g_strCurrentFile);
     EXPECT_EQ(textFills, 2) << "a box's read does not";
+}
+TEST_F(PanelRoad, TheWindowPaintsTheFillSampleAndListsAFormsMissingFonts) {
+    auto* sample = qobject_cast<QLabel*>(panel().rowValue(RowKind::Pup, 3));
+    ASSERT_NE(sample, nullptr);
+    const auto painted = [&](std::int32_t fill) {
+        s.FillPattern = fill;
+        s.g_lngForeColor = {0x0000FF, 0xFFFFFF};
+        window->panelServices().ShowDefaultProperties();
+        return sample->pixmap().toImage();
+    };
+    // The screen's device context and resolution, which the sample painter draws with.
+    QImage screen(64, 64, QImage::Format_RGB32);
+    const std::int32_t screenDc = rpt::platform::gdi::createImageDC(&screen, 96);
+    VbInfo display;
+    display.dc = display.dc2 = screenDc;
+    display.dpi = 96;
+    ASSERT_EQ(engine.putVbInfo(display), 0);
+    const QImage solid = painted(1), empty = painted(0);
+    EXPECT_EQ(solid.size(), QSize(1020 / tpp, 345 / tpp));
+    EXPECT_NE(solid, empty);
+
+    rpt::model::FormBuilder b;
+    b.addFont("Ghost Sans");
+    b.addPage("P1");
+    b.text(1440, 1440, 6000, 600, "ghost", 0);
+    const QString form = dir + QStringLiteral("/ghost_font.tfm");
+    {
+        const std::vector<rpt::model::u8> bytes = b.bytes();
+        std::ofstream out(form.toStdString(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    TextFormControls textForm;
+    QComboBox* fonts = panel().rowList(RowKind::List, 0);
+    for (int i = 0; i < fonts->count(); ++i) textForm.ComboScreenFontItems << fonts->itemText(i);
+    window->panelServices().setTextFormControls([&textForm] { return &textForm; });
+    std::int32_t readOnly = 0;
+    const std::int32_t added = engine.formFileRead(form, &readOnly);
+    ASSERT_GE(added, 1);
+    window->panelServices().AddFileFonts(added);
+    ASSERT_GT(fonts->count(), 0);
+    EXPECT_EQ(fonts->itemText(fonts->count() - 1), QStringLiteral("*Ghost Sans"));
+    EXPECT_EQ(textForm.ComboScreenFontItems.size(), fonts->count());
+    EXPECT_EQ(textForm.ComboScreenFontItems.back(), QStringLiteral("*Ghost Sans"));
+    window->panelServices().setTextFormControls({});
+    rpt::platform::gdi::deleteDC(screenDc);
 }
 #endif

@@ -7,6 +7,8 @@
 #include "designer/core/attribute_setter.h"
 #include "designer/core/dialog_registry.h"
 #include "designer/core/designer_state.h"
+#include "designer/core/dialogs/text_form.h"
+#include "designer/core/dialogs/text_form_values.h"
 #include "designer/core/drawing_attributes.h"
 #include "designer/core/field_info.h"
 #include "designer/core/font_list.h"
@@ -109,9 +111,12 @@ void WindowPanelServices::SetTextFormValues() {
 }
 
 void WindowPanelServices::AddFileFonts(std::int32_t count) {
-    if (!panels_) return;
-    ComboBoxList panelFonts(panels_->propertyPanel().rowList(RowKind::List, 0));
-    rpt::designer::AddFileFonts(engine_, count, {panels_->propertyPanel().rowList(RowKind::List, 0) ? &panelFonts : nullptr});
+    QComboBox* panelList = panels_ ? panels_->propertyPanel().rowList(RowKind::List, 0) : nullptr;
+    ComboBoxList panelFonts(panelList);
+    TextFormControls* textForm = textFormControls_ ? textFormControls_() : nullptr;
+    std::optional<TextFormFontList> dialogFonts;
+    if (textForm) dialogFonts.emplace(*textForm);
+    rpt::designer::AddFileFonts(engine_, count, {panelList ? &panelFonts : nullptr, dialogFonts ? &*dialogFonts : nullptr});
 }
 
 // A white image of the sample box's size in screen pixels, with a fresh device context over it.

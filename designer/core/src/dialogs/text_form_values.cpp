@@ -197,4 +197,14 @@ void SetTextFormValues(DesignerState& s, TextFormControls& form, MessagesPort& m
     messages.show({text, kMessageTitle, MessageIcon::Critical, MessageButtons::Ok});
 }
 
+std::int32_t TextFormFontList::count() const { return static_cast<std::int32_t>(form_.ComboScreenFontItems.size()); }
+QString TextFormFontList::itemText(std::int32_t index) const { return form_.ComboScreenFontItems.value(index); }
+void TextFormFontList::clear() {
+    form_.ComboScreenFontItems.clear();
+    form_.ComboScreenFont.value = -1;
+}
+void TextFormFontList::addItem(const QString& text) { form_.ComboScreenFontItems << text; }
+std::int32_t TextFormFontList::listIndex() const { return form_.ComboScreenFont.value; }
+void TextFormFontList::setListIndex(std::int32_t index) { form_.ComboScreenFont.value = index >= 0 && index < count() ? index : -1; }
+
 }  // namespace rpt::designer

@@ -117,7 +117,7 @@ public:
     ImageDrawingContexts& drawingContexts() { return *contexts_; }
     WindowModes& windowModes() { return *windowModes_; }
     EditCommands& editCommands() { return *edit_; }
-    SidePanelServices& panelServices() { return *panelServices_; }
+    WindowPanelServices& panelServices() { return *panelServices_; }
     // The field panel's list and ComboFieldName, and the field renaming.
     FieldLists& fieldLists() { return *fieldLists_; }
     WindowLayout& windowLayout() { return *layout_; }

@@ -7,6 +7,8 @@
 // sample box pictFillPattern is painted into an image of the services and shown by the panel.
 #pragma once
 
+#include <functional>
+
 #include <QImage>
 #include <QPointer>
 #include <QStringList>
@@ -23,6 +25,7 @@ class StatusDisplay;
 class FieldLists;
 class ToolRegistry;
 struct SelectionReaderServices;
+struct TextFormControls;
 }  // namespace rpt::designer
 
 namespace rpt::designer::ui {
@@ -42,6 +45,9 @@ public:
     // The status bar whose "formname" panel the selection reader writes.
     void setStatus(StatusDisplay* status) { status_ = status; }
     void setFieldLists(FieldLists* lists) { fieldLists_ = lists; }
+    // The text dialog's controls while it is loaded (nullptr otherwise): the fonts a form file adds
+    // go to its font list too.
+    void setTextFormControls(std::function<TextFormControls*()> controls) { textFormControls_ = std::move(controls); }
     // Appends a new field's name to ComboFieldName.
     void AddFieldNameItem(const QString& name);
     // Shows the page canvas again when the zoom list is set for a page form.
@@ -96,6 +102,7 @@ private:
     CanvasServices* canvas_ = nullptr;
     StatusDisplay* status_ = nullptr;
     FieldLists* fieldLists_ = nullptr;
+    std::function<TextFormControls*()> textFormControls_;
     ZoomListServices zoom_;
     QtPrinterMetrics printer_;
     QStringList reportLines_;

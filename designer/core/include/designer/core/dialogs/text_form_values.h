@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "designer/core/list_controls.h"
+
 namespace rpt::designer {
 
 struct DesignerState;
@@ -22,5 +24,23 @@ inline const QString kInvalidPropertyValue = QStringLiteral("プロパティの�
 // selects FontNo when it has that entry; the transform amount and the UNICODE box are set past any
 // failure of their own.
 void SetTextFormValues(DesignerState& s, TextFormControls& form, MessagesPort& messages);
+
+// The dialog's ComboScreenFont as a drop-down list, for the fonts a form file adds while the dialog
+// is loaded.
+class TextFormFontList final : public ListControl {
+public:
+    explicit TextFormFontList(TextFormControls& form) : form_(form) {}
+    std::int32_t count() const override;
+    QString itemText(std::int32_t index) const override;
+    void clear() override;
+    void addItem(const QString& text) override;
+    std::int32_t listIndex() const override;
+    void setListIndex(std::int32_t index) override;
+    bool editable() const override { return false; }
+    void setText(const QString&) override {}
+
+private:
+    TextFormControls& form_;
+};
 
 }  // namespace rpt::designer
