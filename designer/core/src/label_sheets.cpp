@@ -230,11 +230,12 @@ bool LabelSheetTable::remove(int index) {
 }
 
 std::optional<LabelSheetValues> LabelSheetTable::valuesToApply(int index, std::int32_t userSizeCount,
-                                                               MessagesPort& messages) const {
+                                                               MessagesPort& messages,
+                                                               const QString& title) const {
     if (index < 0 || static_cast<std::size_t>(index) >= sheets_.size()) return std::nullopt;
     auto values = parseLabelSheetLine(sheets_[static_cast<std::size_t>(index)].line, userSizeCount);
     if (!values)
-        messages.show({kLabelSheetInvalidMessage, kFormInfoTitle, MessageIcon::Exclamation, MessageButtons::Ok});
+        messages.show({kLabelSheetInvalidMessage, title, MessageIcon::Exclamation, MessageButtons::Ok});
     return values;
 }
 

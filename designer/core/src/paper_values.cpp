@@ -11,8 +11,6 @@ namespace rpt::designer {
 
 namespace {
 
-constexpr std::int32_t kMinPaperTwips = 680;    // 12 mm
-constexpr std::int32_t kMaxLengthTwips = 56736;  // 39.4 inches
 
 std::int32_t saturated(double value) {
     if (std::isnan(value)) return 0;
@@ -48,24 +46,32 @@ QString normalizedFormQuery(const QString& text) {
     return LeftAnsi(TrimBlanks(query), kMaxFormQueryBytes);
 }
 
-std::optional<QString> paperValuesProblem(const PaperWorkingValues& v) {
+std::optional<QString> paperAreaProblem(const PaperWorkingValues& v, std::int32_t minTwips) {
     const QString paperSize = QStringLiteral("用紙サイズエラー");
     const QString printArea = QStringLiteral("印字領域サイズエラー");
     const QString areaAndMargin = QStringLiteral("印字領域サイズ、マージンエラー");
-    if (!within(v.paperWidth, kMinPaperTwips, kMaxLengthTwips)) return paperSize;
-    if (!within(v.paperHeight, kMinPaperTwips, kMaxLengthTwips)) return paperSize;
-    if (!within(v.drawWidth, kMinPaperTwips, kMaxLengthTwips)) return printArea;
-    if (!within(v.drawHeight, kMinPaperTwips, kMaxLengthTwips)) return printArea;
+    if (!within(v.paperWidth, minTwips, kMaxLengthTwips)) return paperSize;
+    if (!within(v.paperHeight, minTwips, kMaxLengthTwips)) return paperSize;
+    if (!within(v.drawWidth, minTwips, kMaxLengthTwips)) return printArea;
+    if (!within(v.drawHeight, minTwips, kMaxLengthTwips)) return printArea;
     // Sums in 64 bits: a huge negative margin must not wrap into a pass.
     if (std::int64_t{v.paperWidth} < std::int64_t{v.drawWidth} + v.drawMarginX) return areaAndMargin;
     if (std::int64_t{v.paperHeight} < std::int64_t{v.drawHeight} + v.drawMarginY) return areaAndMargin;
-    if (v.labelPrint != 0) {
-        for (std::int32_t size : v.labelSize)
-            if (!within(size, 1, kMaxLengthTwips)) return QStringLiteral("ラベルサイズエラー");
-        for (std::int32_t gap : v.labelGap)
-            if (!within(gap, 0, kMaxLengthTwips)) return QStringLiteral("ラベル間隔エラー");
-    }
     return std::nullopt;
+}
+
+std::optional<QString> labelValuesProblem(const PaperWorkingValues& v) {
+    if (v.labelPrint == 0) return std::nullopt;
+    for (std::int32_t size : v.labelSize)
+        if (!within(size, 1, kMaxLengthTwips)) return QStringLiteral("ラベルサイズエラー");
+    for (std::int32_t gap : v.labelGap)
+        if (!within(gap, 0, kMaxLengthTwips)) return QStringLiteral("ラベル間隔エラー");
+    return std::nullopt;
+}
+
+std::optional<QString> paperValuesProblem(const PaperWorkingValues& v) {
+    if (auto problem = paperAreaProblem(v, kMinPaperTwips)) return problem;
+    return labelValuesProblem(v);
 }
 
 }  // namespace rpt::designer

@@ -118,7 +118,8 @@ public:
     bool remove(int index);
 
     // The values of sheet `index` to apply, or nullopt after a warning when its line is not valid.
-    std::optional<LabelSheetValues> valuesToApply(int index, std::int32_t userSizeCount, MessagesPort& messages) const;
+    std::optional<LabelSheetValues> valuesToApply(int index, std::int32_t userSizeCount, MessagesPort& messages,
+                                                  const QString& title = kFormInfoTitle) const;
 
     const std::vector<LabelSheet>& sheets() const { return sheets_; }
     QStringList names() const;

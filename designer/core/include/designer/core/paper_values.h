@@ -31,6 +31,11 @@ struct PaperWorkingValues {
     bool operator==(const PaperWorkingValues&) const = default;
 };
 
+// The bounds of the length checks: the form information dialog's smallest paper and print area
+// (12 mm), and the largest length anywhere (39.4 inches).
+inline constexpr std::int32_t kMinPaperTwips = 680;
+inline constexpr std::int32_t kMaxLengthTwips = 56736;
+
 // A length text in twips: its leading number in millimetres through hundredths of a millimetre
 // (halves to even) and HundredthMmToTwips, or in inches times 1440 (halves to even). A number beyond
 // 32 bits saturates, so that the range checks refuse it.
@@ -43,6 +48,10 @@ QString printAreaText(QStringView paper, QStringView marginBefore, QStringView m
 // Paper and print area 680..56736 twips, the print area and left or top margin within the paper,
 // and, while label printing is on, label sizes 1..56736 and gaps 0..56736.
 std::optional<QString> paperValuesProblem(const PaperWorkingValues& values);
+// The paper and print-area checks alone, with paper and print area from `minTwips` to 56736.
+std::optional<QString> paperAreaProblem(const PaperWorkingValues& values, std::int32_t minTwips);
+// The label checks alone; nullopt while label printing is off.
+std::optional<QString> labelValuesProblem(const PaperWorkingValues& values);
 
 // The longest form query the engine keeps, in CP932 bytes.
 inline constexpr std::int32_t kMaxFormQueryBytes = 1024;
