@@ -31,11 +31,17 @@ i32 registerContext(std::unique_ptr<EngineContext> ctx) {
     }
 }
 
-EngineContext* findContext(i32 handle) {
+EngineContext* findContextForDrawing(i32 handle) {
     if (handle <= 0) return nullptr;
     auto& t = table();
     auto it = t.live.find(handle);
     return it == t.live.end() ? nullptr : it->second.get();
+}
+
+EngineContext* findContext(i32 handle) {
+    EngineContext* ctx = findContextForDrawing(handle);
+    if (ctx) ++ctx->pageEdits;
+    return ctx;
 }
 
 std::unique_ptr<EngineContext> unregisterContext(i32 handle) {

@@ -1,8 +1,11 @@
 // Repaint cost of the page walk: a page of 2,000 boxes of which 10 lie in the clip against a page
-// of those 10 alone, drawn on the platform's device over a screen-sized image, once with a plain
-// box drawer that maps and culls its box before any device call, and once with the engine's own
-// box drawer. Times are the thread's CPU time (the machine may be shared); prints both times and
-// their ratio for each drawer (the target is a ratio of at most 1.2).
+// of those 10 alone, drawn on the platform's device over a screen-sized image, once with the
+// engine's own box drawer (the walk leaves the boxes outside the clip out through its extent
+// index) and once with a plain replacement drawer that maps and culls its box before any device
+// call (the walk cannot index a replaced drawer, so every box reaches it: the walk's cost without
+// the index). Times are the thread's CPU time (the machine may be shared); prints both times and
+// their ratio for each drawer (the target is a ratio of at most 1.2 for the engine's drawer), and
+// the repaint of the large page when every repaint follows an edit.
 #include <QGuiApplication>
 #include <QImage>
 #include <ctime>
@@ -60,10 +63,14 @@ std::unique_ptr<EngineContext> page(int total, int inside, rpt::i32 dc) {
     return ctx;
 }
 
-double secondsPerRepaint(EngineContext& ctx, int repaints) {
+// afterEdits: each repaint follows an editing call, so the walk makes its index again first.
+double secondsPerRepaint(EngineContext& ctx, int repaints, bool afterEdits = false) {
     timespec start{}, end{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
-    for (int i = 0; i < repaints; ++i) drawAllObjects(ctx);
+    for (int i = 0; i < repaints; ++i) {
+        if (afterEdits) ++ctx.pageEdits;
+        drawAllObjects(ctx);
+    }
     rpt::platform::gdi::flush(ctx.targetDc);
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
     return (static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec) * 1e-9) / repaints;
@@ -80,7 +87,7 @@ int main(int argc, char** argv) {
     const struct {
         const char* name;
         Drawer box;
-    } runs[] = {{"plain box drawer", drawBox}, {"engine's DrawBox2", DrawBox2}};
+    } runs[] = {{"engine's DrawBox2, indexed", DrawBox2}, {"replacement box drawer, not indexed", drawBox}};
     for (const auto& run : runs) {
         DrawerTable t = drawers();
         t.byKind[kKindBox2] = run.box;
@@ -89,9 +96,12 @@ int main(int argc, char** argv) {
         constexpr int kRepaints = 2000;
         const double withCulled = secondsPerRepaint(*full, kRepaints);
         const double alone = secondsPerRepaint(*few, kRepaints);
-        std::printf("render walk, %s: 2,000 objects, 10 in the clip: %.1f us per repaint; the 10 alone: %.1f us; ratio %.2f (target 1.2)\n",
+        std::printf("render walk, %s: 2,000 objects, 10 in the clip: %.1f us per repaint; the 10 alone: %.1f us; ratio %.2f\n",
                     run.name, withCulled * 1e6, alone * 1e6, withCulled / alone);
     }
+    const double rebuilt = secondsPerRepaint(*full, 2000, true);
+    std::printf("render walk, engine's DrawBox2, 2,000 objects, each repaint after an edit (index made again): %.1f us\n",
+                rebuilt * 1e6);
     rpt::platform::gdi::deleteDC(dc);
     return 0;
 }

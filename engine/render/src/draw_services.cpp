@@ -37,12 +37,7 @@ i32 pixelY(const EngineContext& ctx, i32 twips) { return mapAxis(ctx, twips, ctx
 
 // The clip is held as x, y, width, height in twips.
 int IsInClip(const EngineContext& ctx, i32 x, i32 y, i32 w, i32 h) {
-    const std::int64_t cx = ctx.clip[0], cy = ctx.clip[1], cw = ctx.clip[2], ch = ctx.clip[3];
-    const std::int64_t x1 = x, x2 = std::int64_t{x} + w, y1 = y, y2 = std::int64_t{y} + h;
-    const std::int64_t minX = cx - 100, maxX = cx + cw + 100, minY = cy - 100, maxY = cy + ch + 100;
-    if ((x1 < minX && x2 < minX) || (x1 > maxX && x2 > maxX)) return 0;
-    if ((y1 < minY && y2 < minY) || (y1 > maxY && y2 > maxY)) return 0;
-    return 1;
+    return extentMeets(plainExtent(x, y, w, h), cullWindow(ctx)) ? 1 : 0;
 }
 
 bool culled(const EngineContext& ctx, i32 x, i32 y, i32 w, i32 h) { return ctx.clip[2] > 0 && !IsInClip(ctx, x, y, w, h); }

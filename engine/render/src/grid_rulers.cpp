@@ -306,21 +306,21 @@ int DrawRulerLine(EngineContext& ctx, i32 x, i32 y, i32 penWidth, i32 penStyle, 
 using namespace rpt::engine;
 
 RPT_EXPORT std::int32_t zevDrawGrid(std::int32_t handle, std::int32_t mode) {
-    return withContext(handle, [&](EngineContext& ctx) { return render::DrawLayoutGrid(ctx, mode); });
+    return withContextForDrawing(handle, [&](EngineContext& ctx) { return render::DrawLayoutGrid(ctx, mode); });
 }
 
 RPT_EXPORT std::int32_t zevDrawHruler(std::int32_t handle, std::int32_t systemColor) {
-    return withContext(handle, [&](EngineContext& ctx) { return render::DrawHruler(ctx, systemColor); });
+    return withContextForDrawing(handle, [&](EngineContext& ctx) { return render::DrawHruler(ctx, systemColor); });
 }
 
 RPT_EXPORT std::int32_t zevDrawVruler(std::int32_t handle, std::int32_t systemColor) {
-    return withContext(handle, [&](EngineContext& ctx) { return render::DrawVruler(ctx, systemColor); });
+    return withContextForDrawing(handle, [&](EngineContext& ctx) { return render::DrawVruler(ctx, systemColor); });
 }
 
 RPT_EXPORT std::int32_t zevDrawRulerLine(std::int32_t handle, std::int32_t x, std::int32_t y, std::int32_t penWidth,
                                          std::int32_t penStyle, std::int32_t backMode, std::int32_t rop2,
                                          std::int32_t penColor, std::int32_t backColor) {
-    return withContext(handle, [&](EngineContext& ctx) {
+    return withContextForDrawing(handle, [&](EngineContext& ctx) {
         return render::DrawRulerLine(ctx, x, y, penWidth, penStyle, backMode, rop2, penColor, backColor);
     });
 }

@@ -314,11 +314,11 @@ using render::BandStyle;
 
 RPT_EXPORT std::int32_t zevPutClipInfo(std::int32_t handle, std::int32_t x, std::int32_t y, std::int32_t width,
                                        std::int32_t height) {
-    return withContext(handle, [&](EngineContext& ctx) { return render::PutClipInfo(ctx, x, y, width, height); });
+    return withContextForDrawing(handle, [&](EngineContext& ctx) { return render::PutClipInfo(ctx, x, y, width, height); });
 }
 
 RPT_EXPORT std::int32_t zevClearPicture(std::int32_t handle) {
-    return withContext(handle, [](EngineContext& ctx) { return render::ClearPicture(ctx); });
+    return withContextForDrawing(handle, [](EngineContext& ctx) { return render::ClearPicture(ctx); });
 }
 
 RPT_EXPORT std::int32_t zevDrawSingleLine(std::int32_t handle, std::int32_t x1, std::int32_t y1, std::int32_t x2,
@@ -326,7 +326,7 @@ RPT_EXPORT std::int32_t zevDrawSingleLine(std::int32_t handle, std::int32_t x1, 
                                           std::int32_t backMode, std::int32_t rop2, std::int32_t penColor,
                                           std::int32_t backColor) {
     const BandStyle st{penWidth, penStyle, backMode, rop2, penColor, backColor};
-    return withContext(handle, [&](EngineContext& ctx) { return render::DrawSingleLine(ctx, x1, y1, x2, y2, st); });
+    return withContextForDrawing(handle, [&](EngineContext& ctx) { return render::DrawSingleLine(ctx, x1, y1, x2, y2, st); });
 }
 
 RPT_EXPORT std::int32_t zevDrawSingleBox(std::int32_t handle, std::int32_t x1, std::int32_t y1, std::int32_t x2,
@@ -334,7 +334,7 @@ RPT_EXPORT std::int32_t zevDrawSingleBox(std::int32_t handle, std::int32_t x1, s
                                          std::int32_t backMode, std::int32_t rop2, std::int32_t penColor,
                                          std::int32_t backColor) {
     const BandStyle st{penWidth, penStyle, backMode, rop2, penColor, backColor};
-    return withContext(handle, [&](EngineContext& ctx) { return render::DrawSingleBox(ctx, x1, y1, x2, y2, st); });
+    return withContextForDrawing(handle, [&](EngineContext& ctx) { return render::DrawSingleBox(ctx, x1, y1, x2, y2, st); });
 }
 
 RPT_EXPORT std::int32_t zevDrawSingleCircle(std::int32_t handle, std::int32_t x1, std::int32_t y1, std::int32_t x2,
@@ -342,7 +342,7 @@ RPT_EXPORT std::int32_t zevDrawSingleCircle(std::int32_t handle, std::int32_t x1
                                             std::int32_t backMode, std::int32_t rop2, std::int32_t penColor,
                                             std::int32_t backColor) {
     const BandStyle st{penWidth, penStyle, backMode, rop2, penColor, backColor};
-    return withContext(handle, [&](EngineContext& ctx) { return render::DrawSingleCircle(ctx, x1, y1, x2, y2, st); });
+    return withContextForDrawing(handle, [&](EngineContext& ctx) { return render::DrawSingleCircle(ctx, x1, y1, x2, y2, st); });
 }
 
 RPT_EXPORT std::int32_t zevDrawSingleArc(std::int32_t handle, std::int32_t x1, std::int32_t y1, std::int32_t x2,
@@ -351,7 +351,7 @@ RPT_EXPORT std::int32_t zevDrawSingleArc(std::int32_t handle, std::int32_t x1, s
                                          std::int32_t backMode, std::int32_t rop2, std::int32_t penColor,
                                          std::int32_t backColor) {
     const BandStyle st{penWidth, penStyle, backMode, rop2, penColor, backColor};
-    return withContext(handle, [&](EngineContext& ctx) {
+    return withContextForDrawing(handle, [&](EngineContext& ctx) {
         return render::DrawSingleArc(ctx, x1, y1, x2, y2, startX, startY, endX, endY, st);
     });
 }
@@ -360,18 +360,18 @@ RPT_EXPORT std::int32_t zevDrawSinglePolygon(std::int32_t handle, std::int32_t p
                                              std::int32_t backMode, std::int32_t rop2, std::int32_t penColor,
                                              std::int32_t backColor) {
     const BandStyle st{penWidth, penStyle, backMode, rop2, penColor, backColor};
-    return withContext(handle, [&](EngineContext& ctx) { return render::DrawSinglePolygon(ctx, st); });
+    return withContextForDrawing(handle, [&](EngineContext& ctx) { return render::DrawSinglePolygon(ctx, st); });
 }
 
 RPT_EXPORT std::int32_t zevObjectsDrawSelectBox(std::int32_t handle) {
-    return withContext(handle, [](EngineContext& ctx) { return render::ObjectsDrawSelectBox(ctx); });
+    return withContextForDrawing(handle, [](EngineContext& ctx) { return render::ObjectsDrawSelectBox(ctx); });
 }
 
 RPT_EXPORT std::int32_t zevDrawFillBox(std::int32_t handle, std::int32_t dc, std::int32_t x, std::int32_t y,
                                        std::int32_t w, std::int32_t h, std::int32_t lwidth, std::int32_t backMode,
                                        std::int32_t fill, std::int32_t radius, std::int32_t cornerBits,
                                        std::int32_t foreColor, std::int32_t backColor) {
-    return withContext(handle, [&](EngineContext& ctx) {
+    return withContextForDrawing(handle, [&](EngineContext& ctx) {
         return render::DrawFillBox(ctx, dc, x, y, w, h, lwidth, backMode, fill, radius, cornerBits,
                                    static_cast<render::ColorRef>(foreColor), static_cast<render::ColorRef>(backColor));
     });

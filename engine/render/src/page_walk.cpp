@@ -13,6 +13,7 @@
 #include "engine/render/backend.h"
 #include "engine/render/draw_services.h"
 #include "engine/render/fill.h"
+#include "engine/render/walk_index.h"
 #include "model/records.h"
 #include "platform/services.h"
 
@@ -61,6 +62,18 @@ bool leftOutByOutputKind(const EngineContext& ctx, int kind) {
     if (out == kOutputImagesOnly) return true;
     if (out != kOutputNoShapes5 && out != kOutputNoShapes7) return false;
     return !(isText(kind) || dataKind(kind));
+}
+
+bool pagedKind(i32 kind) { return kind == kOutputPrinter || kind == kOutputPageBitmap; }
+
+bool sameDrawers(const DrawerTable& a, const DrawerTable& b) { return a.byKind == b.byKind && a.gridPerColumn == b.gridPerColumn; }
+
+// Whether the walk may leave out the entries its index places outside the clip: on the screen,
+// where the drawers cull by the clip and keep no print protocol, and with the engine's own drawers
+// (the index knows how they cull, not how a replacement does).
+bool culledThroughIndex(const EngineContext& ctx) {
+    static const DrawerTable engineDrawers = defaultDrawers();
+    return ctx.clip[2] > 0 && !pagedKind(ctx.outputKind) && !ctx.print.banded && sameDrawers(table(), engineDrawers);
 }
 
 void drawError(int kind, int check) {
@@ -150,8 +163,6 @@ Handle makeWalkFont() {
     std::memcpy(lf.faceName, kFaceMincho, sizeof kFaceMincho);
     return surface().createFontIndirect(lf);
 }
-
-bool pagedKind(i32 kind) { return kind == kOutputPrinter || kind == kOutputPageBitmap; }
 
 void fillTextEnv(EngineContext& ctx) {
     TextDrawEnv& t = ctx.textEnv;
@@ -289,11 +300,18 @@ int drawAllObjects(EngineContext& ctx) {
 
     if (const PageSlot* slot = currentSlot(ctx)) {
         Walk walk(ctx, slot->page);
-        const i32 entries = entriesInUse(*slot);
-        for (i32 i = 0; i < entries; ++i) {
+        const auto visit = [&](i32 i) {
             const u8* e = walk.at(kKindSeq, i);
-            if (loadLE<i16>(e + offsetof(SeqEntry, valid)) != 1) break;
             walk.entry(loadLE<i16>(e + offsetof(SeqEntry, kind)), loadLE<i32>(e + offsetof(SeqEntry, index)));
+        };
+        if (culledThroughIndex(ctx)) {
+            currentWalkIndex(ctx, *slot).forEachMeeting(cullWindow(ctx), visit);
+        } else {
+            const i32 entries = entriesInUse(*slot);
+            for (i32 i = 0; i < entries; ++i) {
+                if (loadLE<i16>(walk.at(kKindSeq, i) + offsetof(SeqEntry, valid)) != 1) break;
+                visit(i);
+            }
         }
     }
     if (setUp) restoreDevice(ctx);
@@ -314,13 +332,13 @@ int GroupDraw(EngineContext& ctx, i32 group) {
 using namespace rpt::engine;
 
 RPT_EXPORT std::int32_t zevDrawAllObj(std::int32_t handle) {
-    return withContext(handle, [](EngineContext& ctx) { return render::drawAllObjects(ctx); });
+    return withContextForDrawing(handle, [](EngineContext& ctx) { return render::drawAllObjects(ctx); });
 }
 
 RPT_EXPORT std::int32_t zevStartPage(std::int32_t handle) {
-    return withContext(handle, [](EngineContext& ctx) { return render::startPage(ctx); });
+    return withContextForDrawing(handle, [](EngineContext& ctx) { return render::startPage(ctx); });
 }
 
 RPT_EXPORT std::int32_t zevEndPage(std::int32_t handle, std::int32_t) {
-    return withContext(handle, [](EngineContext& ctx) { return render::endPage(ctx); });
+    return withContextForDrawing(handle, [](EngineContext& ctx) { return render::endPage(ctx); });
 }

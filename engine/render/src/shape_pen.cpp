@@ -70,8 +70,7 @@ std::int64_t GetLineWidthTwips(const EngineContext& ctx, i32 lwidth) {
     return mmtotp(lwidth - kLineWidthMetricBase);
 }
 
-int IsInClip2(const EngineContext& ctx, i32 x, i32 y, i32 w, i32 h, i32 lwidth, int arrowheads, const u8* fx) {
-    if (ctx.outputKind == kOutputPrinter) return 1;
+CullExtent shapeExtent(const EngineContext& ctx, i32 x, i32 y, i32 w, i32 h, i32 lwidth, int arrowheads, const u8* fx) {
     std::int64_t left = x, top = y, width = w, height = h;
     if (width < 0) left += width, width = -width;
     if (height < 0) top += height, height = -height;
@@ -99,11 +98,12 @@ int IsInClip2(const EngineContext& ctx, i32 x, i32 y, i32 w, i32 h, i32 lwidth, 
             left -= ox, right += ox, top -= oy, bottom += oy;
         }
     }
-    const std::int64_t cx = ctx.clip[0], cy = ctx.clip[1], cw = ctx.clip[2], ch = ctx.clip[3];
-    const std::int64_t minX = cx - 100, maxX = cx + cw + 100, minY = cy - 100, maxY = cy + ch + 100;
-    if ((left < minX && right < minX) || (left > maxX && right > maxX)) return 0;
-    if ((top < minY && bottom < minY) || (top > maxY && bottom > maxY)) return 0;
-    return 1;
+    return {left, top, right, bottom};
+}
+
+int IsInClip2(const EngineContext& ctx, i32 x, i32 y, i32 w, i32 h, i32 lwidth, int arrowheads, const u8* fx) {
+    if (ctx.outputKind == kOutputPrinter) return 1;
+    return extentMeets(shapeExtent(ctx, x, y, w, h, lwidth, arrowheads, fx), cullWindow(ctx)) ? 1 : 0;
 }
 
 }  // namespace rpt::engine::render

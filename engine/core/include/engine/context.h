@@ -12,6 +12,10 @@
 
 namespace rpt::engine {
 
+namespace render {
+struct WalkIndex;
+}
+
 using model::FontEntry;
 using model::FormHeader;
 using model::PageData;
@@ -215,6 +219,10 @@ struct EngineContext {
     TextDrawEnv textEnv;
     DrawAttrCache attrs;
     PrintState print;
+    // Calls through the context's exports that may have changed a page: every handle lookup but
+    // the drawing exports' counts one. The page walk's extent index holds for one count.
+    std::uint64_t pageEdits = 0;
+    std::shared_ptr<render::WalkIndex> walkIndex;
 };
 
 // ---- Life cycle ------------------------------------------------------------------------------

@@ -17,4 +17,13 @@ std::int32_t withContext(std::int32_t handle, F&& body) {
     });
 }
 
+// The frame of the exports that only draw: the same, without counting a possible page change.
+template <typename F>
+std::int32_t withContextForDrawing(std::int32_t handle, F&& body) {
+    return rpt::guarded<std::int32_t>(-2, [&]() -> std::int32_t {
+        EngineContext* ctx = findContextForDrawing(handle);
+        return ctx ? static_cast<std::int32_t>(body(*ctx)) : -1;
+    });
+}
+
 }  // namespace rpt::engine

@@ -37,6 +37,25 @@ inline DeviceBox deviceBox(const EngineContext& ctx, i32 x, i32 y, i32 w, i32 h)
     return {pixelX(ctx, x), pixelY(ctx, y), pixelX(ctx, clampedSum(x, w)), pixelY(ctx, clampedSum(y, h))};
 }
 
+// The twips a drawer tests against the clip: its record box, grown as its drawer grows it. The
+// sides stay as computed (a negative 3-D offset may leave left past right); an extent is outside
+// the clip only when both its sides lie beyond the same side of the clip.
+struct CullExtent {
+    std::int64_t left, top, right, bottom;
+};
+inline CullExtent plainExtent(i32 x, i32 y, i32 w, i32 h) {
+    return {x, y, std::int64_t{x} + w, std::int64_t{y} + h};
+}
+// The clip grown by 100 twips, as left, top, right, bottom.
+inline CullExtent cullWindow(const EngineContext& ctx) {
+    const std::int64_t cx = ctx.clip[0], cy = ctx.clip[1], cw = ctx.clip[2], ch = ctx.clip[3];
+    return {cx - 100, cy - 100, cx + cw + 100, cy + ch + 100};
+}
+inline bool extentMeets(const CullExtent& e, const CullExtent& window) {
+    if ((e.left < window.left && e.right < window.left) || (e.left > window.right && e.right > window.right)) return false;
+    return !((e.top < window.top && e.bottom < window.top) || (e.top > window.bottom && e.bottom > window.bottom));
+}
+
 // 1 when the box (a negative side extends left or up) meets the clip rectangle grown by 100 twips.
 int IsInClip(const EngineContext& ctx, i32 x, i32 y, i32 w, i32 h);
 // The culling the drawers apply: nothing is culled when the clip width is 0 or less.

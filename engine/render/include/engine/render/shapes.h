@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/context.h"
+#include "engine/render/draw_services.h"
 #include "engine/render/surface.h"
 
 namespace rpt::engine::render {
@@ -27,6 +28,8 @@ std::int64_t GetLineWidthTwips(const EngineContext& ctx, i32 lwidth);
 // shadow and the 3-D edge, meets the clip rectangle grown by 100 twips; 0 outside. effects is the
 // object's ExtAttrBlock.
 int IsInClip2(const EngineContext& ctx, i32 x, i32 y, i32 w, i32 h, i32 lwidth, int arrowheads, const u8* effects);
+// The grown box IsInClip2 tests (off a printer, which culls nothing).
+CullExtent shapeExtent(const EngineContext& ctx, i32 x, i32 y, i32 w, i32 h, i32 lwidth, int arrowheads, const u8* effects);
 
 struct TwipPoint {
     std::int64_t x = 0, y = 0;
