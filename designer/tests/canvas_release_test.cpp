@@ -328,7 +328,7 @@ TEST(CanvasMouseUp, ABarcodeHasItsSamplesSizeAndOpensItsDialogFilledBesideTheCli
     EXPECT_TRUE(r.s.g_strQuery.isEmpty());
     EXPECT_EQ((Numbers{r.s.g_lngClickX, r.s.g_lngClickY}), (Numbers{5000, 5002}));
     EXPECT_EQ(placed, (std::vector<QString>{QStringLiteral("barForm")}));
-    EXPECT_EQ(r.dialogs.unhandled(), (QStringList{QStringLiteral("fill barForm"), QStringLiteral("open barForm")}));
+    EXPECT_EQ(r.dialogs.unhandled(), (QStringList{QStringLiteral("fill barForm")}));
 }
 
 TEST(CanvasMouseUp, AnImageIsPutWithItsNameBackModeAndFreeResolution) {
@@ -353,7 +353,7 @@ TEST(CanvasMouseUp, ANewChartHasNoWallOrFloorFills) {
     r.s.g_lngZoom = 100;
     r.s.g_lngGridPitchX = kPitch144;
     r.s.g_lngPaperAttr.DrawMarginX = r.s.g_lngPaperAttr.DrawMarginY = 0;
-    r.s.g_lngWallFill.fill(5);
+    r.s.g_lngGraphAttr.g_lngWallFill.fill(5);
     r.up(131, {1000, 1000, 4000, 3000}, 4000, 3000);
     ASSERT_EQ(r.callsOf("zevBigPutInfo").size(), 1u);
     const QString info = QString::fromLatin1(r.callsOf("zevBigPutInfo")[0]->bytes[0]);
@@ -362,7 +362,7 @@ TEST(CanvasMouseUp, ANewChartHasNoWallOrFloorFills) {
     // The legend flag, then eleven zeros for the wall and eleven for the floor.
     EXPECT_EQ(info.mid(v7 + 4).section(QLatin1Char('\t'), 1, 22), QStringLiteral("0\t").repeated(22).chopped(1));
     EXPECT_EQ(r.s.g_lngEditState, 132);
-    EXPECT_EQ(r.dialogs.unhandled(), (QStringList{QStringLiteral("fill graphForm"), QStringLiteral("open graphForm")}));
+    EXPECT_EQ(r.dialogs.unhandled(), (QStringList{QStringLiteral("fill graphForm")}));
 }
 
 // Mend: a put the engine refuses leaves no "new object" state and no dialog; the designer beeps.

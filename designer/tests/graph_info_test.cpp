@@ -284,5 +284,154 @@ TEST(GraphInfo, IndexTablesAgreeWithTheEnginesConversions) {
     }
 }
 
+// ---- Reading the string back ----
+
+// The string of `a` read into fresh attributes: a chart read once and written again.
+struct ReadBack {
+    GraphAttributes attr;
+    GraphSource source;
+    bool read = false;
+};
+
+ReadBack readString(const QString& s, std::int32_t fixedFlag) {
+    ReadBack r;
+    r.source.g_lngBigFlag = fixedFlag;
+    r.read = StringToGraphInfo(s, r.attr, r.source);
+    return r;
+}
+
+TEST(GraphInfoRead, WritingWhatWasReadGivesTheSameString) {
+    struct Case {
+        std::int32_t type, series, items, fixed;
+    };
+    for (const Case c : {Case{kGraphVerticalBar, 2, 3, 1}, Case{kGraphVerticalBar, 2, 3, 0}, Case{kGraphPie, 1, 5, 1},
+                         Case{kGraphPie, 1, 5, 0}, Case{kGraphScatter, 1, 0, 1}, Case{kGraphScatter, 1, 0, 0},
+                         Case{kGraphLine, 3, 0, 1}, Case{kGraphHorizontalBar3D, 20, 20, 1}}) {
+        GraphAttributes a = sampleChart(c.type, c.series, c.items);
+        a.g_lngLegendOff = 1;
+        a.g_lngScatterCount = 4;
+        a.g_lngXAxis = {-5, 50, 5, 3};
+        a.g_strXAxisUnit = QStringLiteral("cm");
+        a.g_lngScatterPoint = {2, 6};
+        a.g_dblScatterData = {1.5, -2.25, 0.001, 1e6, 3, 4, 123.456, -0.5};
+        const GraphSource source{c.fixed ? QString() : QStringLiteral("グラフ1"), c.fixed,
+                                 c.fixed ? QString() : QStringLiteral("SELECT 売上 FROM t")};
+        const auto written = GraphInfoToString(a, source);
+        ASSERT_TRUE(written);
+        ReadBack r = readString(*written, c.fixed);
+        ASSERT_TRUE(r.read) << written->toStdString();
+        EXPECT_EQ(r.source.g_strFieldName, source.g_strFieldName);
+        EXPECT_EQ(r.source.g_strQueryText, source.g_strQueryText);
+        EXPECT_EQ(GraphInfoToString(r.attr, r.source), written) << c.type << " fixed " << c.fixed;
+    }
+}
+
+TEST(GraphInfoRead, AStringWithoutTheV7BlockShowsTheLegendWithoutFills) {
+    // The earlier form: the series count follows the value-axis unit at once.
+    const QString old = QStringLiteral("売上グラフ\t2\t0\t5\t0\t5\t0\t5\t0\t100\t20\t0\t円\t1\t売上\t2\t1\t2\t0\t0\t0\t0\tQ\t");
+    ReadBack r;
+    r.attr.g_lngLegendOff = 1;
+    r.attr.g_lngWallFill.fill(7);
+    r.attr.g_lngFloorFill.fill(8);
+    ASSERT_TRUE(StringToGraphInfo(old, r.attr, r.source));
+    EXPECT_EQ(r.attr.g_lngLegendOff, 0);
+    EXPECT_EQ(r.attr.g_lngWallFill, (std::array<std::int32_t, kGraphFillValues>{}));
+    EXPECT_EQ(r.attr.g_lngFloorFill, (std::array<std::int32_t, kGraphFillValues>{}));
+    EXPECT_EQ(r.attr.g_strValueAxisUnit, QStringLiteral("円"));
+    EXPECT_EQ(r.attr.g_lngSeriesCount, 1);
+    EXPECT_EQ(r.attr.g_strSeriesName[0], QStringLiteral("売上"));
+    EXPECT_EQ(r.attr.g_lngSeriesColor1[0], 2);
+    EXPECT_EQ(r.attr.g_lngItemCount, 0);
+    EXPECT_EQ(r.source.g_strFieldName, QStringLiteral("売上グラフ"));
+    EXPECT_EQ(r.source.g_strQueryText, QStringLiteral("Q"));
+    // Written again it gains the block.
+    const auto again = GraphInfoToString(r.attr, r.source);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->contains(QStringLiteral("\t円\tV7\t0\t"))) << again->toStdString();
+}
+
+TEST(GraphInfoRead, ScatterPointsKeepTheirThousandthsAndACountOfZeroReadsAsThree) {
+    GraphAttributes a = sampleChart(kGraphScatter, 1, 0);
+    a.g_lngScatterCount = 3;
+    a.g_dblScatterData = {0.001, -12.345, 99999.999, 0.5, -0.001, 7};
+    auto written = GraphInfoToString(a, {QString(), 1, QString()});
+    ASSERT_TRUE(written);
+    ReadBack r = readString(*written, 1);
+    ASSERT_TRUE(r.read);
+    ASSERT_EQ(r.attr.g_dblScatterData.size(), 7u);
+    for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(r.attr.g_dblScatterData[k], a.g_dblScatterData[k], 1e-9) << k;
+
+    // The count item is the last before the six values: 0 gives three points.
+    QStringList items = itemsOf(*written);
+    items[items.size() - 7] = QStringLiteral("0");
+    ReadBack zero = readString(items.join(u'\t') + u'\t', 1);
+    ASSERT_TRUE(zero.read);
+    EXPECT_EQ(zero.attr.g_lngScatterCount, 3);
+    EXPECT_NEAR(zero.attr.g_dblScatterData[4], -0.001, 1e-12);  // the three pairs are read
+    EXPECT_EQ(zero.attr.g_dblScatterData[5], 7.0);
+}
+
+TEST(GraphInfoRead, AFixedChartWithoutItemsKeepsOneValuePerSeries) {
+    GraphAttributes a = sampleChart(kGraphVerticalBar, 3, 0);
+    ASSERT_EQ(a.g_lngGraphData, (std::vector<std::int32_t>{1000, 1001, 1002}));
+    const auto written = GraphInfoToString(a, {QString(), 1, QString()});
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(written->endsWith(QStringLiteral("\t0\t1000\t1001\t1002\t")));
+    ReadBack r = readString(*written, 1);
+    ASSERT_TRUE(r.read);
+    EXPECT_EQ(r.attr.g_lngGraphData, (std::vector<std::int32_t>{1000, 1001, 1002, 0}));
+}
+
+TEST(GraphInfoRead, FieldNameQueryAndTrailingLegendFlag) {
+    const GraphAttributes a = sampleChart(kGraphVerticalBar, 2, 2);
+    const auto variable = GraphInfoToString(a, {QStringLiteral("グラフ2"), 0, QStringLiteral("q")});
+    ASSERT_TRUE(variable);
+    // A fixed chart drops a field name found in its string.
+    ReadBack fixed = readString(*variable, 1);
+    EXPECT_TRUE(fixed.source.g_strFieldName.isEmpty());
+    // A number after the query replaces the legend flag; any other text leaves it.
+    EXPECT_EQ(readString(*variable + QStringLiteral("1\t"), 0).attr.g_lngLegendOff, 1);
+    EXPECT_EQ(readString(*variable + QStringLiteral(" 1 \t"), 0).attr.g_lngLegendOff, 1);
+    EXPECT_EQ(readString(*variable + QStringLiteral("x1\t"), 0).attr.g_lngLegendOff, 0);
+    EXPECT_EQ(readString(*variable, 0).attr.g_lngLegendOff, 0);
+}
+
+TEST(GraphInfoRead, ACountOutsideItsRangeStopsBeforeAnyArrayIsSized) {
+    const QString head = QStringLiteral("\t2\t0\t5\t0\t5\t0\t5\t0\t100\t20\t0\t\tV7\t0\t") + QStringLiteral("0\t").repeated(22);
+    const QString oneSeries = QStringLiteral("1\ta\t0\t0\t0\t0\t0\t0\t");
+    const QString scatterHead = QStringLiteral("\t6\t0\t5\t0\t5\t0\t5\t0\t100\t20\t0\t\tV7\t0\t") +
+                                QStringLiteral("0\t").repeated(22) + QStringLiteral("0\t10\t1\t0\t\t0\t0\t");
+    for (const QString& bad : {head + QStringLiteral("21\t"), head + QStringLiteral("0\t"), head + QStringLiteral("-1\t"),
+                               head + QStringLiteral("abc\t"), head + QStringLiteral("\t"), head + QStringLiteral("2147483648000\t"),
+                               head + oneSeries + QStringLiteral("21\t"), head + oneSeries + QStringLiteral("-1\t"),
+                               head + oneSeries + QStringLiteral("2x\t"), scatterHead + QStringLiteral("101\t"),
+                               scatterHead + QStringLiteral("-1\t"), scatterHead + QStringLiteral("many\t")}) {
+        ReadBack r;
+        r.source.g_lngBigFlag = 1;
+        EXPECT_FALSE(StringToGraphInfo(bad, r.attr, r.source)) << bad.toStdString();
+        // The default arrays: nothing was sized by the bad count.
+        EXPECT_LE(r.attr.g_strSeriesName.size(), 2u) << bad.toStdString();
+        EXPECT_LE(r.attr.g_strItemName.size(), 1u) << bad.toStdString();
+        EXPECT_TRUE(r.attr.g_dblScatterData.empty()) << bad.toStdString();
+        EXPECT_TRUE(r.attr.g_lngGraphData.empty()) << bad.toStdString();
+    }
+    // 20 series, 20 items and 100 points are read.
+    ReadBack most = readString(GraphInfoToString(sampleChart(kGraphVerticalBar, 20, 20), {QString(), 1, QString()}).value(), 1);
+    EXPECT_TRUE(most.read);
+    EXPECT_EQ(most.attr.g_lngGraphData.size(), 401u);
+    EXPECT_TRUE(readString(scatterHead + QStringLiteral("100\t"), 0).read);
+}
+
+TEST(GraphInfoRead, AValueBeyondThirtyTwoBitsEndsTheReadingKeepingWhatWasRead) {
+    GraphAttributes a = sampleChart(kGraphVerticalBar, 2, 2);
+    QStringList items = itemsOf(GraphInfoToString(a, {QString(), 1, QString()}).value());
+    items[items.size() - 2] = QStringLiteral("99999999999");  // item 2 of the first series
+    ReadBack r;
+    r.source.g_lngBigFlag = 1;
+    EXPECT_TRUE(StringToGraphInfo(items.join(u'\t') + u'\t', r.attr, r.source));
+    // Item 1 of both series was read; the rest keeps the 0 of the sizing.
+    EXPECT_EQ(r.attr.g_lngGraphData, (std::vector<std::int32_t>{1000, 0, 1002, 0, 0}));
+}
+
 }  // namespace
 }  // namespace rpt::designer

@@ -455,6 +455,15 @@ TEST_F(ReaderOnEngine, ImagesAndChartsReadTheirItemsAndNameTheFixedImageInTheSta
     SetStateFromObject(s, services, 1, reselect());
     EXPECT_EQ(s.g_lngEditState, 135);
     EXPECT_EQ(s.g_strObjectString, chart.mid(3));
+
+    // A whole chart is read into the chart attributes at once.
+    const QString line = QStringLiteral("折れ線\t7\t0\t5\t0\t5\t0\t5\t0\t100\t20\t0\t\tV7\t1\t") +
+                         QStringLiteral("0\t").repeated(22) + QStringLiteral("1\t東京\t4\t0\t0\t0\t0\t0\t0\tSELECT a\t");
+    ShowObjectProperties(s, services, putBig(0, 13, 8, line));
+    EXPECT_EQ(s.g_lngGraphAttr.g_lngGraphType, 7);
+    EXPECT_EQ(s.g_lngGraphAttr.g_lngLegendOff, 1);
+    EXPECT_EQ(s.g_lngGraphAttr.g_strSeriesName.at(0), QStringLiteral("東京"));
+    EXPECT_EQ(s.g_strQuery, QStringLiteral("SELECT a"));
 }
 
 TEST_F(ReaderOnEngine, GroupsAndSeveralObjectsGiveOnlyTheirBox) {

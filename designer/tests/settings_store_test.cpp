@@ -338,7 +338,7 @@ TEST_F(SettingsStore, GlobalDefaults) {
     EXPECT_EQ(s.g_strTmpFileNoExtention, QStringLiteral("$TBRTMP$"));
     EXPECT_EQ(s.g_lngSurfaceWidth, 8418);
     EXPECT_EQ(s.g_lngSurfaceHeight, 11906);
-    EXPECT_EQ(s.g_lngGraphAttr.g_strSeriesName.at(2), QStringLiteral("東京"));
+    EXPECT_EQ(s.g_lngGraphAttr.g_strSeriesName.at(1), QStringLiteral("東京"));
     EXPECT_EQ(s.g_lngGraphAttr.g_lngGraphData.size(), 7u);
     EXPECT_EQ(s.g_lngBarcodeAttr.PDFLevel, 9);
     EXPECT_EQ(log.calls.first(), QStringLiteral("SetObjectKind(0)"));

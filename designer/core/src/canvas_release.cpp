@@ -34,41 +34,6 @@ std::int32_t clampTo(std::int32_t v, std::int32_t limit) { return std::clamp(v, 
 std::int32_t difference(std::int32_t a, std::int32_t b) { return clampToInt32(std::int64_t{a} - b); }
 std::int32_t sum(std::int32_t a, std::int32_t b) { return clampToInt32(std::int64_t{a} + b); }
 
-// The chart attributes as the string writer takes them, from the current chart attributes.
-GraphAttributes currentGraphAttributes(const DesignerState& s) {
-    const ChartAttributes& c = s.g_lngGraphAttr;
-    GraphAttributes a;
-    a.g_lngGraphType = c.g_lngGraphType;
-    a.g_lngGraphFonts = c.g_lngGraphFonts;
-    a.g_lngValueAxis = c.g_lngValueAxis;
-    a.g_strValueAxisUnit = c.g_strValueAxisUnit;
-    a.g_lngLegendOff = s.g_lngLegendOff;
-    a.g_lngWallFill = s.g_lngWallFill;
-    a.g_lngFloorFill = s.g_lngFloorFill;
-    a.g_lngSeriesCount = c.g_lngSeriesCount;
-    a.g_strSeriesName.assign(c.g_strSeriesName.begin(), c.g_strSeriesName.end());
-    a.g_lngSeriesColor1.clear();
-    a.g_lngSeriesColor2.clear();
-    a.g_lngSeriesColor3.clear();
-    for (const auto& colors : c.g_lngSeriesColor) {
-        a.g_lngSeriesColor1.push_back(colors[0]);
-        a.g_lngSeriesColor2.push_back(colors[1]);
-        a.g_lngSeriesColor3.push_back(colors[2]);
-    }
-    a.g_lngSeriesFill = c.g_lngSeriesFill;
-    a.g_lngSeriesLine = c.g_lngSeriesLine;
-    a.g_lngSeriesPoint = c.g_lngSeriesPoint;
-    a.g_lngItemCount = c.g_lngItemCount;
-    a.g_strItemName.assign(c.g_strItemName.begin(), c.g_strItemName.end());
-    a.g_lngItemColor = c.g_lngItemColor;
-    a.g_lngGraphData = c.g_lngGraphData;
-    a.g_lngXAxis = c.g_lngXAxis;
-    a.g_strXAxisUnit = c.g_strXAxisUnit;
-    a.g_lngScatterPoint = c.g_lngScatterPoint;
-    a.g_lngScatterCount = c.g_lngScatterCount;
-    return a;
-}
-
 }  // namespace
 
 CanvasRelease::CanvasRelease(DesignerState& state, EngineApi& engine, CanvasReleaseServices services)
@@ -388,10 +353,10 @@ QString CanvasRelease::bigObjectInfo(std::int32_t kind) {
         return s_.g_strFieldName + tab + QString::number(s_.BackMode) + tab + QString::number(s_.g_lngImageDpi) + tab;
     default: {
         // A new chart starts without 3-D wall and floor fills.
-        s_.g_lngWallFill = {};
-        s_.g_lngFloorFill = {};
+        s_.g_lngGraphAttr.g_lngWallFill = {};
+        s_.g_lngGraphAttr.g_lngFloorFill = {};
         const GraphSource source{s_.g_strFieldName, 0, QString()};
-        const auto text = GraphInfoToString(currentGraphAttributes(s_), source);
+        const auto text = GraphInfoToString(s_.g_lngGraphAttr, source);
         if (!text && services_.messages)
             services_.messages->show({QString::fromUtf16(kGraphInfoErrorMessage), kMessageTitle, MessageIcon::Critical,
                                       MessageButtons::Ok});
@@ -428,9 +393,12 @@ void CanvasRelease::createBigObject(const Point& p, float x, float y) {
                            : kind == model::kBigImage ? QStringLiteral("ImageForm")
                                                       : QStringLiteral("graphForm");
     if (services_.placeDialogBesideCanvas) services_.placeDialogBesideCanvas(dialog);
-    // The barcode and chart dialogs are filled from the string just put.
-    if (kind != model::kBigImage && services_.dialogs) services_.dialogs->fill(dialog);
-    openDialog(dialog);
+    // The barcode and chart dialogs' fillers read the string just put and show them; the image
+    // dialog is only shown.
+    if (kind == model::kBigImage)
+        openDialog(dialog);
+    else if (services_.dialogs)
+        services_.dialogs->fill(dialog);
     if (services_.panels) services_.panels->ShowDefaultProperties();
 }
 

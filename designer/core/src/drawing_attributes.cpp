@@ -216,9 +216,9 @@ void ResetV7Attributes(DesignerState& s) {
     s.gLineStyle = 0;
     s.gLineCap = 0;
     s.gLineWidth = 1;
-    s.g_lngLegendOff = 0;
-    s.g_lngWallFill = {};
-    s.g_lngFloorFill = {};
+    s.g_lngGraphAttr.g_lngLegendOff = 0;
+    s.g_lngGraphAttr.g_lngWallFill = {};
+    s.g_lngGraphAttr.g_lngFloorFill = {};
 }
 
 AttributeResult GetEffectInfo(const DesignerState& s, ExtAttrBlock& b, std::int16_t textSlot) {

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "designer/core/designer_state.h"
+#include "designer/core/graph_info.h"
 #include "designer/core/neighbours.h"
 #include "designer/core/numbers.h"
 #include "designer/core/ports.h"
@@ -28,24 +29,26 @@ QString firstWorkFolder(const QString& installDir, const QString& cacheFolder) {
     return QDir().mkpath(folder) ? folder : installDir;
 }
 
-void initChart(DesignerState& s, SidePanelServices* panels) {
-    ChartAttributes& c = s.g_lngGraphAttr;
-    c = ChartAttributes{};
+// The first chart: series and items from element 0, one spare element after each array's last.
+void initChart(DesignerState& s) {
+    GraphAttributes& c = s.g_lngGraphAttr;
+    c = GraphAttributes{};
+    c.g_lngGraphFonts = {0, 5, 0, 5, 0, 5};
+    c.g_lngValueAxis = {100, 1000, 300, 0};
+    c.g_strValueAxisUnit = QStringLiteral("万円");
+    c.g_lngXAxis = {100, 1000, 200, 0};
+    c.g_lngScatterPoint = {4, 0};
+    c.g_lngScatterCount = 3;
     c.g_lngSeriesCount = 2;
-    if (panels) panels->ResizeGraphSeries();
-    const auto series = static_cast<std::size_t>(c.g_lngSeriesCount) + 1;
-    c.g_strSeriesName = QStringList{QString(), QStringLiteral("名古屋"), QStringLiteral("東京")};
-    c.g_lngSeriesColor.assign(series, {0, 0, 0});
-    // Colours 1, 2 and 3 are (2, 3), (1, 1) and (2, 3) for the two series.
-    c.g_lngSeriesColor[1] = {2, 1, 2};
-    c.g_lngSeriesColor[2] = {3, 1, 3};
-    c.g_lngSeriesFill.assign(series, 0);
-    c.g_lngSeriesLine.assign(series, 0);
-    c.g_lngSeriesPoint.assign(series, 0);
+    ResizeGraphSeries(c);
+    c.g_strSeriesName = {QStringLiteral("名古屋"), QStringLiteral("東京"), QString()};
+    c.g_lngSeriesColor1 = {2, 3, 0};
+    c.g_lngSeriesColor2 = {1, 1, 0};
+    c.g_lngSeriesColor3 = {2, 3, 0};
     c.g_lngItemCount = 3;
-    if (panels) panels->ResizeGraphItems();
-    c.g_strItemName = QStringList{QString(), QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")};
-    c.g_lngItemColor = {0, 2, 3, 4};
+    ResizeGraphItems(c);
+    c.g_strItemName = {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"), QString()};
+    c.g_lngItemColor = {2, 3, 4, 0};
     c.g_lngGraphData.assign(static_cast<std::size_t>(c.g_lngSeriesCount * c.g_lngItemCount + 1), 0);
 }
 
@@ -129,7 +132,7 @@ void InitGlobalDefaults(DesignerState& s, const GlobalDefaultsServices& services
     // 4. The select tool.
     if (services.panels) services.panels->SetObjectKind(0);
     // 5. The chart's first values.
-    initChart(s, services.panels);
+    initChart(s);
     // 6. The printer resolution; without a printer 300, silently.
     const auto printer = services.printer ? services.printer->current() : std::nullopt;
     if (printer && printer->twipsPerPixelX && *printer->twipsPerPixelX > 0) {

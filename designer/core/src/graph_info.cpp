@@ -1,8 +1,12 @@
 // The chart info string, written from the chart attributes, and the sizing of their arrays.
 #include "designer/core/graph_info.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
+
+#include "designer/core/item_readers.h"
+#include "designer/core/numbers.h"
 
 namespace rpt::designer {
 
@@ -51,7 +55,155 @@ void resizeAll(std::int32_t count, Arrays&... arrays) {
     (arrays.resize(static_cast<std::size_t>(count) + 1), ...);
 }
 
+// The items of a chart string, one after another.
+class GraphItems {
+public:
+    explicit GraphItems(const QString& text) : text_(text) {}
+
+    bool atEnd() const { return position_ == kItemsEnd; }
+    QString text() { return GetNextItem(position_, static_cast<std::int32_t>(text_.size()), text_, u'\t'); }
+    QString peek() const {
+        std::int32_t at = position_;
+        return GetNextItem(at, static_cast<std::int32_t>(text_.size()), text_, u'\t');
+    }
+    // The leading number, nearest integer with halves to even; nullopt beyond 32 bits.
+    std::optional<std::int32_t> number() { return roundHalfEven(Val(text())); }
+    // The item only when it is a number as a whole (blanks around it allowed).
+    std::optional<std::int32_t> strictNumber() { return strict(text()); }
+    static std::optional<std::int32_t> strict(const QString& item) {
+        bool ok = false;
+        const double v = item.trimmed().toDouble(&ok);
+        return ok ? roundHalfEven(v) : std::nullopt;
+    }
+    // Fills the values from the next numbers; false at a number beyond 32 bits.
+    template <typename Values>
+    bool numbers(Values& values) {
+        for (auto& v : values) {
+            const auto n = number();
+            if (!n) return false;
+            v = *n;
+        }
+        return true;
+    }
+
+private:
+    const QString& text_;
+    std::int32_t position_ = 1;
+};
+
+// What reading the type's part found.
+enum class PartRead { Whole, Stopped, BadCount };
+
+PartRead readScatter(GraphItems& items, GraphAttributes& a, GraphSource& source, bool fixed) {
+    if (!items.numbers(a.g_lngXAxis)) return PartRead::Stopped;
+    a.g_strXAxisUnit = items.text();
+    if (!items.numbers(a.g_lngScatterPoint)) return PartRead::Stopped;
+    auto count = items.strictNumber();
+    if (count && *count == 0) count = 3;
+    if (!count || !inRange(*count, kGraphMinPoints, kGraphMaxPoints)) return PartRead::BadCount;
+    a.g_lngScatterCount = *count;
+    a.g_dblScatterData.assign(2 * static_cast<std::size_t>(*count) + 1, 0.0);
+    if (!fixed) {
+        source.g_strQueryText = items.text();
+        return PartRead::Whole;
+    }
+    for (std::size_t k = 0; k < 2 * static_cast<std::size_t>(*count); ++k) a.g_dblScatterData[k] = Val(items.text()) / 1000.0;
+    return PartRead::Whole;
+}
+
+PartRead readSeriesAndItems(GraphItems& items, GraphAttributes& a, GraphSource& source, bool fixed) {
+    const auto series = items.strictNumber();
+    if (!series || !inRange(*series, kGraphMinSeries, kGraphMaxSeries)) return PartRead::BadCount;
+    a.g_lngSeriesCount = *series;
+    ResizeGraphSeries(a);
+    for (std::size_t j = 0; j < static_cast<std::size_t>(*series); ++j) {
+        a.g_strSeriesName[j] = items.text();
+        for (auto* values : {&a.g_lngSeriesColor1, &a.g_lngSeriesColor2, &a.g_lngSeriesColor3, &a.g_lngSeriesFill,
+                             &a.g_lngSeriesLine, &a.g_lngSeriesPoint}) {
+            const auto n = items.number();
+            if (!n) return PartRead::Stopped;
+            (*values)[j] = *n;
+        }
+    }
+    const auto itemCount = items.strictNumber();
+    if (!itemCount || !inRange(*itemCount, kGraphMinItems, kGraphMaxItems)) return PartRead::BadCount;
+    a.g_lngItemCount = *itemCount;
+    ResizeGraphItems(a);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(*itemCount); ++i) {
+        a.g_strItemName[i] = items.text();
+        const auto n = items.number();
+        if (!n) return PartRead::Stopped;
+        a.g_lngItemColor[i] = *n;
+    }
+    if (!fixed) {
+        source.g_strQueryText = items.text();
+        return PartRead::Whole;
+    }
+    ResizeGraphData(a);
+    const std::size_t perSeries = GraphValuesPerSeries(a);
+    for (std::size_t i = 0; i < perSeries; ++i) {
+        for (std::size_t j = 0; j < static_cast<std::size_t>(*series); ++j) {
+            const auto n = items.number();
+            if (!n) return PartRead::Stopped;
+            a.g_lngGraphData[j * perSeries + i] = *n;
+        }
+    }
+    return PartRead::Whole;
+}
+
 }  // namespace
+
+std::size_t GraphValuesPerSeries(const GraphAttributes& a) {
+    return static_cast<std::size_t>(std::max(a.g_lngItemCount, 1));
+}
+
+void ResizeGraphData(GraphAttributes& a) {
+    a.g_lngGraphData.resize(GraphValuesPerSeries(a) * static_cast<std::size_t>(std::max(a.g_lngSeriesCount, 0)) + 1, 0);
+}
+
+void ReshapeGraphData(GraphAttributes& a, std::int32_t oldSeries, std::int32_t oldItems) {
+    const std::size_t oldPer = static_cast<std::size_t>(std::max(oldItems, 1));
+    const std::size_t newPer = GraphValuesPerSeries(a);
+    const std::vector<std::int32_t> old = std::move(a.g_lngGraphData);
+    a.g_lngGraphData.assign(newPer * static_cast<std::size_t>(std::max(a.g_lngSeriesCount, 0)) + 1, 0);
+    const std::size_t series = static_cast<std::size_t>(std::max(std::min(oldSeries, a.g_lngSeriesCount), 0));
+    for (std::size_t j = 0; j < series; ++j) {
+        for (std::size_t i = 0; i < std::min(oldPer, newPer); ++i) {
+            const std::size_t from = j * oldPer + i;
+            if (from < old.size()) a.g_lngGraphData[j * newPer + i] = old[from];
+        }
+    }
+}
+
+bool StringToGraphInfo(const QString& info, GraphAttributes& a, GraphSource& source) {
+    const bool fixed = source.g_lngBigFlag == 1;
+    GraphItems items(info);
+    source.g_strFieldName = items.text();
+    if (fixed) source.g_strFieldName.clear();
+    const auto type = items.number();
+    if (!type) return true;
+    a.g_lngGraphType = *type;
+    if (!items.numbers(a.g_lngGraphFonts) || !items.numbers(a.g_lngValueAxis)) return true;
+    a.g_strValueAxisUnit = items.text();
+    if (items.peek() == QLatin1String("V7")) {
+        items.text();
+        const auto legend = items.strictNumber();
+        if (!legend) return true;
+        a.g_lngLegendOff = *legend;
+        if (!items.numbers(a.g_lngWallFill) || !items.numbers(a.g_lngFloorFill)) return true;
+    } else {
+        a.g_lngLegendOff = 0;
+        a.g_lngWallFill = {};
+        a.g_lngFloorFill = {};
+    }
+    const PartRead read = a.g_lngGraphType == kGraphScatter ? readScatter(items, a, source, fixed)
+                                                            : readSeriesAndItems(items, a, source, fixed);
+    if (read == PartRead::BadCount) return false;
+    if (read == PartRead::Whole && !items.atEnd()) {
+        if (const auto legend = GraphItems::strict(items.text())) a.g_lngLegendOff = *legend;
+    }
+    return true;
+}
 
 std::optional<QString> GraphInfoToString(const GraphAttributes& a, const GraphSource& source) {
     if (!inRange(a.g_lngGraphType, kGraphFirstType, kGraphLastType)) return std::nullopt;
@@ -122,15 +274,12 @@ std::optional<QString> GraphInfoToString(const GraphAttributes& a, const GraphSo
         }
         if (!fixed) {
             text(source.g_strQueryText);
-        } else if (m == 0) {
-            if (!holds(s, a.g_lngGraphData)) return std::nullopt;
-            for (std::size_t j = 0; j < static_cast<std::size_t>(s); ++j) num(a.g_lngGraphData[j]);
         } else {
-            if (!holds(s * m, a.g_lngGraphData)) return std::nullopt;
-            for (std::size_t i = 0; i < static_cast<std::size_t>(m); ++i) {
-                for (std::size_t j = 0; j < static_cast<std::size_t>(s); ++j) {
-                    num(a.g_lngGraphData[j * static_cast<std::size_t>(m) + i]);
-                }
+            // Item by item, and within an item series by series; one value per series without items.
+            const std::size_t perSeries = GraphValuesPerSeries(a);
+            if (a.g_lngGraphData.size() < perSeries * static_cast<std::size_t>(s)) return std::nullopt;
+            for (std::size_t i = 0; i < perSeries; ++i) {
+                for (std::size_t j = 0; j < static_cast<std::size_t>(s); ++j) num(a.g_lngGraphData[j * perSeries + i]);
             }
         }
     }

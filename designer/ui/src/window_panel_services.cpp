@@ -158,8 +158,6 @@ void WindowPanelServices::PutFormInfo(std::int16_t mode) { rpt::designer::PutFor
 void WindowPanelServices::RefreshFieldList() {
     if (fieldLists_) fieldLists_->RefreshFieldList();
 }
-void WindowPanelServices::ResizeGraphItems() { notJoinedYet(); }
-void WindowPanelServices::ResizeGraphSeries() { notJoinedYet(); }
 void WindowPanelServices::SetFieldNameCombo() {
     if (fieldLists_) fieldLists_->SetFieldNameCombo();
 }

@@ -9,6 +9,7 @@
 #include "designer/core/drawing_attributes.h"
 #include "designer/core/engine_api.h"
 #include "designer/core/field_info.h"
+#include "designer/core/graph_info.h"
 #include "designer/core/grid_info.h"
 #include "designer/core/neighbours.h"
 #include "designer/core/ruler_status.h"
@@ -232,9 +233,13 @@ void showBig(DesignerState& s, EngineApi& engine, const SelectionReaderServices&
     case kBigImage:
         readImage(s, items, services.status);
         break;
-    case kBigGraph:
-        s.g_strGraphInfo = text;  // the chart dialog reads it
+    case kBigGraph: {
+        s.g_strGraphInfo = text;  // the chart dialog reads it again when it opens
+        GraphSource source{QString(), s.g_lngBigFixed, QString()};
+        StringToGraphInfo(text, s.g_lngGraphAttr, source);
+        s.g_strQuery = s.g_lngBigFixed == 1 ? QString() : source.g_strQueryText;
         break;
+    }
     default:
         break;
     }

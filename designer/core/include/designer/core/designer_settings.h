@@ -1,6 +1,6 @@
 // The values of the designer's settings store that live nowhere else: each key's variable under the
 // key's own name (or the g_ name the settings table gives it), the paper-size and print-area tables,
-// the user paper sizes, and the first values of the current barcode, chart and grid attributes.
+// the user paper sizes, and the first values of the current barcode and grid attributes, and the current chart.
 #pragma once
 
 #include <array>
@@ -9,6 +9,8 @@
 
 #include <QString>
 #include <QStringList>
+
+#include "designer/core/graph_attributes.h"
 
 namespace rpt::designer {
 
@@ -27,27 +29,6 @@ struct BarcodeAttributes {
     std::int32_t QRLevel = 3, QRVersion = 0, QRMaskNo = 8, QRSize = 100;
     std::int32_t MQRLevel = 1, MQRVersion = 0, MQRMaskNo = 8, MQRSize = 100;
     std::int32_t PDFLevel = 9, PDFCols = 2, PDFRows = 10, PDFAspect = 100, MPDFSize = 16, MPDFAspect = 100;
-};
-
-// The current chart attributes behind the chart dialog (per-series arrays hold indexes 0..count,
-// per-item arrays 0..count).
-struct ChartAttributes {
-    std::int32_t g_lngGraphType = 2;
-    std::array<std::int32_t, 6> g_lngGraphFonts{0, 5, 0, 5, 0, 5};
-    std::array<std::int32_t, 4> g_lngValueAxis{100, 1000, 300, 0};
-    QString g_strValueAxisUnit = QStringLiteral("万円");
-    std::int32_t g_lngSeriesCount = 2;
-    QStringList g_strSeriesName;
-    std::vector<std::array<std::int32_t, 3>> g_lngSeriesColor;
-    std::vector<std::int32_t> g_lngSeriesFill, g_lngSeriesLine, g_lngSeriesPoint;
-    std::int32_t g_lngItemCount = 3;
-    QStringList g_strItemName;
-    std::vector<std::int32_t> g_lngItemColor;
-    std::vector<std::int32_t> g_lngGraphData;
-    std::array<std::int32_t, 4> g_lngXAxis{100, 1000, 200, 0};
-    QString g_strXAxisUnit;
-    std::array<std::int32_t, 2> g_lngScatterPoint{4, 0};
-    std::int32_t g_lngScatterCount = 3;
 };
 
 // The current grid attributes' first values.
@@ -91,7 +72,7 @@ struct SettingsValues {
     std::int32_t g_lngPaperUseDefaults = 0;
 
     // Further first values of the global defaults.
-    ChartAttributes g_lngGraphAttr;
+    GraphAttributes g_lngGraphAttr;  // the chart being shown or edited, with its legend and 3-D fills
     GridFirstValues g_lngGridAttr;
     std::int32_t g_lngPrintScale = 100;  // print dialog scale
     std::array<QString, 22> g_strLastFieldNames;

@@ -125,6 +125,10 @@ struct DesignerState : CurrentAttributes, SettingsValues, CanvasInteraction {
     std::int16_t g_intLineTab = 0;                // tab lwform opens on, 0 its first
     std::int16_t g_intColorTarget = 0;            // frmColor sets -1 the fore colour, else the back colour
     std::int16_t g_intShadowTab = 0;              // tab frmShadow opens on
+    // The chart dialog's working copies of the chart's wall and floor fills (g_lngGraphAttr holds the
+    // stored ones) and the one the fill effects dialog edits: 0 wall, 1 floor.
+    std::array<std::int32_t, kGraphFillValues> g_lngGraphWallFill{}, g_lngGraphFloorFill{};
+    std::int16_t g_intGraphFillTarget = 0;
 };
 
 }  // namespace rpt::designer

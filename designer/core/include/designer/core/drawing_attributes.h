@@ -87,10 +87,6 @@ struct CurrentAttributes {
     std::int32_t Lwidth = 1, LStyle = 0, LineCap = 0, LineJoin = 0, RoundSize = 0, RoundPoint = 0;
     std::int32_t gLineWidth = 1, gLineStyle = 0, gLineCap = 0;
     std::int32_t TextCharSet = 0;
-
-    // The chart's legend switch and its two stored 3-D fill records; reset here only.
-    std::int32_t g_lngLegendOff = 0;
-    std::array<std::int32_t, 11> g_lngWallFill{}, g_lngFloorFill{};
 };
 
 // A copy that met a value outside its record field stops there: the fields before it are written,

@@ -6,69 +6,20 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include <QString>
 
 #include "designer/core/barcode_info.h"
+#include "designer/core/graph_attributes.h"
 
 namespace rpt::designer {
-
-// Chart types; the chart dialog offers 1 to 7.
-enum GraphType : std::int32_t {
-    kGraphHorizontalBar = 1,
-    kGraphVerticalBar = 2,
-    kGraphPie = 3,
-    kGraphRadar = 4,
-    kGraphArea = 5,
-    kGraphScatter = 6,
-    kGraphLine = 7,
-    kGraphHorizontalBar3D = 8,
-    kGraphVerticalBar3D = 9,
-    kGraphPie3D = 10,
-};
-inline constexpr std::int32_t kGraphFirstType = 1, kGraphLastType = 10;
-
-// Counts the chart dialog's scroll bars allow.
-inline constexpr std::int32_t kGraphMinSeries = 1, kGraphMaxSeries = 20;
-inline constexpr std::int32_t kGraphMinItems = 0, kGraphMaxItems = 20;
-inline constexpr std::int32_t kGraphMinPoints = 1, kGraphMaxPoints = 100;
-inline constexpr std::size_t kGraphFillValues = 11;
-
-// The chart attributes of one chart. Per-series and per-item arrays hold indexes 0 to their count.
-struct GraphAttributes {
-    std::int32_t g_lngGraphType = kGraphVerticalBar;
-    // Value-axis name and size, series (scatter: X-axis) name and size, item name and size.
-    std::array<std::int32_t, 6> g_lngGraphFonts{};
-    std::array<std::int32_t, 4> g_lngValueAxis{};  // minimum, maximum, step, scale colour index
-    QString g_strValueAxisUnit;
-    std::int32_t g_lngLegendOff = 0;  // 1 the legend is hidden
-    // Fill code, pattern fore and back colours, three texture offsets, gradient colour count,
-    // shading, gradient colours 1 and 2, variant.
-    std::array<std::int32_t, kGraphFillValues> g_lngWallFill{}, g_lngFloorFill{};
-    std::int32_t g_lngSeriesCount = 1;
-    std::vector<QString> g_strSeriesName = std::vector<QString>(2);
-    // Fore, back and name colour indexes, hatching, line style and point kind indexes.
-    std::vector<std::int32_t> g_lngSeriesColor1 = std::vector<std::int32_t>(2), g_lngSeriesColor2 = g_lngSeriesColor1,
-                              g_lngSeriesColor3 = g_lngSeriesColor1, g_lngSeriesFill = g_lngSeriesColor1,
-                              g_lngSeriesLine = g_lngSeriesColor1, g_lngSeriesPoint = g_lngSeriesColor1;
-    std::int32_t g_lngItemCount = 0;
-    std::vector<QString> g_strItemName = std::vector<QString>(1);
-    std::vector<std::int32_t> g_lngItemColor = std::vector<std::int32_t>(1);
-    // The value of item i in series j at i + j * item count (one value per series without items).
-    std::vector<std::int32_t> g_lngGraphData;
-    std::array<std::int32_t, 4> g_lngXAxis{};  // scatter X axis, as g_lngValueAxis
-    QString g_strXAxisUnit;
-    std::array<std::int32_t, 2> g_lngScatterPoint{};  // point kind index, point colour index
-    std::int32_t g_lngScatterCount = 3;
-    std::vector<double> g_dblScatterData;  // x of point i at 2i, y at 2i + 1
-    std::int32_t g_lngCurSeries = 1, g_lngCurItem = 0;
-};
 
 // The field name, fixed flag (1 fixed data, 0 data from the field) and query travel beside the
 // attributes as they do for a barcode.
 using GraphSource = BarcodeSource;
 
+// The text shown when a stored chart cannot be shown in the chart dialog.
+inline constexpr char16_t kGraphInvalidMessage[] = u"ｸﾞﾗﾌのﾌﾟﾛﾊﾟﾃｨが不正です。";
 // The text shown when the string cannot be written.
 inline constexpr char16_t kGraphInfoErrorMessage[] = u"ｸﾞﾗﾌ情報ｴﾗｰ";
 
@@ -80,11 +31,32 @@ inline constexpr char16_t kGraphInfoErrorMessage[] = u"ｸﾞﾗﾌ情報ｴﾗ�
 // count, a scatter value is not finite, or a text item holds a TAB (it would shift every later item).
 std::optional<QString> GraphInfoToString(const GraphAttributes& attr, const GraphSource& source);
 
+// Reads a chart string into the attributes and the source: the field name (emptied for a fixed chart,
+// source.g_lngBigFlag 1, which the caller sets from the big record) and, for a chart fed by its field,
+// the query. Without the "V7" block the legend is shown, both fills are 0 and the item after the
+// value-axis unit starts the type's part. Numbers take the leading-number reading; the legend flags
+// and the counts must be whole numbers. A scatter point count of 0 reads as 3. A trailing number
+// after the data or query replaces the legend flag. A number beyond 32 bits ends the reading, and
+// what was read stays. A count that is not a number or is outside its range (series 1..20, items
+// 0..20, points 1..100) ends the reading before any array is sized: false, and the caller that
+// would show the chart dialog shows kGraphInvalidMessage instead.
+bool StringToGraphInfo(const QString& info, GraphAttributes& attr, GraphSource& source);
+
 // Resize the seven per-series arrays, or the two per-item arrays, to indexes 0 to the count,
 // keeping their contents. A count outside its range (series 1..20, items 0..20) changes nothing and
 // returns false.
 bool ResizeGraphSeries(GraphAttributes& attr);
 bool ResizeGraphItems(GraphAttributes& attr);
+
+// The fixed values of one series: the item count, or 1 without items. The value of item i in series
+// j is at j * GraphValuesPerSeries + i.
+std::size_t GraphValuesPerSeries(const GraphAttributes& attr);
+// Resizes the fixed values to every series' values and one spare, keeping the values at their
+// positions in the series-after-series sequence; new values are 0.
+void ResizeGraphData(GraphAttributes& attr);
+// Resizes the fixed values for the current counts after the counts were `oldSeries` and `oldItems`,
+// keeping each value at its series and item; new values are 0.
+void ReshapeGraphData(GraphAttributes& attr, std::int32_t oldSeries, std::int32_t oldItems);
 
 // ---- Index tables of the chart attributes, with the chart dialog's captions ----
 

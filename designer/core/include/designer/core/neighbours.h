@@ -91,8 +91,6 @@ public:
     virtual void LoadPropertyRows() = 0;
     virtual void PutFormInfo(std::int16_t mode) = 0;
     virtual void RefreshFieldList() = 0;
-    virtual void ResizeGraphItems() = 0;
-    virtual void ResizeGraphSeries() = 0;
     virtual void SetFieldNameCombo() = 0;
     virtual void SetFontList() = 0;
     virtual void SetObjectKind(std::int32_t code) = 0;

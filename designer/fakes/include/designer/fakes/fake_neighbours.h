@@ -144,8 +144,6 @@ public:
     RPT_FAKE0(LoadPropertyRows)
     void PutFormInfo(std::int16_t mode) override { log_.add("PutFormInfo", {arg(mode)}); }
     RPT_FAKE0(RefreshFieldList)
-    RPT_FAKE0(ResizeGraphItems)
-    RPT_FAKE0(ResizeGraphSeries)
     RPT_FAKE0(SetFieldNameCombo)
     RPT_FAKE0(SetFontList)
     // Runs inside SetObjectKind, so a test can keep the edit state as the real panel does.

@@ -71,8 +71,6 @@ public:
     void LoadPropertyRows() override;
     void PutFormInfo(std::int16_t mode) override;
     void RefreshFieldList() override;
-    void ResizeGraphItems() override;
-    void ResizeGraphSeries() override;
     void SetFieldNameCombo() override;
     void SetFontList() override;
     void SetObjectKind(std::int32_t code) override;
