@@ -3,6 +3,7 @@
 #include "designer/core/color_chooser.h"
 #include "designer/core/designer_state.h"
 #include "designer/ui/form_info_form.h"
+#include "designer/ui/graph_forms.h"
 #include "designer/ui/graphic_dialogs.h"
 #include "designer/ui/grid_form_view.h"
 #include "designer/ui/options_form.h"
@@ -71,6 +72,7 @@ RegisteredOpeners registerDialogOpeners(DialogRegistry& registry, const DialogOp
     registerVersionBox(registry, parts.owner, screen);
     registerPartsWindow(registry, parts);
     registerGridForm(registry, parts);
+    if (parts.makeNewFieldName && parts.isFieldNameListed && parts.addFieldNameItem) registerGraphForms(registry, parts);
     return registered;
 }
 

@@ -312,6 +312,9 @@ void MainWindow::joinDialogs() {
     parts.panels = panelServices_.get();
     parts.changePage = [this](std::int32_t page) { pages_->ChangePage(page, 0); };
     parts.getFormFileInfo = [this] { return formFiles_->GetFormFileInfo(); };
+    parts.makeNewFieldName = [this](std::int32_t code) { return fields_->MakeNewFieldName(code); };
+    parts.isFieldNameListed = [this](const QString& name) { return fields_->IsFieldNameListed(name) != 0; };
+    parts.addFieldNameItem = [this](const QString& name) { fieldLists_->AddFieldNameItem(name); };
     documentDialogs_->setFormInfo(registerDialogOpeners(dialogs_, parts).formInfo.get());
 }
 

@@ -54,6 +54,11 @@ struct DialogOpenerParts {
     // reading of the engine's current page into the state; "DataPrint" is registered when both are given.
     std::function<void(std::int32_t)> changePage;
     std::function<std::int32_t()> getFormFileInfo;
+    // The field names of the page: a new one for an object code, whether one is listed, and its
+    // entry in the field-name list; "graphForm" is registered with them.
+    std::function<QString(std::int32_t)> makeNewFieldName;
+    std::function<bool(const QString&)> isFieldNameListed;
+    std::function<void(const QString&)> addFieldNameItem;
 };
 
 // The openers that callers reach beyond their name: the form information opener also opens the
