@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
                     run.name, withCulled * 1e6, alone * 1e6, withCulled / alone);
     }
     const double rebuilt = secondsPerRepaint(*full, 2000, true);
-    std::printf("render walk, engine's DrawBox2, 2,000 objects, each repaint after an edit (index made again): %.1f us\n",
+    std::printf("render walk, engine's DrawBox2, 2,000 objects, each repaint right after an edit (no index yet): %.1f us\n",
                 rebuilt * 1e6);
     rpt::platform::gdi::deleteDC(dc);
     return 0;

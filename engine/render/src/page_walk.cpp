@@ -304,8 +304,9 @@ int drawAllObjects(EngineContext& ctx) {
             const u8* e = walk.at(kKindSeq, i);
             walk.entry(loadLE<i16>(e + offsetof(SeqEntry, kind)), loadLE<i32>(e + offsetof(SeqEntry, index)));
         };
-        if (culledThroughIndex(ctx)) {
-            currentWalkIndex(ctx, *slot).forEachMeeting(cullWindow(ctx), visit);
+        const WalkIndex* index = culledThroughIndex(ctx) ? currentWalkIndex(ctx, *slot) : nullptr;
+        if (index) {
+            index->forEachMeeting(cullWindow(ctx), visit);
         } else {
             const i32 entries = entriesInUse(*slot);
             for (i32 i = 0; i < entries; ++i) {

@@ -110,6 +110,7 @@ WalkIndex::Key walkIndexKey(const EngineContext& ctx, const PageSlot& slot) {
 WalkIndex buildWalkIndex(const EngineContext& ctx, const PageSlot& slot) {
     WalkIndex index;
     index.key = walkIndexKey(ctx, slot);
+    index.built = true;
     const PageData& page = slot.page;
     index.spans.reserve(static_cast<std::size_t>(index.key.entries));
     for (i32 i = 0; i < index.key.entries; ++i) {
@@ -126,10 +127,16 @@ WalkIndex buildWalkIndex(const EngineContext& ctx, const PageSlot& slot) {
     return index;
 }
 
-const WalkIndex& currentWalkIndex(EngineContext& ctx, const PageSlot& slot) {
-    if (!ctx.walkIndex || !(ctx.walkIndex->key == walkIndexKey(ctx, slot)))
-        ctx.walkIndex = std::make_shared<WalkIndex>(buildWalkIndex(ctx, slot));
-    return *ctx.walkIndex;
+const WalkIndex* currentWalkIndex(EngineContext& ctx, const PageSlot& slot) {
+    WalkIndex::Key key = walkIndexKey(ctx, slot);
+    if (!ctx.walkIndex || !(ctx.walkIndex->key == key)) {
+        auto seen = std::make_shared<WalkIndex>();
+        seen->key = key;
+        ctx.walkIndex = std::move(seen);
+        return nullptr;
+    }
+    if (!ctx.walkIndex->built) ctx.walkIndex = std::make_shared<WalkIndex>(buildWalkIndex(ctx, slot));
+    return ctx.walkIndex.get();
 }
 
 }  // namespace rpt::engine::render

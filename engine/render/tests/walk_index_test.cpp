@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <utility>
@@ -100,14 +101,22 @@ protected:
     }
 
     // One walk from the same start: a fresh device (handles counted from the same number) and no
-    // effect images kept from the walk before.
+    // effect images kept from the walk before. The indexed walk is a repeated one: the first walk
+    // under a page's state asks every drawer.
     Walked walk(bool indexed) {
+        if (indexed) {
+            RecordingSurface before;
+            SurfaceOverride use(before);
+            platform::MessageRecorder quiet;
+            drawAllObjects(*ctx);
+        }
         RecordingSurface fresh;
         SurfaceOverride use(fresh);
         RenderCacheFreePage(*ctx);
         platform::MessageRecorder messages;
         if (indexed) {
             drawAllObjects(*ctx);
+            if (ctx->clip[2] > 0) EXPECT_TRUE(ctx->walkIndex && ctx->walkIndex->built);
         } else {
             DrawerOverride ask(unindexedTable(std::make_integer_sequence<int, 21>{}));
             drawAllObjects(*ctx);
@@ -225,23 +234,27 @@ TEST_F(WalkIndexTest, AMoveThroughTheEditingExportsIsDrawnOnTheNextRepaint) {
     ctx->clip = {0, 0, 1000, 1000};
     const i32 handle = registerContext(std::move(ctx));
     ASSERT_NE(handle, 0);
-    const auto drawn = [&] {
-        device.calls.clear();
-        EXPECT_EQ(zevDrawAllObj(handle), 0);
-        return rects(Walked{device.calls, {}});
+    // Two repaints: the first after a change asks every drawer, the second goes by the index.
+    using Counts = std::pair<std::size_t, std::size_t>;
+    const auto repaint = [&](const std::function<int()>& draw) {
+        std::size_t n[2];
+        for (std::size_t& one : n) {
+            device.calls.clear();
+            EXPECT_EQ(draw(), 0);
+            one = rects(Walked{device.calls, {}});
+        }
+        return Counts{n[0], n[1]};
     };
-    EXPECT_EQ(drawn(), 0u);
+    const auto viaExport = [&] { return zevDrawAllObj(handle); };
+    EXPECT_EQ(repaint(viaExport), Counts(0, 0));
     ASSERT_EQ(zevObjectsChangeInfo(handle, model::kAttrMove, -4800, -4800, 0), 0);  // in place: no array changes
-    EXPECT_EQ(drawn(), 1u);
+    EXPECT_EQ(repaint(viaExport), Counts(1, 1));
     ASSERT_EQ(zevObjectsChangeInfo(handle, model::kAttrMove, 4800, 4800, 0), 0);
-    EXPECT_EQ(drawn(), 0u);
+    EXPECT_EQ(repaint(viaExport), Counts(0, 0));
     // A record appended by hand changes the arrays the index was made from.
     ctx = unregisterContext(handle);
-    const i32 added = shape(kKindBox2, 500, 500, 100, 100);
-    seq(kKindBox2, added);
-    device.calls.clear();
-    drawAllObjects(*ctx);
-    EXPECT_EQ(rects(Walked{device.calls, {}}), 1u);
+    seq(kKindBox2, shape(kKindBox2, 500, 500, 100, 100));
+    EXPECT_EQ(repaint([&] { return drawAllObjects(*ctx); }), Counts(1, 1));
 }
 
 }  // namespace

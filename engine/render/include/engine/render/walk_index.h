@@ -36,6 +36,7 @@ struct WalkIndex {
     static constexpr i32 kBlock = 32;
 
     Key key;
+    bool built = false;        // false: only the key is known yet
     i32 limit = 0;             // entries the walk visits: those before the first not in use
     std::vector<Span> spans;   // one per entry below the limit
     std::vector<Span> blocks;  // the union of each kBlock entries' spans
@@ -57,7 +58,10 @@ WalkIndex::Key walkIndexKey(const EngineContext& ctx, const PageSlot& slot);
 // Builds the index of a page: entries whose drawer culls by a box get that box as grown by the
 // drawer; groups, charts, unknown kinds and records the walk reports as faulty get kEverywhere.
 WalkIndex buildWalkIndex(const EngineContext& ctx, const PageSlot& slot);
-// The context's index of the page, rebuilt when its key changed.
-const WalkIndex& currentWalkIndex(EngineContext& ctx, const PageSlot& slot);
+// The context's index of the page, or null for a walk that must ask every drawer. The first walk
+// under a new key only remembers the key: a repaint right after an edit costs no more than a walk
+// without an index, and the index is made by the next walk under the same key (a repaint that
+// scrolls or uncovers part of the page).
+const WalkIndex* currentWalkIndex(EngineContext& ctx, const PageSlot& slot);
 
 }  // namespace rpt::engine::render
