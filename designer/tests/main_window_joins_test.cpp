@@ -206,9 +206,13 @@ TEST_F(JoinedWindow, MenuCommandsAndTheRegistryOpenTheirDialogs) {
               QStringLiteral("rpt::designer::ui::GaijiForm"));
     EXPECT_EQ(modalDialogOf([&] { tools.userClick(QStringLiteral("ID_FileFont")); }),
               QStringLiteral("rpt::designer::ui::FontForm"));
-    // The fill effect of the canvas menu asks for a dialog not registered yet.
-    EXPECT_EQ(modalDialogOf([&] { window->runCanvasMenuItem(CanvasMenuItem::FillEffect); }), QString());
-    EXPECT_TRUE(window->dialogs().unhandled().contains(QStringLiteral("open frmFillStyle")));
+    EXPECT_EQ(modalDialogOf([&] { window->runCanvasMenuItem(CanvasMenuItem::FillEffect); }),
+              QStringLiteral("rpt::designer::ui::FillStyleView"));
+    EXPECT_EQ(modalDialogOf([&] { EXPECT_TRUE(window->dialogs().open(QStringLiteral("frmShadow"))); }),
+              QStringLiteral("rpt::designer::ui::ShadowView"));
+    // A name nothing registered opens nothing and is kept.
+    EXPECT_FALSE(window->dialogs().open(QStringLiteral("frmNoSuchDialog")));
+    EXPECT_TRUE(window->dialogs().unhandled().contains(QStringLiteral("open frmNoSuchDialog")));
 }
 
 // The options command, run from the menu: after a new paper colour is set in the dialog the

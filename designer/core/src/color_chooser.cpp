@@ -24,14 +24,14 @@ std::array<std::uint32_t, 16> customColors(const DesignerState& s) {
     return custom;
 }
 
-std::optional<std::uint32_t> askColor(const DesignerState& s, ColorDialogPort& colorDialog, std::uint32_t initial) {
+}  // namespace
+
+std::optional<std::uint32_t> AskColor(const DesignerState& s, ColorDialogPort& colorDialog, std::uint32_t initial) {
     std::array<std::uint32_t, 16> custom = customColors(s);
     const std::optional<std::uint32_t> chosen = colorDialog.chooseColor(initial, custom);
     if (!chosen) return std::nullopt;
     return *chosen & 0xFFFFFFu;
 }
-
-}  // namespace
 
 ColorChooser::ColorChooser(DesignerState& state, SidePanelServices& panels, PropertyColorRows& rows,
                            ColorDialogPort& colorDialog)
@@ -68,7 +68,7 @@ void ColorChooser::apply(std::uint32_t color) {
 
 std::optional<std::uint32_t> ColorChooser::defineUserColor(int i) {
     if (!isUserColor(i)) return std::nullopt;
-    const std::optional<std::uint32_t> chosen = askColor(s_, colorDialog_, userColor(i));
+    const std::optional<std::uint32_t> chosen = AskColor(s_, colorDialog_, userColor(i));
     if (chosen) s_.g_lngUserColor[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(*chosen);
     return chosen;
 }
@@ -76,7 +76,7 @@ std::optional<std::uint32_t> ColorChooser::defineUserColor(int i) {
 std::optional<std::uint32_t> ChoosePaletteColor(DesignerState& s, ColorDialogPort& colorDialog, int k) {
     if (!isSwatch(k)) return std::nullopt;
     auto& entry = s.g_lngColorPalette[static_cast<std::size_t>(k + kFirstSwatchEntry)];
-    const std::optional<std::uint32_t> chosen = askColor(s, colorDialog, ToRgb(entry));
+    const std::optional<std::uint32_t> chosen = AskColor(s, colorDialog, ToRgb(entry));
     if (chosen) entry = static_cast<std::int32_t>(*chosen);
     return chosen;
 }

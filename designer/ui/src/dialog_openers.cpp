@@ -2,6 +2,7 @@
 
 #include "designer/core/color_chooser.h"
 #include "designer/core/designer_state.h"
+#include "designer/ui/effect_dialogs.h"
 #include "designer/ui/form_info_form.h"
 #include "designer/ui/graph_forms.h"
 #include "designer/ui/graphic_dialogs.h"
@@ -69,6 +70,7 @@ RegisteredOpeners registerDialogOpeners(DialogRegistry& registry, const DialogOp
             {parts.ports.messages, parts.ports.cursor, parts.formInfoHost, parts.formInfoView, screen, parts.owner});
     registerResourceTools(registry, parts);
     registerPrintForm(registry, parts);
+    registerEffectDialogs(registry, parts);
     registerVersionBox(registry, parts.owner, screen);
     registerPartsWindow(registry, parts);
     registerGridForm(registry, parts);

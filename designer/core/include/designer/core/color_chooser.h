@@ -65,4 +65,8 @@ private:
 // when cancelled or k is no swatch.
 std::optional<std::uint32_t> ChoosePaletteColor(DesignerState& s, ColorDialogPort& colorDialog, int k);
 
+// The system colour dialog started on `initial`, with the user colours as its custom colours: the
+// chosen colour (RGB), nullopt when cancelled.
+std::optional<std::uint32_t> AskColor(const DesignerState& s, ColorDialogPort& colorDialog, std::uint32_t initial);
+
 }  // namespace rpt::designer
