@@ -151,6 +151,7 @@ RPT_WEAK std::int32_t zevObjectsForward(std::int32_t);
 RPT_WEAK std::int32_t zevObjectsBackward(std::int32_t);
 RPT_WEAK std::int32_t zevObjectsGroup(std::int32_t, std::int32_t);
 RPT_WEAK std::int32_t zevObjectsUngroup(std::int32_t, std::int32_t);
+RPT_WEAK std::int32_t zevObjectsResize(std::int32_t, std::int32_t, std::int32_t);
 RPT_WEAK std::int32_t zevAllObjectsLock(std::int32_t);
 RPT_WEAK std::int32_t zevSelectObjectsLock(std::int32_t);
 RPT_WEAK std::int32_t zevObjectsUnlock(std::int32_t);
@@ -251,7 +252,7 @@ std::vector<const char*> LinkedEngineApi::missingExports() {
         RPT_EXPORT_ENTRY(zevDrawSinglePolygon), RPT_EXPORT_ENTRY(drawPattern), RPT_EXPORT_ENTRY(g_intfunDrawGrdSample),
         RPT_EXPORT_ENTRY(zevObjectsSelect), RPT_EXPORT_ENTRY(zevObjectsSelectAll), RPT_EXPORT_ENTRY(zevObjectsCopy),
         RPT_EXPORT_ENTRY(zevObjectsPaste), RPT_EXPORT_ENTRY(zevObjectsDelete), RPT_EXPORT_ENTRY(zevObjectsForward),
-        RPT_EXPORT_ENTRY(zevObjectsBackward), RPT_EXPORT_ENTRY(zevObjectsGroup), RPT_EXPORT_ENTRY(zevObjectsUngroup),
+        RPT_EXPORT_ENTRY(zevObjectsBackward), RPT_EXPORT_ENTRY(zevObjectsGroup), RPT_EXPORT_ENTRY(zevObjectsUngroup), RPT_EXPORT_ENTRY(zevObjectsResize),
         RPT_EXPORT_ENTRY(zevAllObjectsLock), RPT_EXPORT_ENTRY(zevSelectObjectsLock), RPT_EXPORT_ENTRY(zevObjectsUnlock),
         RPT_EXPORT_ENTRY(zevSousaUndo), RPT_EXPORT_ENTRY(zevSousaRedo), RPT_EXPORT_ENTRY(zevObjectsChangeInfo),
         RPT_EXPORT_ENTRY(zevGridChangeInfo), RPT_EXPORT_ENTRY(zevBigChangeInfo), RPT_EXPORT_ENTRY(zevDataChangeInfo2),
@@ -503,6 +504,9 @@ std::int32_t LinkedEngineApi::zevObjectsForward(std::int32_t h) { return call(&:
 std::int32_t LinkedEngineApi::zevObjectsBackward(std::int32_t h) { return call(&::zevObjectsBackward, h); }
 std::int32_t LinkedEngineApi::zevObjectsGroup(std::int32_t h, std::int32_t u) { return call(&::zevObjectsGroup, h, u); }
 std::int32_t LinkedEngineApi::zevObjectsUngroup(std::int32_t h, std::int32_t u) { return call(&::zevObjectsUngroup, h, u); }
+std::int32_t LinkedEngineApi::zevObjectsResize(std::int32_t h, std::int32_t k, std::int32_t c) {
+    return call(&::zevObjectsResize, h, k, c);
+}
 std::int32_t LinkedEngineApi::zevAllObjectsLock(std::int32_t h) { return call(&::zevAllObjectsLock, h); }
 std::int32_t LinkedEngineApi::zevSelectObjectsLock(std::int32_t h) { return call(&::zevSelectObjectsLock, h); }
 std::int32_t LinkedEngineApi::zevObjectsUnlock(std::int32_t h) { return call(&::zevObjectsUnlock, h); }

@@ -144,6 +144,7 @@ protected:
     std::int32_t zevObjectsBackward(std::int32_t h) override;
     std::int32_t zevObjectsGroup(std::int32_t h, std::int32_t undo) override;
     std::int32_t zevObjectsUngroup(std::int32_t h, std::int32_t undo) override;
+    std::int32_t zevObjectsResize(std::int32_t h, std::int32_t kind, std::int32_t code) override;
     std::int32_t zevAllObjectsLock(std::int32_t h) override;
     std::int32_t zevSelectObjectsLock(std::int32_t h) override;
     std::int32_t zevObjectsUnlock(std::int32_t h) override;

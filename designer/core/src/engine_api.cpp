@@ -613,6 +613,9 @@ std::int32_t EngineApi::objectsForward() { return zevObjectsForward(handle_); }
 std::int32_t EngineApi::objectsBackward() { return zevObjectsBackward(handle_); }
 std::int32_t EngineApi::objectsGroup(std::int32_t undo) { return zevObjectsGroup(handle_, undo); }
 std::int32_t EngineApi::objectsUngroup(std::int32_t undo) { return zevObjectsUngroup(handle_, undo); }
+std::int32_t EngineApi::objectsResize(std::int32_t kind, std::int32_t code) {
+    return zevObjectsResize(handle_, kind, code);
+}
 std::int32_t EngineApi::allObjectsLock() { return zevAllObjectsLock(handle_); }
 std::int32_t EngineApi::selectObjectsLock() { return zevSelectObjectsLock(handle_); }
 std::int32_t EngineApi::objectsUnlock() { return zevObjectsUnlock(handle_); }

@@ -2,6 +2,7 @@
 
 #include "designer/core/color_chooser.h"
 #include "designer/core/designer_state.h"
+#include "designer/ui/align_form_view.h"
 #include "designer/ui/effect_dialogs.h"
 #include "designer/ui/form_info_form.h"
 #include "designer/ui/graph_forms.h"
@@ -75,6 +76,7 @@ RegisteredOpeners registerDialogOpeners(DialogRegistry& registry, const DialogOp
     registerPartsWindow(registry, parts);
     registerGridForm(registry, parts);
     if (parts.makeNewFieldName && parts.isFieldNameListed && parts.addFieldNameItem) registerGraphForms(registry, parts);
+    registerAlignForm(registry, parts);
     return registered;
 }
 

@@ -380,6 +380,9 @@ public:
     // Every selected object scaled from the old box to the new one (-1 for an old box without width
     // or height).
     std::int32_t objectsChangeSize(const TwipsBox& from, const TwipsBox& to, std::int32_t undo);
+    // Gives the selected objects of the kind (ObjectKind) the coordinate (code 50 left .. 53 height)
+    // of one of them, as one undo step; fewer than two of the kind change nothing.
+    std::int32_t objectsResize(std::int32_t kind, std::int32_t code);
     // The one selected grid or big object: its box and attributes; their strings stay.
     std::int32_t gridChange(const GridValues& values);
     std::int32_t bigChange(const TwipsBox& box, std::int32_t fixed, std::int32_t type, std::int32_t dataLength,
@@ -563,6 +566,7 @@ protected:
     virtual std::int32_t zevObjectsBackward(std::int32_t h) = 0;
     virtual std::int32_t zevObjectsGroup(std::int32_t h, std::int32_t undo) = 0;
     virtual std::int32_t zevObjectsUngroup(std::int32_t h, std::int32_t undo) = 0;
+    virtual std::int32_t zevObjectsResize(std::int32_t h, std::int32_t kind, std::int32_t code) = 0;
     virtual std::int32_t zevAllObjectsLock(std::int32_t h) = 0;
     virtual std::int32_t zevSelectObjectsLock(std::int32_t h) = 0;
     virtual std::int32_t zevObjectsUnlock(std::int32_t h) = 0;

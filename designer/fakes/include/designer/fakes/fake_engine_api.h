@@ -363,6 +363,9 @@ protected:
     std::int32_t zevObjectsBackward(std::int32_t h) override { return record("zevObjectsBackward", {h}); }
     std::int32_t zevObjectsGroup(std::int32_t h, std::int32_t u) override { return record("zevObjectsGroup", {h, u}); }
     std::int32_t zevObjectsUngroup(std::int32_t h, std::int32_t u) override { return record("zevObjectsUngroup", {h, u}); }
+    std::int32_t zevObjectsResize(std::int32_t h, std::int32_t k, std::int32_t c) override {
+        return record("zevObjectsResize", {h, k, c});
+    }
     std::int32_t zevAllObjectsLock(std::int32_t h) override { return record("zevAllObjectsLock", {h}); }
     std::int32_t zevSelectObjectsLock(std::int32_t h) override { return record("zevSelectObjectsLock", {h}); }
     std::int32_t zevObjectsUnlock(std::int32_t h) override { return record("zevObjectsUnlock", {h}); }
