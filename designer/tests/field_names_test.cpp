@@ -167,21 +167,31 @@ TEST_F(FieldNamesTest, ListedMeansEqualToATrimmedItemWithTheNameAsItStands) {
     EXPECT_EQ(f.IsFieldNameListed(QStringLiteral("TEXT")), 0);
 }
 
-TEST_F(FieldNamesTest, OrderGoesBackAsTheEngineGaveItsBytesWithoutTheCalculationMark) {
-    // Slots of 30 bytes: a calculated field, a name that is not CP932, a name of a full slot.
+TEST_F(FieldNamesTest, OrderGoesBackByTheWholeNamesAsTheEngineGaveTheirBytes) {
+    // Slots of 30 bytes: a calculated field, a name that is not CP932, a name of a full slot, a
+    // calculated field of a full slot (its last byte lost behind the mark), a real name with "*".
+    const QByteArray full30 = QByteArray(29, 'C') + 'D';
     QByteArray packed;
-    for (const QByteArray& name : {QByteArray("*SUM"), QByteArray("\x81\x39X"), QByteArray(30, 'Z'), QByteArray("B ")}) {
+    for (const QByteArray& name : {QByteArray("*SUM"), QByteArray("\x81\x39X"), QByteArray(30, 'Z'), QByteArray("B "),
+                                   '*' + full30.left(29), QByteArray("*STAR")}) {
         QByteArray slot = name;
         slot.resize(30, '\0');
         packed += slot;
     }
     engine.scriptText("zevFieldNameGetSorted", packed + QByteArray(30, 'J'));  // beyond the length: never read
-    engine.scriptResult("zevFieldNameGetLength", 120);
-    engine.scriptResult("zevFieldNameGetLength", 120);
+    engine.scriptKindedFieldNames({"SUM", "\x81\x39X", QByteArray(30, 'Z'), "B ", full30, "*STAR"});
+    engine.scriptResult("zevFieldNameGetLength", 180);
+    engine.scriptResult("zevFieldNameGetLength", 180);
+    engine.scriptResult("zevFieldNameGetLength", 180);
     FieldNames f = names();
     f.fieldOrder().g_lngFieldOrderChanged = 1;
     f.ChangeFieldOrder(0);
-    EXPECT_EQ(f.fieldOrder().ListField, (QList<QByteArray>{"*SUM", "\x81\x39X", QByteArray(30, 'Z'), "B"}));
+    EXPECT_EQ(f.fieldOrder().ListField, (QList<FieldOrderItem>{{"SUM", true},
+                                                               {"\x81\x39X", false},
+                                                               {QByteArray(30, 'Z'), false},
+                                                               {"B", false},
+                                                               {full30, true},
+                                                               {"*STAR", false}}));
     EXPECT_EQ(f.fieldOrder().g_lngFieldOrderChanged, 0);
     EXPECT_TRUE(fakes.log.calls.isEmpty());  // the dialog stays closed
     EXPECT_EQ(cursor.shapes, (std::vector<PointerShape>{PointerShape::Hourglass, PointerShape::Default}));
@@ -189,15 +199,15 @@ TEST_F(FieldNamesTest, OrderGoesBackAsTheEngineGaveItsBytesWithoutTheCalculation
     engine.clearCalls();
     f.SetSortedFieldNames();
     ASSERT_EQ(engine.callNames(), std::vector<std::string>{"zevFieldNameSetSorted"});
-    EXPECT_EQ(engine.calls()[0].bytes[0], "B\tSUM\t\x81\x39X\t" + QByteArray(30, 'Z') + "\t");
+    EXPECT_EQ(engine.calls()[0].bytes[0], "B\tSUM\t\x81\x39X\t" + QByteArray(30, 'Z') + "\t" + full30 + "\t*STAR\t");
     EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(FieldNamesTest, OrderOfAPageWithoutFieldsKeepsTheListAndTellsOnlyWhenShown) {
     FieldNames f = names();
-    f.fieldOrder().ListField = {"OLD"};
+    f.fieldOrder().ListField = {{"OLD", false}};
     f.ChangeFieldOrder(0);
-    EXPECT_EQ(f.fieldOrder().ListField, QList<QByteArray>{"OLD"});
+    EXPECT_EQ(f.fieldOrder().names(), QList<QByteArray>{"OLD"});
     EXPECT_TRUE(messages.shown.empty());
     f.ChangeFieldOrder(1);
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -210,13 +220,13 @@ TEST_F(FieldNamesTest, OrderOfAPageWithoutFieldsKeepsTheListAndTellsOnlyWhenShow
     engine.scriptResult("zevFieldNameGetLength", 45);
     f.ChangeFieldOrder(1);
     EXPECT_EQ(messages.shown.back(), (MessageRequest{kFieldOrderFailed, kMessageTitle, MessageIcon::Critical}));
-    EXPECT_EQ(f.fieldOrder().ListField, QList<QByteArray>{"OLD"});
+    EXPECT_EQ(f.fieldOrder().names(), QList<QByteArray>{"OLD"});
 
     // With fields, show 1 opens the dialog over the loaded list.
     engine.scriptFieldNames({QStringLiteral("A")});
     f.ChangeFieldOrder(1);
     EXPECT_EQ(fakes.log.calls, QStringList{QStringLiteral("showFieldSortForm()")});
-    EXPECT_EQ(f.fieldOrder().ListField, QList<QByteArray>{"A"});
+    EXPECT_EQ(f.fieldOrder().names(), QList<QByteArray>{"A"});
 }
 
 TEST_F(FieldNamesTest, FieldInformationIsShownOrItsAbsenceOrItsFailure) {

@@ -84,11 +84,11 @@ TEST_F(EngineFixture, FieldNamesAreProposedUniqueAndOrderedByTheEngine) {
     EXPECT_EQ(f.MakeNewFieldName(5), QString());
 
     f.ChangeFieldOrder(0);
-    ASSERT_EQ(f.fieldOrder().ListField, (QList<QByteArray>{"TEXT_3", "CUST01", *toCp932Lossless(QStringLiteral("金額"))}));
+    ASSERT_EQ(f.fieldOrder().names(), (QList<QByteArray>{"TEXT_3", "CUST01", *toCp932Lossless(QStringLiteral("金額"))}));
     f.fieldOrder().ListField.move(2, 0);
     f.SetSortedFieldNames();
     f.ChangeFieldOrder(0);
-    EXPECT_EQ(f.fieldOrder().ListField, (QList<QByteArray>{*toCp932Lossless(QStringLiteral("金額")), "TEXT_3", "CUST01"}));
+    EXPECT_EQ(f.fieldOrder().names(), (QList<QByteArray>{*toCp932Lossless(QStringLiteral("金額")), "TEXT_3", "CUST01"}));
 
     f.GetFieldInfo();
     ASSERT_EQ(fakes.log.calls.size(), 1);

@@ -13,6 +13,13 @@ constexpr std::int32_t kEmptyFieldInfoLength = 60;
 
 }  // namespace
 
+QList<QByteArray> FieldOrderList::names() const {
+    QList<QByteArray> out;
+    out.reserve(ListField.size());
+    for (const FieldOrderItem& item : ListField) out << item.name;
+    return out;
+}
+
 QString DefaultFieldWord(std::int32_t code) {
     switch (code) {
     case 9: return QStringLiteral("GRID");
@@ -57,23 +64,31 @@ void FieldNames::ChangeFieldOrder(std::int16_t show) {
         if (show == 1) message(kNoFieldsForOrder, MessageIcon::Information, QString());
         return;
     }
-    const auto names = engine_.fieldNameSlots();
-    if (!names) {
+    // The 30-byte listing puts "*" before a calculated field's name and so keeps only 29 bytes of
+    // it; the kinded listing (same order) holds every name whole. A mark is a "*" that the whole
+    // name does not begin the slot with.
+    const auto marked = engine_.fieldNameSlots();
+    const auto whole = engine_.kindedFieldNames();
+    if (!marked || !whole || whole->size() != marked->size()) {
         setPointer(PointerShape::Default);
         message(kFieldOrderFailed, MessageIcon::Critical);
         return;
     }
-    order_.ListField = *names;
+    QList<FieldOrderItem> items;
+    items.reserve(whole->size());
+    for (qsizetype i = 0; i < whole->size(); ++i) {
+        const QByteArray name = TrimAnsiBlanks((*whole)[i].name);
+        const QByteArray& slot = (*marked)[i];
+        items.push_back({name, slot.startsWith('*') && slot != name});
+    }
+    order_.ListField = std::move(items);
     setPointer(PointerShape::Default);
     order_.g_lngFieldOrderChanged = 0;
     if (show == 1 && neighbours_.textDialogs) neighbours_.textDialogs->showFieldSortForm();
 }
 
 void FieldNames::SetSortedFieldNames() {
-    QList<QByteArray> names;
-    names.reserve(order_.ListField.size());
-    for (const QByteArray& item : order_.ListField) names << (item.startsWith('*') ? item.mid(1) : item);
-    engine_.fieldNameSetSortedBytes(names);
+    engine_.fieldNameSetSortedBytes(order_.names());
 }
 
 void FieldNames::GetFieldInfo() {

@@ -74,6 +74,16 @@ void FakeEngineApi::scriptFieldNames(const QStringList& names) {
     texts_["zevFieldNameGetSorted"] = packed;
 }
 
+void FakeEngineApi::scriptKindedFieldNames(const QList<QByteArray>& names) {
+    QByteArray packed;
+    for (const QByteArray& name : names) {
+        QByteArray entry = '1' + name;
+        entry.resize(kFieldNameSlot + 1, '\0');
+        packed += entry;
+    }
+    texts_[kKindedNamesScript] = packed;
+}
+
 std::int32_t FakeEngineApi::zevGetPageKey(std::int32_t h, std::int32_t n, char* out) {
     if (n < 1 || n > pageKeys_.size() || !out) return recordOut("zevGetPageKey", {h, n}, out, kPageKeyBuffer);
     calls_.push_back({"zevGetPageKey", {h, n}, {}});
@@ -103,7 +113,19 @@ std::int32_t FakeEngineApi::zevFieldNameGetLength(std::int32_t h) {
 std::int32_t FakeEngineApi::zevFieldNameGetSorted(std::int32_t h, char* b, std::int32_t m) {
     calls_.push_back({"zevFieldNameGetSorted", {h, m}, {}});
     auto it = texts_.find("zevFieldNameGetSorted");
-    if (it != texts_.end() && b) std::memcpy(b, it->second.constData(), static_cast<std::size_t>(it->second.size()));
+    if (m == 1 && it != texts_.end() && b) {
+        // Mode 1: the scripted kinded listing, else each 30-byte slot as a data field's entry.
+        QByteArray kinded;
+        if (const auto own = texts_.find(kKindedNamesScript); own != texts_.end()) {
+            kinded = own->second;
+        } else {
+            for (qsizetype at = 0; at + kFieldNameSlot <= it->second.size(); at += kFieldNameSlot)
+                kinded += '1' + it->second.mid(at, kFieldNameSlot);
+        }
+        std::memcpy(b, kinded.constData(), static_cast<std::size_t>(kinded.size()));
+    } else if (it != texts_.end() && b) {
+        std::memcpy(b, it->second.constData(), static_cast<std::size_t>(it->second.size()));
+    }
     return nextResult("zevFieldNameGetSorted", 0);
 }
 

@@ -4,11 +4,13 @@
 #include "designer/core/designer_state.h"
 #include "designer/ui/align_form_view.h"
 #include "designer/ui/effect_dialogs.h"
+#include "designer/ui/field_sort_view.h"
 #include "designer/ui/form_info_form.h"
 #include "designer/ui/graph_forms.h"
 #include "designer/ui/graphic_dialogs.h"
 #include "designer/ui/grid_form_view.h"
 #include "designer/ui/options_form.h"
+#include "designer/ui/page_key_view.h"
 #include "designer/ui/parts_window.h"
 #include "designer/ui/print_form.h"
 #include "designer/ui/resource_tools.h"
@@ -77,6 +79,8 @@ RegisteredOpeners registerDialogOpeners(DialogRegistry& registry, const DialogOp
     registerGridForm(registry, parts);
     if (parts.makeNewFieldName && parts.isFieldNameListed && parts.addFieldNameItem) registerGraphForms(registry, parts);
     registerAlignForm(registry, parts);
+    registerFieldSortForm(registry, parts);
+    registerPageKeyForm(registry, parts);
     return registered;
 }
 

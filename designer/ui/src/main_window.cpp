@@ -315,6 +315,10 @@ void MainWindow::joinDialogs() {
     parts.makeNewFieldName = [this](std::int32_t code) { return fields_->MakeNewFieldName(code); };
     parts.isFieldNameListed = [this](const QString& name) { return fields_->IsFieldNameListed(name) != 0; };
     parts.addFieldNameItem = [this](const QString& name) { fieldLists_->AddFieldNameItem(name); };
+    parts.fields = fields_.get();
+    parts.textDialogs = &textDialogs_;
+    parts.setPageList = [this] { pages_->SetPageList(); };
+    parts.reopenSection = [this] { pages_->ChangePage(pages_->VScrollPage().value(), 1); };
     documentDialogs_->setFormInfo(registerDialogOpeners(dialogs_, parts).formInfo.get());
 }
 

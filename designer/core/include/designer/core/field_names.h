@@ -21,11 +21,21 @@ struct DesignerState;
 // 21 "SELECT"; "" for every other code.
 QString DefaultFieldWord(std::int32_t code);
 
-// The list ListField of the field-order dialog: the page's names in their order, as the engine
-// gave them (a "*" before a calculated data field kept), and the dialog's changed flag.
+// One entry of the field-order list: the field's whole name as the engine holds it, and whether it
+// is a calculated data field (shown with a leading "*", never sent with one).
+struct FieldOrderItem {
+    QByteArray name;
+    bool calculated = false;
+    bool operator==(const FieldOrderItem&) const = default;
+};
+
+// The list ListField of the field-order dialog: the page's fields in their order, and the
+// dialog's changed flag.
 struct FieldOrderList {
-    QList<QByteArray> ListField;
+    QList<FieldOrderItem> ListField;
     std::int32_t g_lngFieldOrderChanged = 0;
+
+    QList<QByteArray> names() const;
 };
 
 // True when the name, as it stands, equals one of the items with the item's blanks trimmed; a
@@ -49,9 +59,10 @@ public:
     // 1 when the name, as it stands, equals an item of ComboFieldName with the item's blanks
     // trimmed; else 0.
     std::int32_t IsFieldNameListed(const QString& name);
-    // Loads the page's names in their stored order into ListField; show 1 then opens the dialog.
+    // Loads the page's fields in their stored order into ListField (whole names from the kinded
+    // listing, the calculation marks from the 30-byte one); show 1 then opens the dialog.
     void ChangeFieldOrder(std::int16_t show);
-    // Sends the order of ListField to the engine (one leading "*" dropped from each name).
+    // Sends the order of ListField to the engine, by the whole names.
     void SetSortedFieldNames();
     // Shows the page's field information listing, or that the page has no fields.
     void GetFieldInfo();

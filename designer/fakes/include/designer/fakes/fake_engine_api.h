@@ -48,6 +48,10 @@ public:
     void scriptPageKeys(const QList<QByteArray>& keys) { pageKeys_ = keys; }
     // The field names zevFieldNameGetSorted hands out (30-byte slots).
     void scriptFieldNames(const QStringList& names);
+    // The 31-byte entries (kind digit and 30-byte name) zevFieldNameGetSorted hands out in mode 1;
+    // unless scripted, each 30-byte slot of mode 0 behind the digit '1'.
+    void scriptKindedFieldNames(const QList<QByteArray>& names);
+    static constexpr const char* kKindedNamesScript = "zevFieldNameGetSorted.kinded";
 
     // The count and total length zevGetEnumFonts reports; zevGetFontName writes the text scripted for
     // it, cut to the buffer that total asks for.

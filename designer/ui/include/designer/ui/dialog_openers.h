@@ -18,11 +18,13 @@ class QWidget;
 namespace rpt::designer {
 struct DesignerState;
 class EngineApi;
+class FieldNames;
 }  // namespace rpt::designer
 
 namespace rpt::designer::ui {
 
 class GraphicDialogs;
+class RegisteredTextDialogs;
 class FormInfoOpener;
 
 inline const QString kFileInfoName = QStringLiteral("FileInfo");
@@ -59,6 +61,13 @@ struct DialogOpenerParts {
     std::function<QString(std::int32_t)> makeNewFieldName;
     std::function<bool(const QString&)> isFieldNameListed;
     std::function<void(const QString&)> addFieldNameItem;
+    // The current page's field names and their order, for the field-order dialog.
+    FieldNames* fields = nullptr;
+    // The key dialog's key as its opener was handed it, and what its OK asks of the window: the page
+    // list refreshed, the current section opened again.
+    RegisteredTextDialogs* textDialogs = nullptr;
+    std::function<void()> setPageList;
+    std::function<void()> reopenSection;
 };
 
 // The openers that callers reach beyond their name: the form information opener also opens the

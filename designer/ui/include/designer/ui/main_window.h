@@ -45,6 +45,7 @@
 #include "designer/ui/canvas_surface_input.h"
 #include "designer/ui/dialog_openers.h"
 #include "designer/ui/document_dialogs.h"
+#include "designer/ui/field_sort_view.h"
 #include "designer/ui/graphic_dialogs.h"
 #include "designer/ui/image_contexts.h"
 #include "designer/ui/main_window_controls.h"
@@ -177,7 +178,7 @@ private:
     void buildSectionView();
     void joinSectionRows();
     Neighbours neighbours() {
-        return Neighbours{canvasServices_.get(),   panelServices_.get(),    nullptr,
+        return Neighbours{canvasServices_.get(),   panelServices_.get(),    &textDialogs_,
                           graphicServices_.get(), &documentDialogsLink_, &toolWindows_};
     }
     void joinDialogs();
@@ -210,6 +211,7 @@ private:
     std::unique_ptr<WindowPanelServices> panelServices_;
     DialogRegistry dialogs_;
     RegisteredToolWindows toolWindows_{dialogs_};
+    RegisteredTextDialogs textDialogs_{dialogs_};
     std::unique_ptr<RegisteredGraphicDialogs> graphicServices_;
     DocumentDialogsLink documentDialogsLink_;
     // The section view's controls as the pages set them, joined once the view exists.

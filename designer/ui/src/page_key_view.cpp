@@ -1,0 +1,72 @@
+#include "designer/ui/page_key_view.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "designer/core/designer_state.h"
+#include "designer/core/dialog_registry.h"
+#include "designer/ui/dialog_openers.h"
+#include "designer/ui/field_sort_view.h"
+#include "designer/ui/helper_widgets.h"
+
+namespace rpt::designer::ui {
+
+PageKeyView::PageKeyView(DesignerState& state, PageKeyServices services, const QString& key, QWidget* parent)
+    : QDialog(parent), form_(state, std::move(services)) {
+    setObjectName(kPageKeyFormName);
+    setWindowTitle(form_.caption());
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    key_ = new QLineEdit(key);
+    key_->setObjectName(QStringLiteral("TextPageKey"));
+    key_->setMaxLength(kPageKeyMaxChars);
+    key_->setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 10));
+    key_->installEventFilter(this);
+
+    auto* ok = new QPushButton(QStringLiteral("OK"));
+    ok->setObjectName(QStringLiteral("CommandOk"));
+    ok->setAutoDefault(false);
+    ok->setEnabled(form_.okEnabled());
+    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"));
+    cancel->setObjectName(QStringLiteral("CommandCancel"));
+    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (form_.CommandOk_Click(key_->text())) accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter acts as a click of OK, also when OK is disabled: the click handler decides.
+    connect(key_, &QLineEdit::returnPressed, this, [this] {
+        if (form_.CommandOk_Click(key_->text())) accept();
+    });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(key_);
+    layout->addLayout(buttons);
+}
+
+bool PageKeyView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == key_ && event->type() == QEvent::MouseButtonDblClick) {
+        SelectAllText(key_);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void registerPageKeyForm(DialogRegistry& registry, const DialogOpenerParts& parts) {
+    if (!parts.state || !parts.engine || !parts.ports.messages || !parts.textDialogs) return;
+    registry.registerOpener(kPageKeyFormName, [parts] {
+        PageKeyView view(*parts.state,
+                         PageKeyServices{*parts.engine, *parts.ports.messages, parts.setPageList, parts.reopenSection},
+                         parts.textDialogs->pageKey(), parts.owner);
+        view.exec();
+    });
+}
+
+}  // namespace rpt::designer::ui
