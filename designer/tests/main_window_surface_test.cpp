@@ -316,11 +316,13 @@ TEST_F(SurfaceWindow, ADoubleClickOpensTheDialogOrTheEntry) {
     QTest::mouseDClick(surface(), Qt::LeftButton, {}, pixelOf(1200, 1100));
     EXPECT_EQ(opened, QStringLiteral("rpt::designer::ui::LineFormView"));
 
-    // A select button: its dialog, asked of the registry by name (not registered yet).
+    // A select button: its dialog, opened by name through the registry.
     s.g_lngEditState = 205;
     s.g_intFieldKind = 2;
+    opened.clear();
+    closer.start(0);
     QTest::mouseDClick(surface(), Qt::LeftButton, {}, pixelOf(1200, 1100));
-    EXPECT_TRUE(window->dialogs().unhandled().contains(QStringLiteral("open ") + kSelectButtonFormName));
+    EXPECT_EQ(opened, QStringLiteral("rpt::designer::ui::SelectButtonView"));
 
     s.g_lngEditState = 195;
     s.TextCharSet = 0;

@@ -14,6 +14,7 @@
 #include "designer/ui/parts_window.h"
 #include "designer/ui/print_form.h"
 #include "designer/ui/resource_tools.h"
+#include "designer/ui/text_dialog_views.h"
 #include "designer/ui/version_box.h"
 
 namespace rpt::designer::ui {
@@ -81,6 +82,7 @@ RegisteredOpeners registerDialogOpeners(DialogRegistry& registry, const DialogOp
     registerAlignForm(registry, parts);
     registerFieldSortForm(registry, parts);
     registerPageKeyForm(registry, parts);
+    registerTextDialogs(registry, parts);
     return registered;
 }
 

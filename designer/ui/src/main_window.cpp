@@ -12,6 +12,7 @@
 #include <QTableWidget>
 
 #include "designer/core/canvas_release.h"
+#include "designer/core/dialogs/text_form_values.h"
 #include "designer/core/dirty_rect.h"
 #include "designer/core/edit_tools.h"
 #include "designer/core/keyboard_nudge.h"
@@ -319,6 +320,12 @@ void MainWindow::joinDialogs() {
     parts.textDialogs = &textDialogs_;
     parts.setPageList = [this] { pages_->SetPageList(); };
     parts.reopenSection = [this] { pages_->ChangePage(pages_->VScrollPage().value(), 1); };
+    // The selected text or data field read back: its engine type is the tens of its edit state.
+    parts.rereadSelection = [this] { panelServices_->ShowObjectProperties(state_.g_lngEditState / 10); };
+    if (ports_.messages)
+        parts.fillTextForm = [this](TextFormControls& controls) {
+            rpt::designer::SetTextFormValues(state_, controls, *ports_.messages);
+        };
     documentDialogs_->setFormInfo(registerDialogOpeners(dialogs_, parts).formInfo.get());
 }
 

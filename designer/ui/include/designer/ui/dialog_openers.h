@@ -17,6 +17,7 @@ class QWidget;
 
 namespace rpt::designer {
 struct DesignerState;
+struct TextFormControls;
 class EngineApi;
 class FieldNames;
 }  // namespace rpt::designer
@@ -68,6 +69,10 @@ struct DialogOpenerParts {
     RegisteredTextDialogs* textDialogs = nullptr;
     std::function<void()> setPageList;
     std::function<void()> reopenSection;
+    // What the text and select-button dialogs also ask of the main window: the text dialog's filler
+    // (SetTextFormValues) and the selected object read back after the engine refused a change.
+    std::function<void(TextFormControls&)> fillTextForm;
+    std::function<void()> rereadSelection;
 };
 
 // The openers that callers reach beyond their name: the form information opener also opens the

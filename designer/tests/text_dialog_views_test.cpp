@@ -1,0 +1,158 @@
+// The text and select-button dialogs on widgets, offscreen: the controls drive the model, Cancel
+// leaves the designer state and the engine untouched, OK sends the change; both open by name.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include "designer/core/designer_state.h"
+#include "designer/core/dialog_registry.h"
+#include "designer/core/panels/dialog_dispatch.h"
+#include "designer/fakes/fake_engine_api.h"
+#include "designer/fakes/fake_neighbours.h"
+#include "designer/fakes/fake_ports.h"
+#include "designer/ui/dialog_openers.h"
+#include "designer/ui/text_dialog_views.h"
+
+using namespace rpt::designer;
+
+namespace {
+
+template <typename T>
+T* child(const QWidget& w, const QString& name) {
+    T* found = w.findChild<T*>(name);
+    EXPECT_NE(found, nullptr) << name.toStdString();
+    return found;
+}
+
+struct Fixture {
+    DesignerState s;
+    CallLog log;
+    FakeEngineApi engine;
+    FakeSidePanelServices panels{log};
+    RecordingMessages messages;
+    RecordingHelp help;
+    RecordingBeep beep;
+    FakeScreen screen;
+
+    Fixture() {
+        s.g_lngSelX = {1000, 1000, 2000, 500};
+        s.g_lngTextAttr.FontSize = 105;
+    }
+    TextFormServices textServices() {
+        return {engine, panels, messages, help, nullptr, {}, [] { return QStringList{QStringLiteral("ＭＳ 明朝")}; },
+                {}, {}, {}, {}, {}};
+    }
+};
+
+TEST(TextFormView, CancelAfterEditingLeavesEverythingAsItWas) {
+    Fixture f;
+    f.s.g_lngEditState = 195;
+    f.s.g_strObjectString = QStringLiteral("御請求書");
+    const TextAttributes before = f.s.g_lngTextAttr;
+    ui::TextFormView view(f.s, f.textServices(), f.beep, nullptr, f.screen, nullptr);
+    view.load();
+    EXPECT_FALSE(child<QTabWidget>(view, QStringLiteral("tabText"))->isTabVisible(kTextTabFormat - 1));
+    child<QScrollBar>(view, QStringLiteral("HScrollFontsize"))->setValue(14);
+    child<QCheckBox>(view, QStringLiteral("CheckBold"))->click();
+    EXPECT_EQ(child<QLabel>(view, QStringLiteral("LabelFontsize"))->text(), QStringLiteral("14ﾎﾟｲﾝﾄ"));
+    child<QPushButton>(view, QStringLiteral("CommandCancel"))->click();
+    EXPECT_EQ(view.result(), QDialog::Rejected);
+    EXPECT_EQ(f.s.g_lngTextAttr, before);
+    EXPECT_EQ(f.s.g_lngModified, 0);
+    EXPECT_TRUE(f.engine.calls().empty());
+}
+
+TEST(TextFormView, OkSendsTheEditedText) {
+    Fixture f;
+    f.s.g_lngEditState = 195;
+    f.s.g_strObjectString = QStringLiteral("請求書");
+    ui::TextFormView view(f.s, f.textServices(), f.beep, nullptr, f.screen, nullptr);
+    view.load();
+    child<QScrollBar>(view, QStringLiteral("HScrollFontangle"))->setValue(225);
+    EXPECT_EQ(child<QScrollBar>(view, QStringLiteral("HScrollFontangle"))->value(), 270);
+    child<QRadioButton>(view, QStringLiteral("OptionLineFeed(2)"))->click();
+    EXPECT_TRUE(child<QRadioButton>(view, QStringLiteral("optAlnV(0)"))->isChecked());
+    child<QPushButton>(view, QStringLiteral("CommandOk"))->click();
+    EXPECT_EQ(view.result(), QDialog::Accepted);
+    EXPECT_EQ(f.engine.callNames(), std::vector<std::string>{"zevTextChangeInfo"});
+    EXPECT_EQ(f.s.g_lngTextAttr.FontAngle, 270);
+    EXPECT_EQ(f.s.g_lngTextAttr.LineFeed, 2);
+    EXPECT_EQ(f.s.g_lngTextAttr.FontSize, 105);
+}
+
+TEST(TextFormView, ADataFieldShowsItsFormatPage) {
+    Fixture f;
+    f.s.g_lngEditState = 205;
+    f.s.g_strObjectString = QStringLiteral("#,##0");
+    ui::TextFormView view(f.s, f.textServices(), f.beep, nullptr, f.screen, nullptr);
+    view.load();
+    auto* tabs = child<QTabWidget>(view, QStringLiteral("tabText"));
+    EXPECT_EQ(tabs->currentIndex(), kTextTabFormat - 1);
+    EXPECT_FALSE(tabs->isTabVisible(kTextTabText - 1));
+    child<QPushButton>(view, QStringLiteral("CommandOk"))->click();
+    EXPECT_EQ(view.result(), QDialog::Accepted);
+    EXPECT_TRUE(f.engine.calls().empty());  // the format as stored, nothing changed
+}
+
+TEST(SelectButtonView, TheSpinChangesNothingUntilAnApply) {
+    Fixture f;
+    f.s.g_lngEditState = 205;
+    f.s.g_intFieldKind = 2;
+    f.s.g_strFieldName = QStringLiteral("CHK_1");
+    f.s.g_lngSelectButtonAttr = {11, 11, 11, 11, 0, 2};
+    {
+        ui::SelectButtonView view(f.s, {f.engine, f.panels, f.messages, f.help, {}, {}, {}}, nullptr);
+        view.load();
+        EXPECT_TRUE(child<QWidget>(view, QStringLiteral("spinSelMax"))->isEnabled());
+        child<QToolButton>(view, QStringLiteral("spinSelMaxUp"))->click();
+        EXPECT_EQ(child<QLabel>(view, QStringLiteral("lblSelMax"))->text(), QStringLiteral("3"));
+        child<QPushButton>(view, QStringLiteral("CommandCancel"))->click();
+    }
+    EXPECT_EQ(f.s.g_lngSelectButtonAttr.MaxSelect, 2);
+    EXPECT_TRUE(f.engine.calls().empty());
+
+    ui::SelectButtonView view(f.s, {f.engine, f.panels, f.messages, f.help, {}, {}, {}}, nullptr);
+    view.load();
+    child<QRadioButton>(view, QStringLiteral("optStyle(8)"))->click();
+    EXPECT_TRUE(child<QWidget>(view, QStringLiteral("cmbLwidth"))->isEnabled());
+    child<QPushButton>(view, QStringLiteral("CommandOk"))->click();
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].text, kChooseLineWidthMessage);
+    EXPECT_NE(view.result(), QDialog::Accepted);
+}
+
+TEST(TextDialogOpeners, BothDialogsOpenByName) {
+    Fixture f;
+    FakePorts ports;
+    ui::DialogOpenerParts parts;
+    parts.state = &f.s;
+    parts.engine = &f.engine;
+    parts.ports = ports.ports();
+    parts.panels = &f.panels;
+    DialogRegistry registry;
+    ui::registerTextDialogs(registry, parts);
+    for (const QString& name : {kTextFormName, kSelectButtonFormName}) {
+        f.s.g_lngEditState = name == kTextFormName ? 195 : 205;
+        f.s.g_strObjectString = QStringLiteral("abc");
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->objectName() == name) {
+                    shown = w->windowTitle();
+                    static_cast<QDialog*>(w)->reject();
+                }
+        });
+        EXPECT_TRUE(registry.open(name));
+        EXPECT_EQ(shown, name == kTextFormName ? kTextFormCaption : kSelectButtonCaption);
+    }
+}
+
+}  // namespace
