@@ -174,6 +174,7 @@ RPT_WEAK std::int32_t zevGetNextFieldNo(std::int32_t);
 RPT_WEAK std::int32_t zevDrawBarcode(std::int32_t, std::int32_t, std::int32_t, std::int32_t, const char*, std::int32_t,
                                      std::int32_t, std::int32_t, std::int32_t, const char*, char*, std::int32_t*,
                                      std::int32_t);
+RPT_WEAK std::int32_t zevCheckImageFile(const char*, std::int32_t*, std::int32_t*);
 RPT_WEAK std::int32_t zevPolygonGridAttach(std::int32_t);
 RPT_WEAK std::int32_t zevObjectsChangeSize(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                                            std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t);
@@ -260,7 +261,7 @@ std::vector<const char*> LinkedEngineApi::missingExports() {
         RPT_EXPORT_ENTRY(zevGridPutInfo), RPT_EXPORT_ENTRY(zevBigPutInfo), RPT_EXPORT_ENTRY(zevGetNextFieldNo),
         RPT_EXPORT_ENTRY(zevPolygonGridAttach), RPT_EXPORT_ENTRY(zevObjectsChangeSize),
         RPT_EXPORT_ENTRY(zevGridChangeInfo2),
-        RPT_EXPORT_ENTRY(zevBigChangeInfo2), RPT_EXPORT_ENTRY(zevDrawBarcode),
+        RPT_EXPORT_ENTRY(zevBigChangeInfo2), RPT_EXPORT_ENTRY(zevDrawBarcode), RPT_EXPORT_ENTRY(zevCheckImageFile),
         RPT_EXPORT_ENTRY(zevGroupGetInfo), RPT_EXPORT_ENTRY(zevGridGetInfo), RPT_EXPORT_ENTRY(zevBigGetInfo),
         RPT_EXPORT_ENTRY(zevTextGetString), RPT_EXPORT_ENTRY(zevDataGetString), RPT_EXPORT_ENTRY(zevGridGetString),
         RPT_EXPORT_ENTRY(zevBigGetString),
@@ -546,6 +547,9 @@ std::int32_t LinkedEngineApi::zevDrawBarcode(std::int32_t h, std::int32_t x, std
                                              std::int32_t rotation, const char* d, char* text, std::int32_t* width,
                                              std::int32_t mode) {
     return call(&::zevDrawBarcode, h, x, y, height, o, gap, kind, check, rotation, d, text, width, mode);
+}
+std::int32_t LinkedEngineApi::zevCheckImageFile(const char* p, std::int32_t* w, std::int32_t* h) {
+    return call(&::zevCheckImageFile, p, w, h);
 }
 std::int32_t LinkedEngineApi::zevPolygonGridAttach(std::int32_t h) { return call(&::zevPolygonGridAttach, h); }
 std::int32_t LinkedEngineApi::zevObjectsChangeSize(std::int32_t h, const TwipsBox& f, const TwipsBox& t,

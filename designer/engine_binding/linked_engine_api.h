@@ -162,6 +162,7 @@ protected:
                                 const char* options, std::int32_t gap, std::int32_t kind, std::int32_t checkDigit,
                                 std::int32_t rotation, const char* data, char* text, std::int32_t* width,
                                 std::int32_t mode) override;
+    std::int32_t zevCheckImageFile(const char* path, std::int32_t* width, std::int32_t* height) override;
     std::int32_t zevPolygonGridAttach(std::int32_t h) override;
     std::int32_t zevObjectsChangeSize(std::int32_t h, const TwipsBox& from, const TwipsBox& to,
                                       std::int32_t undo) override;

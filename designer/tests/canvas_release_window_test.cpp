@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QDialog>
 #include <QTest>
+#include <QTimer>
 
 #include "designer/core/barcode_info.h"
 #include "designer/core/designer_state.h"
@@ -186,18 +188,28 @@ TEST_F(ReleaseInWindow, ATextToolClickOpensTheInPlaceEntry) {
 }
 
 // A click with the barcode tool: an EAN-13 of the engine's measured size at the click, its field
-// named by the window; its dialog is asked for by name. Saved and printed with data on that field,
-// the printed symbol reads as the data with its check digit.
+// named by the window; its dialog, filled from the new string, shows once and is cancelled. Saved and
+// printed with data on that field, the printed symbol reads as the data with its check digit.
 TEST_F(ReleaseInWindow, ABarcodeClickMakesAMeasuredBarcodeThatPrintsItsFieldData) {
     tools.userClick(QStringLiteral("ID_Barcode"));
     ASSERT_EQ(s.g_lngEditState, 110);
+    QStringList shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&shown] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            shown << QString::fromLatin1(dialog->metaObject()->className());
+            dialog->reject();
+        }
+    });
+    closer.start(0);
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(100, 80));
+    closer.stop();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("rpt::designer::ui::BarFormView")});
     EXPECT_EQ(s.g_lngEditState, 112);
     const BarcodeMeasure measured = MeasureBarcodeSample(engine, s.g_lngBarcodeAttr);
     ASSERT_GT(measured.result, 0);
     ASSERT_GT(measured.width, 0);
     EXPECT_EQ(s.g_lngSelX, (Box{formX(100), formY(80), measured.width, 567}));  // bars 10 mm high
-    EXPECT_TRUE(window->dialogs().unhandled().contains(QStringLiteral("fill barForm")));
 
     const std::optional<QStringList> names = engine.fieldNamesSorted();
     ASSERT_TRUE(names);

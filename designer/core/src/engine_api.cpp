@@ -500,10 +500,18 @@ std::int32_t EngineApi::drawBarcode(std::int32_t x, std::int32_t y, std::int32_t
     const auto o = textBytes(options, kMaxBarcodeBytes);
     const auto d = textBytes(data, kMaxBarcodeBytes);
     if (!o || !d) return kNotSent;
-    QByteArray text(kBarcodeTextBuffer, ' ');
+    // The drawer writes the data as it encodes them, with check, start and stop characters: room
+    // for four bytes a data byte beside the text's own limit.
+    QByteArray text(std::max<qsizetype>(kBarcodeTextBuffer, 4 * d->size() + 256), ' ');
     width = 0;
     return zevDrawBarcode(handle_, x, y, height, o->constData(), gap, kind, checkDigit, rotation, d->constData(),
                           text.data(), &width, mode);
+}
+
+std::int32_t EngineApi::checkImageFile(const QString& path, std::int32_t& width, std::int32_t& height) {
+    width = height = 0;
+    const auto p = textBytes(path, kMaxPathBytes);
+    return p ? zevCheckImageFile(p->constData(), &width, &height) : kNotSent;
 }
 
 std::int32_t EngineApi::lineChange(const LineInfo& info, const ExtAttrBlock& ext) { return zevLineChangeInfo(handle_, &info, &ext); }

@@ -9,6 +9,7 @@
 #include "designer/ui/graph_forms.h"
 #include "designer/ui/graphic_dialogs.h"
 #include "designer/ui/grid_form_view.h"
+#include "designer/ui/object_dialogs.h"
 #include "designer/ui/options_form.h"
 #include "designer/ui/page_key_view.h"
 #include "designer/ui/parts_window.h"
@@ -83,6 +84,7 @@ RegisteredOpeners registerDialogOpeners(DialogRegistry& registry, const DialogOp
     registerFieldSortForm(registry, parts);
     registerPageKeyForm(registry, parts);
     registerTextDialogs(registry, parts);
+    registerObjectDialogs(registry, parts);
     return registered;
 }
 

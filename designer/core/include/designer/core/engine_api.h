@@ -273,6 +273,10 @@ public:
     std::int32_t drawBarcode(std::int32_t x, std::int32_t y, std::int32_t height, const QString& options,
                              std::int32_t gap, std::int32_t kind, std::int32_t checkDigit, std::int32_t rotation,
                              const QString& data, std::int32_t& width, std::int32_t mode);
+    // Whether a file is an image the drawers take: 0 with its pixel width and height (0 and 0 for a
+    // metafile, which is not opened), negative when it is refused. The path goes as CP932, as image
+    // objects store it; a path without that form or over kMaxPathBytes is kNotSent.
+    std::int32_t checkImageFile(const QString& path, std::int32_t& width, std::int32_t& height);
 
     // Changes of the one selected object.
     std::int32_t lineChange(const LineInfo& info, const ExtAttrBlock& ext);
@@ -506,6 +510,7 @@ protected:
                                         const char* options, std::int32_t gap, std::int32_t kind,
                                         std::int32_t checkDigit, std::int32_t rotation, const char* data, char* text,
                                         std::int32_t* width, std::int32_t mode) = 0;
+    virtual std::int32_t zevCheckImageFile(const char* path, std::int32_t* width, std::int32_t* height) = 0;
     virtual std::int32_t zevPolygonGridAttach(std::int32_t h) = 0;
     virtual std::int32_t zevObjectsChangeSize(std::int32_t h, const TwipsBox& from, const TwipsBox& to,
                                               std::int32_t undo) = 0;

@@ -80,6 +80,8 @@ public:
     std::int32_t nextFieldNumber = 0;
     // The width in twips zevDrawBarcode writes.
     std::int32_t barcodeWidth = 0;
+    // The pixel size zevCheckImageFile writes (its result stays scripted, 0 unless set).
+    std::int32_t imageWidth = 0, imageHeight = 0;
 
     // Another fake, as a second context's binding; it records its own calls.
     std::unique_ptr<EngineApi> sibling() const override { return std::make_unique<FakeEngineApi>(); }
@@ -244,6 +246,11 @@ protected:
                                 const char* d, char*, std::int32_t* width, std::int32_t mode) override {
         if (width) *width = barcodeWidth;
         return record("zevDrawBarcode", {h, x, y, height, gap, kind, check, rotation, mode}, {o, d});
+    }
+    std::int32_t zevCheckImageFile(const char* p, std::int32_t* width, std::int32_t* height) override {
+        if (width) *width = imageWidth;
+        if (height) *height = imageHeight;
+        return record("zevCheckImageFile", {}, {p});
     }
     std::int32_t zevLineChangeInfo(std::int32_t h, const LineInfo* i, const ExtAttrBlock* e) override { return put("zevLineChangeInfo", h, i, e); }
     std::int32_t zevBoxChangeInfo(std::int32_t h, BoxInfo* i, const ExtAttrBlock* e) override { return put("zevBoxChangeInfo", h, i, e); }
