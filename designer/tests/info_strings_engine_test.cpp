@@ -37,6 +37,44 @@ void expectStoredString(const QString& form, const std::string& object, const QS
 #endif
 }
 
+// A two-column grid written by the designer (column 1 2000 twips, the last one the rest of the
+// width, or of the height when vertical), put through the engine, saved, checked byte for byte in
+// the saved form, and printed by the runtime with row 1 "12,345". Returns the PDF, empty on failure.
+std::string printWrittenGrid(const GridBox& box, bool vertical, const QString& name) {
+    LinkedEngineApi engine;
+    EXPECT_TRUE(startA4Engine(engine));
+    TextAttributes current;
+    current.FontSize = 100;
+    GridInfo info;
+    info.g_strFieldName = QStringLiteral("LINES");
+    EXPECT_TRUE(MakeDefaultGridInfo(box, current, info));
+    info.g_lngGridAttr.Vertical = vertical ? 1 : 0;
+    info.g_lngGridAttr.ColWidth = {2000, 0};  // the last column takes the rest
+    const auto text = GridInfoToString(box, info);
+    if (!text) {
+        ADD_FAILURE() << "the grid string was not written";
+        return {};
+    }
+    EXPECT_EQ(info.g_lngGridAttr.ColWidth, (std::vector<std::int32_t>{2000, 5200}));
+    GridValues values{box[0], box[1], box[2], box[3], 0, 1, 128, 0, 0, -1, 100, 100, 0, 0xFFFFFF};
+    EXPECT_EQ(engine.gridPut(values, *text), 0);
+    const QString form = testRoot() + QStringLiteral("/") + name + QStringLiteral(".tfm");
+    EXPECT_EQ(engine.formFileWrite(form), 0);
+    engine.release();
+    expectStoredString(form, "grid #0", *text);
+
+    print_road::Options options;
+    options.gridRows = {{1, "LINES", 1, "12,345"}};
+    const std::string pdf = testRootStd() + "/" + name.toStdString() + ".pdf";
+    const print_road::Printed printed = print_road::printForm(RPT_RPTC_PATH, form.toStdString(), pdf, testRootStd(), {}, options);
+    if (!printed.ok) {
+        ADD_FAILURE() << printed.error;
+        return {};
+    }
+    EXPECT_PDF_VALID(pdf);
+    return pdf;
+}
+
 }  // namespace
 
 TEST(InfoStringsOnEngine, AResizedGridCarriesItsRewrittenStringAndLength) {
@@ -166,31 +204,9 @@ TEST(InfoStringsOnEngine, NewBarcodesOfEachKindPrintWithTheirFieldDataAndRead) {
 // saved and printed with one row: each right-aligned number lies in its own column's bounds and
 // its first row's band.
 TEST(InfoStringsOnEngine, AWrittenGridPrintsEachCellInsideItsColumn) {
-    LinkedEngineApi engine;
-    ASSERT_TRUE(startA4Engine(engine));
     const GridBox box{1440, 1440, 7200, 1440};
-    TextAttributes current;
-    current.FontSize = 100;
-    GridInfo info;
-    info.g_strFieldName = QStringLiteral("LINES");
-    ASSERT_TRUE(MakeDefaultGridInfo(box, current, info));
-    info.g_lngGridAttr.ColWidth = {2000, 0};  // the last column takes the rest
-    const auto text = GridInfoToString(box, info);
-    ASSERT_TRUE(text);
-    ASSERT_EQ(info.g_lngGridAttr.ColWidth, (std::vector<std::int32_t>{2000, 5200}));
-    GridValues values{box[0], box[1], box[2], box[3], 0, 1, 128, 0, 0, -1, 100, 100, 0, 0xFFFFFF};
-    ASSERT_EQ(engine.gridPut(values, *text), 0);
-    const QString form = testRoot() + QStringLiteral("/grid_cells.tfm");
-    ASSERT_EQ(engine.formFileWrite(form), 0);
-    engine.release();
-    expectStoredString(form, "grid #0", *text);
-
-    print_road::Options options;
-    options.gridRows = {{1, "LINES", 1, "12,345"}};
-    const std::string pdf = testRootStd() + "/grid_cells.pdf";
-    const print_road::Printed printed = print_road::printForm(RPT_RPTC_PATH, form.toStdString(), pdf, testRootStd(), {}, options);
-    ASSERT_TRUE(printed.ok) << printed.error;
-    EXPECT_PDF_VALID(pdf);
+    const std::string pdf = printWrittenGrid(box, false, QStringLiteral("grid_cells"));
+    ASSERT_FALSE(pdf.empty());
     // pdftotext's boxes are in points: 20 twips a point. Row 1 is the upper half of the grid.
     const std::vector<Word> words = pdfWords(pdf);
     const auto find = [&](const std::string& t) -> const Word* {
@@ -221,32 +237,9 @@ TEST(InfoStringsOnEngine, AWrittenGridPrintsEachCellInsideItsColumn) {
 // The same grid written vertically (columns down the box, rows from its right edge): each cell's
 // text prints inside its column's band of the height and its row's band of the width.
 TEST(InfoStringsOnEngine, AWrittenVerticalGridPrintsEachCellInsideItsColumn) {
-    LinkedEngineApi engine;
-    ASSERT_TRUE(startA4Engine(engine));
     const GridBox box{1440, 1440, 1440, 7200};
-    TextAttributes current;
-    current.FontSize = 100;
-    GridInfo info;
-    info.g_strFieldName = QStringLiteral("LINES");
-    ASSERT_TRUE(MakeDefaultGridInfo(box, current, info));
-    info.g_lngGridAttr.Vertical = 1;
-    info.g_lngGridAttr.ColWidth = {2000, 0};  // the last column takes the rest of the height
-    const auto text = GridInfoToString(box, info);
-    ASSERT_TRUE(text);
-    ASSERT_EQ(info.g_lngGridAttr.ColWidth, (std::vector<std::int32_t>{2000, 5200}));
-    GridValues values{box[0], box[1], box[2], box[3], 0, 1, 128, 0, 0, -1, 100, 100, 0, 0xFFFFFF};
-    ASSERT_EQ(engine.gridPut(values, *text), 0);
-    const QString form = testRoot() + QStringLiteral("/grid_vertical.tfm");
-    ASSERT_EQ(engine.formFileWrite(form), 0);
-    engine.release();
-    expectStoredString(form, "grid #0", *text);
-
-    print_road::Options options;
-    options.gridRows = {{1, "LINES", 1, "12,345"}};
-    const std::string pdf = testRootStd() + "/grid_vertical.pdf";
-    const print_road::Printed printed = print_road::printForm(RPT_RPTC_PATH, form.toStdString(), pdf, testRootStd(), {}, options);
-    ASSERT_TRUE(printed.ok) << printed.error;
-    EXPECT_PDF_VALID(pdf);
+    const std::string pdf = printWrittenGrid(box, true, QStringLiteral("grid_vertical"));
+    ASSERT_FALSE(pdf.empty());
     // Vertical writing reaches pdftotext as pieces of a cell's text; each piece belongs to the cell
     // whose digits it holds. Row 1 is the right half of the box; a column's band runs down from the
     // previous column's end.
