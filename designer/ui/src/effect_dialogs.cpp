@@ -89,23 +89,16 @@ QScrollBar* horizontalBar(int min, int max, int largeChange, const QString& name
     return bar;
 }
 
-// The buttons of a property dialog: OK applies and closes, ｷｬﾝｾﾙ closes, 適用 applies, ﾍﾙﾌﾟ shows
-// the dialog's help topic.
+// The buttons of a property dialog whose OK applies and closes.
 std::array<QPushButton*, 4> commandButtons(QDialog* dialog, const std::function<void()>& apply,
                                            const std::function<void()>& help) {
-    auto* ok = commandButton(QStringLiteral("OK"), QStringLiteral("CommandOk"));
-    auto* cancel = commandButton(QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("CommandCancel"));
-    auto* update = commandButton(QStringLiteral("適用"), QStringLiteral("CommandUpdate"));
-    auto* helpButton = commandButton(QStringLiteral("ﾍﾙﾌﾟ"), QStringLiteral("CommandHelp"));
-    ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, dialog, [dialog, apply] {
-        apply();
-        dialog->accept();
-    });
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(update, &QPushButton::clicked, dialog, apply);
-    QObject::connect(helpButton, &QPushButton::clicked, dialog, help);
-    return {ok, cancel, update, helpButton};
+    return PropertyDialogButtons(
+        dialog,
+        [apply] {
+            apply();
+            return true;
+        },
+        apply, help);
 }
 
 QLabel* label(const QString& text, const QString& name) {

@@ -115,26 +115,17 @@ GraphFormView::GraphFormView(DesignerState& state, GraphFormServices services, c
     tabs->addTab(buildItemTab(), QStringLiteral("項目/散布図"));
     tabs->addTab(buildSeriesTab(), QStringLiteral("X軸/系列"));
 
-    auto* ok = new QPushButton(QStringLiteral("OK"));
-    ok->setObjectName(QStringLiteral("CommandOk"));
-    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"));
-    cancel->setObjectName(QStringLiteral("CommandCancel"));
-    auto* update = new QPushButton(QStringLiteral("適用"));
-    update->setObjectName(QStringLiteral("CommandUpdate"));
-    auto* helpButton = new QPushButton(QStringLiteral("ﾍﾙﾌﾟ"));
-    helpButton->setObjectName(QStringLiteral("CommandHelp"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        form_.ok();
-        accept();
-    });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const auto commands = PropertyDialogButtons(
+        this,
+        [this] {
+            form_.ok();
+            return true;
+        },
+        [this] { form_.apply(); }, [this] { form_.help(); });
     connect(this, &QDialog::rejected, this, [this] { form_.cancel(); });
-    connect(update, &QPushButton::clicked, this, [this] { form_.apply(); });
-    connect(helpButton, &QPushButton::clicked, this, [this] { form_.help(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (QPushButton* b : {ok, cancel, update, helpButton}) buttons->addWidget(b);
+    for (QPushButton* b : commands) buttons->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
     layout->addLayout(buttons);

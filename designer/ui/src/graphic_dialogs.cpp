@@ -139,26 +139,17 @@ LineFormView::LineFormView(DesignerState& state, SidePanelServices& panels, Help
         if (!mirroring_ && !form_.selectTab(index + 1)) mirror();
     });
 
-    auto* ok = new QPushButton(QStringLiteral("OK"));
-    ok->setObjectName(QStringLiteral("CommandOk"));
-    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"));
-    cancel->setObjectName(QStringLiteral("CommandCancel"));
-    auto* update = new QPushButton(QStringLiteral("適用"));
-    update->setObjectName(QStringLiteral("CommandUpdate"));
-    auto* helpButton = new QPushButton(QStringLiteral("ﾍﾙﾌﾟ"));
-    helpButton->setObjectName(QStringLiteral("CommandHelp"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        form_.ok();
-        accept();
-    });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(update, &QPushButton::clicked, this, [this] { form_.update(); });
-    connect(helpButton, &QPushButton::clicked, this, [this] { form_.help(); });
+    const auto commands = PropertyDialogButtons(
+        this,
+        [this] {
+            form_.ok();
+            return true;
+        },
+        [this] { form_.update(); }, [this] { form_.help(); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (QPushButton* b : {ok, cancel, update, helpButton}) buttons->addWidget(b);
+    for (QPushButton* b : commands) buttons->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
     layout->addLayout(buttons);

@@ -118,29 +118,22 @@ GridFormView::GridFormView(DesignerState& state, GridFormServices services, Beep
         mirror();
     });
 
-    auto* ok = new QPushButton(QStringLiteral("OK"));
-    ok->setObjectName(QStringLiteral("CommandOk"));
-    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"));
-    cancel->setObjectName(QStringLiteral("CommandCancel"));
-    auto* update = new QPushButton(QStringLiteral("適用"));
-    update->setObjectName(QStringLiteral("CommandUpdate"));
-    auto* helpButton = new QPushButton(QStringLiteral("ﾍﾙﾌﾟ"));
-    helpButton->setObjectName(QStringLiteral("CommandHelp"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        if (form_.ok()) accept();
-        else mirror();
-    });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(update, &QPushButton::clicked, this, [this] {
-        form_.apply();
-        mirror();
-    });
-    connect(helpButton, &QPushButton::clicked, this, [this] { form_.help(); });
+    const auto commands = PropertyDialogButtons(
+        this,
+        [this] {
+            if (form_.ok()) return true;
+            mirror();
+            return false;
+        },
+        [this] {
+            form_.apply();
+            mirror();
+        },
+        [this] { form_.help(); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (QPushButton* b : {ok, cancel, update, helpButton}) buttons->addWidget(b);
+    for (QPushButton* b : commands) buttons->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
     layout->addLayout(buttons);

@@ -1,8 +1,10 @@
 #include "designer/ui/helper_widgets.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QWidget>
 
@@ -187,6 +189,27 @@ std::int32_t QtPrinterMetrics::deviceCaps(std::int32_t dc, int index) const {
         case kPhysicalOffsetY: return 0;
         default: return 0;
     }
+}
+
+std::array<QPushButton*, 4> PropertyDialogButtons(QDialog* dialog, std::function<bool()> ok,
+                                                  std::function<void()> apply, std::function<void()> help) {
+    const auto make = [](const QString& caption, const QString& name) {
+        auto* b = new QPushButton(caption);
+        b->setObjectName(name);
+        return b;
+    };
+    auto* okButton = make(QStringLiteral("OK"), QStringLiteral("CommandOk"));
+    auto* cancel = make(QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("CommandCancel"));
+    auto* update = make(QStringLiteral("適用"), QStringLiteral("CommandUpdate"));
+    auto* helpButton = make(QStringLiteral("ﾍﾙﾌﾟ"), QStringLiteral("CommandHelp"));
+    okButton->setDefault(true);
+    QObject::connect(okButton, &QPushButton::clicked, dialog, [dialog, ok = std::move(ok)] {
+        if (ok()) dialog->accept();
+    });
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(update, &QPushButton::clicked, dialog, std::move(apply));
+    QObject::connect(helpButton, &QPushButton::clicked, dialog, std::move(help));
+    return {okButton, cancel, update, helpButton};
 }
 
 }  // namespace rpt::designer::ui

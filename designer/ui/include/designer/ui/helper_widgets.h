@@ -3,12 +3,16 @@
 // device contexts.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+
+class QDialog;
+class QPushButton;
 
 #include "designer/core/list_controls.h"
 #include "designer/core/ui_helpers.h"
@@ -113,5 +117,11 @@ class QtPrinterMetrics final : public PrinterMetricsPort {
 public:
     std::int32_t deviceCaps(std::int32_t dc, int index) const override;
 };
+
+// The command buttons of a property dialog, named as the forms name them: OK ("CommandOk", the
+// default) closes the dialog when `ok` returns true, ｷｬﾝｾﾙ ("CommandCancel") rejects it, 適用
+// ("CommandUpdate") runs `apply`, ﾍﾙﾌﾟ ("CommandHelp") runs `help`. The caller lays them out.
+std::array<QPushButton*, 4> PropertyDialogButtons(QDialog* dialog, std::function<bool()> ok,
+                                                  std::function<void()> apply, std::function<void()> help);
 
 }  // namespace rpt::designer::ui
