@@ -6,6 +6,7 @@
 
 #include "designer/core/designer_state.h"
 #include "designer/core/dirty_rect.h"
+#include "designer/core/drawing_attributes.h"
 #include "designer/core/engine_api.h"
 #include "designer/core/neighbours.h"
 #include "designer/core/numbers.h"
@@ -40,6 +41,14 @@ void showMessage(MessagesPort* messages, const char16_t* text) {
 
 GraphFillSample GraphFillSampleOf(const std::array<std::int32_t, kGraphFillValues>& t) {
     return {t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[8], t[9], t[7], t[10]};
+}
+
+void DrawGraphFillSample(EngineApi& engine, const ScreenPort& screen, std::int32_t dc,
+                         const std::array<std::int32_t, kGraphFillValues>& table) {
+    const GraphFillSample f = GraphFillSampleOf(table);
+    if (!dc || !f.drawn()) return;
+    DrawFillSample(engine, screen, dc, kGraphFillSampleWidth, kGraphFillSampleHeight, f.fill, f.foreColor, f.backColor,
+                   f.hue, f.lightness, f.saturation, f.colorCount, f.color1, f.color2, f.shade, f.variant);
 }
 
 GraphForm::GraphForm(DesignerState& state, GraphFormServices services) : s_(state), services_(std::move(services)) {}

@@ -106,7 +106,8 @@ void addRow(QGridLayout* grid, const QString& caption, QWidget* control, QWidget
 
 GraphFormView::GraphFormView(DesignerState& state, GraphFormServices services, const ScreenPort* screen, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      s_(state), form_(state, std::move(services)), screen_(screen), owner_(owner) {
+      s_(state), engine_(services.engine), form_(state, withSamplePainting(std::move(services))), screen_(screen),
+      owner_(owner) {
     setObjectName(kGraphFormName);
     setWindowTitle(QStringLiteral("ｸﾞﾗﾌ"));
     auto* tabs = new QTabWidget;
@@ -132,6 +133,19 @@ GraphFormView::GraphFormView(DesignerState& state, GraphFormServices services, c
 }
 
 GraphFormView::~GraphFormView() = default;
+
+GraphFormServices GraphFormView::withSamplePainting(GraphFormServices services) {
+    services.drawSample = [this](int target) { drawSample(target); };
+    return services;
+}
+
+void GraphFormView::drawSample(int target) {
+    if ((target != 0 && target != 1) || !screen_) return;
+    const auto t = static_cast<std::size_t>(target);
+    const std::int32_t dc = samples_[t].clear(screen_->metrics(), kGraphFillSampleWidth, kGraphFillSampleHeight);
+    if (engine_) DrawGraphFillSample(*engine_, *screen_, dc, target == 0 ? s_.g_lngGraphWallFill : s_.g_lngGraphFloorFill);
+    samples_[t].show(sampleBoxes_[t]);
+}
 
 QWidget* GraphFormView::buildWholeTab() {
     auto* page = new QWidget;
@@ -195,6 +209,7 @@ QWidget* GraphFormView::buildWholeTab() {
         auto* sample = label(QStringLiteral("pictColor%1").arg(target));
         sample->setFrameShape(QFrame::Box);
         sample->setMinimumSize(60, 20);
+        sampleBoxes_[static_cast<std::size_t>(target)] = sample;
         auto* button = new QPushButton(QStringLiteral("..."));
         button->setObjectName(QStringLiteral("btn3DColor%1").arg(target));
         connect(button, &QPushButton::clicked, this, [this, target] { act([this, target] { form_.click3DColor(target); }); });

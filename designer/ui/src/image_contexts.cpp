@@ -1,5 +1,11 @@
 #include "designer/ui/image_contexts.h"
 
+#include <algorithm>
+
+#include <QLabel>
+#include <QPixmap>
+
+#include "designer/core/placement.h"
 #include "platform/gdi.h"
 
 namespace rpt::designer::ui {
@@ -8,6 +14,7 @@ namespace gdi = rpt::platform::gdi;
 
 namespace {
 constexpr int kReferenceSide = 16;  // any size: it is only measured on
+constexpr int kTwipsPerInch = 1440;
 }
 
 ImageDrawingContexts::ImageDrawingContexts(int screenDpi)
@@ -74,5 +81,25 @@ std::int32_t ImageDrawingContexts::verticalRulerDc(bool sectionForm, std::int32_
 }
 
 void ImageDrawingContexts::releaseDc(std::int32_t dc) { gdi::deleteDC(dc); }
+
+PaintedSample::~PaintedSample() {
+    if (dc_) gdi::deleteDC(dc_);
+}
+
+std::int32_t PaintedSample::clear(const ScreenMetrics& m, std::int32_t widthTwips, std::int32_t heightTwips) {
+    if (dc_) gdi::deleteDC(dc_);  // ends the painting before the image is touched
+    dc_ = 0;
+    if (m.twipsPerPixelX <= 0 || m.twipsPerPixelY <= 0) return 0;
+    const QSize size(std::max(1, widthTwips / m.twipsPerPixelX), std::max(1, heightTwips / m.twipsPerPixelY));
+    if (image_.size() != size) image_ = QImage(size, QImage::Format_RGB32);
+    image_.fill(Qt::white);
+    dc_ = gdi::createImageDC(&image_, kTwipsPerInch / m.twipsPerPixelX);
+    return dc_;
+}
+
+void PaintedSample::show(QLabel* label) {
+    if (dc_) gdi::flush(dc_);
+    if (label) label->setPixmap(QPixmap::fromImage(image_));
+}
 
 }  // namespace rpt::designer::ui

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QPixmap>
 
 #include "designer/core/attribute_setter.h"
 #include "designer/core/dialog_registry.h"
@@ -18,7 +17,6 @@
 #include "designer/core/panels/field_lists.h"
 #include "designer/core/ui_helpers.h"
 #include "designer/ui/panels/side_panel_column.h"
-#include "platform/gdi.h"
 
 namespace rpt::designer::ui {
 
@@ -27,9 +25,7 @@ WindowPanelServices::WindowPanelServices(DesignerState& state, EngineApi& engine
     if (ports_.screen) zoom_.twipsPerPixelY = static_cast<float>(ports_.screen->metrics().twipsPerPixelY);
 }
 
-WindowPanelServices::~WindowPanelServices() {
-    if (fillSampleDc_) rpt::platform::gdi::deleteDC(fillSampleDc_);
-}
+WindowPanelServices::~WindowPanelServices() = default;
 
 void WindowPanelServices::attach(SidePanelColumn* panels) {
     panels_ = panels;
@@ -119,25 +115,12 @@ void WindowPanelServices::AddFileFonts(std::int32_t count) {
     rpt::designer::AddFileFonts(engine_, count, {panelList ? &panelFonts : nullptr, dialogFonts ? &*dialogFonts : nullptr});
 }
 
-// A white image of the sample box's size in screen pixels, with a fresh device context over it.
 std::int32_t WindowPanelServices::ClearFillSampleBox() {
-    if (!ports_.screen) return 0;
-    const ScreenMetrics m = ports_.screen->metrics();
-    if (m.twipsPerPixelX <= 0 || m.twipsPerPixelY <= 0) return 0;
-    const QSize size(std::max(1, kFillSampleWidth / m.twipsPerPixelX), std::max(1, kFillSampleHeight / m.twipsPerPixelY));
-    if (fillSampleDc_) rpt::platform::gdi::deleteDC(fillSampleDc_);
-    fillSampleDc_ = 0;
-    if (fillSample_.size() != size) fillSample_ = QImage(size, QImage::Format_RGB32);
-    fillSample_.fill(Qt::white);
-    fillSampleDc_ = rpt::platform::gdi::createImageDC(&fillSample_, 1440 / m.twipsPerPixelX);
-    return fillSampleDc_;
+    return ports_.screen ? fillSample_.clear(ports_.screen->metrics(), kFillSampleWidth, kFillSampleHeight) : 0;
 }
 
 void WindowPanelServices::RefreshFillSampleBox() {
-    if (fillSampleDc_) rpt::platform::gdi::flush(fillSampleDc_);
-    if (!panels_) return;
-    if (auto* box = qobject_cast<QLabel*>(panels_->propertyPanel().rowValue(RowKind::Pup, 3)))
-        box->setPixmap(QPixmap::fromImage(fillSample_));
+    fillSample_.show(panels_ ? qobject_cast<QLabel*>(panels_->propertyPanel().rowValue(RowKind::Pup, 3)) : nullptr);
 }
 void WindowPanelServices::ClearFieldNameCombo() {
     if (fieldLists_) fieldLists_->ClearFieldNameCombo();

@@ -21,6 +21,7 @@ struct DesignerState;
 class EngineApi;
 class MessagesPort;
 class HelpPort;
+class ScreenPort;
 class SidePanelServices;
 class CanvasServices;
 
@@ -84,6 +85,12 @@ struct GraphFillSample {
     bool drawn() const { return fill > 0; }  // a code of 0 or less leaves the box clear
 };
 GraphFillSample GraphFillSampleOf(const std::array<std::int32_t, kGraphFillValues>& table);
+// The wall and floor sample boxes (pictColor), in twips.
+inline constexpr std::int32_t kGraphFillSampleWidth = 900, kGraphFillSampleHeight = 300;
+// Paints a wall or floor table's fill over a whole sample box through dc, which the caller has
+// cleared; a table that draws nothing leaves the box as it is.
+void DrawGraphFillSample(EngineApi& engine, const ScreenPort& screen, std::int32_t dc,
+                         const std::array<std::int32_t, kGraphFillValues>& table);
 
 // The chart data grid: data cells start at row 1, column 1; headings in row 0 and column 0.
 struct GraphDataGrid {

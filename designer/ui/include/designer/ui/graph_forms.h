@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include "designer/core/graph_form.h"
+#include "designer/ui/image_contexts.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -53,10 +54,15 @@ private:
     QGridLayout* axisBoxes(int axis, QComboBox*& font, QComboBox*& size);
     void mirror();
     void showData();
+    // The services with the sample painting of this dialog's wall and floor boxes.
+    GraphFormServices withSamplePainting(GraphFormServices services);
+    // Draw3DColorSample: pictColor(target) cleared, then the working table's fill painted over it.
+    void drawSample(int target);
     // A change of the model's controls from a widget, then the widgets again.
     void act(const std::function<void()>& action);
 
     DesignerState& s_;
+    EngineApi* engine_;
     GraphForm form_;
     const ScreenPort* screen_;
     QWidget* owner_;
@@ -70,6 +76,8 @@ private:
     QPushButton* commandData_ = nullptr;
     QCheckBox* legend_ = nullptr;
     std::array<QWidget*, 6> colors3D_{};  // lblColor, pictColor, btn3DColor of the wall, then the floor
+    std::array<QLabel*, 2> sampleBoxes_{};  // pictColor of the wall and the floor
+    std::array<PaintedSample, 2> samples_;
     std::array<QLineEdit*, 2> min_{}, max_{}, step_{}, unit_{};
     std::array<QComboBox*, 2> scaleColor_{};
     QComboBox *valueFont_ = nullptr, *valueSize_ = nullptr;

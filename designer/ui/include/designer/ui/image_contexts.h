@@ -1,6 +1,7 @@
 // The device contexts the engine draws and measures with, made through the platform surface over
-// the designer's images: each drawing surface's back buffer, the rulers, and a small image of the
-// screen's resolution (PictureDummy) to measure text on the screen.
+// the designer's images: each drawing surface's back buffer, the rulers, a small image of the
+// screen's resolution (PictureDummy) to measure text on the screen, and the sample boxes the engine
+// paints a fill into.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,12 @@
 #include <QImage>
 
 #include "designer/core/engine_settings_push.h"
+
+class QLabel;
+
+namespace rpt::designer {
+struct ScreenMetrics;
+}  // namespace rpt::designer
 
 namespace rpt::designer::ui {
 
@@ -51,6 +58,27 @@ private:
     QImage reference_;
     std::int32_t referenceDc_ = 0;
     std::map<Key, Bound> bound_;
+};
+
+// A sample box the engine paints: an image of the box's size in screen pixels, cleared to white with
+// a fresh device context over it before each painting, and shown on the box's label afterwards.
+class PaintedSample final {
+public:
+    PaintedSample() = default;
+    ~PaintedSample();
+    PaintedSample(const PaintedSample&) = delete;
+    PaintedSample& operator=(const PaintedSample&) = delete;
+
+    // The image cleared to white at the box's size in twips; the device context to paint it
+    // through, 0 when the screen gives no pixel size.
+    std::int32_t clear(const ScreenMetrics& screen, std::int32_t widthTwips, std::int32_t heightTwips);
+    // Ends the painting and shows the image on the label (none: only ends it).
+    void show(QLabel* label);
+    const QImage& image() const { return image_; }
+
+private:
+    QImage image_;
+    std::int32_t dc_ = 0;
 };
 
 }  // namespace rpt::designer::ui

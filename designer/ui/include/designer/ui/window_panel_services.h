@@ -9,7 +9,6 @@
 
 #include <functional>
 
-#include <QImage>
 #include <QPointer>
 #include <QStringList>
 
@@ -17,6 +16,7 @@
 #include "designer/core/neighbours.h"
 #include "designer/core/ports.h"
 #include "designer/ui/helper_widgets.h"
+#include "designer/ui/image_contexts.h"
 
 namespace rpt::designer {
 struct DesignerState;
@@ -104,9 +104,7 @@ private:
     ZoomListServices zoom_;
     QtPrinterMetrics printer_;
     QStringList reportLines_;
-    // The fill sample's image and the device context the engine paints it through.
-    QImage fillSample_;
-    std::int32_t fillSampleDc_ = 0;
+    PaintedSample fillSample_;
 };
 
 }  // namespace rpt::designer::ui
