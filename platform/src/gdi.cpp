@@ -1015,6 +1015,23 @@ Handle createDIBPatternBrush(std::span<const std::uint8_t> dib) {
     return add(std::move(b));
 }
 
+Handle createPixelPatternBrush(int width, int height, std::unique_ptr<std::uint32_t[]> pixels) {
+    if (!pixels || width < 1 || height < 1 || width > detail::kMaxSide || height > detail::kMaxSide ||
+        std::int64_t{width} * height * 4 > detail::kMaxBitmapBytes)
+        return 0;
+    std::uint32_t* raw = pixels.get();
+    QImage picture(
+        reinterpret_cast<uchar*>(raw), width, height, static_cast<qsizetype>(width) * 4, QImage::Format_RGB32,
+        [](void* p) { delete[] static_cast<std::uint32_t*>(p); }, raw);
+    if (picture.isNull()) return 0;  // the pixels go with `pixels`
+    pixels.release();                // the picture frees them with its last copy
+    auto b = std::make_unique<Brush>();
+    b->type = Brush::Pattern;
+    b->pattern = std::move(picture);
+    b->fillTile = widenedTile(b->pattern);
+    return add(std::move(b));
+}
+
 Handle createPatternBrush(Handle bitmap) {
     const auto* bm = get<Bitmap>(bitmap, kObjectBitmap);
     if (!bm) return 0;

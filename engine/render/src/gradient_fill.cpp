@@ -1,10 +1,14 @@
 // Gradient fills: the tone curve, the seven generators, the gradient state and its brush.
 //
 // Every generator reduces a pixel to a step n of some count and looks its colour up in a ramp made
-// once per image, so the per-pixel work is integer arithmetic and one lookup.
+// once per image, so the per-pixel work is integer arithmetic and one lookup. The generators write
+// either 24-bit DIB rows or the 32-bit pixels a brush takes as they are; a brush is made from the
+// latter, so a fill costs one pass over the pixels and no conversion.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <utility>
 
 #include "base/export.h"
 #include "engine/export_guard.h"
@@ -54,22 +58,25 @@ std::vector<Rgb> ramp(ColorRef p, ColorRef q, int count, int last) {
     return r;
 }
 
-// Rows of the image being generated.
-class Image {
+// The rows a generator writes: 24-bit blue-green-red rows padded to `pad` bytes beyond the pixels
+// (the packed DIB), or 32-bit 0xFFRRGGBB pixels, the surface's own format, which a brush takes
+// without a conversion. A generator writes through a Row of one y at a time.
+class Bgr24Rows {
 public:
-    Image(u8* pixels, int width, int height, int pad)
+    Bgr24Rows(u8* pixels, int width, int height, int pad)
         : pixels_(pixels), width_(width), height_(height), stride_(static_cast<std::size_t>(width) * 3 + pad) {}
+    struct Row {
+        u8* at;
+        void put(int x, Rgb c) const {
+            u8* p = at + static_cast<std::size_t>(x) * 3;
+            p[0] = c.blue, p[1] = c.green, p[2] = c.red;
+        }
+    };
     int width() const { return width_; }
     int height() const { return height_; }
-    void put(int x, int y, Rgb c) {
-        u8* p = pixels_ + stride_ * static_cast<std::size_t>(y) + static_cast<std::size_t>(x) * 3;
-        p[0] = c.blue, p[1] = c.green, p[2] = c.red;
-    }
-    void fillRow(int y, Rgb c) {
-        for (int x = 0; x < width_; ++x) put(x, y, c);
-    }
+    Row row(int y) const { return {pixels_ + stride_ * static_cast<std::size_t>(y)}; }
     // Every row a copy of row 0.
-    void repeatFirstRow() {
+    void repeatFirstRow() const {
         for (int y = 1; y < height_; ++y)
             std::memcpy(pixels_ + stride_ * static_cast<std::size_t>(y), pixels_, static_cast<std::size_t>(width_) * 3);
     }
@@ -78,6 +85,30 @@ private:
     u8* pixels_;
     int width_, height_;
     std::size_t stride_;
+};
+
+class Xrgb32Rows {
+public:
+    Xrgb32Rows(std::uint32_t* pixels, int width, int height) : pixels_(pixels), width_(width), height_(height) {}
+    struct Row {
+        std::uint32_t* at;
+        void put(int x, Rgb c) const { at[x] = pack(c); }
+    };
+    static std::uint32_t pack(Rgb c) {
+        return 0xFF000000u | std::uint32_t{c.red} << 16 | std::uint32_t{c.green} << 8 | c.blue;
+    }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Row row(int y) const { return {pixels_ + static_cast<std::size_t>(width_) * static_cast<std::size_t>(y)}; }
+    void repeatFirstRow() const {
+        for (int y = 1; y < height_; ++y)
+            std::memcpy(pixels_ + static_cast<std::size_t>(width_) * static_cast<std::size_t>(y), pixels_,
+                        static_cast<std::size_t>(width_) * 4);
+    }
+
+private:
+    std::uint32_t* pixels_;
+    int width_, height_;
 };
 
 // Position of each column or row in thousandths of the side, from the left/top or from the right.
@@ -127,46 +158,60 @@ int m_intfunBlendComponent(int a, int b, int n, int count) {
     return std::clamp(v, 0, 255);
 }
 
-void m_subGradTopBottom(int variant, u8* pixels, int width, int height, int pad, ColorRef a, ColorRef b) {
-    if (!knownVariant(variant) || width < 1 || height < 1) return;
-    Image img(pixels, width, height, pad);
-    const auto rows = sideRamp(variant, height, a, b);
-    for (int y = 0; y < height; ++y) img.fillRow(y, rows[static_cast<std::size_t>(y)]);
+namespace {
+
+// The generators on either kind of rows. Those of codes 101 to 105 leave the rows as they were
+// for a variant they do not know.
+template <typename Rows>
+void topBottom(int variant, const Rows& img, ColorRef a, ColorRef b) {
+    if (!knownVariant(variant)) return;
+    const auto rows = sideRamp(variant, img.height(), a, b);
+    for (int y = 0; y < img.height(); ++y) {
+        const auto row = img.row(y);
+        const Rgb c = rows[static_cast<std::size_t>(y)];
+        for (int x = 0; x < img.width(); ++x) row.put(x, c);
+    }
 }
 
-void m_subGradLeftRight(int variant, u8* pixels, int width, int height, int pad, ColorRef a, ColorRef b) {
-    if (!knownVariant(variant) || width < 1 || height < 1) return;
-    Image img(pixels, width, height, pad);
-    const auto columns = sideRamp(variant, width, a, b);
-    for (int x = 0; x < width; ++x) img.put(x, 0, columns[static_cast<std::size_t>(x)]);
+template <typename Rows>
+void leftRight(int variant, const Rows& img, ColorRef a, ColorRef b) {
+    if (!knownVariant(variant)) return;
+    const auto columns = sideRamp(variant, img.width(), a, b);
+    const auto row = img.row(0);
+    for (int x = 0; x < img.width(); ++x) row.put(x, columns[static_cast<std::size_t>(x)]);
     img.repeatFirstRow();
 }
 
-void m_subGradDiagonal(int fromTopLeft, int variant, u8* pixels, int width, int height, int pad, ColorRef a,
-                       ColorRef b) {
-    if (!knownVariant(variant) || width < 1 || height < 1) return;
-    Image img(pixels, width, height, pad);
+template <typename Rows>
+void diagonal(int fromTopLeft, int variant, const Rows& img, ColorRef a, ColorRef b) {
+    if (!knownVariant(variant)) return;
+    const int width = img.width(), height = img.height();
     const ColorRef first = firstIsA(variant) ? a : b, second = firstIsA(variant) ? b : a;
     const bool folded = variant >= 3;
     const auto steps = folded ? ramp(first, second, 1000, 1000) : ramp(first, second, 2000, 2000);
     const auto fx = fractions(width, fromTopLeft == 0), fy = fractions(height, false);
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < height; ++y) {
+        const auto row = img.row(y);
+        const int f = fy[static_cast<std::size_t>(y)];
         for (int x = 0; x < width; ++x) {
-            int m = fx[static_cast<std::size_t>(x)] + fy[static_cast<std::size_t>(y)];
+            int m = fx[static_cast<std::size_t>(x)] + f;
             if (folded && m > 1000) m = 2000 - m;
-            img.put(x, y, steps[static_cast<std::size_t>(m)]);
+            row.put(x, steps[static_cast<std::size_t>(m)]);
         }
+    }
 }
 
-void m_subGradCorner(int variant, u8* pixels, int width, int height, int pad, ColorRef a, ColorRef b) {
-    if (!knownVariant(variant) || width < 1 || height < 1) return;
-    Image img(pixels, width, height, pad);
+template <typename Rows>
+void corner(int variant, const Rows& img, ColorRef a, ColorRef b) {
+    if (!knownVariant(variant)) return;
+    const int width = img.width(), height = img.height();
     const auto alongX = ramp(a, b, width, width - 1), alongY = ramp(a, b, height, height - 1);
     const auto fx = fractions(width, false), gx = fractions(width, true), fy = fractions(height, false);
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < height; ++y) {
+        const auto row = img.row(y);
+        const int f = fy[static_cast<std::size_t>(y)];
         for (int x = 0; x < width; ++x) {
             const auto ux = static_cast<std::size_t>(x);
-            const int f = fy[static_cast<std::size_t>(y)];
             Rgb c;
             switch (variant) {
                 case 1: c = fx[ux] < f ? alongY[y] : alongX[ux]; break;
@@ -174,32 +219,35 @@ void m_subGradCorner(int variant, u8* pixels, int width, int height, int pad, Co
                 case 3: c = gx[ux] < f ? alongX[ux] : alongY[static_cast<std::size_t>(height - y - 1)]; break;
                 default: c = fx[ux] < f ? alongX[static_cast<std::size_t>(width - x - 1)] : alongY[static_cast<std::size_t>(height - y - 1)]; break;
             }
-            img.put(x, y, c);
+            row.put(x, c);
         }
+    }
 }
 
-void m_subGradFromCenter(int variant, u8* pixels, int width, int height, int pad, ColorRef a, ColorRef b) {
-    if (width < 1 || height < 1) return;
-    Image img(pixels, width, height, pad);
+template <typename Rows>
+void fromCenter(int variant, const Rows& img, ColorRef a, ColorRef b) {
+    const int width = img.width(), height = img.height();
     const ColorRef first = variant == 1 ? a : b, second = variant == 1 ? b : a;
     const int halfW = width / 2, halfH = height / 2;
     const auto alongX = ramp(first, second, halfW, width), alongY = ramp(first, second, halfH, height);
     const auto fx = fractions(width, false), gx = fractions(width, true), fy = fractions(height, false);
     auto at = [](const std::vector<Rgb>& r, int n) { return r[static_cast<std::size_t>(std::max(n, 0))]; };
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < height; ++y) {
+        const auto row = img.row(y);
+        const int f = fy[static_cast<std::size_t>(y)];
         for (int x = 0; x < width; ++x) {
             const auto ux = static_cast<std::size_t>(x);
-            const int f = fy[static_cast<std::size_t>(y)];
             Rgb c;
             if (fx[ux] < f) c = gx[ux] < f ? at(alongY, y - halfH) : at(alongX, halfW - x - 1);
             else c = gx[ux] < f ? at(alongX, x - halfW) : at(alongY, halfH - y - 1);
-            img.put(x, y, c);
+            row.put(x, c);
         }
+    }
 }
 
-void m_subGradRadial(int variant, u8* pixels, int width, int height, int pad, ColorRef a, ColorRef b) {
-    if (width < 1 || height < 1) return;
-    Image img(pixels, width, height, pad);
+template <typename Rows>
+void radial(int variant, const Rows& img, ColorRef a, ColorRef b) {
+    const int width = img.width(), height = img.height();
     const ColorRef first = variant == 1 ? a : b, second = variant == 1 ? b : a;
     const auto rings = ramp(first, second, 10000, 10000);
     const int cx = std::max(width / 2, 1), cy = std::max(height / 2, 1);
@@ -209,10 +257,71 @@ void m_subGradRadial(int variant, u8* pixels, int width, int height, int pad, Co
         dx2[static_cast<std::size_t>(x)] = d * d;
     }
     for (int y = 0; y < height; ++y) {
+        const auto row = img.row(y);
         const int d = std::abs(cy - y) * 100 / cy;
         for (int x = 0; x < width; ++x)
-            img.put(x, y, rings[static_cast<std::size_t>(std::min(dx2[static_cast<std::size_t>(x)] + d * d, 10000))]);
+            row.put(x, rings[static_cast<std::size_t>(std::min(dx2[static_cast<std::size_t>(x)] + d * d, 10000))]);
     }
+}
+
+// Whether the generator of the code writes every pixel for the variant.
+bool coversEveryPixel(int fill, int variant) { return fill >= 106 || knownVariant(variant); }
+
+// The colours a gradient runs between: colour 1 to colour 2, or to colour 1 shaded.
+std::pair<ColorRef, ColorRef> endsOf(const GradientState& g) {
+    const auto c1 = static_cast<ColorRef>(g.color1);
+    return {c1, g.colorCount == 1 ? shaded(c1, g.shade) : static_cast<ColorRef>(g.color2)};
+}
+
+// The picture's size for a box of width x height: one column for code 101 and one row for 102;
+// false when there is no picture (no gradient code, an empty side, or past kMaxGradientBytes as a
+// 24-bit image).
+bool gradientSize(const GradientState& g, int& width, int& height) {
+    if (!isGradientFill(g.fill) || width < 1 || height < 1) return false;
+    if (g.fill == 101) width = 1;
+    if (g.fill == 102) height = 1;
+    return dibStride(width, 24) * height <= kMaxGradientBytes;
+}
+
+template <typename Rows>
+void generate(const GradientState& g, const Rows& img) {
+    const auto [a, b] = endsOf(g);
+    switch (g.fill) {
+        case 101: topBottom(g.variant, img, a, b); break;
+        case 102: leftRight(g.variant, img, a, b); break;
+        case 103: diagonal(1, g.variant, img, a, b); break;
+        case 104: diagonal(0, g.variant, img, a, b); break;
+        case 105: corner(g.variant, img, a, b); break;
+        case 106: fromCenter(g.variant, img, a, b); break;
+        default: radial(g.variant, img, a, b); break;
+    }
+}
+
+}  // namespace
+
+void m_subGradTopBottom(int variant, u8* pixels, int width, int height, int pad, ColorRef a, ColorRef b) {
+    if (width >= 1 && height >= 1) topBottom(variant, Bgr24Rows(pixels, width, height, pad), a, b);
+}
+
+void m_subGradLeftRight(int variant, u8* pixels, int width, int height, int pad, ColorRef a, ColorRef b) {
+    if (width >= 1 && height >= 1) leftRight(variant, Bgr24Rows(pixels, width, height, pad), a, b);
+}
+
+void m_subGradDiagonal(int fromTopLeft, int variant, u8* pixels, int width, int height, int pad, ColorRef a,
+                       ColorRef b) {
+    if (width >= 1 && height >= 1) diagonal(fromTopLeft, variant, Bgr24Rows(pixels, width, height, pad), a, b);
+}
+
+void m_subGradCorner(int variant, u8* pixels, int width, int height, int pad, ColorRef a, ColorRef b) {
+    if (width >= 1 && height >= 1) corner(variant, Bgr24Rows(pixels, width, height, pad), a, b);
+}
+
+void m_subGradFromCenter(int variant, u8* pixels, int width, int height, int pad, ColorRef a, ColorRef b) {
+    if (width >= 1 && height >= 1) fromCenter(variant, Bgr24Rows(pixels, width, height, pad), a, b);
+}
+
+void m_subGradRadial(int variant, u8* pixels, int width, int height, int pad, ColorRef a, ColorRef b) {
+    if (width >= 1 && height >= 1) radial(variant, Bgr24Rows(pixels, width, height, pad), a, b);
 }
 
 void m_subSetGradientInfo(EngineContext& ctx, int colorCount, ColorRef color1, ColorRef color2, int shade, int fill,
@@ -228,34 +337,31 @@ void m_subSetGradientInfo(EngineContext& ctx, int colorCount, ColorRef color1, C
 }
 
 std::vector<u8> makeGradientImage(const GradientState& g, int width, int height) {
-    if (!isGradientFill(g.fill) || width < 1 || height < 1) return {};
-    if (g.fill == 101) width = 1;
-    if (g.fill == 102) height = 1;
+    if (!gradientSize(g, width, height)) return {};
     const std::int64_t row = dibStride(width, 24);
-    if (row * height > kMaxGradientBytes) return {};
-    const auto c1 = static_cast<ColorRef>(g.color1);
-    const ColorRef a = c1, b = g.colorCount == 1 ? shaded(c1, g.shade) : static_cast<ColorRef>(g.color2);
     std::vector<u8> dib(static_cast<std::size_t>(kDibHeaderBytes + row * height), 0);
     writeDibHeader(dib.data(), width, -height, 24, 0);
-    u8* pixels = dib.data() + kDibHeaderBytes;
-    const int pad = static_cast<int>(row) - 3 * width;
-    switch (g.fill) {
-        case 101: m_subGradTopBottom(g.variant, pixels, width, height, pad, a, b); break;
-        case 102: m_subGradLeftRight(g.variant, pixels, width, height, pad, a, b); break;
-        case 103: m_subGradDiagonal(1, g.variant, pixels, width, height, pad, a, b); break;
-        case 104: m_subGradDiagonal(0, g.variant, pixels, width, height, pad, a, b); break;
-        case 105: m_subGradCorner(g.variant, pixels, width, height, pad, a, b); break;
-        case 106: m_subGradFromCenter(g.variant, pixels, width, height, pad, a, b); break;
-        default: m_subGradRadial(g.variant, pixels, width, height, pad, a, b); break;
-    }
+    generate(g, Bgr24Rows(dib.data() + kDibHeaderBytes, width, height, static_cast<int>(row) - 3 * width));
     return dib;
 }
 
+PixelPicture makeGradientPicture(const GradientState& g, int width, int height) {
+    if (!gradientSize(g, width, height)) return {};
+    PixelPicture p;
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    p.pixels.reset(new (std::nothrow) std::uint32_t[count]);  // every pixel is written below
+    if (!p.pixels) return {};
+    p.width = width, p.height = height;
+    if (!coversEveryPixel(g.fill, g.variant)) std::fill_n(p.pixels.get(), count, Xrgb32Rows::pack(Rgb{}));
+    generate(g, Xrgb32Rows(p.pixels.get(), width, height));
+    return p;
+}
+
 Handle CreateGradientBrush(EngineContext& ctx, Handle dc, int width, int height) {
-    const std::vector<u8> dib = makeGradientImage(ctx.gradient, width, height);
-    if (dib.empty()) return 0;
+    PixelPicture picture = makeGradientPicture(ctx.gradient, width, height);
+    if (!picture.pixels) return 0;
     g_intfunSetStretchBltMode(ctx, dc, kHalftone);
-    return surface().createDIBPatternBrush(dib);
+    return surface().createPixelPatternBrush(std::move(picture));
 }
 
 Handle m_intfunGetGradientBrush(EngineContext& ctx, Handle dc, int x1, int y1, int x2, int y2) {

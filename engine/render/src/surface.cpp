@@ -1,6 +1,10 @@
 // The surface the back end draws on: the platform's device API unless a test puts its own.
 #include "engine/render/surface.h"
 
+#include <vector>
+
+#include "engine/render/dib.h"
+
 namespace rpt::engine::render {
 
 Surface& platformSurface();  // platform_surface.cpp
@@ -34,6 +38,23 @@ bool paintRect(Surface& s, Handle dc, const Rect& r, Handle brush, int rop2) {
 }
 
 }  // namespace
+
+Handle Surface::createPixelPatternBrush(PixelPicture&& picture) {
+    if (!picture.pixels || picture.width < 1 || picture.height < 1) return 0;
+    const std::int64_t stride = dibStride(picture.width, 24);
+    std::vector<std::uint8_t> dib(static_cast<std::size_t>(kDibHeaderBytes + stride * picture.height), 0);
+    writeDibHeader(dib.data(), picture.width, -picture.height, 24, 0);
+    for (int y = 0; y < picture.height; ++y) {
+        const std::uint32_t* from = picture.pixels.get() + static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(y);
+        std::uint8_t* to = dib.data() + kDibHeaderBytes + static_cast<std::size_t>(stride) * static_cast<std::size_t>(y);
+        for (int x = 0; x < picture.width; ++x, to += 3) {
+            to[0] = static_cast<std::uint8_t>(from[x]);
+            to[1] = static_cast<std::uint8_t>(from[x] >> 8);
+            to[2] = static_cast<std::uint8_t>(from[x] >> 16);
+        }
+    }
+    return createDIBPatternBrush(dib);
+}
 
 bool Surface::fillRect(Handle dc, const Rect& r, Handle brush) { return paintRect(*this, dc, r, brush, kR2CopyPen); }
 bool Surface::invertRect(Handle dc, const Rect& r) {

@@ -11,6 +11,7 @@
 #include "engine/render/fill.h"
 #include "engine/render/gradient.h"
 #include "canvas_fixture.h"
+#include "recording_surface.h"
 #include "platform/gdi.h"
 
 namespace rpt::engine::render::testing {
@@ -171,6 +172,46 @@ TEST(GradientImage, EdgeCasesOfColoursAndSizes) {
     EXPECT_TRUE(makeGradientImage(state(103, 1, 2, kRed, kBlue), 4, -4).empty());
     EXPECT_TRUE(makeGradientImage(state(103, 1, 2, kRed, kBlue), 32767, 32767).empty());
     EXPECT_FALSE(makeGradientImage(state(101, 1, 2, kRed, kBlue), 32767, 32767).empty());  // one column
+}
+
+// Keeps the DIB a device without 32-bit brushes is handed.
+class DibKeepingSurface : public RecordingSurface {
+public:
+    std::vector<u8> dib;
+    Handle createDIBPatternBrush(std::span<const std::uint8_t> d) override {
+        dib.assign(d.begin(), d.end());
+        return RecordingSurface::createDIBPatternBrush(d);
+    }
+};
+
+TEST(GradientImage, TheBrushPictureHoldsTheImagesPixels) {
+    // Every code around the gradients, known and unknown variants (which leave the image black),
+    // one and two colours: the 32-bit picture is the 24-bit image, and handed on as a DIB it is the
+    // image byte for byte.
+    const std::pair<int, int> sizes[] = {{1, 1}, {1, 2}, {7, 5}, {33, 40}};
+    for (int fill = 100; fill <= 108; ++fill)
+        for (int v = 0; v <= 5; ++v)
+            for (int colours = 1; colours <= 2; ++colours)
+                for (auto [w, h] : sizes) {
+                    const GradientState g = state(fill, v, colours, 0x2080F0, 0xE01030, 70);
+                    const auto dib = makeGradientImage(g, w, h);
+                    PixelPicture picture = makeGradientPicture(g, w, h);
+                    ASSERT_EQ(picture.pixels == nullptr, dib.empty()) << fill;
+                    if (dib.empty()) continue;
+                    ASSERT_EQ(picture.width, loadLE<i32>(dib.data() + 4));
+                    ASSERT_EQ(-picture.height, loadLE<i32>(dib.data() + 8));
+                    for (int y = 0; y < picture.height; ++y)
+                        for (int x = 0; x < picture.width; ++x) {
+                            const ColorRef c = pixelOf(dib, x, y);
+                            const std::uint32_t want = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | c >> 16;
+                            ASSERT_EQ(picture.pixels[static_cast<std::size_t>(y * picture.width + x)], want)
+                                << fill << " v" << v << " " << w << "x" << h << " at " << x << "," << y;
+                        }
+                    DibKeepingSurface device;
+                    ASSERT_NE(device.Surface::createPixelPatternBrush(std::move(picture)), 0);
+                    ASSERT_EQ(device.dib, dib) << fill << " v" << v << " " << w << "x" << h;
+                }
+    EXPECT_FALSE(makeGradientPicture(state(103, 1, 2, kRed, kBlue), 32767, 32767).pixels);
 }
 
 TEST(GradientState, OutOfRangeBlockBytesAreTakenAsTheNearestCase) {
