@@ -4,6 +4,7 @@
 #include "designer/core/designer_state.h"
 #include "designer/ui/align_form_view.h"
 #include "designer/ui/effect_dialogs.h"
+#include "designer/ui/field_info_view.h"
 #include "designer/ui/field_sort_view.h"
 #include "designer/ui/form_info_form.h"
 #include "designer/ui/graph_forms.h"
@@ -83,6 +84,7 @@ RegisteredOpeners registerDialogOpeners(DialogRegistry& registry, const DialogOp
     registerAlignForm(registry, parts);
     registerFieldSortForm(registry, parts);
     registerPageKeyForm(registry, parts);
+    registerFieldInfoWindow(registry, parts);
     registerTextDialogs(registry, parts);
     registerObjectDialogs(registry, parts);
     return registered;
