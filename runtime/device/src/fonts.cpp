@@ -513,6 +513,56 @@ char16_t unitOf(const char* sjis, int bytes) {
     return unit[0];
 }
 
+// The job's advance table for the current font, taking over the oldest table for a font not met
+// before; null when the metrics are read from disk (nothing is kept).
+DeviceState::AdvanceTable* advanceCache(DeviceState& d) {
+    if (!d.metricsBytes) return nullptr;
+    auto& cache = d.advanceCache;
+    auto matches = [&d](const DeviceState::AdvanceTable& t) {
+        return t.metrics == d.metricsBytes && t.style == d.styleIndex && t.size == d.size;
+    };
+    if (matches(cache.tables[cache.current])) return &cache.tables[cache.current];
+    for (std::size_t i = 0; i < cache.tables.size(); ++i)
+        if (matches(cache.tables[i])) {
+            cache.current = i;
+            return &cache.tables[i];
+        }
+    cache.current = cache.next;
+    cache.next = (cache.next + 1) % cache.tables.size();
+    DeviceState::AdvanceTable& t = cache.tables[cache.current];
+    t.metrics = d.metricsBytes;
+    t.style = d.styleIndex;
+    t.size = d.size;
+    t.cellHeight = truncToInt(d.metrics.cellHeight * (d.size / 50.0 / 10.0));
+    for (auto* pages : {&t.units, &t.sjis})
+        for (auto& page : pages->pages)
+            if (page) page->fill(-1);
+    return &t;
+}
+
+// The scaled advance of one unit, from the font's table when there is one.
+std::int32_t unitAdvance(DeviceState& d, DeviceState::AdvanceTable* table, char16_t u) {
+    if (!table) return scaled(metricsAdvance(d, u), d.size);
+    std::int32_t& known = table->units.at(u);
+    if (known < 0) known = scaled(metricsAdvance(d, u), d.size);
+    return known;
+}
+
+// The scaled advance of one Shift-JIS character of n bytes (1 or 2).
+std::int32_t sjisAdvance(DeviceState& d, DeviceState::AdvanceTable* table, const char* sjis, int n) {
+    if (!table) return scaled(metricsAdvance(d, unitOf(sjis, n)), d.size);
+    const auto lead = static_cast<unsigned char>(sjis[0]);
+    const auto code = static_cast<std::uint16_t>(n == 2 ? lead << 8 | static_cast<unsigned char>(sjis[1]) : lead);
+    std::int32_t& known = table->sjis.at(code);
+    if (known < 0) known = scaled(metricsAdvance(d, unitOf(sjis, n)), d.size);
+    return known;
+}
+
+// The height of any non-empty text in the current font.
+std::int32_t cellHeightNow(DeviceState& d, const DeviceState::AdvanceTable* table) {
+    return table ? table->cellHeight : truncToInt(d.metrics.cellHeight * (d.size / 50.0 / 10.0));
+}
+
 }  // namespace
 
 unsigned g_intfunGetFontSizeW(const char16_t* unit, int style, std::FILE** file, const FontInfoHeader& h) {
@@ -527,23 +577,24 @@ unsigned g_intfunGetFontSize(const char* sjis, int bytes, int style, std::FILE**
 }
 
 int g_intfunGetTextExtentPoint32(DeviceState& d, const char* sjis, int bytes, TextSize* size) {
+    DeviceState::AdvanceTable* table = bytes > 0 ? advanceCache(d) : nullptr;
     int64_t sum = 0;
     for (int i = 0; i < bytes && sjis[i];) {
         const int n = (text::g_intfunIsDBCSLeadByte(static_cast<unsigned char>(sjis[i])) && i + 1 < bytes) ? 2 : 1;
-        sum += scaled(metricsAdvance(d, unitOf(sjis + i, n)), d.size);
+        sum += sjisAdvance(d, table, sjis + i, n);
         i += n;
     }
     size->cx = bytes > 0 ? static_cast<std::int32_t>(sum * d.pitch / 100) : 0;
-    size->cy = bytes > 0 ? truncToInt(d.metrics.cellHeight * (d.size / 50.0 / 10.0)) : 0;
+    size->cy = bytes > 0 ? cellHeightNow(d, table) : 0;
     return 0;
 }
 
 int g_intfunGetTextExtentPoint32W(DeviceState& d, const char16_t* units, int count, TextSize* size) {
+    DeviceState::AdvanceTable* table = count > 0 ? advanceCache(d) : nullptr;
     int64_t sum = 0;
-    for (int i = 0; i < count; ++i)
-        sum += scaled(metricsAdvance(d, units[i]), d.size);
+    for (int i = 0; i < count; ++i) sum += unitAdvance(d, table, units[i]);
     size->cx = count > 0 ? static_cast<std::int32_t>(sum * d.pitch / 100) : 0;
-    size->cy = count > 0 ? truncToInt(d.metrics.cellHeight * (d.size / 50.0 / 10.0)) : 0;
+    size->cy = count > 0 ? cellHeightNow(d, table) : 0;
     return 0;
 }
 

@@ -143,3 +143,77 @@ TEST(MetricsFile, TruncatedAndOutOfRangeFilesAreMeasuredWithinTheirBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Single characters are measured from what the job measured before in the same font: a change of
+// metrics file, style or size must never hand back a width taken in another font.
+TEST(MetricsFile, RepeatedMeasuresFollowEveryChangeOfFileStyleAndSize) {
+    const fs::path dir = fs::temp_directory_path() / ("rptfmirep_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::vector<std::string> files;
+    for (const Face& face : {kFaces[0], kFaces[4]}) {  // proportional half widths and a fixed pitch
+        rpt::pdf::FontFile file;
+        rpt::pdf::TrueTypeFace ttf;
+        ASSERT_EQ(file.openPath(face.file, 0), 0);
+        ASSERT_EQ(ttf.read(file), 0);
+        files.push_back((dir / (std::string(face.name) + ".fmi")).string());
+        const auto bytes = trueTypeMetricsFile(ttf, face.name);
+        std::ofstream(files.back(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    struct Font {
+        int file, style, size, pitch;
+    };
+    // Each font measured by a job that measured the fonts before it, then by a job of its own.
+    // (The files made from a face hold one style, whose widths every style takes.)
+    const Font fonts[] = {{0, 0, 100, 100}, {0, 0, 240, 100}, {1, 2, 240, 100}, {1, 2, 240, 50},
+                          {0, 0, 100, 100}, {0, 1, 105, 150}, {1, 0, 105, 150}};
+    const std::u16string units = u"AWil .1\u3042";
+    const char sjis[] = "AWil .1\x82\xa0";
+    // `opened`: the file the job has open (-1: none); a file is opened only when it changes.
+    auto measure = [&](DeviceState& d, int& opened, const Font& f, std::vector<int>& out) {
+        if (opened != f.file) {
+            ASSERT_EQ(g_intfunOpenFontInfo(d, files[std::size_t(f.file)], &d.metricsFile, &d.metrics), 0);
+        }
+        opened = f.file;
+        d.styleIndex = f.style;
+        d.size = f.size;
+        d.pitch = f.pitch;
+        TextSize s;
+        for (char16_t u : units) {
+            g_intfunGetTextExtentPoint32W(d, &u, 1, &s);
+            out.insert(out.end(), {s.cx, s.cy});
+        }
+        for (int i = 0; sjis[i]; i += (static_cast<unsigned char>(sjis[i]) >= 0x80 ? 2 : 1)) {
+            g_intfunGetTextExtentPoint32(d, sjis + i, static_cast<unsigned char>(sjis[i]) >= 0x80 ? 2 : 1, &s);
+            out.insert(out.end(), {s.cx, s.cy});
+        }
+        g_intfunGetTextExtentPoint32W(d, units.data(), int(units.size()), &s);
+        out.insert(out.end(), {s.cx, s.cy});
+        g_intfunGetTextExtentPoint32(d, sjis, int(sizeof sjis - 1), &s);
+        out.insert(out.end(), {s.cx, s.cy});
+    };
+    DeviceState running;
+    m_subInitFontInfo(running);
+    int runningFile = -1;
+    std::vector<int> previous;
+    for (const Font& f : fonts) {
+        SCOPED_TRACE(testing::Message() << "file " << f.file << " style " << f.style << " size " << f.size << " pitch "
+                                        << f.pitch);
+        std::vector<int> measured, alone;
+        measure(running, runningFile, f, measured);
+        DeviceState fresh;
+        m_subInitFontInfo(fresh);
+        int freshFile = -1;
+        measure(fresh, freshFile, f, alone);
+        EXPECT_EQ(measured, alone);
+        EXPECT_NE(measured, previous);  // every step changes some width: the table shows a change
+        previous = measured;
+        g_intfunCloseFontInfo(&fresh.metricsFile);
+    }
+    g_intfunCloseFontInfo(&running.metricsFile);
+    fs::remove_all(dir);
+}
+
+}  // namespace

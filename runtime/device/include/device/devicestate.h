@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <string>
@@ -114,6 +115,34 @@ struct DeviceState {
     // again without building the key above.
     std::set<std::pair<const void*, const void*>> metricsFacesChecked;
     const std::vector<unsigned char>* metricsBytes = nullptr;
+    // Scaled advances of single characters, as they are measured: text is laid out and drawn one
+    // character at a time, in the few fonts a form uses by turns. A table holds for the metrics in
+    // memory (metricsCache keeps each file's bytes, at one address, for the job), style and size
+    // it was filled with. Characters are kept in pages of 256 by their UTF-16 unit and, apart,
+    // by their Shift-JIS code (one byte, or lead and trail byte); -1: not measured yet.
+    struct AdvancePages {
+        std::array<std::unique_ptr<std::array<std::int32_t, 256>>, 256> pages;
+        // The entry for `code`, its page made (every entry -1) when first met.
+        std::int32_t& at(std::uint16_t code) {
+            auto& page = pages[code >> 8];
+            if (!page) {
+                page = std::make_unique<std::array<std::int32_t, 256>>();
+                page->fill(-1);
+            }
+            return (*page)[code & 0xFF];
+        }
+    };
+    struct AdvanceTable {
+        const std::vector<unsigned char>* metrics = nullptr;
+        std::int32_t style = 0, size = 0;
+        std::int32_t cellHeight = 0;  // the cy of any non-empty text in this font
+        AdvancePages units, sjis;
+    };
+    struct {
+        std::array<AdvanceTable, 8> tables;
+        std::size_t current = 0;  // the table used last
+        std::size_t next = 0;     // the table a new font takes
+    } advanceCache;
 
     // Makes a string setting of the job for a setting line of the configuration file; the value
     // is Shift-JIS and is taken without conversion.
