@@ -1,6 +1,8 @@
 // The field setters of the C interface: data-field texts, grid rows, images, barcodes and the
 // per-page overrides. Values are formatted by their pictures and kept in the page's value records.
+#include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -130,15 +132,28 @@ int readInt(std::string_view word) {
     return static_cast<int>(negative ? -v : v);
 }
 
-bool readGridDefinition(RuntimeJob& job, std::int32_t index, GridDefinition& g) {
-    g.text = definitionText(job, kKindGrid, index);
-    if (g.text.empty()) return false;
-    g.words = splitWords(g.text, '\t');
-    g.rows = g.words.size() > 2 ? readInt(g.words[2]) : 0;
+// The grid's definition split into its words. Rows are set one call at a time and each needs the
+// words: the last few definitions met on this thread are kept, found again by their whole text
+// (the form a job has loaded may change between calls, the text says which definition it is).
+// Null when the grid has no definition. The result holds until the next call.
+const GridDefinition* readGridDefinition(RuntimeJob& job, std::int32_t index) {
+    static thread_local std::array<std::unique_ptr<GridDefinition>, 8> parsed;
+    static thread_local std::size_t next = 0;
+    std::string text = definitionText(job, kKindGrid, index);
+    if (text.empty()) return nullptr;
+    for (const auto& known : parsed)
+        if (known && known->text == text) return known.get();
+    auto g = std::make_unique<GridDefinition>();
+    g->text = std::move(text);
+    g->words = splitWords(g->text, '\t');
+    g->rows = g->words.size() > 2 ? readInt(g->words[2]) : 0;
     // A column needs its picture word; a count beyond the words would only add empty cells.
-    const int declared = g.words.size() > 1 ? readInt(g.words[1]) : 0;
-    g.columns = std::clamp(declared, 0, static_cast<int>(g.words.size()));
-    return true;
+    const int declared = g->words.size() > 1 ? readInt(g->words[1]) : 0;
+    g->columns = std::clamp(declared, 0, static_cast<int>(g->words.size()));
+    auto& slot = parsed[next];
+    next = (next + 1) % parsed.size();
+    slot = std::move(g);
+    return slot.get();
 }
 
 std::string_view gridPicture(const GridDefinition& g, int column) {
@@ -339,8 +354,9 @@ int setDataFieldData2W(RuntimeJob& job, std::int32_t index, const std::u16string
 }
 
 int setGridFieldData(RuntimeJob& job, std::int32_t index, int row, const std::string& rowText) {
-    GridDefinition g;
-    if (!readGridDefinition(job, index, g)) return kErrBadArgument;
+    const GridDefinition* found = readGridDefinition(job, index);
+    if (!found) return kErrBadArgument;
+    const GridDefinition& g = *found;
     if (row < 1 || row > kGridRows || row > g.rows) return kErrBadArgument;
     const std::vector<std::string_view> cells = splitWords(rowText, job.direct.gridDelimiter);
     int result = 0;
@@ -356,8 +372,9 @@ int setGridFieldData(RuntimeJob& job, std::int32_t index, int row, const std::st
 }
 
 int setGridFieldDataW(RuntimeJob& job, std::int32_t index, int row, const std::u16string& rowText) {
-    GridDefinition g;
-    if (!readGridDefinition(job, index, g)) return kErrBadArgument;
+    const GridDefinition* found = readGridDefinition(job, index);
+    if (!found) return kErrBadArgument;
+    const GridDefinition& g = *found;
     if (row < 1 || row > kGridRows || row > g.rows) return kErrBadArgument;
     const char16_t delimiter = sjisToUtf16(std::string(1, job.direct.gridDelimiter)).front();
     const std::vector<std::u16string_view> cells = splitWordsW(rowText, delimiter);

@@ -247,6 +247,34 @@ TEST_F(FieldValues, GridDateOutgrowsItsPicture) {
     closeJob(job);
 }
 
+// Two jobs with one grid name at one place in their forms but other columns and rows, their rows
+// set by turns: each row follows its own form's definition.
+TEST_F(FieldValues, GridRowsFollowTheirOwnFormsDefinition) {
+    auto gridForm = [&](const std::string& name, const std::string& definition) {
+        FormBuilder b;
+        b.addPage("P");
+        b.grid(0, 0, 2880, 1440, definition, 1);
+        const std::string file = path(name);
+        EXPECT_TRUE(rpt::writeFileAtomically(file, b.bytes()));
+        const int job = tbCreate(9, 0, nullptr, nullptr);
+        EXPECT_EQ(tbSetForm(job, file.c_str(), 1, nullptr, 100, 0, 0), 0);
+        EXPECT_EQ(tbStartDoc(job, name.c_str()), 0);
+        return job;
+    };
+    const int two = gridForm("two.tfm", "G\t2\t3\t&&&\t600\t0\t0\t0\t###\t600\t0\t0\t0");
+    const int one = gridForm("one.tfm", "G\t1\t5\t#,###\t600\t0\t0\t0");
+    const std::int32_t index = 0;
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(tbSetFieldGrid(two, "G", 1, "AB,12"), 0);
+        EXPECT_EQ(*readGridRow(*findJob(two), index, 1).sjis, joinCells({"AB", " 12"}));
+        EXPECT_EQ(tbSetFieldGrid(one, "G", 5, "1234,AB"), 0);
+        EXPECT_EQ(*readGridRow(*findJob(one), index, 5).sjis, "1,234");
+        EXPECT_EQ(tbSetFieldGrid(two, "G", 5, "AB"), -2);  // three rows only
+    }
+    closeJob(two);
+    closeJob(one);
+}
+
 // ---- Images and barcodes -------------------------------------------------------------------------
 
 TEST_F(FieldValues, ImageFieldsFromFilesAndBytes) {
