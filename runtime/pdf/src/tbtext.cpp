@@ -54,6 +54,14 @@ double numberOf(const char* text) {
     return negative ? -v : v;
 }
 
+// The value of `text`, the number text decimalHalves made of `halves`: half the count where the
+// text holds it exactly (up to a million points), else whatever the text says.
+double halvesValue(long long halves, const char* text) {
+    constexpr long long kExact = 2000000;
+    if (halves > -kExact && halves < kExact) return static_cast<double>(halves) / 2;
+    return numberOf(text);
+}
+
 // k thousandths as decimal3 writes k / 1000 (|k| < 10^7): "-0.003", "12.5", "0".
 void thousandthsText(long long k, char* out) {
     if (k < 0) *out++ = '-';
@@ -143,14 +151,17 @@ std::string CTbPdfFonts::embeddedOperand(char16_t unit) {
     return {'(', c, ')'};
 }
 
+long long CTbPdfFonts::baselineOf(long long y) const {
+    const long long s = (long long)tmAscent_ + tmDescent_;
+    if (s == 0) return y;
+    return (5 * y + (long long)w_.fontSize * tmAscent_ / s * fontAscent_ / 1000) / 5;
+}
+
 // X and the baseline Y of a character whose cell starts at device point (x, y).
 // The same as number texts, as the page has them.
 void CTbPdfFonts::baselineText(long long x, long long y, char* xs, char* ys) const {
     w_.Pt10ToPtX(x, xs);
-    long long s = (long long)tmAscent_ + tmDescent_;
-    long long yb = y;
-    if (s != 0) yb = (5 * y + (long long)w_.fontSize * tmAscent_ / s * fontAscent_ / 1000) / 5;
-    w_.Pt10ToPtY(yb, ys);
+    w_.Pt10ToPtY(baselineOf(y), ys);
 }
 
 void CTbPdfFonts::baselinePosition(long long x, long long y, double& X, double& Y) const {
@@ -171,41 +182,50 @@ int CTbPdfFonts::DrawTextSub(int x, int y, const std::string& operand, int width
         a += 270;
         if (a > 359) a -= 360;
     }
+    const long long baseline = baselineOf(y);
+    // The six numbers of the character's matrix as texts, made when a pass writes the matrix (an
+    // upright character of an embedded face usually joins a positioned string instead).
     char v[6][kNumTextSize];
-    char* const xs = v[4];
-    char* const ys = v[5];
-    baselineText(x, y, xs, ys);
-    if (!w_.fontItalic && a == 0) {
-        // The matrix only scales: the position is written as it came (a number text read and
-        // written again with three decimals is the same text, but for a negative zero).
-        for (char* p : {xs, ys})
-            if (std::strcmp(p, "-0") == 0) std::strcpy(p, "0");
-        matrixText(w_.fontPitch / 100.0, v[0], 3);
-        std::strcpy(v[1], "0");
-        std::strcpy(v[2], "0");
-        std::strcpy(v[3], "1");
-    } else {
-        double m[9] = {w_.fontPitch / 100.0, 0, 0, 0, 1, 0, numberOf(xs), numberOf(ys), 1};
-        if (w_.fontItalic) {
-            const double s[9] = {1, 0, 0, kSlant, 1, 0, 0, 0, 1};
-            m_subVectCal3(s, m, m);
+    bool matrixMade = false;
+    auto makeMatrix = [&] {
+        if (matrixMade) return;
+        matrixMade = true;
+        char* const xs = v[4];
+        char* const ys = v[5];
+        w_.Pt10ToPtX(x, xs);
+        w_.Pt10ToPtY(baseline, ys);
+        if (!w_.fontItalic && a == 0) {
+            // The matrix only scales: the position is written as it came (a number text read and
+            // written again with three decimals is the same text, but for a negative zero).
+            for (char* p : {xs, ys})
+                if (std::strcmp(p, "-0") == 0) std::strcpy(p, "0");
+            matrixText(w_.fontPitch / 100.0, v[0], 3);
+            std::strcpy(v[1], "0");
+            std::strcpy(v[2], "0");
+            std::strcpy(v[3], "1");
+        } else {
+            double m[9] = {w_.fontPitch / 100.0, 0, 0, 0, 1, 0, numberOf(xs), numberOf(ys), 1};
+            if (w_.fontItalic) {
+                const double s[9] = {1, 0, 0, kSlant, 1, 0, 0, 0, 1};
+                m_subVectCal3(s, m, m);
+            }
+            if (a != 0) {
+                double t = CTbPdfLib::m_dblfunGetRadian(a);
+                const double r[9] = {std::cos(t), std::sin(t), 0, -std::sin(t), std::cos(t), 0, 0, 0, 1};
+                m_subVectCal3(r, m, m);
+            }
+            const double values[6] = {m[0], m[1], m[3], m[4], m[6], m[7]};
+            for (int i = 0; i < 6; ++i) matrixText(values[i], v[i], 3);
         }
-        if (a != 0) {
-            double t = CTbPdfLib::m_dblfunGetRadian(a);
-            const double r[9] = {std::cos(t), std::sin(t), 0, -std::sin(t), std::cos(t), 0, 0, 0, 1};
-            m_subVectCal3(r, m, m);
-        }
-        const double values[6] = {m[0], m[1], m[3], m[4], m[6], m[7]};
-        for (int i = 0; i < 6; ++i) matrixText(values[i], v[i], 3);
-    }
+    };
     // An upright character of an embedded face joins a positioned string in its fill pass.
     const bool positioned = fontEmbedded_ && !w_.fontItalic && a == 0 && w_.textObjectsJoined();
-    // The character with its own matrix, put together only when a pass writes it that way (an
-    // upright character of an embedded face usually joins a positioned string instead).
+    // The character with its own matrix, put together only when a pass writes it that way.
     std::string& op = textOperator_;  // reused: one per character drawn
     op.clear();
     auto matrixOperator = [&]() -> const char* {
         if (op.empty()) {
+            makeMatrix();
             for (const char* value : v) {
                 op += value;
                 op += ' ';
@@ -243,7 +263,7 @@ int CTbPdfFonts::DrawTextSub(int x, int y, const std::string& operand, int width
             if (fill >= kFillDarkGrey && fill <= kFillWhite) c = {kGrey[fill], kGrey[fill], kGrey[fill]};
             w_.setTextFill(c);
         }
-        if (positioned && !isHatch(fill)) writePositioned(xs, v[0], ys, operand, unit);
+        if (positioned && !isHatch(fill)) writePositioned(x, baseline, operand, unit);
         else w_.AddObjText(matrixOperator());
         if (isHatch(fill)) w_.AddObjText("ET\r\n");
         else w_.endTextObject();
@@ -274,15 +294,16 @@ int CTbPdfFonts::DrawTextSub(int x, int y, const std::string& operand, int width
     return 0;
 }
 
-void CTbPdfFonts::writePositioned(const char* x, const char* scale, const char* baseline, const std::string& operand,
-                                  char16_t unit) {
+void CTbPdfFonts::writePositioned(long long x, long long baseline, const std::string& operand, char16_t unit) {
     static constexpr std::string_view kRunEnd = "]TJ\r\n";
-    const double X = numberOf(x);
+    char xs[kNumTextSize];
+    w_.Pt10ToPtX(x, xs);
+    const double X = halvesValue(x, xs);
     const int width = embedded_[std::size_t(embedIndex_)]->widthOf(unit);
     TextRun& run = textRun_;
     const bool continues = run.stream == w_.contentStream() && run.end == w_.contentSize() &&
                            run.font == w_.currentFontObject && run.size == w_.effectiveFontSize &&
-                           run.scale == scale && run.baseline == baseline && run.fontPoints > 0;
+                           run.pitch == w_.fontPitch && run.baseline == baseline && run.fontPoints > 0;
     if (continues) {
         // The gap between the pen and X in thousandths of the font size, as the viewer reads it
         // back, so that rounding never adds up along the run. It is cut so that the glyph lands a
@@ -295,40 +316,58 @@ void CTbPdfFonts::writePositioned(const char* x, const char* scale, const char* 
         // as the viewer reads that text (k / 1000 is the same double either way).
         double k = std::floor((run.penX - X - kNudge) / unitLength * 1000);
         if (!std::isfinite(k)) k = 0;
-        char gapText[kNumTextSize];
-        const bool near = std::fabs(k) < 1e7;   // the gap stays under 10,000
-        if (near) thousandthsText(static_cast<long long>(k), gapText);
-        const double gap = near ? k / 1000 : 0;
-        if (near) {
+        if (std::fabs(k) < 1e7) {  // the gap stays under 10,000
+            const double gap = k / 1000;
             const std::string& content = w_.content();
             const bool afterString = content.size() > kRunEnd.size() && content[content.size() - kRunEnd.size() - 1] == ')';
+            // The tail that replaces the run's end: the gap, the string and the end again.
+            char tail[2 * kNumTextSize + 16];
+            std::size_t n = 0;
+            std::size_t drop = kRunEnd.size();
+            std::string_view string = operand;
             if (gap == 0 && afterString) {
                 // No gap: the character goes into the string before it.
-                w_.dropContentTail(kRunEnd.size() + 1);
-                w_.AddObjText(operand.c_str() + 1);
-            } else {
-                w_.dropContentTail(kRunEnd.size());
-                if (gap != 0) w_.AddObjText(gapText);
-                w_.AddObjText(operand.c_str());
+                drop += 1;
+                string.remove_prefix(1);
+            } else if (gap != 0) {
+                thousandthsText(static_cast<long long>(k), tail);
+                n = std::strlen(tail);
             }
-            w_.AddObjText(kRunEnd.data(), int(kRunEnd.size()));
+            if (n + string.size() + kRunEnd.size() <= sizeof tail) {
+                std::memcpy(tail + n, string.data(), string.size());
+                n += string.size();
+                std::memcpy(tail + n, kRunEnd.data(), kRunEnd.size());
+                n += kRunEnd.size();
+                w_.dropContentTail(drop);
+                w_.AddObjText(tail, int(n));
+            } else {
+                w_.dropContentTail(drop);
+                w_.AddObjText(tail, int(n));
+                w_.AddObjText(string.data(), int(string.size()));
+                w_.AddObjText(kRunEnd.data(), int(kRunEnd.size()));
+            }
             run.penX = run.penX - gap * unitLength + width * unitLength;
             run.end = w_.contentSize();
             return;
         }
     }
+    char ys[kNumTextSize], scale[kNumTextSize];
+    w_.Pt10ToPtY(baseline, ys);
+    for (char* p : {xs, ys})
+        if (std::strcmp(p, "-0") == 0) std::strcpy(p, "0");
+    matrixText(w_.fontPitch / 100.0, scale, 3);
     char points[kNumTextSize];
     CTbPdfLib::Pt10ToPt1(w_.effectiveFontSize, points);
-    std::string& op = runText_;  // not textOperator_: the character's other passes still need that
+    std::string& op = runText_;
     op.clear();
-    ((((op += scale) += " 0 0 1 ") += x) += ' ') += baseline;
+    ((((op += scale) += " 0 0 1 ") += xs) += ' ') += ys;
     (((op += " Tm\r\n[") += operand) += kRunEnd);
     w_.AddObjText(op.c_str());
     run.stream = w_.contentStream();
     run.end = w_.contentSize();
     run.font = w_.currentFontObject;
     run.size = w_.effectiveFontSize;
-    run.scale = scale;
+    run.pitch = w_.fontPitch;
     run.baseline = baseline;
     run.fontPoints = numberOf(points);
     run.scaleValue = numberOf(scale);

@@ -133,16 +133,19 @@ private:
         unsigned stream = 0;
         std::size_t end = std::string::npos;
         int font = 0, size = 0;
-        std::string scale, baseline;
+        int pitch = 0;           // the horizontal scale in percent
+        long long baseline = 0;  // device y of the baseline
         double fontPoints = 0, scaleValue = 1;
         double penX = 0;
     };
     TextRun textRun_;
     std::string runText_;
-    // Writes an upright character of an embedded face at (x, baseline): as the next element of the
-    // positioned string the content ends with when nothing else came between, else as a new one.
-    void writePositioned(const char* x, const char* scale, const char* baseline, const std::string& operand,
-                         char16_t unit);
+    // Writes an upright character of an embedded face at device x and baseline y (baselineOf): as
+    // the next element of the positioned string the content ends with when nothing else came
+    // between, else as a new one.
+    void writePositioned(long long x, long long baseline, const std::string& operand, char16_t unit);
+    // The device y of the baseline of a character whose cell starts at device y.
+    long long baselineOf(long long y) const;
     std::string textOperator_;
     int tfSize_ = 0;
     std::string tfSizeText_;  // the size last written with Tf, as text
