@@ -1,6 +1,10 @@
 // Page settings of the engine tests' forms.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QFile>
+
 #include "designer/core/engine_api.h"
 #include "test_paths.h"
 
@@ -47,4 +51,13 @@ inline bool startA4Engine(rpt::designer::EngineApi& engine) {
     global.workFile = testRoot() + QStringLiteral("/w.work");
     global.tempFile = testRoot() + QStringLiteral("/t.temp");
     return engine.putGlbInfo(global) == 0 && engine.putFormInfo(a4FormInfo(QStringLiteral("P1"))) == 0;
+}
+
+// The form the engine saves under the test root with the name, as its bytes.
+inline QByteArray savedFormBytes(rpt::designer::EngineApi& engine, const QString& name) {
+    const QString file = testRoot() + QLatin1Char('/') + name;
+    EXPECT_EQ(engine.formFileWrite(file), 0);
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
 }

@@ -72,13 +72,7 @@ protected:
         return {fromCp932(bytes.value_or(QByteArray())), values.textLength};
     }
 
-    QByteArray savedForm(const QString& name) {
-        const QString file = testRoot() + QLatin1Char('/') + name;
-        EXPECT_EQ(engine.formFileWrite(file), 0);
-        QFile f(file);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        return f.readAll();
-    }
+    QByteArray savedForm(const QString& name) { return savedFormBytes(engine, name); }
 
     GridFormServices services() {
         return {engine, panels, messages, help, [this] { ClearDirtyRect(s); },

@@ -15,12 +15,11 @@
 #include "designer/ui/text_entry_box.h"
 #include "designer/core/unicode_escapes.h"
 #include "engine/zev_objects.h"
-#include "platform/rtf.h"
-#include "platform/services.h"
 #include "engine_forms.h"
 #include "linked_engine_api.h"
 #include "print_road.h"
 #include "python_cp932.h"
+#include "rtf_converter_use.h"
 #include "test_paths.h"
 #include "tool_check.h"
 
@@ -178,14 +177,7 @@ TEST_F(InPlaceEntryThroughEngine, AFormatBoxDropsKeysThatBreakTheFormat) {
 // A Unicode text goes to the engine in its escape form and the converter library turns it into
 // UTF-16; reopening the object shows the same characters. Malformed RTF stores nothing.
 TEST_F(InPlaceEntryThroughEngine, AUnicodeTextIsStoredAsUtf16AndReopens) {
-    auto& services = rpt::platform::services();
-    struct Restore {
-        decltype(services.convertRtf) previous;
-        ~Restore() { rpt::platform::services().convertRtf = previous; }
-    } restore{services.convertRtf};
-    services.convertRtf = [](const char* rtf, std::span<std::uint8_t> out) {
-        return rpt::platform::convertRtfWithConverterAt(RPT_RTFCONV_PATH, rtf, out);
-    };
+    const RtfConverterUse converter(RPT_RTFCONV_PATH);
     const QString typed = QStringLiteral("テスト ① 😀");
     s.TextCharSet = 1;
     s.g_lngSelX = {1440, 4320, 4320, 720};

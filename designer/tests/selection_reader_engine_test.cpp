@@ -16,8 +16,7 @@
 #include "engine/zev_settings.h"
 #include "engine_forms.h"
 #include "linked_engine_api.h"
-#include "platform/rtf.h"
-#include "platform/services.h"
+#include "rtf_converter_use.h"
 #include "python_cp932.h"
 
 using namespace rpt::designer;
@@ -230,14 +229,7 @@ TEST_F(ReaderOnEngine, EachDrawnKindReadsBackIntoTheAttributesItWasMadeFrom) {
 // A text stored as UTF-16 arrives in its escape form, whole: 40 kanji of five-digit codes need every
 // byte of a 4 x length + 3 buffer (an exact-size buffer, so a byte short would be an overflow).
 TEST_F(ReaderOnEngine, Utf16TextArrivesWholeInItsEscapedForm) {
-    auto& platform = rpt::platform::services();
-    struct Restore {
-        decltype(platform.convertRtf) previous;
-        ~Restore() { rpt::platform::services().convertRtf = previous; }
-    } restore{platform.convertRtf};
-    platform.convertRtf = [](const char* rtf, std::span<std::uint8_t> out) {
-        return rpt::platform::convertRtfWithConverterAt(RPT_RTFCONV_PATH, rtf, out);
-    };
+    const RtfConverterUse converter(RPT_RTFCONV_PATH);
     QString kanji;
     for (int i = 0; i < 40; ++i) kanji += QChar(char16_t(0x6F22 + i));  // 漢 and the 39 after it
     made.TextCharSet = 1;

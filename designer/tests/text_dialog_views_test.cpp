@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -100,6 +102,55 @@ TEST(TextFormView, ADataFieldShowsItsFormatPage) {
     child<QPushButton>(view, QStringLiteral("CommandOk"))->click();
     EXPECT_EQ(view.result(), QDialog::Accepted);
     EXPECT_TRUE(f.engine.calls().empty());  // the format as stored, nothing changed
+}
+
+TEST(TextFormView, ADoubleClickSelectsTheWholeQueryOrCalculation) {
+    Fixture f;
+    f.s.g_lngEditState = 205;
+    f.s.g_strObjectString = QStringLiteral("#,##0");
+    f.s.g_strQuery = QStringLiteral("SELECT price FROM items");
+    f.s.g_strCalcExpression = QStringLiteral("price * count");
+    TextFormServices services = f.textServices();
+    services.fillControls = [&f](TextFormControls& c) {
+        c.txtQuery.text = f.s.g_strQuery;
+        c.txtCalc.text = f.s.g_strCalcExpression;
+    };
+    ui::TextFormView view(f.s, std::move(services), f.beep, nullptr, f.screen, nullptr);
+    view.load();
+    child<QTabWidget>(view, QStringLiteral("tabText"))->setCurrentIndex(kTextTabQuery - 1);
+    view.show();
+    for (const char* name : {"txtQuery", "txtCalc"}) {
+        auto* box = child<QLineEdit>(view, QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr);
+        box->setCursorPosition(2);
+        // Over the first word, which a plain double click would take alone.
+        QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+        EXPECT_EQ(box->selectedText(), box->text()) << name;
+        EXPECT_FALSE(box->text().isEmpty()) << name;
+    }
+    view.reject();
+}
+
+TEST(TextDialogViews, ShowingMovesADialogBackOntoTheScreen) {
+    Fixture f;
+    f.s.g_lngEditState = 205;
+    f.s.g_intFieldKind = 2;
+    f.s.g_strObjectString = QStringLiteral("#,##0");
+    const ScreenMetrics m = f.screen.metrics();
+    const int screenWidth = m.width / m.twipsPerPixelX, screenHeight = m.height / m.twipsPerPixelY;
+    ui::TextFormView text(f.s, f.textServices(), f.beep, nullptr, f.screen, nullptr);
+    text.load();
+    ui::SelectButtonView select(f.s, {f.engine, f.panels, f.messages, f.help, {}, {}, {}}, nullptr, &f.screen);
+    select.load();
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&text, &select}) {
+        dialog->move(screenWidth - 20, screenHeight - 20);
+        dialog->show();
+        const QRect placed = dialog->frameGeometry();
+        EXPECT_LE(placed.right() + 1, screenWidth) << dialog->objectName().toStdString();
+        EXPECT_LE(placed.bottom() + 1, screenHeight - 25) << dialog->objectName().toStdString();
+        EXPECT_GE(placed.left(), 0);
+        dialog->reject();
+    }
 }
 
 TEST(SelectButtonView, TheSpinChangesNothingUntilAnApply) {

@@ -310,6 +310,10 @@ void MainWindow::joinDialogs() {
             for (int i = 0; i < list->count(); ++i) names << list->itemText(i);
         return names;
     };
+    parts.fontIndex = [this] {
+        const QComboBox* list = sidePanels_->propertyPanel().rowList(RowKind::List, 0);
+        return list ? static_cast<std::int32_t>(list->currentIndex()) : -1;
+    };
     parts.panels = panelServices_.get();
     parts.changePage = [this](std::int32_t page) { pages_->ChangePage(page, 0); };
     parts.getFormFileInfo = [this] { return formFiles_->GetFormFileInfo(); };

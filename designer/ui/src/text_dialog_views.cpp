@@ -68,10 +68,19 @@ protected:
         if (typed.size() == 1 && typed[0].isPrint() && !accepts_(typed[0])) return;
         QLineEdit::keyPressEvent(e);
     }
+    // A double click takes the whole text, not the word under the pointer.
+    void mouseDoubleClickEvent(QMouseEvent*) override { SelectAllText(this); }
 
 private:
     std::function<bool(QChar)> accepts_;
 };
+
+// Activation moves a dialog back inside the screen where it sticks out.
+void keepOnScreen(QWidget* dialog, const ScreenPort& screen) {
+    const ScreenMetrics m = screen.metrics();
+    const WindowRect r = KeepFormOnScreen(windowRectTwips(dialog, m), m);
+    dialog->move(pixelsX(r.left, m), pixelsY(r.top, m));
+}
 
 }  // namespace
 
@@ -453,8 +462,12 @@ void TextFormView::load() {
     const ScreenMetrics m = screen_.metrics();
     WindowRect r = windowRectTwips(this, m);
     if (centre && mainWindow_) r = CenterFormOnOwner(windowRectTwips(mainWindow_, m), r, m);
-    r = KeepFormOnScreen(r, m);
     move(pixelsX(r.left, m), pixelsY(r.top, m));
+}
+
+void TextFormView::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    keepOnScreen(this, screen_);
 }
 
 void TextFormView::mirror() {
@@ -536,9 +549,11 @@ void TextFormView::mirror() {
 
 // SelectButtonView -------------------------------------------------------------------------------
 
-SelectButtonView::SelectButtonView(DesignerState& state, SelectButtonServices services, QWidget* owner)
+SelectButtonView::SelectButtonView(DesignerState& state, SelectButtonServices services, QWidget* owner,
+                                   const ScreenPort* screen)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      form_(state, std::move(services)) {
+      form_(state, std::move(services)),
+      screen_(screen) {
     setObjectName(kSelectButtonFormName);
     setWindowTitle(kSelectButtonCaption);
     setModal(true);
@@ -664,6 +679,11 @@ void SelectButtonView::load() {
     mirror();
 }
 
+void SelectButtonView::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (screen_) keepOnScreen(this, *screen_);
+}
+
 void SelectButtonView::mirror() {
     const SelectButtonControls& c = form_.controls();
     const auto showGroup = [](QButtonGroup* buttons, int id) {
@@ -708,7 +728,7 @@ void registerTextDialogs(DialogRegistry& registry, const DialogOpenerParts& part
         registry.registerOpener(kTextFormName, [parts, redraw] {
             const Ports& ports = parts.ports;
             TextFormServices services{*parts.engine, *parts.panels, *ports.messages, *ports.help, ports.colorDialog, redraw,
-                                      parts.fontNames, nullptr, parts.fillTextForm, parts.makeNewFieldName,
+                                      parts.fontNames, parts.fontIndex, parts.fillTextForm, parts.makeNewFieldName,
                                       parts.addFieldNameItem, parts.rereadSelection};
             TextFormView view(*parts.state, std::move(services), *ports.beep, ports.clipboard, *ports.screen, parts.owner);
             view.load();
@@ -720,7 +740,7 @@ void registerTextDialogs(DialogRegistry& registry, const DialogOpenerParts& part
         SelectButtonView view(*parts.state,
                               {*parts.engine, *parts.panels, *ports.messages, *ports.help, redraw, parts.makeNewFieldName,
                                parts.addFieldNameItem},
-                              parts.owner);
+                              parts.owner, ports.screen);
         view.load();
         view.exec();
     });

@@ -49,8 +49,10 @@ struct DialogOpenerParts {
     // is registered when both are given.
     FormInfoHost* formInfoHost = nullptr;
     FormInfoViewRefresh* formInfoView = nullptr;
-    // The entries of the property panel's font list, for the font-metrics tool.
+    // The entries of the property panel's font list, for the font-metrics tool, and the index
+    // selected in it, for the text dialog.
     std::function<QStringList()> fontNames;
+    std::function<std::int32_t()> fontIndex;
     // Lists the fonts a parts file adds to the document in the font choosers.
     SidePanelServices* panels = nullptr;
     // What a print run asks of the main window: its page change (back to the former page) and the

@@ -50,6 +50,10 @@ public:
     const TextForm& model() const { return form_; }
     TextForm& model() { return form_; }
 
+protected:
+    // Activation: the dialog is moved back inside the screen.
+    void showEvent(QShowEvent* event) override;
+
 private:
     using Member = TextFormControl TextFormControls::*;
     struct Bound {
@@ -94,14 +98,21 @@ private:
 class SelectButtonView final : public QDialog {
     Q_OBJECT
 public:
-    SelectButtonView(DesignerState& state, SelectButtonServices services, QWidget* owner);
+    // Without a screen the dialog stays where it is shown.
+    SelectButtonView(DesignerState& state, SelectButtonServices services, QWidget* owner,
+                     const ScreenPort* screen = nullptr);
     void load();
     const SelectButtonForm& model() const { return form_; }
+
+protected:
+    // Activation: the dialog is moved back inside the screen.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void mirror();
 
     SelectButtonForm form_;
+    const ScreenPort* screen_ = nullptr;
     QButtonGroup* styles_ = nullptr;
     QButtonGroup* sizes_ = nullptr;
     QButtonGroup* hpos_ = nullptr;
