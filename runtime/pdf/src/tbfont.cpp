@@ -471,11 +471,16 @@ const TrueTypeFace* CTbPdfFonts::selectedFace() const {
 
 int CTbPdfFonts::registerEmbedSetting(const char* text) {
     std::string s = text ? text : "";
+    // A setting that registered its face once does so again (registrations are never undone).
+    std::string key = w_.trueTypeFolder() + '\n' + s;
+    if (acceptedSettings_.count(key)) return 0;
     auto comma = s.find(',');
     if (comma == std::string::npos || comma == 0 || comma + 1 == s.size()) return -1;
     std::string family = s.substr(0, comma), file = s.substr(comma + 1);
     std::string inFolder = w_.trueTypeFolder() + file;
-    return put_EmbedFont(family.c_str(), inFolder.c_str(), file.c_str());
+    const int rc = put_EmbedFont(family.c_str(), inFolder.c_str(), file.c_str());
+    if (rc == 0) acceptedSettings_.insert(std::move(key));
+    return rc;
 }
 
 int CTbPdfFonts::put_EmbedFont(const char* family, const char* path, const char* secondPath) {

@@ -54,11 +54,13 @@ double numberOf(const char* text) {
     return negative ? -v : v;
 }
 
-// The value of `text`, the number text decimalHalves made of `halves`: half the count where the
-// text holds it exactly (up to a million points), else whatever the text says.
-double halvesValue(long long halves, const char* text) {
+// The value of the number text decimalHalves makes of `halves`: half the count where the text
+// holds it exactly (up to a million points), else whatever the text says.
+double halvesValue(long long halves) {
     constexpr long long kExact = 2000000;
     if (halves > -kExact && halves < kExact) return static_cast<double>(halves) / 2;
+    char text[kNumTextSize];
+    decimalHalves(halves, text);
     return numberOf(text);
 }
 
@@ -296,9 +298,7 @@ int CTbPdfFonts::DrawTextSub(int x, int y, const std::string& operand, int width
 
 void CTbPdfFonts::writePositioned(long long x, long long baseline, const std::string& operand, char16_t unit) {
     static constexpr std::string_view kRunEnd = "]TJ\r\n";
-    char xs[kNumTextSize];
-    w_.Pt10ToPtX(x, xs);
-    const double X = halvesValue(x, xs);
+    const double X = halvesValue(x);
     const int width = embedded_[std::size_t(embedIndex_)]->widthOf(unit);
     TextRun& run = textRun_;
     const bool continues = run.stream == w_.contentStream() && run.end == w_.contentSize() &&
@@ -351,7 +351,8 @@ void CTbPdfFonts::writePositioned(long long x, long long baseline, const std::st
             return;
         }
     }
-    char ys[kNumTextSize], scale[kNumTextSize];
+    char xs[kNumTextSize], ys[kNumTextSize], scale[kNumTextSize];
+    w_.Pt10ToPtX(x, xs);
     w_.Pt10ToPtY(baseline, ys);
     for (char* p : {xs, ys})
         if (std::strcmp(p, "-0") == 0) std::strcpy(p, "0");
