@@ -552,10 +552,21 @@ int CTbPdfLib::DrawBox(int left, int top, int right, int bottom, int, int) {
     if (plainFill && boxRunStream_ == contentStream_ && boxRunEnd_ == content_.size() &&
         content_.size() >= kBoxRunTailLength &&
         content_.compare(content_.size() - kBoxRunTailLength, kBoxRunTailLength, kBoxRunTail) == 0) {
+        // "x y w h re" and the run's tail again, put together here and appended at once.
+        char line[4 * kNumTextSize + sizeof " re\r\n" + kBoxRunTailLength];
+        std::size_t n = 0;
+        for (const char* number : {x, y, w, h}) {
+            const std::size_t length = std::strlen(number);
+            std::memcpy(line + n, number, length);
+            n += length;
+            line[n++] = ' ';
+        }
+        std::memcpy(line + n, "re\r\n", 4);
+        n += 4;
+        std::memcpy(line + n, kBoxRunTail, kBoxRunTailLength);
+        n += kBoxRunTailLength;
         content_.resize(content_.size() - kBoxRunTailLength);
-        ((((((content_ += x) += ' ') += y) += ' ') += w) += ' ') += h;
-        content_ += " re\r\n";
-        content_ += kBoxRunTail;
+        content_.append(line, n);
         boxRunEnd_ = content_.size();
         return 0;
     }
