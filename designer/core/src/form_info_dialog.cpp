@@ -255,19 +255,14 @@ void FormInfoDialog::changeLabelNo(int i, std::int32_t value) {
     state_ = kFormInfoEdited;
 }
 
-// Shrinks the label size of one axis when its labels overrun the print area. The shrunk text is a
-// change of its own and is fitted once more; rounded to the pattern it then stays as it is.
+// Shrinks the label size of one axis when its labels overrun the print area.
 void FormInfoDialog::fitLabelSize(int i) {
     const auto a = static_cast<std::size_t>(i);
     const QString format = !c_.labelFormat.isEmpty() ? c_.labelFormat
                            : c_.scaleOption == 0     ? kLabelFormatMm
                                                      : kLabelFormatInch;
-    for (int pass = 0; pass < 2; ++pass) {
-        const auto fitted =
-            fittedLabelSize({c_.labelSize[a], QString::number(c_.labelNo[a]), c_.labelGap[a], c_.lblPrintSize[a]}, format);
-        if (!fitted || *fitted == c_.labelSize[a]) return;
-        c_.labelSize[a] = *fitted;
-    }
+    c_.labelSize[a] =
+        fitLabelSizeText({c_.labelSize[a], QString::number(c_.labelNo[a]), c_.labelGap[a], c_.lblPrintSize[a]}, format);
 }
 
 void FormInfoDialog::editLabelSize(int i, const QString& text) {
@@ -423,19 +418,7 @@ QString FormInfoDialog::helpTopic() const {
 void FormInfoDialog::help() { engine_.htmlHelp(kHelpFile, helpTopic()); }
 
 LabelSampleValues FormInfoDialog::sampleValues() const {
-    LabelSampleValues v;
-    v.paperWidth = Val(c_.lblPaperSize[0]);
-    v.paperHeight = Val(c_.lblPaperSize[1]);
-    v.marginLeft = Val(c_.lblMargin[0]);
-    v.marginTop = Val(c_.lblMargin[1]);
-    v.areaWidth = Val(c_.lblPrintSize[0]);
-    v.areaHeight = Val(c_.lblPrintSize[1]);
-    for (std::size_t i = 0; i < 2; ++i) {
-        v.labelCount[i] = c_.labelNo[i];
-        v.labelSize[i] = Val(c_.labelSize[i]);
-        v.labelGap[i] = Val(c_.labelGap[i]);
-    }
-    return v;
+    return labelSampleValues(c_.lblPaperSize, c_.lblMargin, c_.lblPrintSize, c_.labelNo, c_.labelSize, c_.labelGap);
 }
 
 void ShowPaperInfo(FormInfoDialog& dialog, bool labelTab, const std::function<void()>& showModal, DesignerState& s,

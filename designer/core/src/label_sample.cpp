@@ -16,6 +16,33 @@ std::optional<QString> fittedLabelSize(const LabelAxisTexts& axis, QStringView f
     return Format((area - gaps) / count, format);
 }
 
+QString fitLabelSizeText(LabelAxisTexts axis, QStringView format) {
+    for (int pass = 0; pass < 2; ++pass) {
+        const auto fitted = fittedLabelSize(axis, format);
+        if (!fitted || *fitted == axis.size) break;
+        axis.size = *fitted;
+    }
+    return axis.size;
+}
+
+LabelSampleValues labelSampleValues(const std::array<QString, 2>& paper, const std::array<QString, 2>& margin,
+                                    const std::array<QString, 2>& area, const std::array<std::int32_t, 2>& counts,
+                                    const std::array<QString, 2>& size, const std::array<QString, 2>& gap) {
+    LabelSampleValues v;
+    v.paperWidth = Val(paper[0]);
+    v.paperHeight = Val(paper[1]);
+    v.marginLeft = Val(margin[0]);
+    v.marginTop = Val(margin[1]);
+    v.areaWidth = Val(area[0]);
+    v.areaHeight = Val(area[1]);
+    for (std::size_t i = 0; i < 2; ++i) {
+        v.labelCount[i] = counts[i];
+        v.labelSize[i] = Val(size[i]);
+        v.labelGap[i] = Val(gap[i]);
+    }
+    return v;
+}
+
 namespace {
 
 // The label count of a caption, held to what the count controls can show so that drawing stays bounded.

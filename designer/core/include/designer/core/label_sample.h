@@ -23,6 +23,9 @@ struct LabelAxisTexts {
 // The new label size text when `count` labels of `size` with `gap` between them do not fit `area`:
 // (area - gaps) / count through `format`; nullopt when they fit. Texts are read by their leading number.
 std::optional<QString> fittedLabelSize(const LabelAxisTexts& axis, QStringView format);
+// The axis' size text once fitted: the shrunk text is a change of its own and is fitted once more;
+// rounded to the pattern it then stays as it is.
+QString fitLabelSizeText(LabelAxisTexts axis, QStringView format);
 
 struct SampleRect {
     double x = 0, y = 0, width = 0, height = 0;
@@ -44,6 +47,12 @@ struct LabelSampleValues {
     double areaWidth = 0, areaHeight = 0;
     std::array<double, 2> labelCount{1, 1}, labelSize{}, labelGap{};
 };
+
+// The preview's numbers from the label page's summary (paper, left and top margin, print area) and
+// its counts, sizes and gaps, each text read by its leading number.
+LabelSampleValues labelSampleValues(const std::array<QString, 2>& paper, const std::array<QString, 2>& margin,
+                                    const std::array<QString, 2>& area, const std::array<std::int32_t, 2>& counts,
+                                    const std::array<QString, 2>& size, const std::array<QString, 2>& gap);
 
 // Paints the preview on a surface of width x height: white, the sheet at 90 % of its longer side
 // (the height for a square sheet) centred, the print area dotted, then the labels row by row from the
