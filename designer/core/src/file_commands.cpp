@@ -56,6 +56,8 @@ bool FileCommands::saveChangesFirst(bool ask) {
     }
 }
 
+bool FileCommands::askToSaveChanges() { return saveChangesFirst(s_.g_lngModified == 1 && s_.g_lngReadOnly == 0); }
+
 FileDialogRequest FileCommands::dialogRequest(const QString& title, const QString& defaultExtension,
                                               bool askOverwrite) const {
     FileDialogRequest r;

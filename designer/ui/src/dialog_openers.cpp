@@ -18,6 +18,7 @@
 #include "designer/ui/resource_tools.h"
 #include "designer/ui/text_dialog_views.h"
 #include "designer/ui/version_box.h"
+#include "designer/ui/wizard_form_view.h"
 
 namespace rpt::designer::ui {
 
@@ -87,6 +88,7 @@ RegisteredOpeners registerDialogOpeners(DialogRegistry& registry, const DialogOp
     registerFieldInfoWindow(registry, parts);
     registerTextDialogs(registry, parts);
     registerObjectDialogs(registry, parts);
+    registerWizardForm(registry, parts);
     return registered;
 }
 
@@ -98,6 +100,6 @@ void RegisteredToolWindows::showFontForm() { registry_.open(kFontFormName); }
 void RegisteredToolWindows::showGaiji() { registry_.open(kGaijiFormName); }
 void RegisteredToolWindows::showParts() { registry_.open(kPartsWindowName); }
 void RegisteredToolWindows::unloadParts() { registry_.open(kPartsUnloadName); }
-void RegisteredToolWindows::showWizFormCreate() { registry_.open(QStringLiteral("WizFormCreate")); }
+void RegisteredToolWindows::showWizFormCreate() { registry_.open(kWizFormCreateName); }
 
 }  // namespace rpt::designer::ui

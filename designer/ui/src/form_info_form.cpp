@@ -27,69 +27,13 @@
 #include "designer/core/label_sheets.h"
 #include "designer/core/line_form.h"
 #include "designer/ui/helper_widgets.h"
+#include "designer/ui/paper_widgets.h"
 
 namespace rpt::designer::ui {
 namespace {
 
 constexpr std::int32_t kFirstPaperCode = 3;
-// The preview's surface: 3540 x 3510 twips at 15 twips a pixel.
-constexpr int kSampleWidth = 236, kSampleHeight = 234;
-constexpr std::int32_t kPaperBoxChars = 6, kPaperKeyLimit = 10, kQueryBytes = 1024;
-
-void setText(QLineEdit* box, const QString& text) {
-    if (box->text() == text) return;
-    const QSignalBlocker block(box);
-    box->setText(text);
-}
-
-QLineEdit* lengthBox(QWidget* parent, const QString& name) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setMaxLength(kPaperBoxChars);
-    box->setAlignment(Qt::AlignRight);
-    return box;
-}
-
-QLabel* caption(QWidget* parent, const QString& name, const QString& text = {}) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
-
-// Chooses one option of a group from code: the group's exclusivity is lifted so that "none" can be shown.
-void checkOnly(QRadioButton* option, bool on) {
-    option->setAutoExclusive(false);
-    option->setChecked(on);
-    option->setAutoExclusive(true);
-}
-
-// A sheet drawn upright or lying, for the margin frame.
-QPixmap sheetPicture(bool lying) {
-    const QSize size = lying ? QSize(40, 28) : QSize(28, 40);
-    QPixmap picture(size);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setPen(Qt::black);
-    p.setBrush(Qt::white);
-    p.drawRect(0, 0, size.width() - 1, size.height() - 1);
-    p.setPen(QPen(Qt::gray, 1, Qt::DotLine));
-    p.drawRect(4, 4, size.width() - 9, size.height() - 9);
-    return picture;
-}
-
-class ImageSamplePainter final : public LabelSamplePainter {
-public:
-    explicit ImageSamplePainter(QPainter& painter) : p_(painter) {}
-    void fillWhite(const SampleRect& r) override { p_.fillRect(QRectF(r.x, r.y, r.width, r.height), Qt::white); }
-    void outline(const SampleRect& r, Line line) override {
-        p_.setPen(QPen(Qt::black, 0, line == Line::Dotted ? Qt::DotLine : Qt::SolidLine));
-        p_.setBrush(Qt::NoBrush);
-        p_.drawRect(QRectF(r.x, r.y, r.width, r.height));
-    }
-
-private:
-    QPainter& p_;
-};
+constexpr std::int32_t kQueryBytes = 1024;
 
 bool isEnter(const QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
@@ -184,10 +128,7 @@ void FormInfoForm::buildPaperTab(QWidget* page) {
     auto* sizeFrame = new QGroupBox(QStringLiteral("用紙サイズ"), page);
     sizeFrame->setObjectName(QStringLiteral("FramePaperSize"));
     auto* sizeLayout = new QGridLayout(sizeFrame);
-    const QString paperCaptions[] = {
-        QStringLiteral("A3 297 x 420mm"), QStringLiteral("B4 257 x 364mm"), QStringLiteral("A4 210 x 297mm"),
-        QStringLiteral("B5 182 x 257mm"), QStringLiteral("A5 148 x 210mm"), QStringLiteral("はがき 100 x 148mm"),
-        QStringLiteral("15 x 11 inch"),   QStringLiteral("10 x 11 inch"),   QStringLiteral("ﾕｰｻﾞｰ定義ｻｲｽﾞ")};
+    const QStringList& paperCaptions = paperOptionCaptions();
     auto* paperGroup = new QButtonGroup(sizeFrame);
     for (int i = 0; i < 9; ++i) {
         const std::int32_t code = kFirstPaperCode + i;
@@ -248,28 +189,13 @@ void FormInfoForm::buildPaperTab(QWidget* page) {
     layout->addWidget(orientFrames_[0], 2, 0);
     layout->addWidget(orientFrames_[1], 3, 0);
 
-    auto* marginFrame = new QGroupBox(QStringLiteral("余白"), page);
-    marginFrame->setObjectName(QStringLiteral("SSFrame1"));
-    auto* marginLayout = new QGridLayout(marginFrame);
-    const QString sides[] = {QStringLiteral("左"), QStringLiteral("上"), QStringLiteral("右"), QStringLiteral("下")};
-    const std::pair<int, int> cells[] = {{1, 0}, {0, 1}, {1, 2}, {2, 1}};
-    for (int i = 0; i < 4; ++i) {
-        auto* box = lengthBox(marginFrame, QStringLiteral("TextMargin%1").arg(i));
-        margin_[static_cast<std::size_t>(i)] = box;
-        auto* cell = new QHBoxLayout;
-        cell->addWidget(new QLabel(sides[i], marginFrame));
-        cell->addWidget(box);
-        marginLayout->addLayout(cell, cells[i].first, cells[i].second);
-        connect(box, &QLineEdit::textEdited, this,
+    const MarginFrame margins = buildMarginFrame(page);
+    margin_ = margins.margins;
+    paperImage_ = margins.pictures;
+    for (int i = 0; i < 4; ++i)
+        connect(margin_[static_cast<std::size_t>(i)], &QLineEdit::textEdited, this,
                 [this, i](const QString& text) { act([&] { model_.editMargin(i, text); }); });
-    }
-    for (int i = 0; i < 2; ++i) {
-        auto* picture = caption(marginFrame, QStringLiteral("imgPaper%1").arg(i + 1));
-        picture->setPixmap(sheetPicture(i == 1));
-        picture->setAlignment(Qt::AlignCenter);
-        marginLayout->addWidget(picture, 1, 1);
-        paperImage_[static_cast<std::size_t>(i)] = picture;
-    }
+    QWidget* marginFrame = margins.frame;
     layout->addWidget(marginFrame, 2, 1, 2, 2);
 
     default_ = new QPushButton(QStringLiteral("初期値"), page);
@@ -300,7 +226,7 @@ void FormInfoForm::buildLabelTab(QWidget* page) {
                                    QStringLiteral("ﾏｰｼﾞﾝ(左:上)"), QStringLiteral("ﾗﾍﾞﾙ枚数"), QStringLiteral("ﾗﾍﾞﾙｻｲｽﾞ"),
                                    QStringLiteral("ﾗﾍﾞﾙ間隔"),    QStringLiteral("横"),       QStringLiteral("縦")};
     std::array<QLabel*, 9> rowLabels{};
-    for (int i = 0; i < 9; ++i) rowLabels[static_cast<std::size_t>(i)] = caption(frame, QStringLiteral("lblLabel%1").arg(i), rowCaptions[i]);
+    for (int i = 0; i < 9; ++i) rowLabels[static_cast<std::size_t>(i)] = namedLabel(frame, QStringLiteral("lblLabel%1").arg(i), rowCaptions[i]);
     // Rows in the order they are shown: header, paper, margin (left:top), margin (right:bottom),
     // counts, sizes, gaps.
     table->addWidget(rowLabels[0], 0, 0);
@@ -311,17 +237,17 @@ void FormInfoForm::buildLabelTab(QWidget* page) {
     for (int i = 0; i < 2; ++i) {
         const auto a = static_cast<std::size_t>(i);
         const int column = 2 + 2 * i;
-        lblPaperSize_[a] = caption(frame, QStringLiteral("lblPaperSize%1").arg(i));
-        lblMargin_[a] = caption(frame, QStringLiteral("lblMargin%1").arg(i));
-        lblMargin2_[a] = caption(frame, QStringLiteral("lblMargin2%1").arg(i));
-        lblPrintSize_[a] = caption(frame, QStringLiteral("lblPrintSize%1").arg(i));
+        lblPaperSize_[a] = namedLabel(frame, QStringLiteral("lblPaperSize%1").arg(i));
+        lblMargin_[a] = namedLabel(frame, QStringLiteral("lblMargin%1").arg(i));
+        lblMargin2_[a] = namedLabel(frame, QStringLiteral("lblMargin2%1").arg(i));
+        lblPrintSize_[a] = namedLabel(frame, QStringLiteral("lblPrintSize%1").arg(i));
         lblPrintSize_[a]->hide();
         table->addWidget(lblPaperSize_[a], 2, column);
         table->addWidget(lblMargin_[a], 4, column);
         table->addWidget(lblMargin2_[a], 6, column);
 
         auto* count = new QVBoxLayout;
-        lblLabelNo_[a] = caption(frame, QStringLiteral("lblLabelNo%1").arg(i));
+        lblLabelNo_[a] = namedLabel(frame, QStringLiteral("lblLabelNo%1").arg(i));
         lblLabelNo_[a]->setAlignment(Qt::AlignCenter);
         labelNo_[a] = new QScrollBar(Qt::Horizontal, frame);
         labelNo_[a]->setObjectName(QStringLiteral("scrLabelNo%1").arg(i));
@@ -360,10 +286,10 @@ void FormInfoForm::buildLabelTab(QWidget* page) {
 
     auto* right = new QVBoxLayout;
     frameLayout->addLayout(right);
-    lblScaleMode_ = caption(frame, QStringLiteral("lblScaleMode"));
+    lblScaleMode_ = namedLabel(frame, QStringLiteral("lblScaleMode"));
     right->addWidget(lblScaleMode_);
-    picSample_ = caption(frame, QStringLiteral("picSample"));
-    picSample_->setFixedSize(kSampleWidth, kSampleHeight);
+    picSample_ = namedLabel(frame, QStringLiteral("picSample"));
+    picSample_->setFixedSize(kLabelSampleWidth, kLabelSampleHeight);
     right->addWidget(picSample_);
     labelName_ = new QComboBox(frame);
     labelName_->setObjectName(QStringLiteral("cmbLabelName"));
@@ -438,27 +364,13 @@ bool FormInfoForm::eventFilter(QObject* watched, QEvent* event) {
             regist_->setFocus();
             return true;
         }
-        if (key->matches(QKeySequence::Paste)) {
-            // Pasted text loses the characters a name cannot hold and is cut within 32 bytes.
-            nameBox->insert(filterPastedLabelName(nameBox->text(), QGuiApplication::clipboard()->text()));
-            nameEdited(nameBox->text());
-            return true;
-        }
-        const QString typed = key->text();
-        if (key->key() == Qt::Key_Backspace || typed.isEmpty() || typed[0].unicode() < 0x20 ||
-            (key->modifiers() & Qt::ControlModifier))
-            return false;
-        const QByteArray bytes = toCp932Lenient(typed);
-        const auto code = bytes.size() == 1 ? static_cast<std::int16_t>(static_cast<unsigned char>(bytes[0]))
-                                            : static_cast<std::int16_t>(-1);
-        return filterLabelNameKey(nameBox->text(), code) == 0;
+        if (!takeLabelNameKey(nameBox, key)) return false;
+        nameEdited(nameBox->text());
+        return true;
     }
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (box && box != nameBox) {
-        if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonDblClick) {
-            SelectAllText(box);
-            if (event->type() == QEvent::MouseButtonDblClick) return true;
-        }
+        if (selectAllOnEntry(box, event)) return true;
         if (event->type() == QEvent::FocusOut && !showing_ && isVisible()) {
             for (int i = 0; i < 2; ++i) {
                 if (box == labelSize_[static_cast<std::size_t>(i)]) act([&] { model_.leaveLabelSize(i); });
@@ -494,10 +406,10 @@ void FormInfoForm::showModel() {
         checkOnly(scale_[i], c.scaleOption == static_cast<std::int32_t>(i));
         orientFrames_[i]->setEnabled(c.orientScaleEnabled);
         paperImage_[i]->setVisible(c.shownPaperImage == static_cast<std::int32_t>(i) + 1);
-        setText(paperSize_[i], c.paperSize[i]);
-        setText(printArea_[i], c.printArea[i]);
+        setBoxText(paperSize_[i], c.paperSize[i]);
+        setBoxText(printArea_[i], c.printArea[i]);
     }
-    for (std::size_t i = 0; i < 4; ++i) setText(margin_[i], c.margin[i]);
+    for (std::size_t i = 0; i < 4; ++i) setBoxText(margin_[i], c.margin[i]);
 
     chkLabel_->setChecked(c.labelChecked);
     for (QWidget* w : labelItems_) w->setEnabled(c.labelItemsEnabled);
@@ -514,8 +426,8 @@ void FormInfoForm::showModel() {
         lblPrintSize_[i]->setText(c.lblPrintSize[i]);
         lblMargin_[i]->setText(c.lblMargin[i]);
         lblMargin2_[i]->setText(c.lblMargin2[i]);
-        setText(labelSize_[i], c.labelSize[i]);
-        setText(labelGap_[i], c.labelGap[i]);
+        setBoxText(labelSize_[i], c.labelSize[i]);
+        setBoxText(labelGap_[i], c.labelGap[i]);
     }
     lblScaleMode_->setText(c.lblScaleMode);
     QStringList names;
@@ -540,11 +452,7 @@ void FormInfoForm::showModel() {
 }
 
 void FormInfoForm::drawSample() {
-    sample_ = QImage(kSampleWidth, kSampleHeight, QImage::Format_RGB32);
-    QPainter painter(&sample_);
-    ImageSamplePainter adapter(painter);
-    drawLabelSample(adapter, kSampleWidth, kSampleHeight, model_.sampleValues());
-    painter.end();
+    sample_ = labelSampleImage(model_.sampleValues());
     picSample_->setPixmap(QPixmap::fromImage(sample_));
 }
 

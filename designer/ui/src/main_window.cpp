@@ -330,6 +330,9 @@ void MainWindow::joinDialogs() {
         parts.fillTextForm = [this](TextFormControls& controls) {
             rpt::designer::SetTextFormValues(state_, controls, *ports_.messages);
         };
+    parts.viewSettings = view_.get();
+    parts.saveChangesFirst = [this] { return fileCommands_->askToSaveChanges(); };
+    parts.openForm = [this](const QString& path) { return openForm(path); };
     documentDialogs_->setFormInfo(registerDialogOpeners(dialogs_, parts).formInfo.get());
 }
 

@@ -1,6 +1,7 @@
 // The main window's command table bound to its parts: each handler of the table reaches the part
 // that runs it. Handlers whose part does not exist yet stay unbound and run nothing but the tail.
 #include "designer/ui/main_window.h"
+#include "designer/ui/wizard_form_view.h"
 
 namespace rpt::designer::ui {
 
@@ -25,6 +26,7 @@ void MainWindow::bindCommands() {
     const auto arg = [](const CommandRow& row) { return static_cast<std::int16_t>(row.argument); };
     c.bind(H::GaijiFile, [&m](const CommandRow&) { m.m_subCmdFileGaiji(); });
     c.bind(H::FileOption, [&m](const CommandRow&) { m.m_subCmdFileOption(); });
+    c.bind(H::FileWizard, [this](const CommandRow&) { dialogs_.open(kWizFormCreateName); });
     c.bind(H::FileFontInfo, [&m](const CommandRow&) { m.m_subCmdFileFontInfo(); });
     c.bind(H::FileInfo, [&m](const CommandRow&) { m.m_subCmdFileInfo(); });
     c.bind(H::FilePrint, [&m](const CommandRow&) { m.m_subCmdFilePrint(); });

@@ -45,6 +45,9 @@ public:
     bool m_subCmdFileSave();
     bool m_subCmdFileSaveAs();
     void m_subCmdFileLastFile(std::int16_t n);
+    // The unsaved-changes question before another form replaces the open one (nothing is asked of
+    // an unmodified or read-only form): false when the caller must stop.
+    bool askToSaveChanges();
 
 private:
     // The unsaved-changes question: false when the command must stop (Cancel, or a save that

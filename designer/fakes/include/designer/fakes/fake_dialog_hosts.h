@@ -16,6 +16,15 @@ public:
     void SetParamWindow() override {}
 };
 
+class NoFormInfoView final : public FormInfoViewRefresh {
+public:
+    void ScrollToOrigin() override {}
+    void RefreshView() override {}
+    void RedrawCanvas() override {}
+    void SetMainCaption() override {}
+    void SetScrollSteps() override {}
+};
+
 class NoOptionsHost final : public OptionsHost {
 public:
     void SetOutOfPaperColor(std::int32_t) override {}

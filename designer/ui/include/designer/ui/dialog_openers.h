@@ -20,6 +20,7 @@ struct DesignerState;
 struct TextFormControls;
 class EngineApi;
 class FieldNames;
+class ViewSettings;
 }  // namespace rpt::designer
 
 namespace rpt::designer::ui {
@@ -75,6 +76,11 @@ struct DialogOpenerParts {
     // (SetTextFormValues) and the selected object read back after the engine refused a change.
     std::function<void(TextFormControls&)> fillTextForm;
     std::function<void()> rereadSelection;
+    // What the form-creation wizard asks beside the form information host and view: the grid pitches,
+    // the unsaved-changes question (false: stop) and opening a form file (true: opened).
+    ViewSettings* viewSettings = nullptr;
+    std::function<bool()> saveChangesFirst;
+    std::function<bool(const QString&)> openForm;
 };
 
 // The openers that callers reach beyond their name: the form information opener also opens the

@@ -1,0 +1,187 @@
+// The form-creation wizard's road on the real engine: opened from the main window's ID_FileWiz, it
+// sets up the open form's paper, margins, grid or label sheet; the form is saved and printed by the
+// runtime, which reports the page and label values the wizard set.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "designer/core/global_defaults.h"
+#include "designer/ui/wizard_form_view.h"
+#include "print_road.h"
+#include "test_paths.h"
+#include "tool_check.h"
+#include "typed_keys.h"
+#include "window_canvas_fixture.h"
+
+using namespace rpt::designer;
+
+namespace {
+
+template <typename T>
+T* child(QWidget* w, const QString& name) {
+    T* c = w->findChild<T*>(name);
+    EXPECT_NE(c, nullptr) << name.toStdString();
+    return c;
+}
+
+void retype(QLineEdit* box, const QString& text) {
+    box->selectAll();
+    type(box, text);
+}
+
+void click(QWidget* form, const QString& name) { child<QAbstractButton>(form, name)->click(); }
+
+std::pair<double, double> pageSizePoints(const std::string& pdf) {
+    const std::string info = toolOutput("pdfinfo '" + pdf + "'");
+    const std::size_t at = info.find("Page size:");
+    double w = 0, h = 0;
+    if (at != std::string::npos) std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &w, &h);
+    return {w, h};
+}
+
+class WizardRoad : public WindowCanvasTest {
+protected:
+    void prepareAttributes() override {
+        dir = testRoot() + QStringLiteral("/wizard_road");
+        QDir(dir).removeRecursively();
+        QDir().mkpath(dir);
+        // The default print areas: 576-twip margins, the paper less both margins.
+        for (std::size_t c = 0; c < PaperSizeTable().size(); ++c) {
+            const std::array<std::int32_t, 2> portrait{PaperSizeTable()[c].width, PaperSizeTable()[c].height};
+            for (std::size_t i = 0; i < 2; ++i) {
+                s.PrintAreaMargin[c][i] = {576, 576};
+                s.PrintAreaSize[c][i] = {portrait[i] - 1152, portrait[1 - i] - 1152};
+            }
+        }
+        s.LabelDefineFile = dir + QStringLiteral("/labels.txt");
+        QFile labels(s.LabelDefineFile);
+        if (labels.open(QIODevice::WriteOnly))
+            labels.write("A4 12\x96\xca,5,0,1,0,11906,16838,11339,16271,283,283,5669,2710,0,0,2,6,-1\r\n");
+    }
+
+    // Clicks ID_FileWiz and runs `user` on the wizard it shows; false when none showed.
+    bool onWizard(const std::function<void(QWidget&)>& user) {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* form = qobject_cast<ui::WizFormCreate*>(QApplication::activeModalWidget());
+            if (!form) return;
+            shown = true;
+            user(*form);
+            if (form->isVisible()) form->reject();
+        });
+        tools.userClick(QStringLiteral("ID_FileWiz"));
+        return shown;
+    }
+
+    // A new form on page 3 of the wizard, the paper and orientation chosen.
+    static void toMarginPage(QWidget& form, int paper, int orientation) {
+        click(&form, QStringLiteral("optFile0"));
+        click(&form, QStringLiteral("btnNext"));
+        click(&form, QStringLiteral("OptionPaperOrient%1").arg(orientation));
+        click(&form, QStringLiteral("OptPaperSize%1").arg(paper));
+        click(&form, QStringLiteral("btnNext"));
+    }
+
+    print_road::Printed saveAndPrint(const QString& name, std::vector<int> longs) {
+        const QString form = dir + QLatin1Char('/') + name + QStringLiteral(".tfm");
+        EXPECT_EQ(engine.formFileWrite(form), 0);
+        pdf = (dir + QLatin1Char('/') + name + QStringLiteral(".pdf")).toStdString();
+        print_road::Options options;
+        options.longs = std::move(longs);
+        return print_road::printForm(RPT_RPTC_PATH, form.toStdString(), pdf, dir.toStdString(), {}, options);
+    }
+
+    QString dir;
+    std::string pdf;
+};
+
+}  // namespace
+
+// A5 landscape with 12-mm margins and a 5-mm grid; a box drawn on it prints inside the margins.
+TEST_F(WizardRoad, ANewFormOnA5LandscapeWithTwelveMillimetreMarginsPrints) {
+    s.g_lngModified = 0;
+    ASSERT_TRUE(onWizard([](QWidget& form) {
+        toMarginPage(form, 7, 2);
+        for (int i = 0; i < 4; ++i)
+            retype(child<QLineEdit>(&form, QStringLiteral("TextMargin%1").arg(i)), QStringLiteral("12"));
+        click(&form, QStringLiteral("btnNext"));
+        click(&form, QStringLiteral("btnNext"));  // no labels
+        click(&form, QStringLiteral("optWGrid1"));
+        click(&form, QStringLiteral("optHGrid1"));
+        click(&form, QStringLiteral("btnOk"));
+        EXPECT_FALSE(form.isVisible());
+    }));
+    EXPECT_TRUE(ports.messages.shown.empty());
+    EXPECT_EQ(s.g_lngModified, 1);
+    EXPECT_EQ((std::array{s.g_lngPaperAttr.PaperSize, s.g_lngPaperAttr.PaperOrient}), (std::array{7, 2}));
+    EXPECT_EQ((std::array{s.g_lngPaperAttr.DrawMarginX, s.g_lngPaperAttr.DrawMarginY}), (std::array{680, 680}));
+    EXPECT_EQ(s.g_lngGridWidthIndex, (std::array<std::int32_t, 2>{2, 2}));
+    EXPECT_EQ(tools.tool(QStringLiteral("ID_Orient2")).state, 1);
+
+    s.g_lngGridAttachMode = 1;
+    tools.userClick(QStringLiteral("ID_Rect"));
+    drag({100, 100}, {180, 140});
+    const std::array<std::int32_t, 4> box{formX(100), formY(100), 80 * tpp, 40 * tpp};
+    EXPECT_EQ(s.g_lngSelX, box);
+
+    const print_road::Printed printed = saveAndPrint(QStringLiteral("a5"), {8});
+    ASSERT_TRUE(printed.ok) << printed.error;
+    EXPECT_PDF_VALID(pdf);
+    const auto [width, height] = pageSizePoints(pdf);
+    // The runtime writes the page box in whole points: 595.3 x 419.5 pt cut to 595 x 419.
+    EXPECT_NEAR(width, 595.3, 0.5);
+    EXPECT_NEAR(height, 419.5, 0.6);
+    EXPECT_EQ(printed.longs.at(8), 119);
+
+    // At 144 dots per inch (10 twips a dot) the box's left edge lies 680 twips in from its form position.
+    const std::string png = print_road::renderPng(pdf, 1, 144, dir.toStdString() + "/a5");
+    const QImage page(QString::fromStdString(png));
+    ASSERT_FALSE(page.isNull());
+    const auto inkNear = [&](int x, int y) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (page.valid(x + dx, y + dy) && qGray(page.pixel(x + dx, y + dy)) < 128) return true;
+        return false;
+    };
+    const int left = (680 + box[0]) / 10, midY = (680 + box[1] + box[3] / 2) / 10;
+    EXPECT_TRUE(inkNear(left, midY));
+    EXPECT_FALSE(inkNear(left - 6, midY));
+    std::remove(png.c_str());
+}
+
+// The sheet "A4 12面" applied in the wizard makes the printed form a label form of 2 x 6 labels.
+TEST_F(WizardRoad, ALabelSheetAppliedInTheWizardIsPrintedAsLabels) {
+    ASSERT_TRUE(onWizard([](QWidget& form) {
+        toMarginPage(form, 5, 1);
+        click(&form, QStringLiteral("btnNext"));
+        click(&form, QStringLiteral("chkLabel"));
+        auto* names = child<QComboBox>(&form, QStringLiteral("cmbLabelName"));
+        ASSERT_EQ(names->count(), 1);
+        names->setCurrentIndex(0);
+        emit names->activated(0);
+        EXPECT_EQ(child<QLineEdit>(&form, QStringLiteral("txtLabelSize1"))->text(), QStringLiteral("47.8"));
+        click(&form, QStringLiteral("btnNext"));
+        click(&form, QStringLiteral("optWGrid0"));
+        click(&form, QStringLiteral("optHGrid0"));
+        click(&form, QStringLiteral("btnOk"));
+        EXPECT_FALSE(form.isVisible());
+    }));
+    EXPECT_TRUE(ports.messages.shown.empty());
+    EXPECT_EQ(s.LabelPrint, -1);
+
+    const print_road::Printed printed = saveAndPrint(QStringLiteral("labels"), {15, 16});
+    ASSERT_TRUE(printed.ok) << printed.error;
+    EXPECT_PDF_VALID(pdf);
+    EXPECT_EQ(printed.longs, (std::map<int, int>{{15, 2}, {16, 6}}));
+}

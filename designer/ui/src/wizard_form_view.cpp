@@ -1,0 +1,521 @@
+#include "designer/ui/wizard_form_view.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "designer/core/dialog_registry.h"
+#include "designer/core/form_info_dialog.h"
+#include "designer/core/label_sheets.h"
+#include "designer/core/view_settings.h"
+#include "designer/ui/dialog_openers.h"
+#include "designer/ui/helper_widgets.h"
+#include "designer/ui/paper_widgets.h"
+
+namespace rpt::designer::ui {
+namespace {
+
+QLabel* wrapped(QWidget* parent, const QString& name, const QString& text) {
+    QLabel* label = namedLabel(parent, name, text);
+    label->setWordWrap(true);
+    return label;
+}
+
+QRadioButton* option(QWidget* parent, QButtonGroup* group, const QString& name, const QString& text) {
+    auto* button = new QRadioButton(text, parent);
+    button->setObjectName(name);
+    group->addButton(button);
+    return button;
+}
+
+// What the main window does for the wizard, from its parts.
+class WindowWizardHost final : public WizardHost {
+public:
+    explicit WindowWizardHost(const DialogOpenerParts& parts) : parts_(parts) {}
+    bool SaveChangesFirst() override { return parts_.saveChangesFirst(); }
+    std::int32_t OpenFormFile(const QString& path) override { return parts_.openForm(path) ? 0 : -1; }
+    void SetPaperTools(std::int32_t paperSize) override { parts_.formInfoHost->SetPaperTools(paperSize); }
+    void SetOrientTools(std::int32_t orientation) override { parts_.formInfoHost->SetOrientTools(orientation); }
+    void SetPageExtent() override { parts_.formInfoHost->SetPageExtent(); }
+    void SetParamWindow() override { parts_.formInfoHost->SetParamWindow(); }
+    void ScrollToOrigin() override { parts_.formInfoView->ScrollToOrigin(); }
+    void RefreshView() override { parts_.formInfoView->RefreshView(); }
+    void RedrawCanvas() override { parts_.formInfoView->RedrawCanvas(); }
+    void SetMainCaption() override { parts_.formInfoView->SetMainCaption(); }
+    void SetScrollSteps() override { parts_.formInfoView->SetScrollSteps(); }
+    void ChangeGridPitchX(std::int16_t index) override { parts_.viewSettings->ChangeGridPitchX(index); }
+    void ChangeGridPitchY(std::int16_t index) override { parts_.viewSettings->ChangeGridPitchY(index); }
+
+private:
+    DialogOpenerParts parts_;
+};
+
+}  // namespace
+
+template <typename Action>
+void WizFormCreate::act(Action action) {
+    if (showing_) return;
+    action();
+    showModel();
+}
+
+WizFormCreate::WizFormCreate(WizardForm& model, QWidget* owner) : QDialog(owner), model_(model) {
+    setObjectName(kWizFormCreateName);
+    setWindowTitle(kWizardTitle);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    auto* layout = new QVBoxLayout(this);
+    pages_ = new QStackedWidget(this);
+    pages_->setObjectName(QStringLiteral("SSActiveTabs1"));
+    const std::array<QWidget*, kWizardPageCount> built{buildFilePage(), buildPaperPage(), buildMarginPage(),
+                                                       buildLabelPage(), buildGridPage()};
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        built[i]->setObjectName(QStringLiteral("SSActiveTabPanel1%1").arg(i));
+        pages_->addWidget(built[i]);
+    }
+    layout->addWidget(pages_);
+
+    auto* buttons = new QHBoxLayout;
+    const auto button = [this, buttons](const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    cancel_ = button("btnCancel", QStringLiteral("キャンセル"));
+    buttons->addStretch();
+    prev_ = button("btnPrev", QStringLiteral("戻る"));
+    next_ = button("btnNext", QStringLiteral("次へ"));
+    ok_ = button("btnOk", QStringLiteral("完了"));
+    help_ = button("btnHelp", QStringLiteral("ヘルプ"));
+    layout->addLayout(buttons);
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        if (model_.cancel()) reject();
+    });
+    connect(prev_, &QPushButton::clicked, this, [this] { act([&] { model_.prev(); }); });
+    connect(next_, &QPushButton::clicked, this, [this] { act([&] { model_.next(); }); });
+    connect(ok_, &QPushButton::clicked, this, &WizFormCreate::finish);
+    connect(help_, &QPushButton::clicked, this, [this] { model_.help(); });
+
+    // Paper and margin boxes: numeric keys, Enter along them; label boxes refuse "-" as well.
+    TypedKeyGate::numeric(paperSize_[0], paperSize_[1], kPaperKeyLimit);
+    TypedKeyGate::numeric(paperSize_[1], margin_[0], kPaperKeyLimit);
+    for (std::size_t i = 0; i < 4; ++i)
+        TypedKeyGate::numeric(margin_[i], i < 3 ? static_cast<QWidget*>(margin_[i + 1]) : next_, kPaperKeyLimit);
+    for (QLineEdit* box : printArea_) TypedKeyGate::numeric(box, nullptr, kPaperKeyLimit);
+    const std::array<QLineEdit*, 4> lengths{labelSize_[0], labelSize_[1], labelGap_[0], labelGap_[1]};
+    for (std::size_t i = 0; i < lengths.size(); ++i)
+        new TypedKeyGate(lengths[i], i < 3 ? static_cast<QWidget*>(lengths[i + 1]) : next_, acceptsLabelLengthKey);
+    for (QLineEdit* box : {paperSize_[0], paperSize_[1], margin_[0], margin_[1], margin_[2], margin_[3], printArea_[0],
+                           printArea_[1], labelSize_[0], labelSize_[1], labelGap_[0], labelGap_[1]})
+        box->installEventFilter(this);
+    labelName_->lineEdit()->installEventFilter(this);
+
+    showModel();
+}
+
+QWidget* WizFormCreate::buildFilePage() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(wrapped(page, QStringLiteral("Label1"), QStringLiteral("レポートエディタで設計するフォームを選択します。")));
+    layout->addWidget(wrapped(page, QStringLiteral("Label2"),
+                              QStringLiteral("新しいフォームを作成する場合は新規作成、既に作成済みのフォームを編集する"
+                                             "場合は編集するフォームを選択してください。")));
+    auto* frame = new QGroupBox(page);
+    frame->setObjectName(QStringLiteral("Frame2"));
+    auto* frameLayout = new QGridLayout(frame);
+    auto* group = new QButtonGroup(frame);
+    const QString captions[] = {QStringLiteral("新規作成"), QStringLiteral("既存のフォームを開く"),
+                                QStringLiteral("最近使ったフォームを開く")};
+    for (int i = 0; i < 3; ++i) {
+        fileOptions_[static_cast<std::size_t>(i)] = option(frame, group, QStringLiteral("optFile%1").arg(i), captions[i]);
+        connect(fileOptions_[static_cast<std::size_t>(i)], &QRadioButton::clicked, this,
+                [this, i] { act([&] { model_.clickFileOption(i); }); });
+    }
+    formFile_ = new QLineEdit(frame);
+    formFile_->setObjectName(QStringLiteral("txtFormFile"));
+    formFile_->setMaxLength(256);
+    connect(formFile_, &QLineEdit::textEdited, this, [this](const QString& t) { act([&] { model_.editFormFile(t); }); });
+    browse_ = new QPushButton(QStringLiteral("…"), frame);
+    browse_->setObjectName(QStringLiteral("btnFormFile"));
+    browse_->setAutoDefault(false);
+    connect(browse_, &QPushButton::clicked, this, [this] { act([&] { model_.browseFormFile(); }); });
+    recent_ = new QListWidget(frame);
+    recent_->setObjectName(QStringLiteral("lstSelForm"));
+    connect(recent_, &QListWidget::currentRowChanged, this, [this](int row) { act([&] { model_.selectRecent(row); }); });
+    connect(recent_, &QListWidget::itemDoubleClicked, this, [this] { finish(); });
+    frameLayout->addWidget(fileOptions_[0], 0, 0, 1, 2);
+    frameLayout->addWidget(fileOptions_[1], 1, 0, 1, 2);
+    frameLayout->addWidget(formFile_, 2, 0);
+    frameLayout->addWidget(browse_, 2, 1);
+    frameLayout->addWidget(fileOptions_[2], 3, 0, 1, 2);
+    frameLayout->addWidget(recent_, 4, 0, 1, 2);
+    layout->addWidget(frame);
+    // The two start-up boxes, one above the other.
+    dispInit_ = new QCheckBox(QStringLiteral("レポートエディタ起動時にこのダイアログを表示する"), page);
+    dispInit_->setObjectName(QStringLiteral("chkDispInit"));
+    dispDialog_ = new QCheckBox(QStringLiteral("次回からこのダイアログボックスを表示しない"), page);
+    dispDialog_->setObjectName(QStringLiteral("chkDispDialog"));
+    connect(dispInit_, &QCheckBox::clicked, this, [this](bool on) { act([&] { model_.clickDispInit(on); }); });
+    connect(dispDialog_, &QCheckBox::clicked, this, [this](bool on) { act([&] { model_.clickDispDialog(on); }); });
+    layout->addWidget(dispInit_);
+    layout->addWidget(dispDialog_);
+    return page;
+}
+
+QWidget* WizFormCreate::buildPaperPage() {
+    auto* page = new QWidget;
+    auto* layout = new QGridLayout(page);
+    layout->addWidget(wrapped(page, QStringLiteral("Label6"), QStringLiteral("フォームの用紙サイズと用紙方向を設定します。")), 0, 0, 1, 2);
+    layout->addWidget(wrapped(page, QStringLiteral("Label7"),
+                              QStringLiteral("ユーザー定義サイズを選択する場合は、環境設定画面で、使用するユーザー定義"
+                                             "サイズの用紙を作成しておきます。")),
+                      1, 0, 1, 2);
+    auto* orientFrame = new QGroupBox(QStringLiteral("用紙方向"), page);
+    orientFrame->setObjectName(QStringLiteral("FramePaperOrient"));
+    orientFrame_ = orientFrame;
+    auto* orientLayout = new QVBoxLayout(orientFrame);
+    auto* orientGroup = new QButtonGroup(orientFrame);
+    for (int i = 0; i < 2; ++i) {
+        orient_[static_cast<std::size_t>(i)] = option(orientFrame, orientGroup, QStringLiteral("OptionPaperOrient%1").arg(i + 1),
+                                                      i == 0 ? QStringLiteral("縦") : QStringLiteral("横"));
+        orientLayout->addWidget(orient_[static_cast<std::size_t>(i)]);
+        connect(orient_[static_cast<std::size_t>(i)], &QRadioButton::clicked, this,
+                [this, i] { act([&] { model_.clickOrient(i + 1); }); });
+    }
+    layout->addWidget(orientFrame, 2, 0, Qt::AlignTop);
+
+    auto* sizeFrame = new QGroupBox(QStringLiteral("用紙サイズ"), page);
+    sizeFrame->setObjectName(QStringLiteral("FramePaperSize"));
+    auto* sizeLayout = new QGridLayout(sizeFrame);
+    auto* paperGroup = new QButtonGroup(sizeFrame);
+    const QStringList& captions = paperOptionCaptions();
+    for (int i = 0; i < 9; ++i) {
+        const std::int32_t code = kWizardFirstPaperOption + i;
+        auto* button = option(sizeFrame, paperGroup, QStringLiteral("OptPaperSize%1").arg(code), captions[i]);
+        paperOptions_[static_cast<std::size_t>(i)] = button;
+        sizeLayout->addWidget(button, i % 5, i / 5);
+        connect(button, &QRadioButton::clicked, this, [this, code] { act([&] { model_.clickPaperSize(code); }); });
+    }
+    freeSize_ = new QComboBox(sizeFrame);
+    freeSize_->setObjectName(QStringLiteral("ComboFreeSize"));
+    connect(freeSize_, &QComboBox::activated, this, [this](int index) { act([&] { model_.clickFreeSize(index); }); });
+    sizeLayout->addWidget(namedLabel(sizeFrame, QStringLiteral("Label56"), QStringLiteral("(用紙ｻｲｽﾞ : ﾏｰｼﾞﾝ)")), 5, 0);
+    sizeLayout->addWidget(freeSize_, 5, 1);
+    layout->addWidget(sizeFrame, 2, 1);
+    return page;
+}
+
+QWidget* WizFormCreate::buildMarginPage() {
+    auto* page = new QWidget;
+    auto* layout = new QGridLayout(page);
+    layout->addWidget(wrapped(page, QStringLiteral("Label8"), QStringLiteral("印刷時の用紙のマージンを設定します。")), 0, 0, 1, 3);
+    layout->addWidget(wrapped(page, QStringLiteral("Label9"),
+                              QStringLiteral("マージンの増減にあわせて、印字領域サイズも変更する必要があります。")),
+                      1, 0, 1, 3);
+    layout->addWidget(wrapped(page, QStringLiteral("Label13"),
+                              QStringLiteral("\"初期値\"ボタンを押すと、環境設定画面で設定されている値に戻ります。")),
+                      2, 0, 1, 3);
+    auto* scaleFrame = new QGroupBox(QStringLiteral("単位"), page);
+    scaleFrame->setObjectName(QStringLiteral("frameTani"));
+    scaleFrame_ = scaleFrame;
+    auto* scaleLayout = new QVBoxLayout(scaleFrame);
+    auto* scaleGroup = new QButtonGroup(scaleFrame);
+    for (int i = 0; i < 2; ++i) {
+        scale_[static_cast<std::size_t>(i)] = option(scaleFrame, scaleGroup, QStringLiteral("OptScale%1").arg(i),
+                                                     i == 0 ? QStringLiteral("ﾐﾘ") : QStringLiteral("ｲﾝﾁ"));
+        scaleLayout->addWidget(scale_[static_cast<std::size_t>(i)]);
+        connect(scale_[static_cast<std::size_t>(i)], &QRadioButton::clicked, this,
+                [this, i] { act([&] { model_.clickScale(i); }); });
+    }
+    layout->addWidget(scaleFrame, 3, 0, Qt::AlignTop);
+
+    auto* sizeFrame = new QGroupBox(QStringLiteral("用紙サイズ"), page);
+    sizeFrame->setObjectName(QStringLiteral("SSFrame2"));
+    auto* sizeLayout = new QGridLayout(sizeFrame);
+    for (int i = 0; i < 2; ++i) {
+        const auto a = static_cast<std::size_t>(i);
+        paperSize_[a] = lengthBox(sizeFrame, QStringLiteral("TextPaperSize%1").arg(i));
+        sizeLayout->addWidget(new QLabel(i == 0 ? QStringLiteral("横") : QStringLiteral("縦"), sizeFrame), i, 0);
+        sizeLayout->addWidget(paperSize_[a], i, 1);
+        connect(paperSize_[a], &QLineEdit::textEdited, this,
+                [this, i](const QString& text) { act([&] { model_.editPaperSize(i, text); }); });
+    }
+    layout->addWidget(sizeFrame, 3, 1, Qt::AlignTop);
+
+    const MarginFrame margins = buildMarginFrame(page);
+    margin_ = margins.margins;
+    paperImage_ = margins.pictures;
+    for (int i = 0; i < 4; ++i)
+        connect(margin_[static_cast<std::size_t>(i)], &QLineEdit::textEdited, this,
+                [this, i](const QString& text) { act([&] { model_.editMargin(i, text); }); });
+    for (int i = 0; i < 2; ++i) {
+        printArea_[static_cast<std::size_t>(i)] = lengthBox(margins.frame, QStringLiteral("TextPrintArea%1").arg(i));
+        printArea_[static_cast<std::size_t>(i)]->hide();  // always the paper less its margins
+    }
+    QWidget* marginFrame = margins.frame;
+    layout->addWidget(marginFrame, 3, 2);
+    auto* defaults = new QPushButton(QStringLiteral("初期値"), page);
+    defaults->setObjectName(QStringLiteral("CommandDefault"));
+    defaults->setAutoDefault(false);
+    connect(defaults, &QPushButton::clicked, this, [this] { act([&] { model_.clickDefault(); }); });
+    layout->addWidget(defaults, 4, 2, Qt::AlignRight);
+    return page;
+}
+
+QWidget* WizFormCreate::buildLabelPage() {
+    auto* page = new QWidget;
+    auto* layout = new QGridLayout(page);
+    layout->addWidget(wrapped(page, QStringLiteral("Label10"),
+                              QStringLiteral("ラベル印刷の場合は、ラベル印刷チェックボックスをクリックして、ラベルの枚数"
+                                             "やサイズの設定を行います。")),
+                      0, 0, 1, 2);
+    chkLabel_ = new QCheckBox(QStringLiteral("ﾗﾍﾞﾙ印刷"), page);
+    chkLabel_->setObjectName(QStringLiteral("chkLabel"));
+    connect(chkLabel_, &QCheckBox::clicked, this, [this](bool on) { act([&] { model_.clickLabelCheck(on); }); });
+    layout->addWidget(chkLabel_, 1, 0);
+    labelName_ = new QComboBox(page);
+    labelName_->setObjectName(QStringLiteral("cmbLabelName"));
+    labelName_->setEditable(true);
+    labelName_->setInsertPolicy(QComboBox::NoInsert);
+    labelName_->setToolTip(QStringLiteral("ラベル選択"));
+    connect(labelName_, &QComboBox::activated, this, [this](int index) { act([&] { model_.applyLabelSheet(index); }); });
+    layout->addWidget(labelName_, 1, 1);
+
+    auto* panel = new QFrame(page);
+    panel->setObjectName(QStringLiteral("SSPanel2"));
+    auto* table = new QGridLayout(panel);
+    table->addWidget(new QLabel(QStringLiteral("用紙方向"), panel), 0, 0);
+    table->addWidget(new QLabel(QStringLiteral("横"), panel), 0, 1);
+    table->addWidget(new QLabel(QStringLiteral("縦"), panel), 0, 2);
+    lblScaleMode_ = namedLabel(panel, QStringLiteral("lblScaleMode"));
+    table->addWidget(lblScaleMode_, 0, 3);
+    const QString rows[] = {QStringLiteral("用紙ｻｲｽﾞ"), QStringLiteral("ﾏｰｼﾞﾝ(左:上)"), QStringLiteral("ﾏｰｼﾞﾝ(右:下)"),
+                            QStringLiteral("ﾗﾍﾞﾙ枚数"), QStringLiteral("ﾗﾍﾞﾙｻｲｽﾞ"), QStringLiteral("ﾗﾍﾞﾙ間隔")};
+    for (int r = 0; r < 6; ++r) table->addWidget(new QLabel(rows[r], panel), r + 1, 0);
+    for (int i = 0; i < 2; ++i) {
+        const auto a = static_cast<std::size_t>(i);
+        const int column = i + 1;
+        lblPaperSize_[a] = namedLabel(panel, QStringLiteral("lblPaperSize%1").arg(i));
+        lblMargin_[a] = namedLabel(panel, QStringLiteral("lblMargin%1").arg(i));
+        lblMargin2_[a] = namedLabel(panel, QStringLiteral("lblMargin2%1").arg(i));
+        lblPrintSize_[a] = namedLabel(panel, QStringLiteral("lblPrintSize%1").arg(i));
+        lblPrintSize_[a]->hide();
+        table->addWidget(lblPaperSize_[a], 1, column);
+        table->addWidget(lblMargin_[a], 2, column);
+        table->addWidget(lblMargin2_[a], 3, column);
+        auto* count = new QHBoxLayout;
+        labelNo_[a] = new QScrollBar(Qt::Horizontal, panel);
+        labelNo_[a]->setObjectName(QStringLiteral("scrLabelNo%1").arg(i));
+        labelNo_[a]->setRange(1, i == 0 ? kMaxLabelsAcross : kMaxLabelsDown);
+        lblLabelNo_[a] = namedLabel(panel, QStringLiteral("lblLabelNo%1").arg(i));
+        count->addWidget(labelNo_[a]);
+        count->addWidget(lblLabelNo_[a]);
+        table->addLayout(count, 4, column);
+        connect(labelNo_[a], &QScrollBar::valueChanged, this, [this, i](int value) {
+            act([&] { model_.changeLabelNo(i, value); });
+        });
+        labelSize_[a] = lengthBox(panel, QStringLiteral("txtLabelSize%1").arg(i));
+        labelGap_[a] = lengthBox(panel, QStringLiteral("txtLabelGap%1").arg(i));
+        table->addWidget(labelSize_[a], 5, column);
+        table->addWidget(labelGap_[a], 6, column);
+        connect(labelSize_[a], &QLineEdit::textEdited, this,
+                [this, i](const QString& text) { act([&] { model_.editLabelSize(i, text); }); });
+        connect(labelGap_[a], &QLineEdit::textEdited, this,
+                [this, i](const QString& text) { act([&] { model_.editLabelGap(i, text); }); });
+    }
+    layout->addWidget(panel, 2, 0);
+    picSample_ = namedLabel(page, QStringLiteral("picSample"));
+    picSample_->setFixedSize(kLabelSampleWidth, kLabelSampleHeight);
+    layout->addWidget(picSample_, 2, 1);
+    return page;
+}
+
+QWidget* WizFormCreate::buildGridPage() {
+    auto* page = new QWidget;
+    auto* layout = new QGridLayout(page);
+    layout->addWidget(wrapped(page, QStringLiteral("Label11"), QStringLiteral("レポートエディタの縦横のグリッド間隔を設定します。")), 0, 0, 1, 2);
+    layout->addWidget(wrapped(page, QStringLiteral("Label12"),
+                              QStringLiteral("グリッド間隔は、作成する帳票にあったものを設定しておくと、設計作業が楽に"
+                                             "行えます。")),
+                      1, 0, 1, 2);
+    layout->addWidget(wrapped(page, QStringLiteral("Label14"),
+                              QStringLiteral("レポートエディタのメニューで、「グリッドにあわせる／あわせない」を設定でき"
+                                             "ます。")),
+                      2, 0, 1, 2);
+    for (int axis = 0; axis < 2; ++axis) {
+        auto* frame = new QGroupBox(axis == 0 ? QStringLiteral("ｸﾞﾘｯﾄﾞの間隔(横)") : QStringLiteral("ｸﾞﾘｯﾄﾞの間隔(縦)"), page);
+        frame->setObjectName(QStringLiteral("SSFrame4%1").arg(axis));
+        auto* grid = new QGridLayout(frame);
+        auto* group = new QButtonGroup(frame);
+        const QStringList captions = wizardGridCaptions(axis == 1);
+        auto& options = axis == 0 ? gridX_ : gridY_;
+        for (int i = 0; i < kWizardGridOptions; ++i) {
+            auto* button = option(frame, group, QStringLiteral("%1%2").arg(axis == 0 ? "optWGrid" : "optHGrid").arg(i),
+                                  captions[i]);
+            options[static_cast<std::size_t>(i)] = button;
+            grid->addWidget(button, i % 7, i / 7);
+            connect(button, &QRadioButton::clicked, this, [this, axis, i] {
+                act([&] { axis == 0 ? model_.clickGridX(i) : model_.clickGridY(i); });
+            });
+        }
+        layout->addWidget(frame, 3, axis);
+    }
+    return page;
+}
+
+void WizFormCreate::finish() {
+    if (showing_) return;
+    if (model_.finish()) {
+        accept();
+        return;
+    }
+    showModel();
+}
+
+bool WizFormCreate::eventFilter(QObject* watched, QEvent* event) {
+    QLineEdit* nameBox = labelName_->lineEdit();
+    if (watched == nameBox && event->type() == QEvent::KeyPress) {
+        return takeLabelNameKey(nameBox, static_cast<QKeyEvent*>(event));
+    }
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box && box != nameBox) {
+        if (selectAllOnEntry(box, event)) return true;
+        if (event->type() == QEvent::FocusOut && !showing_ && isVisible()) {
+            for (int i = 0; i < 2; ++i) {
+                if (box == labelSize_[static_cast<std::size_t>(i)]) act([&] { model_.leaveLabelSize(i); });
+                if (box == labelGap_[static_cast<std::size_t>(i)]) act([&] { model_.leaveLabelGap(i); });
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void WizFormCreate::showModel() {
+    showing_ = true;
+    const WizardControls& c = model_.controls();
+    pages_->setCurrentIndex(c.page - 1);
+    prev_->setEnabled(c.prevEnabled);
+    next_->setEnabled(c.nextEnabled);
+    ok_->setEnabled(c.finishEnabled);
+
+    for (std::size_t i = 0; i < fileOptions_.size(); ++i)
+        checkOnly(fileOptions_[i], c.fileOption == static_cast<std::int32_t>(i));
+    setBoxText(formFile_, c.formFile);
+    formFile_->setEnabled(c.formFileEnabled);
+    browse_->setEnabled(c.formFileEnabled);
+    QStringList listed;
+    for (int i = 0; i < recent_->count(); ++i) listed << recent_->item(i)->text();
+    if (listed != c.recentFiles) {
+        recent_->clear();
+        recent_->addItems(c.recentFiles);
+    }
+    recent_->setCurrentRow(c.recentIndex);
+    recent_->setEnabled(c.recentEnabled);
+    dispInit_->setChecked(c.dispInit);
+    dispDialog_->setChecked(c.dispDialog);
+
+    for (std::size_t i = 0; i < 2; ++i) checkOnly(orient_[i], c.orientation == static_cast<std::int32_t>(i) + 1);
+    for (std::size_t i = 0; i < paperOptions_.size(); ++i)
+        checkOnly(paperOptions_[i], c.paperOption == kWizardFirstPaperOption + static_cast<std::int32_t>(i));
+    paperOptions_.back()->setEnabled(c.userSizeEnabled);
+    freeSize_->setEnabled(c.userSizeEnabled);
+    QStringList sizes;
+    for (int i = 0; i < freeSize_->count(); ++i) sizes << freeSize_->itemText(i);
+    if (sizes != c.userSizes) {
+        freeSize_->clear();
+        freeSize_->addItems(c.userSizes);
+    }
+    freeSize_->setCurrentIndex(c.userSizeIndex);
+    orientFrame_->setEnabled(c.orientScaleEnabled);
+    scaleFrame_->setEnabled(c.orientScaleEnabled);
+
+    const std::array<QString, 2> area{c.paper.printAreaWidth(), c.paper.printAreaHeight()};
+    for (std::size_t i = 0; i < 2; ++i) {
+        checkOnly(scale_[i], c.unit == static_cast<std::int32_t>(i));
+        paperImage_[i]->setVisible(c.shownPaperImage == static_cast<std::int32_t>(i) + 1);
+        setBoxText(printArea_[i], area[i]);
+    }
+    setBoxText(paperSize_[0], c.paper.paperWidth);
+    setBoxText(paperSize_[1], c.paper.paperHeight);
+    for (std::size_t i = 0; i < 4; ++i) setBoxText(margin_[i], c.paper.margins[i]);
+
+    chkLabel_->setChecked(c.labelPrint);
+    for (QWidget* w : std::initializer_list<QWidget*>{labelName_, labelNo_[0], labelNo_[1], labelSize_[0], labelSize_[1],
+                                                      labelGap_[0], labelGap_[1]})
+        w->setEnabled(c.labelItemsEnabled);
+    for (std::size_t i = 0; i < 2; ++i) {
+        labelNo_[i]->setValue(c.labelNo[i]);
+        lblLabelNo_[i]->setText(QString::number(c.labelNo[i]));
+        lblPaperSize_[i]->setText(c.lblPaperSize[i]);
+        lblPrintSize_[i]->setText(c.lblPrintSize[i]);
+        lblMargin_[i]->setText(c.lblMargin[i]);
+        lblMargin2_[i]->setText(c.lblMargin2[i]);
+        setBoxText(labelSize_[i], c.labelSize[i]);
+        setBoxText(labelGap_[i], c.labelGap[i]);
+    }
+    lblScaleMode_->setText(c.lblScaleMode);
+    QStringList names;
+    for (int i = 0; i < labelName_->count(); ++i) names << labelName_->itemText(i);
+    if (names != c.labelNames) {
+        labelName_->clear();
+        labelName_->addItems(c.labelNames);
+    }
+    labelName_->setCurrentIndex(c.labelSheetIndex);
+    for (std::size_t i = 0; i < gridX_.size(); ++i) {
+        checkOnly(gridX_[i], c.gridX == static_cast<std::int32_t>(i));
+        checkOnly(gridY_[i], c.gridY == static_cast<std::int32_t>(i));
+    }
+    sample_ = labelSampleImage(model_.sampleValues());
+    picSample_->setPixmap(QPixmap::fromImage(sample_));
+    showing_ = false;
+}
+
+// --- Opener ---------------------------------------------------------------------------------------
+
+WizardOpener::WizardOpener(DesignerState& state, EngineApi& engine, const Services& services)
+    : s_(state), engine_(engine), services_(services) {}
+
+void WizardOpener::show() {
+    // Loaded anew for every showing.
+    WizardForm model(s_, engine_, {*services_.messages, *services_.host, services_.fileDialog, services_.cursor});
+    model.open();
+    WizFormCreate form(model, services_.owner);
+    const ScreenMetrics& screen = services_.screen;
+    const WindowRect owner = services_.owner ? windowRectTwips(services_.owner, screen) : WindowRect{};
+    applyWindowRect(&form, CenterFormOnOwner(owner, kWizardDesignedRect, screen), screen);
+    form_ = &form;
+    form.exec();
+    form_ = nullptr;
+}
+
+std::shared_ptr<WizardOpener> registerWizardForm(DialogRegistry& registry, const DialogOpenerParts& parts) {
+    if (!parts.state || !parts.engine || !parts.ports.messages || !parts.formInfoHost || !parts.formInfoView ||
+        !parts.viewSettings || !parts.saveChangesFirst || !parts.openForm)
+        return nullptr;
+    auto host = std::make_shared<WindowWizardHost>(parts);
+    const ScreenMetrics screen = parts.ports.screen ? parts.ports.screen->metrics() : ScreenMetrics{};
+    auto opener = std::make_shared<WizardOpener>(
+        *parts.state, *parts.engine,
+        WizardOpener::Services{parts.ports.messages, parts.ports.fileDialog, parts.ports.cursor, host.get(), screen,
+                               parts.owner});
+    registry.registerOpener(kWizFormCreateName, [opener, host] { opener->show(); });
+    return opener;
+}
+
+}  // namespace rpt::designer::ui
