@@ -354,6 +354,7 @@ TEST(WizardForm, ASheetFillsTheBoxesAndTheRecord) {
 TEST(WizardForm, FinishAppliesTheRecordAndKeepsTheDocument) {
     Fixture f;
     f.s.g_strFormInfoText = QStringLiteral("select * from t");
+    f.s.g_strCurrentFile = QStringLiteral("/forms/kept.tfm");
     f.s.g_lngModified = 0;
     f.wizard.open();
     f.walkToGridPage(7, 2);  // A5 landscape
@@ -375,6 +376,11 @@ TEST(WizardForm, FinishAppliesTheRecordAndKeepsTheDocument) {
     const std::vector<std::int32_t> sent(puts[0].numbers.begin() + 1, puts[0].numbers.begin() + 9);
     EXPECT_EQ(sent, (std::vector<std::int32_t>{7, 2, 11906, 8391, 10772, 7257, 567, 567}));
     EXPECT_EQ(puts[0].bytes.at(2), QByteArray("select * from t"));
+    // The document itself is neither made anew nor read nor cleared: the engine only gets the form
+    // information and the cleared clip; the file name and the form kind stay.
+    EXPECT_EQ(f.engine.callNames(), (std::vector<std::string>{"zevPutFormInfo", "zevPutClipInfo"}));
+    EXPECT_EQ(f.s.g_strCurrentFile, QStringLiteral("/forms/kept.tfm"));
+    EXPECT_EQ(f.s.g_lngStaticForm, 1);
 }
 
 TEST(WizardForm, FinishMarksModifiedOnlyForAChange) {

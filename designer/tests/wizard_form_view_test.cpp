@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFocusEvent>
 #include <QLabel>
@@ -188,6 +189,36 @@ TEST(WizFormCreateView, StartUpBoxesWriteTheSettingAndCancelAsks) {
     f.button("btnCancel")->click();
     EXPECT_FALSE(f.form->isVisible());
     EXPECT_EQ(f.messages.shown.at(0).text, kWizardCancelQuestion);
+}
+
+// Typed keys: paper and margin boxes hold six characters, label boxes refuse "-", and the sheet name
+// refuses the characters a label definition line cannot carry.
+TEST(WizFormCreateView, BoxesFilterTheirKeys) {
+    ViewFixture f;
+    f.radio(QStringLiteral("optFile0"))->click();
+    f.button("btnNext")->click();
+    f.radio(QStringLiteral("OptionPaperOrient1"))->click();
+    f.radio(QStringLiteral("OptPaperSize5"))->click();
+    f.button("btnNext")->click();
+    QLineEdit* margin = f.box(QStringLiteral("TextMargin1"));
+    margin->selectAll();
+    type(margin, QStringLiteral("1234567x"));
+    EXPECT_EQ(margin->text(), QStringLiteral("123456"));
+    f.button("btnNext")->click();  // refused: the print area is negative
+    f.button("btnPrev")->click();
+    EXPECT_EQ(f.page(), 2);
+    f.button("btnNext")->click();
+    margin->selectAll();
+    type(margin, QStringLiteral("10"));
+    f.button("btnNext")->click();
+    ASSERT_EQ(f.page(), 4);
+    child<QCheckBox>(f.form.get(), QStringLiteral("chkLabel"))->click();
+    QLineEdit* gap = f.box(QStringLiteral("txtLabelGap1"));
+    type(gap, QStringLiteral("-2.5"));
+    EXPECT_EQ(gap->text(), QStringLiteral("2.5"));
+    auto* names = child<QComboBox>(f.form.get(), QStringLiteral("cmbLabelName"));
+    type(names->lineEdit(), QStringLiteral("A4,(12)面"));
+    EXPECT_EQ(names->lineEdit()->text(), QStringLiteral("A412面"));
 }
 
 // The registry opens the wizard by name over the main window's parts.
