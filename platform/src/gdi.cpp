@@ -964,6 +964,41 @@ int stretchDIBits(Handle h, int x, int y, int width, int height, int srcX, int s
     return picture->height();
 }
 
+bool readPixels(Handle h, int x, int y, int width, int height, std::span<std::uint32_t> out) {
+    const Dc* dc = dcOf(h);
+    if (!dc || !dc->image || dc->image->isNull() || width <= 0 || height <= 0) return false;
+    const std::size_t rowLength = static_cast<std::size_t>(width);
+    if (out.size() / rowLength < static_cast<std::size_t>(height)) return false;
+    std::fill_n(out.begin(), rowLength * static_cast<std::size_t>(height), 0xFFFFFFFFu);
+    const QImage& image = *dc->image;  // read only: the surface is never detached
+    const QRect have = QRect(x, y, width, height).intersected(image.rect());
+    if (have.isEmpty()) return true;
+    // Surfaces with alpha are read as a blit reads them: converted to opaque pixels.
+    const QImage converted =
+        image.format() == QImage::Format_RGB32 ? QImage() : image.copy(have).convertToFormat(QImage::Format_RGB32);
+    for (int row = 0; row < have.height(); ++row) {
+        const auto* from = converted.isNull()
+                               ? reinterpret_cast<const std::uint32_t*>(image.constScanLine(have.y() + row)) + have.x()
+                               : reinterpret_cast<const std::uint32_t*>(converted.constScanLine(row));
+        std::uint32_t* to = out.data() + static_cast<std::size_t>(have.y() - y + row) * rowLength + (have.x() - x);
+        std::memcpy(to, from, static_cast<std::size_t>(have.width()) * sizeof(std::uint32_t));
+    }
+    return true;
+}
+
+bool drawPixels(Handle h, int x, int y, int width, int height, std::span<const std::uint32_t> pixels) {
+    Dc* dc = dcOf(h);
+    if (!dc || dc->recording) return false;
+    if (width <= 0 || height <= 0) return true;
+    if (pixels.size() / static_cast<std::size_t>(width) < static_cast<std::size_t>(height)) return false;
+    // A raster surface takes the caller's pixels where they are; a vector device may keep the
+    // picture past this call, so it gets a copy.
+    QImage piece(reinterpret_cast<const uchar*>(pixels.data()), width, height, static_cast<qsizetype>(width) * 4,
+                 QImage::Format_RGB32);
+    if (dc->vector) piece = piece.copy();
+    return blitImage(*dc, QPoint(x, y), std::move(piece), kSrcCopy);
+}
+
 int setDIBits(Handle bitmap, std::span<const std::uint8_t> dib) {
     auto* b = get<Bitmap>(bitmap, kObjectBitmap);
     if (!b || isStock(bitmap)) return 0;

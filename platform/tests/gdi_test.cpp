@@ -393,6 +393,69 @@ TEST_F(Gdi, BlitsCombineBytewise) {
     }
 }
 
+TEST_F(Gdi, PixelReadsAndWritesCopyTheRasterAsBlitsDo) {
+    const QImage under = randomImage(20, 12, 3);
+    // Reads: inside, across each edge (off the surface reads white) and wholly off it; an image
+    // with alpha reads as a blit of it does.
+    const QRect reads[] = {{2, 3, 9, 5}, {-3, -2, 8, 6}, {15, 8, 9, 7}, {30, 30, 4, 4}};
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
+        for (const QRect& r : reads) {
+            QImage source = under.convertToFormat(format);
+            if (format != QImage::Format_RGB32) source.setPixel(2 + 1, 3 + 1, qRgba(40, 80, 120, 128));
+            const Handle dc = createImageDC(&source);
+            std::vector<std::uint32_t> got(static_cast<std::size_t>(r.width() * r.height()), 0);
+            ASSERT_TRUE(readPixels(dc, r.x(), r.y(), r.width(), r.height(), got));
+            Canvas blit(r.width(), r.height());
+            ASSERT_TRUE(bitBlt(blit.dc, 0, 0, r.width(), r.height(), dc, r.x(), r.y(), kSrcCopy));
+            const QImage& want = blit.read();
+            for (int y = 0; y < r.height(); ++y)
+                for (int x = 0; x < r.width(); ++x)
+                    ASSERT_EQ(got[static_cast<std::size_t>(y * r.width() + x)], want.pixel(x, y))
+                        << format << " " << r.x() << "," << r.y() << " at " << x << "," << y;
+            EXPECT_FALSE(readPixels(dc, r.x(), r.y(), r.width(), r.height(), std::span(got).first(got.size() - 1)));
+            deleteDC(dc);
+        }
+
+    // Writes: the picture lands as stretchDIBits at its own size lands it, inside the clip.
+    const QImage picture = randomImage(7, 5, 4);
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) pixels.push_back(picture.pixel(x, y));
+    std::vector<std::uint8_t> dib(40 + 24 * 5, 0);
+    dib[0] = 40, dib[4] = 7, dib[8] = static_cast<std::uint8_t>(-5), dib[9] = dib[10] = dib[11] = 0xFF;
+    dib[12] = 1, dib[14] = 24;
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) {
+            std::uint8_t* p = &dib[40 + static_cast<std::size_t>(y * 24 + x * 3)];
+            p[0] = static_cast<std::uint8_t>(qBlue(picture.pixel(x, y)));
+            p[1] = static_cast<std::uint8_t>(qGreen(picture.pixel(x, y)));
+            p[2] = static_cast<std::uint8_t>(qRed(picture.pixel(x, y)));
+        }
+    for (const QPoint at : {QPoint(3, 2), QPoint(-2, -1), QPoint(16, 9)}) {
+        Canvas direct(20, 12), decoded(20, 12);
+        for (Canvas* c : {&direct, &decoded}) {
+            c->image = under.copy();
+            const Handle clip = createRectRgn(1, 1, 18, 10);
+            selectClipRgn(c->dc, clip);
+            deleteObject(clip);
+        }
+        ASSERT_TRUE(drawPixels(direct.dc, at.x(), at.y(), 7, 5, pixels));
+        ASSERT_EQ(stretchDIBits(decoded.dc, at.x(), at.y(), 7, 5, 0, 0, 7, 5, dib, kSrcCopy), 5);
+        EXPECT_EQ(direct.read(), decoded.read()) << at.x() << "," << at.y();
+        EXPECT_NE(direct.read(), under);
+        EXPECT_FALSE(drawPixels(direct.dc, 0, 0, 7, 5, std::span(pixels).first(34)));
+    }
+
+    // A recording has no pixels to read and keeps pictures as DIBs only.
+    const Handle rec = createRecordingDC(0);
+    std::vector<std::uint32_t> out(4);
+    EXPECT_FALSE(readPixels(rec, 0, 0, 2, 2, out));
+    EXPECT_FALSE(drawPixels(rec, 0, 0, 7, 5, pixels));
+    EXPECT_TRUE(recordedCalls(rec).empty());
+    deleteDC(rec);
+    EXPECT_FALSE(readPixels(0, 0, 0, 2, 2, out));
+}
+
 TEST_F(Gdi, OneBitBitmapsTakeTextAndBackgroundColours) {
     Canvas c(10, 10);
     const Handle mono = createCompatibleDC(c.dc);

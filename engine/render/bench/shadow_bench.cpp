@@ -2,7 +2,7 @@
 // translucent, sheared and inner shadows) on an A4 canvas at 96 dpi, drawn once with every shadow
 // rendered, then again from the cache. Prints both times; the redraw must cost at most 10 % of the
 // first draw. The same page without shadows is timed as well: the shapes' own cost, which both draws
-// pay. Usage: rpt_shadow_bench [ROUNDS]
+// pay. Usage: rpt_shadow_bench [ROUNDS [REDRAWS]] (more redraws make a profile of the cache hits)
 #include <QGuiApplication>
 #include <QImage>
 #include <algorithm>
@@ -101,7 +101,7 @@ double timed(F&& draw) {
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    constexpr int kRedraws = 5;
+    const int redraws = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     QImage canvas(kWidth, kHeight, QImage::Format_RGB32);
     canvas.fill(Qt::white);
     const auto dc = rpt::platform::gdi::createImageDC(&canvas, 96);
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
         canvas.fill(Qt::white);
         first = std::min(first, timed([&] { draw(*ctx); }));
         const auto rendered = ctx->effectRenders;
-        for (int i = 0; i < kRedraws; ++i) again = std::min(again, timed([&] { draw(*ctx); }));
+        for (int i = 0; i < redraws; ++i) again = std::min(again, timed([&] { draw(*ctx); }));
         cached = cached && ctx->effectRenders == rendered && rendered == kObjects;
         withShadows = false;
         auto plain = page(dc);

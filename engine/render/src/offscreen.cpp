@@ -218,8 +218,8 @@ constexpr std::array<NeighbourRun, 256> kNeighbourRuns = neighbourRuns();
 
 }  // namespace
 
-void SmoothMaskEdges(std::span<std::uint8_t> image, std::span<const std::uint8_t> mask, int width, int height) {
-    if (!fits(image, width, height) || !fits(mask, width, height)) return;
+std::vector<MaskEdgePixel> FindMaskEdges(std::span<const std::uint8_t> mask, int width, int height) {
+    if (!fits(mask, width, height)) return {};
     const std::int64_t row = dibRowBytes(width);
     // The mask as one byte a pixel with a border of outside pixels, so that every pixel's eight
     // neighbours are read without bounds tests.
@@ -233,7 +233,7 @@ void SmoothMaskEdges(std::span<std::uint8_t> image, std::span<const std::uint8_t
             (to[x] ? anyInside : anyOutside) = true;
         }
     }
-    if (!anyInside || !anyOutside) return;
+    if (!anyInside || !anyOutside) return {};
 
     // Only outside pixels along the mask's edge are smoothed: collect them with their runs instead
     // of keeping a run for every pixel.
@@ -267,25 +267,32 @@ void SmoothMaskEdges(std::span<std::uint8_t> image, std::span<const std::uint8_t
         return cell(e.x + kNeighbours[position][0], e.y + kNeighbours[position][1]) == kMarked;
     };
 
-    // Both passes read the picture as it was before either wrote: the new values are gathered
-    // first and written at the end.
+    std::vector<MaskEdgePixel> edges;
+    edges.reserve(firstPass.size() + secondPass.size());
+    for (const Edge& e : firstPass) edges.push_back({e.x, e.y, 2});
+    for (const Edge& e : secondPass) {
+        // Runs centred on an edge neighbour (1, 3, 5) are corners; the others are straight edges,
+        // smoothed only next to a pixel that the first pass blended.
+        const bool corner = e.start == 1 || e.start == 3 || e.start == 5;
+        if (corner || markedAt(e, (e.start + 7) % 8) || markedAt(e, (e.start + 3) % 8)) edges.push_back({e.x, e.y, 4});
+    }
+    return edges;
+}
+
+void SmoothMaskEdges(std::span<std::uint8_t> image, std::span<const std::uint8_t> mask, int width, int height) {
+    if (!fits(image, width, height)) return;
+    const std::vector<MaskEdgePixel> edges = FindMaskEdges(mask, width, height);
+    const std::int64_t row = dibRowBytes(width);
+    // Every new value is computed from the picture as it was before any is written.
     struct Smoothed {
         std::int64_t at;
         std::array<std::uint8_t, 3> value;
     };
     std::vector<Smoothed> out;
-    out.reserve(firstPass.size() + secondPass.size());
-    const auto smooth = [&](int weight, const Edge& e) {
-        if (const auto v = smoothedValue(weight, image, e.x, e.y, width, height, row))
+    out.reserve(edges.size());
+    for (const MaskEdgePixel& e : edges)
+        if (const auto v = smoothedValue(e.weight, image, e.x, e.y, width, height, row))
             out.push_back({e.y * row + std::int64_t{e.x} * 3, *v});
-    };
-    for (const Edge& e : firstPass) smooth(2, e);
-    for (const Edge& e : secondPass) {
-        // Runs centred on an edge neighbour (1, 3, 5) are corners; the others are straight edges,
-        // smoothed only next to a pixel that the first pass blended.
-        const bool corner = e.start == 1 || e.start == 3 || e.start == 5;
-        if (corner || markedAt(e, (e.start + 7) % 8) || markedAt(e, (e.start + 3) % 8)) smooth(4, e);
-    }
     for (const Smoothed& s : out) std::memcpy(&image[static_cast<std::size_t>(s.at)], s.value.data(), 3);
 }
 

@@ -123,6 +123,12 @@ public:
         if (dib.empty()) return 0;
         return gdi::stretchDIBits(dc, x, y, w, h, 0, 0, srcW, srcH, dib, rop);
     }
+    bool readPixels(Handle dc, int x, int y, int w, int h, std::span<std::uint32_t> out) override {
+        return gdi::readPixels(dc, x, y, w, h, out) || Surface::readPixels(dc, x, y, w, h, out);
+    }
+    bool drawPixels(Handle dc, int x, int y, int w, int h, std::span<const std::uint32_t> pixels) override {
+        return gdi::drawPixels(dc, x, y, w, h, pixels) || Surface::drawPixels(dc, x, y, w, h, pixels);
+    }
     bool bitBlt(Handle dst, int x, int y, int w, int h, Handle src, int sx, int sy, std::uint32_t rop) override {
         return gdi::bitBlt(dst, x, y, w, h, src, sx, sy, rop);
     }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/render/backend.h"
+#include "engine/render/cache_composite.h"
 #include "engine/render/effects.h"
 #include "engine/render/offscreen.h"
 #include "engine/services.h"
@@ -24,6 +25,11 @@ bool isFree(const RenderCacheEntry& e) {
 void drawEntry(EngineContext& ctx, const RenderCacheEntry& e, i32 x, i32 y) {
     const i32 at_x = x + e.offsetX, at_y = y + e.offsetY;
     const Handle dc = e.targetDc;
+    // A printed page is composed band by band, which only the composites below follow.
+    if (e.composite && !ctx.print.banded) {
+        DrawComposite(ctx, dc, *e.composite, at_x, at_y);
+        return;
+    }
     switch (e.renderKind) {
         case kRenderOuterShadow:
         case kRender3D:
@@ -63,6 +69,7 @@ void RenderCacheAdd(EngineContext& ctx, Handle targetDc, const RenderCacheKey& k
     entry.destWidth = destWidth, entry.destHeight = destHeight;
     entry.transparency = key.renderKind == kRenderOuterShadow ? transparency : 0;
     entry.targetDc = targetDc;
+    entry.composite = PrepareComposite(ctx, entry);
     for (RenderCacheEntry& slot : ctx.renderCache)
         if (isFree(slot)) {
             slot = std::move(entry);

@@ -234,17 +234,37 @@ int g_intfunBitBlt(EngineContext& ctx, Handle dc, int x, int y, int w, int h, Ha
     });
 }
 
-int g_intfunBitBltFrom(EngineContext& ctx, Handle dc, int x, int y, int w, int h, int sx, int sy, std::uint32_t rop) {
+int g_intfunDrawPixels(EngineContext& ctx, Handle dc, int x, int y, int w, int h,
+                       std::span<const std::uint32_t> pixels) {
+    return draw(ctx, dc, [&](Dest d) { return static_cast<int>(surface().drawPixels(d.dc, x, y + d.dy, w, h, pixels)); });
+}
+
+namespace {
+
+// Where drawing is read back from: the main DC for kinds 1, 3, 10, 11, 12 and 21, else the back
+// buffer; on a banded page its band, and nothing before the bands are drawn.
+Dest readBackSource(const EngineContext& ctx) {
     switch (ctx.outputKind) {
         case 1: case 3: case 10: case 11: case 12: case 21:
-            return surface().bitBlt(dc, x, y, w, h, ctx.targetDc, sx, sy, rop);
-        default: {
-            // A banded page has nothing to read back before its bands are drawn.
-            if (ctx.print.banded && ctx.print.bandPass != 2) return 0;
-            const Dest from = ctx.print.banded ? Dest{ctx.backBufferDc, -ctx.print.bandTop} : Dest{ctx.backBufferDc, 0};
-            return surface().bitBlt(dc, x, y, w, h, from.dc, sx, sy + from.dy, rop);
-        }
+            return {ctx.targetDc, 0};
+        default:
+            if (ctx.print.banded && ctx.print.bandPass != 2) return {};
+            return ctx.print.banded ? Dest{ctx.backBufferDc, -ctx.print.bandTop} : Dest{ctx.backBufferDc, 0};
     }
+}
+
+}  // namespace
+
+int g_intfunBitBltFrom(EngineContext& ctx, Handle dc, int x, int y, int w, int h, int sx, int sy, std::uint32_t rop) {
+    const Dest from = readBackSource(ctx);
+    if (!from.dc) return 0;
+    return surface().bitBlt(dc, x, y, w, h, from.dc, sx, sy + from.dy, rop);
+}
+
+int g_intfunReadPixels(EngineContext& ctx, int x, int y, int w, int h, std::span<std::uint32_t> out) {
+    const Dest from = readBackSource(ctx);
+    if (!from.dc) return 0;
+    return surface().readPixels(from.dc, x, y + from.dy, w, h, out) ? 1 : 0;
 }
 
 // ---- Selection ----------------------------------------------------------------------------

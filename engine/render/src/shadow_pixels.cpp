@@ -175,23 +175,23 @@ std::int64_t m_intfunCropImage(std::vector<u8>& image, int& width, int& height, 
     return g_intfunGetBitmapFileSize24(w, h);
 }
 
+ShadowLift MakeShadowLift(int transparency) {
+    const int d = std::clamp(transparency, 0, 99) * 255 / 100;
+    ShadowLift lift{};
+    for (int bv = 0; bv < 256; ++bv) lift[static_cast<std::size_t>(bv)] = (255 - bv) * d / 255;
+    return lift;
+}
+
 void m_subBlendPixels(std::span<const u8> a, std::span<u8> b, int width, int height, int transparency) {
     if (!fits(a, width, height) || !fits(b, width, height)) return;
-    const int d = std::clamp(transparency, 0, 99) * 255 / 100;
-    // How far the background's lightness lifts the shadow, by background value: (255 - b) * d / 255.
-    std::array<int, 256> lift{};
-    for (int bv = 0; bv < 256; ++bv) lift[static_cast<std::size_t>(bv)] = (255 - bv) * d / 255;
+    const ShadowLift lift = MakeShadowLift(transparency);
     const i64 row = dibRowBytes(width);
     for (int y = 0; y < height; ++y) {
         const u8* from = a.data() + y * row;
         u8* to = b.data() + y * row;
         for (int x = 0; x < width; ++x, from += 3, to += 3) {
             if (from[0] == 255 && from[1] == 255 && from[2] == 255) continue;
-            for (int k = 0; k < 3; ++k) {
-                const int bv = to[k];
-                const int v = std::max(0, from[k] - lift[static_cast<std::size_t>(bv)]);
-                to[k] = static_cast<u8>(std::min(bv, v));
-            }
+            for (int k = 0; k < 3; ++k) to[k] = BlendShadowChannel(from[k], to[k], lift);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/dib.h"
+#include "engine/render/pixels32.h"
 
 namespace rpt::engine::render {
 
@@ -54,6 +55,30 @@ Handle Surface::createPixelPatternBrush(PixelPicture&& picture) {
         }
     }
     return createDIBPatternBrush(dib);
+}
+
+bool Surface::readPixels(Handle dc, int x, int y, int width, int height, std::span<std::uint32_t> out) {
+    if (width <= 0 || height <= 0 || out.size() / static_cast<std::size_t>(width) < static_cast<std::size_t>(height))
+        return false;
+    const Handle memory = createCompatibleDC(dc);
+    if (!memory) return false;
+    const Handle bitmap = createBitmap(width, height, 24);  // white where the blit leaves it
+    const Handle replaced = bitmap ? selectObject(memory, bitmap) : 0;
+    std::vector<std::uint8_t> bits;
+    if (replaced) {
+        bitBlt(memory, 0, 0, width, height, dc, x, y, kSrcCopy);
+        selectObject(memory, replaced);  // all drawing has reached the bitmap
+        bits = getDIBits24(bitmap);
+    }
+    if (bitmap) deleteObject(bitmap);
+    deleteDC(memory);
+    return toPixels32(bits, width, height, out);
+}
+
+bool Surface::drawPixels(Handle dc, int x, int y, int width, int height, std::span<const std::uint32_t> pixels) {
+    std::vector<std::uint8_t> bits;
+    if (!toPixels24(pixels, width, height, bits)) return false;
+    return stretchDIBits(dc, x, y, width, height, bits, width, height, kSrcCopy) != 0;
 }
 
 bool Surface::fillRect(Handle dc, const Rect& r, Handle brush) { return paintRect(*this, dc, r, brush, kR2CopyPen); }

@@ -5,9 +5,13 @@
 #include <QColor>
 #include <QImage>
 #include <deque>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include "engine/render/backend.h"
+#include "engine/render/page_walk.h"
+#include "engine/services.h"
 #include "gui_app.h"
 #include "page_fixture.h"
 #include "platform/gdi.h"
@@ -51,6 +55,38 @@ protected:
         gdi::deleteObject(brush);
         gdi::flush(dc);
         return images.back();
+    }
+
+    // A canvas of random colours, the same for the same seed: what lies under an effect shows in
+    // every pixel it blends or smooths.
+    Handle noiseCanvas(int w, int h, unsigned seed) {
+        const Handle dc = canvas(w, h);
+        std::mt19937 rng(seed);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) images.back().setPixel(x, y, 0xFF000000u | (rng() & 0xFFFFFFu));
+        return dc;
+    }
+    // The page drawn on a white w x h canvas (its effects rendered and cached), then from the cache
+    // over a canvas of noise, then afresh over the same noise: the last two images. A hit must give
+    // what a fresh render gives over whatever lies under it.
+    std::pair<QImage, QImage> cachedAndFreshOverNoise(int w, int h) {
+        canvas(w, h);
+        drawAllObjects(*ctx);
+        platform::gdi::flush(ctx->targetDc);
+        const auto rendered = ctx->effectRenders;
+        EXPECT_GT(rendered, 0);
+        noiseCanvas(w, h, 7);
+        for (RenderCacheEntry& e : ctx->renderCache) e.targetDc = ctx->targetDc;  // hits draw on the new canvas
+        drawAllObjects(*ctx);
+        platform::gdi::flush(ctx->targetDc);
+        EXPECT_EQ(ctx->effectRenders, rendered);  // every effect from the cache
+        const QImage cached = images.back().copy();
+        RenderCacheFreePage(*ctx);
+        noiseCanvas(w, h, 7);
+        drawAllObjects(*ctx);
+        platform::gdi::flush(ctx->targetDc);
+        EXPECT_EQ(ctx->effectRenders, 2 * rendered);
+        return {cached, images.back().copy()};
     }
 
     std::deque<QImage> images;  // grows without moving the images the DCs draw into

@@ -116,6 +116,11 @@ TEST_F(EffectsPageTest, ThePageDrawsTheSameFromTheRenderCache) {
     EXPECT_NE(once.pixel(85, 77) & 0xFFFFFF, once.pixel(85, 102) & 0xFFFFFF);  // top and bottom of a frame
 }
 
+TEST_F(EffectsPageTest, AHitOverAnyBackgroundGivesWhatAFreshRenderGives) {
+    const auto [cached, fresh] = cachedAndFreshOverNoise(200, 200);
+    EXPECT_EQ(cached, fresh) << save(cached, "cached") << " " << save(fresh, "fresh");
+}
+
 // Printing renders the 3-D effects and bevels at 144 dpi and stretches them to the printer, where
 // the page bitmap renders them at the device's 300 dpi; framed shapes are rendered at the device's
 // resolution in both. Bands must not show: outside the soft edge every differing pixel lies within

@@ -288,6 +288,20 @@ TEST_F(ExtrusionTest, AGradientOverATransparentBackgroundIsLaidOverThePageUnderT
     EXPECT_EQ(ctx->renderCache[0].renderKind, kRenderFillOver);
 }
 
+TEST_F(ExtrusionTest, AHitOverAnyBackgroundGivesWhatAFreshRenderGives) {
+    const i32 over = box(20, 20, 60, 50, 0);
+    effect<u8>(over, offsetof(ExtAttrBlock, effect3dOn), 0);
+    put<i16>(over, offsetof(Box2Record, backMode), kTransparent);
+    put<i16>(over, offsetof(Box2Record, fill), 102);
+    effect<u8>(over, offsetof(ExtAttrBlock, gradientColorCount), 2);
+    effect<i32>(over, offsetof(ExtAttrBlock, gradientColor1), static_cast<i32>(0x103050));
+    effect<i32>(over, offsetof(ExtAttrBlock, gradientColor2), static_cast<i32>(0xF0E0D0));
+    box(110, 40, 40, 40, 22);
+    box(60, 120, 40, 40, 24, k20Px, 1);
+    const auto [cached, fresh] = cachedAndFreshOverNoise(200, 200);
+    EXPECT_EQ(cached, fresh);
+}
+
 }  // namespace
 }  // namespace rpt::engine::render::testing
 

@@ -197,6 +197,63 @@ TEST_F(ShadowTest, TheSecondDrawComesFromTheCacheWithTheSamePixels) {
     EXPECT_EQ(images.back(), once);
 }
 
+TEST_F(ShadowTest, AHitOverAnyBackgroundGivesWhatAFreshRenderGives) {
+    // Every type on boxes and circles, with soft and hard edges, transparencies, shears and sizes;
+    // the last shadows run off the canvas's right and bottom edges.
+    for (int i = 0; i < 24; ++i) {
+        const u8 type = static_cast<u8>(1 + i % 10);
+        const int x = 12 + i % 6 * 52, y = 14 + i / 6 * 48;
+        ExtAttrBlock* fx = nullptr;
+        if (i % 2 == 0) {
+            fx = &reinterpret_cast<Box2Record*>(at(kKindBox2, box(x, y, 30, 28, type)))->ext;
+        } else {
+            const i32 c = record(kKindCircle2);
+            Circle2Record& r = *reinterpret_cast<Circle2Record*>(at(kKindCircle2, c));
+            r.x = x * 15, r.y = y * 15, r.width = 30 * 15, r.height = 26 * 15;
+            r.lineWidth = 1, r.backMode = kOpaque, r.fill = 5;
+            r.ext.shadowOn = 1, r.ext.shadowType = type, r.ext.shadowColor = 0x206040;
+            r.ext.shadowOffsetX = r.ext.shadowOffsetY = 200;
+            seq(kKindCircle2, c);
+            fx = &r.ext;
+        }
+        fx->shadowSize = static_cast<u8>(80 + i % 3 * 20);
+        fx->shadowSoftEdge = static_cast<i16>(i % 3 * 100);
+        fx->shadowTransparency = static_cast<u8>(i % 4 * 30);
+        fx->shadowSlant = static_cast<u8>(i % 5 * 10);
+    }
+    const auto [cached, fresh] = cachedAndFreshOverNoise(320, 200);
+    EXPECT_EQ(cached, fresh);
+    for (const RenderCacheEntry& e : ctx->renderCache) EXPECT_NE(e.composite, nullptr) << e.objectIndex;
+}
+
+// Cache hits read and put back pixels through the surface's own calls; a device without them
+// goes through a memory DC and a 24-bit DIB, which must give the same pixels.
+TEST_F(ShadowTest, PixelCallsAndTheirFallbacksGiveTheSamePixels) {
+    Surface& s = surface();
+    const Handle noisy = noiseCanvas(40, 30, 5);
+    gdi::flush(noisy);
+    std::vector<std::uint32_t> picture;
+    for (const QRect r : {QRect(5, 4, 20, 12), QRect(-6, -3, 15, 10), QRect(30, 22, 20, 15)}) {
+        std::vector<std::uint32_t> own(static_cast<std::size_t>(r.width() * r.height()), 0), fallback = own;
+        ASSERT_TRUE(s.readPixels(noisy, r.x(), r.y(), r.width(), r.height(), own));
+        ASSERT_TRUE(s.Surface::readPixels(noisy, r.x(), r.y(), r.width(), r.height(), fallback));
+        EXPECT_EQ(own, fallback) << r.x() << "," << r.y();
+        if (picture.empty()) picture = own;
+    }
+    const Rect clip{2, 3, 30, 25};
+    for (const QPoint at : {QPoint(4, 6), QPoint(-7, 20)}) {
+        const Handle own = noiseCanvas(40, 30, 6), fallback = noiseCanvas(40, 30, 6);
+        s.selectClipRect(own, &clip);
+        s.selectClipRect(fallback, &clip);
+        ASSERT_TRUE(s.drawPixels(own, at.x(), at.y(), 20, 12, picture));
+        ASSERT_TRUE(s.Surface::drawPixels(fallback, at.x(), at.y(), 20, 12, picture));
+        gdi::flush(own);
+        gdi::flush(fallback);
+        EXPECT_EQ(images[images.size() - 2], images.back()) << at.x() << "," << at.y();
+        EXPECT_EQ(images.back().pixel(at.x() + 19, at.y() + 2), 0xFF000000u | picture[2 * 20 + 19]);  // inside the clip
+    }
+}
+
 TEST_F(ShadowTest, WithTheCacheOffNothingIsStoredOrTaken) {
     box(80, 80, 40, 40, 4);
     ctx->renderCacheSwitch = 0;

@@ -271,6 +271,17 @@ RPT_PLATFORM_API bool bitBlt(Handle dst, int x, int y, int width, int height, Ha
 // Negative destination sizes mirror. Answers the rows of the picture, 0 when refused.
 RPT_PLATFORM_API int stretchDIBits(Handle dc, int x, int y, int width, int height, int srcX, int srcY, int srcWidth,
                                    int srcHeight, std::span<const std::uint8_t> dib, std::uint32_t rop);
+// Pixels as 32-bit values 0xFFRRGGBB, rows top-down of `width` values each, without padding: a
+// raster surface's own layout, read and written without decoding a DIB.
+// readPixels copies the rectangle at (x, y) of the DC's raster surface (a memory DC's bitmap or
+// a caller's image) into `out`; what lies off the surface reads white. false for a DC without
+// pixels (a recording or vector surface) or an `out` shorter than the rectangle.
+RPT_PLATFORM_API bool readPixels(Handle dc, int x, int y, int width, int height, std::span<std::uint32_t> out);
+// Copies such a picture onto the DC at (x, y) unscaled, as SRCCOPY does, inside the DC's clip.
+// false for a recording DC (it keeps pictures as DIBs: draw them with stretchDIBits) or pixels
+// shorter than the picture.
+RPT_PLATFORM_API bool drawPixels(Handle dc, int x, int y, int width, int height,
+                                 std::span<const std::uint32_t> pixels);
 // Sets a bitmap's pixels from a DIB of the same size; the rows set, 0 when refused.
 RPT_PLATFORM_API int setDIBits(Handle bitmap, std::span<const std::uint8_t> dib);
 // A brush of a DIB's picture (1, 8 or 24 bits per pixel), repeating from the brush origin.

@@ -14,6 +14,7 @@ namespace rpt::engine {
 
 namespace render {
 struct WalkIndex;
+struct CachedComposite;
 }
 
 using model::FontEntry;
@@ -77,6 +78,9 @@ struct RenderCacheEntry {
     i32 destWidth = 0, destHeight = 0;
     i32 transparency = 0;
     i32 targetDc = 0;  // the DC the image was made for; a hit draws there
+    // The image made ready for a hit (32-bit, at its size on the target, with what of it changes
+    // the target); null when it could not be made, and a hit composites the image above instead.
+    std::shared_ptr<const render::CachedComposite> composite;
 };
 
 // The polygon being drawn or edited, in absolute twips.

@@ -86,6 +86,9 @@ int g_intfunStrokeAndFillPath(EngineContext& ctx, Handle dc);
 int g_intfunPlayEnhMetaFile(EngineContext& ctx, Handle dc, Handle metafile, int l, int t, int r, int b);
 int g_intfunStretchDIBits(EngineContext& ctx, Handle dc, int x, int y, int w, int h,
                           std::span<const std::uint8_t> bits, int srcW, int srcH, std::uint32_t rop);
+// A 32-bit picture copied unscaled to (x, y), as StretchDIBits at its own size with SRCCOPY would.
+int g_intfunDrawPixels(EngineContext& ctx, Handle dc, int x, int y, int w, int h,
+                       std::span<const std::uint32_t> pixels);
 // Target router, the secondary's result when there is one.
 int g_intfunPlgBlt(EngineContext& ctx, Handle dc, const Point points[3], Handle src, int sx, int sy, int w, int h,
                    Handle mask, int mx, int my);
@@ -94,6 +97,9 @@ int g_intfunBitBlt(EngineContext& ctx, Handle dc, int x, int y, int w, int h, Ha
 // Copies from the drawing surface (the main DC for kinds 1, 3, 10, 11, 12 and 21, else the back
 // buffer) into `dc`.
 int g_intfunBitBltFrom(EngineContext& ctx, Handle dc, int x, int y, int w, int h, int sx, int sy, std::uint32_t rop);
+// Reads the w x h rectangle at (x, y) of the surface g_intfunBitBltFrom copies from as 32-bit
+// pixels (off the surface white); 1, or 0 when there is nothing to read or `out` is short.
+int g_intfunReadPixels(EngineContext& ctx, int x, int y, int w, int h, std::span<std::uint32_t> out);
 
 // Object selection; the replaced objects come back for the primary and the secondary.
 void g_intfunSelectObjectSave(EngineContext& ctx, Handle dc, Handle object, Handle* old1, Handle* old2);

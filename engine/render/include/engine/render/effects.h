@@ -3,6 +3,7 @@
 // such a bitmap at the effect resolution, and the effects' entry points.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -157,6 +158,13 @@ std::int64_t m_intfunCropImage(std::vector<u8>& image, int& width, int& height, 
 // Where the shadow image a is not pure white, each channel of b becomes min(b, a - (255 - b) x d /
 // 255) with d = transparency x 255 / 100.
 void m_subBlendPixels(std::span<const u8> a, std::span<u8> b, int width, int height, int transparency);
+// That blend one channel at a time: lift[b] is (255 - b) x d / 255.
+using ShadowLift = std::array<int, 256>;
+ShadowLift MakeShadowLift(int transparency);
+inline u8 BlendShadowChannel(int a, int b, const ShadowLift& lift) {
+    const int v = a - lift[static_cast<std::size_t>(b)];
+    return static_cast<u8>(v < 0 ? 0 : v < b ? v : b);
+}
 // Composites the bitmap selected in `source` (w x h) stretched to dw x dh at (x, y) on `target`
 // through the blend above; 1, 0 when a buffer cannot be had.
 int m_intfunBlendTransparent(EngineContext& ctx, Handle target, int transparency, Point at, Handle source, int width,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "engine/context.h"
 #include "engine/render/surface.h"
@@ -48,6 +49,14 @@ int m_intfunMaskBlend(EngineContext& ctx, Handle dc, int x, int y, int srcW, int
 // Where the mask pixel is not pure white, the result takes the image pixel.
 void CopyMaskedPixels(std::span<std::uint8_t> result, std::span<const std::uint8_t> image,
                       std::span<const std::uint8_t> mask, int width, int height);
+// An outside pixel along a mask's edge that compositing blends with its 3 x 3 neighbourhood, its
+// own value counted `weight` times.
+struct MaskEdgePixel {
+    std::int32_t x = 0, y = 0, weight = 0;
+};
+// The mask's edge pixels (the mask pure black where the shape is); none when the mask is all inside
+// or all outside.
+std::vector<MaskEdgePixel> FindMaskEdges(std::span<const std::uint8_t> mask, int width, int height);
 // Blends the pixels just outside the mask's shape with their neighbours, in place.
 void SmoothMaskEdges(std::span<std::uint8_t> image, std::span<const std::uint8_t> mask, int width, int height);
 // The 3 x 3 mean around (x, y) of `in`, the centre counted `weight` times, into `out`.

@@ -154,6 +154,13 @@ public:
     // rectangle, through an optional 1-bit mask.
     virtual bool plgBlt(Handle dst, const Point points[3], Handle src, int srcX, int srcY, int width, int height,
                         Handle mask, int maskX, int maskY) = 0;
+    // 32-bit pixels 0xFFRRGGBB, rows top-down of `width` values: read from and put onto a raster
+    // surface without a memory DC or a DIB in between. readPixels copies the DC's w x h rectangle
+    // at (x, y), white where it lies off the surface; drawPixels copies a picture onto the DC at
+    // (x, y) unscaled, as SRCCOPY. A device without them reads through a memory DC and a blit and
+    // draws a 24-bit DIB; false when the DC has no pixels or a buffer is short.
+    virtual bool readPixels(Handle dc, int x, int y, int width, int height, std::span<std::uint32_t> out);
+    virtual bool drawPixels(Handle dc, int x, int y, int width, int height, std::span<const std::uint32_t> pixels);
     // Fills the rectangle (right and bottom excluded) with a brush that need not be selected,
     // without the pen and the mix mode; inverts every pixel of it. A device without them gets the
     // same through a rectangle under a null pen.
