@@ -356,22 +356,31 @@ void CTbPdfFonts::writePositioned(long long x, long long baseline, const std::st
     w_.Pt10ToPtY(baseline, ys);
     for (char* p : {xs, ys})
         if (std::strcmp(p, "-0") == 0) std::strcpy(p, "0");
-    matrixText(w_.fontPitch / 100.0, scale, 3);
-    char points[kNumTextSize];
-    CTbPdfLib::Pt10ToPt1(w_.effectiveFontSize, points);
+    // The size and scale of the run before are taken again while they hold (runs start at
+    // every line and font change, mostly in the same size and scale).
+    if (!run.started || run.pitch != w_.fontPitch) {
+        matrixText(w_.fontPitch / 100.0, scale, 3);
+        static_assert(sizeof run.scale >= kNumTextSize);
+        std::memcpy(run.scale, scale, sizeof scale);
+        run.scaleValue = numberOf(scale);
+        run.pitch = w_.fontPitch;
+    }
+    if (!run.started || run.size != w_.effectiveFontSize) {
+        char points[kNumTextSize];
+        CTbPdfLib::Pt10ToPt1(w_.effectiveFontSize, points);
+        run.fontPoints = numberOf(points);
+        run.size = w_.effectiveFontSize;
+    }
+    run.started = true;
     std::string& op = runText_;
     op.clear();
-    ((((op += scale) += " 0 0 1 ") += xs) += ' ') += ys;
+    ((((op += run.scale) += " 0 0 1 ") += xs) += ' ') += ys;
     (((op += " Tm\r\n[") += operand) += kRunEnd);
     w_.AddObjText(op.c_str());
     run.stream = w_.contentStream();
     run.end = w_.contentSize();
     run.font = w_.currentFontObject;
-    run.size = w_.effectiveFontSize;
-    run.pitch = w_.fontPitch;
     run.baseline = baseline;
-    run.fontPoints = numberOf(points);
-    run.scaleValue = numberOf(scale);
     run.penX = X + width * run.fontPoints * run.scaleValue / 1000;
 }
 

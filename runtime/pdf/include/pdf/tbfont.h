@@ -139,6 +139,8 @@ private:
         int pitch = 0;           // the horizontal scale in percent
         long long baseline = 0;  // device y of the baseline
         double fontPoints = 0, scaleValue = 1;
+        bool started = false;    // size, pitch, fontPoints and scale hold for a run begun before
+        char scale[16] = {};     // the scale as the run's matrix has it
         double penX = 0;
     };
     TextRun textRun_;
