@@ -36,6 +36,7 @@ struct Options {
     std::vector<std::map<std::string, std::string>> barcodes;  // tbSetFieldBarcode data by page, as fields
     std::vector<int> longs;  // tbGetLong items read once page 1 is set
     std::vector<std::pair<std::string, int>> fieldLongs;  // tbGetFieldLong (grid, item) read likewise
+    std::string pageKey;  // when set, only the page of this key (in the job's text code) is printed
 };
 
 struct Printed {
@@ -114,7 +115,10 @@ inline Printed printForm(const std::string& rptcPath, const std::string& form, c
     if (int r = startDoc(job, "designer print road")) fail("tbStartDoc", r);
     constexpr int kMaxPages = 10000;
     for (int page = 1; page <= kMaxPages && out.error.empty(); ++page) {
-        if (setForm(job, form.c_str(), page, nullptr, 100, 0, 0) != 0) break;  // no further page
+        const bool byKey = !options.pageKey.empty();
+        if (byKey && page > 1) break;
+        if (setForm(job, form.c_str(), byKey ? 0 : page, byKey ? options.pageKey.c_str() : nullptr, 100, 0, 0) != 0)
+            break;  // no further page
         if (page == 1) {
             for (int item : options.longs) out.longs[item] = getLong(job, item);
             for (const auto& [grid, item] : options.fieldLongs)
