@@ -56,10 +56,11 @@ void drawEntry(EngineContext& ctx, const RenderCacheEntry& e, i32 x, i32 y) {
 
 }  // namespace
 
-void RenderCacheAdd(EngineContext& ctx, Handle targetDc, const RenderCacheKey& key, std::vector<u8>&& pixels,
-                    std::vector<u8>&& mask, i32 width, i32 height, i32 offsetX, i32 offsetY, i32 destWidth,
-                    i32 destHeight, i32 transparency) {
-    if (ctx.renderCacheSwitch == 0) return;
+namespace {
+
+RenderCacheEntry entryOf(Handle targetDc, const RenderCacheKey& key, std::vector<u8>&& pixels, std::vector<u8>&& mask,
+                         i32 width, i32 height, i32 offsetX, i32 offsetY, i32 destWidth, i32 destHeight,
+                         i32 transparency) {
     RenderCacheEntry entry;
     entry.renderKind = key.renderKind, entry.objectKind = key.objectKind;
     entry.objectIndex = key.objectIndex, entry.subKey = key.subKey;
@@ -69,7 +70,11 @@ void RenderCacheAdd(EngineContext& ctx, Handle targetDc, const RenderCacheKey& k
     entry.destWidth = destWidth, entry.destHeight = destHeight;
     entry.transparency = key.renderKind == kRenderOuterShadow ? transparency : 0;
     entry.targetDc = targetDc;
-    entry.composite = PrepareComposite(ctx, entry);
+    return entry;
+}
+
+// Into the first free slot, else a new one.
+void store(EngineContext& ctx, RenderCacheEntry&& entry) {
     for (RenderCacheEntry& slot : ctx.renderCache)
         if (isFree(slot)) {
             slot = std::move(entry);
@@ -80,6 +85,34 @@ void RenderCacheAdd(EngineContext& ctx, Handle targetDc, const RenderCacheKey& k
     } catch (const std::bad_alloc&) {
         RenderCacheFreePage(ctx);  // the new image goes with the rest
     }
+}
+
+}  // namespace
+
+void RenderCacheAdd(EngineContext& ctx, Handle targetDc, const RenderCacheKey& key, std::vector<u8>&& pixels,
+                    std::vector<u8>&& mask, i32 width, i32 height, i32 offsetX, i32 offsetY, i32 destWidth,
+                    i32 destHeight, i32 transparency) {
+    if (ctx.renderCacheSwitch == 0) return;
+    RenderCacheEntry entry = entryOf(targetDc, key, std::move(pixels), std::move(mask), width, height, offsetX, offsetY,
+                                     destWidth, destHeight, transparency);
+    entry.composite = PrepareComposite(ctx, entry);
+    store(ctx, std::move(entry));
+}
+
+i32 RenderCacheAddAndDraw(EngineContext& ctx, Handle targetDc, i32 x, i32 y, const RenderCacheKey& key,
+                          std::vector<u8>& pixels, std::vector<u8>& mask, i32 width, i32 height, i32 offsetX,
+                          i32 offsetY, i32 destWidth, i32 destHeight, i32 transparency) {
+    if (ctx.renderCacheSwitch == 0 || ctx.print.banded) return 0;
+    RenderCacheEntry entry = entryOf(targetDc, key, std::move(pixels), std::move(mask), width, height, offsetX, offsetY,
+                                     destWidth, destHeight, transparency);
+    entry.composite = PrepareComposite(ctx, entry);
+    if (!entry.composite) {
+        pixels = std::move(entry.pixels), mask = std::move(entry.mask);  // back to the caller, as they were
+        return 0;
+    }
+    DrawComposite(ctx, targetDc, *entry.composite, x + offsetX, y + offsetY);
+    store(ctx, std::move(entry));
+    return 1;
 }
 
 i32 RenderCacheDraw(EngineContext& ctx, i32 x, i32 y, const RenderCacheKey& key) {

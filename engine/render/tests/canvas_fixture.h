@@ -66,27 +66,36 @@ protected:
             for (int x = 0; x < w; ++x) images.back().setPixel(x, y, 0xFF000000u | (rng() & 0xFFFFFFu));
         return dc;
     }
-    // The page drawn on a white w x h canvas (its effects rendered and cached), then from the cache
-    // over a canvas of noise, then afresh over the same noise: the last two images. A hit must give
-    // what a fresh render gives over whatever lies under it.
-    std::pair<QImage, QImage> cachedAndFreshOverNoise(int w, int h) {
-        canvas(w, h);
-        drawAllObjects(*ctx);
-        platform::gdi::flush(ctx->targetDc);
+    // The page over the same canvas of noise three ways: from the render cache (after a first draw on
+    // white that renders and stores every effect), rendered afresh with the cache on (stored and drawn
+    // as a hit draws) and rendered afresh with the cache off (each image composited as it is made).
+    // All three must be the same, whatever lies under the effects.
+    struct OverNoise {
+        QImage cached, stored, uncached;
+    };
+    OverNoise drawnOverNoise(int w, int h) {
+        const auto drawOn = [&](Handle dc) {
+            drawAllObjects(*ctx);
+            platform::gdi::flush(dc);
+            return images.back().copy();
+        };
+        drawOn(canvas(w, h));
         const auto rendered = ctx->effectRenders;
         EXPECT_GT(rendered, 0);
-        noiseCanvas(w, h, 7);
-        for (RenderCacheEntry& e : ctx->renderCache) e.targetDc = ctx->targetDc;  // hits draw on the new canvas
-        drawAllObjects(*ctx);
-        platform::gdi::flush(ctx->targetDc);
+        const Handle noise = noiseCanvas(w, h, 7);
+        for (RenderCacheEntry& e : ctx->renderCache) e.targetDc = noise;  // hits draw on the new canvas
+        OverNoise out;
+        out.cached = drawOn(noise);
         EXPECT_EQ(ctx->effectRenders, rendered);  // every effect from the cache
-        const QImage cached = images.back().copy();
         RenderCacheFreePage(*ctx);
-        noiseCanvas(w, h, 7);
-        drawAllObjects(*ctx);
-        platform::gdi::flush(ctx->targetDc);
+        out.stored = drawOn(noiseCanvas(w, h, 7));
         EXPECT_EQ(ctx->effectRenders, 2 * rendered);
-        return {cached, images.back().copy()};
+        RenderCacheFreePage(*ctx);
+        ctx->renderCacheSwitch = 0;
+        out.uncached = drawOn(noiseCanvas(w, h, 7));
+        ctx->renderCacheSwitch = 1;
+        EXPECT_TRUE(ctx->renderCache.empty());
+        return out;
     }
 
     std::deque<QImage> images;  // grows without moving the images the DCs draw into

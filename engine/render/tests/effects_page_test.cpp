@@ -117,8 +117,9 @@ TEST_F(EffectsPageTest, ThePageDrawsTheSameFromTheRenderCache) {
 }
 
 TEST_F(EffectsPageTest, AHitOverAnyBackgroundGivesWhatAFreshRenderGives) {
-    const auto [cached, fresh] = cachedAndFreshOverNoise(200, 200);
-    EXPECT_EQ(cached, fresh) << save(cached, "cached") << " " << save(fresh, "fresh");
+    const OverNoise drawn = drawnOverNoise(200, 200);
+    EXPECT_EQ(drawn.cached, drawn.uncached) << save(drawn.cached, "cached") << " " << save(drawn.uncached, "uncached");
+    EXPECT_EQ(drawn.stored, drawn.uncached) << save(drawn.stored, "stored");
 }
 
 // Printing renders the 3-D effects and bevels at 144 dpi and stretches them to the printer, where

@@ -298,8 +298,9 @@ TEST_F(ExtrusionTest, AHitOverAnyBackgroundGivesWhatAFreshRenderGives) {
     effect<i32>(over, offsetof(ExtAttrBlock, gradientColor2), static_cast<i32>(0xF0E0D0));
     box(110, 40, 40, 40, 22);
     box(60, 120, 40, 40, 24, k20Px, 1);
-    const auto [cached, fresh] = cachedAndFreshOverNoise(200, 200);
-    EXPECT_EQ(cached, fresh);
+    const OverNoise drawn = drawnOverNoise(200, 200);
+    EXPECT_EQ(drawn.cached, drawn.uncached);
+    EXPECT_EQ(drawn.stored, drawn.uncached);
 }
 
 }  // namespace

@@ -221,8 +221,9 @@ TEST_F(ShadowTest, AHitOverAnyBackgroundGivesWhatAFreshRenderGives) {
         fx->shadowTransparency = static_cast<u8>(i % 4 * 30);
         fx->shadowSlant = static_cast<u8>(i % 5 * 10);
     }
-    const auto [cached, fresh] = cachedAndFreshOverNoise(320, 200);
-    EXPECT_EQ(cached, fresh);
+    const OverNoise drawn = drawnOverNoise(320, 200);
+    EXPECT_EQ(drawn.cached, drawn.uncached);
+    EXPECT_EQ(drawn.stored, drawn.uncached);
     for (const RenderCacheEntry& e : ctx->renderCache) EXPECT_NE(e.composite, nullptr) << e.objectIndex;
 }
 
