@@ -23,6 +23,7 @@
 #include "rptc.h"
 #include "text/errorfile.h"
 #include "text/sj2uni.h"
+#include "text/sjis_extensions.h"
 #include "text/textcodes.h"
 
 namespace rpt::device {
@@ -507,9 +508,15 @@ void reportMetricsMismatch(DeviceState& d, const std::string& metricsPath, const
     }
 }
 
+// The unit one Shift-JIS character is measured as. The conversion gives a blank for code page 932's
+// extensions, yet the PDF shows their glyphs from the bytes: they are measured as the character shown.
 char16_t unitOf(const char* sjis, int bytes) {
     char16_t unit[3] = {};
     if (text::g_intfunMultiByteToWideChar(0, 0, sjis, bytes, unit, 2) < 1) unit[0] = 0x20;
+    if (unit[0] == 0x20 && bytes == 2) {
+        const unsigned code = static_cast<unsigned char>(sjis[0]) << 8 | static_cast<unsigned char>(sjis[1]);
+        if (const char16_t shown = text::cp932ExtensionUnit(code)) return shown;
+    }
     return unit[0];
 }
 

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -213,6 +214,73 @@ TEST(MetricsFile, RepeatedMeasuresFollowEveryChangeOfFileStyleAndSize) {
         g_intfunCloseFontInfo(&fresh.metricsFile);
     }
     g_intfunCloseFontInfo(&running.metricsFile);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// Code page 932's extensions to JIS X 0208 (NEC row 13, the IBM extensions and their NEC-selected
+// copies) reach the PDF as Shift-JIS bytes, and the viewer shows a glyph for each code its 90ms-RKSJ
+// CMap maps. Each such code is measured as the character Python's cp932 codec reads it as, the same
+// as that character in UTF-16; every other code of those lead bytes stays a blank. Both the file
+// and the in-memory (cached) measures are checked.
+TEST(MetricsFile, Cp932ExtensionsMeasureAsTheCharacterTheViewerShows) {
+    const std::string script =
+        "import re\n"
+        "cmap = open('/usr/share/poppler/cMap/Adobe-Japan1/90ms-RKSJ-H').read()\n"
+        "shown = set()\n"
+        "for a, b in re.findall(r'<([0-9a-f]{4})>\\s*<([0-9a-f]{4})>\\s*\\d+', cmap):\n"
+        "    shown.update(range(int(a, 16), int(b, 16) + 1))\n"
+        "for lead in (0x87, 0xED, 0xEE, 0xFA, 0xFB, 0xFC):\n"
+        "    for trail in [t for t in range(0x40, 0xFD) if t != 0x7F]:\n"
+        "        code = lead << 8 | trail\n"
+        "        print(code, ord(bytes([lead, trail]).decode('cp932')) if code in shown else 0)\n";
+    const fs::path dir = fs::temp_directory_path() / ("rptfmi_ext_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string program = (dir / "codes.py").string();
+    std::ofstream(program) << script;
+    std::istringstream out(toolOutput("/usr/bin/python3 " + program));
+    std::vector<std::pair<unsigned, char16_t>> codes;
+    unsigned code = 0, unit = 0;
+    while (out >> code >> unit) codes.emplace_back(code, static_cast<char16_t>(unit));
+    ASSERT_EQ(codes.size(), 6u * 188);
+    ASSERT_EQ(std::count_if(codes.begin(), codes.end(), [](const auto& c) { return c.second != 0; }), 845);
+
+    rpt::pdf::FontFile file;
+    rpt::pdf::TrueTypeFace ttf;
+    ASSERT_EQ(file.openPath(kFaces[0].file, 0), 0);
+    ASSERT_EQ(ttf.read(file), 0);
+    const std::string fmi = (dir / "IPAGothic.fmi").string();
+    const std::vector<unsigned char> bytes = trueTypeMetricsFile(ttf, "IPAGothic");
+    std::ofstream(fmi, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    DeviceState d;
+    m_subInitFontInfo(d);
+    ASSERT_EQ(g_intfunOpenFontInfo(d, fmi, &d.metricsFile, &d.metrics), 0);
+    d.pitch = 100;
+    d.size = 100;
+    auto measureW = [&d](char16_t u) {
+        TextSize s;
+        g_intfunGetTextExtentPoint32W(d, &u, 1, &s);
+        return s.cx;
+    };
+    const std::int32_t blank = measureW(u' ');
+    ASSERT_LT(blank, measureW(u'\u2460')) << "the face's circled one is wider than its blank";
+    for (const bool inMemory : {false, true}) {
+        SCOPED_TRACE(inMemory ? "in memory" : "from the file");
+        d.metricsBytes = inMemory ? &bytes : nullptr;
+        for (const auto& [c, shown] : codes) {
+            const char sjis[2] = {static_cast<char>(c >> 8), static_cast<char>(c & 0xFF)};
+            TextSize s;
+            g_intfunGetTextExtentPoint32(d, sjis, 2, &s);
+            EXPECT_EQ(s.cx, shown ? measureW(shown) : blank) << std::hex << c;
+            EXPECT_EQ(g_intfunGetFontWidth(d, 23040, sjis), s.cx) << std::hex << c;
+        }
+    }
+    d.metricsBytes = nullptr;
+    g_intfunCloseFontInfo(&d.metricsFile);
     fs::remove_all(dir);
 }
 
