@@ -678,7 +678,17 @@ bool rectangle(Handle h, int left, int top, int right, int bottom) {
     Dc* dc = nullptr;
     QPainter* p = figurePainter(h, &dc);
     if (!dc) return false;
-    if (p && right != left && bottom != top) p->drawRect(figureBox(left, top, right, bottom));
+    if (!p || right == left || bottom == top) return true;
+    const QRectF box = figureBox(left, top, right, bottom);
+    if (!copyPatternFill(*dc, *p, box)) {
+        p->drawRect(box);
+    } else if (const auto* pen = get<Pen>(dc->pen, kObjectPen); pen && pen->style != kPenNull) {
+        // The outline over the copied fill, as Qt strokes it after filling.
+        const QBrush fill = p->brush();
+        p->setBrush(Qt::NoBrush);
+        p->drawRect(box);
+        p->setBrush(fill);
+    }
     return true;
 }
 
@@ -1050,16 +1060,21 @@ Handle createDIBPatternBrush(std::span<const std::uint8_t> dib) {
     return add(std::move(b));
 }
 
-Handle createPixelPatternBrush(int width, int height, std::unique_ptr<std::uint32_t[]> pixels) {
+Handle createPixelPatternBrush(int width, int height, std::shared_ptr<const std::uint32_t[]> pixels) {
     if (!pixels || width < 1 || height < 1 || width > detail::kMaxSide || height > detail::kMaxSide ||
         std::int64_t{width} * height * 4 > detail::kMaxBitmapBytes)
         return 0;
-    std::uint32_t* raw = pixels.get();
+    // The image reads the shared pixels in place (a read-only image copies before any write) and
+    // holds its share until its last copy goes.
+    using Share = std::shared_ptr<const std::uint32_t[]>;
+    auto* share = new Share(std::move(pixels));
     QImage picture(
-        reinterpret_cast<uchar*>(raw), width, height, static_cast<qsizetype>(width) * 4, QImage::Format_RGB32,
-        [](void* p) { delete[] static_cast<std::uint32_t*>(p); }, raw);
-    if (picture.isNull()) return 0;  // the pixels go with `pixels`
-    pixels.release();                // the picture frees them with its last copy
+        reinterpret_cast<const uchar*>(share->get()), width, height, static_cast<qsizetype>(width) * 4,
+        QImage::Format_RGB32, [](void* p) { delete static_cast<Share*>(p); }, share);
+    if (picture.isNull()) {  // a refused image never calls its clean-up
+        delete share;
+        return 0;
+    }
     auto b = std::make_unique<Brush>();
     b->type = Brush::Pattern;
     b->pattern = std::move(picture);

@@ -155,6 +155,12 @@ QRectF figureBox(int left, int top, int right, int bottom);
 QPolygon toQPolygon(std::span<const Point> points);
 bool isCosmetic(const Pen* pen);
 ColorRef surfaceColor(const Dc& dc, ColorRef c);
+// A DC over a 1-bit bitmap.
+bool isMonoSurface(const Dc& dc);
+// Fills a figure box (figureBox's) with the DC's pattern brush by copying the picture into the
+// DC's image, as Qt would fill it; false, having drawn nothing, when the brush, mix mode, painter
+// or surface asks for Qt's own fill.
+bool copyPatternFill(Dc& dc, QPainter& p, const QRectF& box);
 // The DC's painter with its clip set, for drawing that ignores pen, brush and mix mode.
 QPainter* plainPainter(Dc& dc);
 // Puts a piece of picture at `at` by a raster operation (gdi.h's RasterOp values that take a

@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 
 #include <cstdio>
 #include <filesystem>
@@ -1110,6 +1111,62 @@ TEST_F(Gdi, PatternBrushesRepeatTheirPicture) {
     selectObject(mdc, getStockObject(kDefaultBitmap));
     for (Handle h : {bmp, brush, dibBrush, columnBrush, rowBrush}) EXPECT_TRUE(deleteObject(h));
     deleteDC(mdc);
+}
+
+TEST_F(Gdi, PatternRectanglesAreFilledAsQtTilesThePicture) {
+    // Rectangles filled with pattern brushes (written straight into the image) against Qt's own
+    // tiled fill of the same picture, brush origin, clip and outline: every pixel equal.
+    const QImage pictures[] = {randomImage(37, 23, 1), randomImage(1, 9, 2), randomImage(5, 1, 3),
+                               randomImage(300, 200, 4), randomImage(70, 90, 5)};
+    struct Case {
+        int left, top, right, bottom, orgX, orgY;
+        std::optional<Rect> clip;
+        bool pen;
+    } cases[] = {
+        {0, 0, 121, 91, 0, 0, {}, false},          {11, 7, 60, 50, 11, 7, {}, false},
+        {-10, -20, 50, 40, 5, -7, {}, false},      {100, 80, 30, 10, -13, 40, {}, false},
+        {20, 5, 22, 70, 1000, 3, {}, false},       {3, 4, 110, 85, -999, -77, Rect{10, 12, 61, 40}, false},
+        {3, 4, 110, 85, 7, 9, {}, true},           {90, 0, 200, 300, 2, 1, Rect{0, 30, 100, 89}, true},
+    };
+    for (const QImage& picture : pictures)
+        for (const Case& k : cases) {
+            const QImage base = randomImage(120, 90, 9);
+            QImage ours = base, theirs = base;
+            const Handle dc = createImageDC(&ours);
+            const Handle brush = createDIBPatternBrush(makeDib(picture, 24));
+            const Handle pen = k.pen ? createPen(kPenSolid, 1, rgb(200, 10, 30)) : getStockObject(kNullPen);
+            const Handle region = k.clip ? createRectRgn(k.clip->left, k.clip->top, k.clip->right, k.clip->bottom) : 0;
+            ASSERT_NE(brush, 0);
+            selectObject(dc, brush);
+            selectObject(dc, pen);
+            setBrushOrg(dc, k.orgX, k.orgY);
+            if (region) selectClipRgn(dc, region);
+            ASSERT_TRUE(rectangle(dc, k.left, k.top, k.right, k.bottom));
+            flush(dc);
+            {
+                QPainter p(&theirs);
+                p.setBrush(QBrush(picture));
+                p.setBrushOrigin(k.orgX, k.orgY);
+                QPen outline(QColor(200, 10, 30));
+                outline.setWidth(0);
+                outline.setCapStyle(Qt::SquareCap);
+                outline.setJoinStyle(Qt::MiterJoin);
+                p.setPen(k.pen ? outline : QPen(Qt::NoPen));
+                if (k.clip) p.setClipRect(QRect(QPoint(k.clip->left, k.clip->top), QPoint(k.clip->right - 1, k.clip->bottom - 1)));
+                const int l = std::min(k.left, k.right), r = std::max(k.left, k.right);
+                const int t = std::min(k.top, k.bottom), b = std::max(k.top, k.bottom);
+                p.drawRect(QRectF(l, t, r - l - 1, b - t - 1));
+            }
+            for (int y = 0; y < base.height(); ++y)
+                for (int x = 0; x < base.width(); ++x)
+                    ASSERT_EQ(ours.pixel(x, y), theirs.pixel(x, y))
+                        << picture.width() << "x" << picture.height() << " box " << k.left << "," << k.top << " at " << x
+                        << "," << y;
+            ASSERT_TRUE(ours != base) << "nothing drawn";
+            deleteDC(dc);
+            for (Handle h : {brush, k.pen ? pen : 0, region})
+                if (h) EXPECT_TRUE(deleteObject(h));
+        }
 }
 
 TEST_F(Gdi, GeometricPensHaveTheirOwnEndsAndJoins) {

@@ -1,8 +1,9 @@
 // Fill cost: an A4 box at 96 and 300 dpi filled through the engine's fill brushes (each gradient
 // code, a pattern and a texture) against QPainter filling the same box with a QLinearGradient or
-// an image brush of the same tile. Prints the time per fill and the ratio (target at most 2), checks
-// that a second fill with an unchanged plain brush makes no new brush, and times unpacking the
-// whole texture table.
+// an image brush of the same tile. Prints the time per fill and the ratio (target at most 2) of a
+// fill repeated with an unchanged brush, and of the first fill, whose gradient picture is made
+// afresh; checks that a second fill with an unchanged plain brush makes no new brush, and times
+// unpacking the whole texture table.
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -52,12 +53,13 @@ int main(int argc, char** argv) {
     for (int dpi : {96, 300}) {
         const int w = 210 * dpi * 10 / 254, h = 297 * dpi * 10 / 254;
         QImage page(w, h, QImage::Format_RGB32);
+        page.fill(Qt::white);  // the page's memory touched before any fill is timed
         const render::Handle dc = gdi::createImageDC(&page, dpi);
         ctx->dpi = dpi;
         ctx->targetDc = ctx->canvasDc = dc;
         gdi::selectObject(dc, gdi::getStockObject(gdi::kNullPen));
         for (int fill : {101, 102, 103, 104, 105, 106, 107, 215, 317}) {
-            const double ours = bestMs(3, [&] {
+            const auto fillOnce = [&] {
                 const render::Handle brush = render::m_intfunCreateFillBrush(*ctx, dc, ext.data(), fill, 0, 0xFFFFFF, 0, 0,
                                                                              w - 1, h - 1, 0, dpi, 100);
                 const render::Handle old = gdi::selectObject(dc, brush);
@@ -65,7 +67,9 @@ int main(int argc, char** argv) {
                 gdi::selectObject(dc, old);
                 gdi::deleteObject(brush);
                 gdi::flush(dc);
-            });
+            };
+            const double first = bestMs(1, fillOnce);
+            const double ours = bestMs(3, fillOnce);
             const int tile = render::imageTileSize(fill < 300 ? 32 : 80, dpi, 100);
             const QImage tileImage = page.copy(0, 0, tile, tile);
             const double theirs = bestMs(3, [&] {
@@ -81,8 +85,10 @@ int main(int argc, char** argv) {
             });
             const double ratio = ours / theirs;
             if (ratio > worstRatio) worstRatio = ratio, worst = fill;
-            std::printf("fill %3d at %3d dpi (%4d x %4d): %8.2f ms, QPainter %7.2f ms, ratio %5.2f%s\n", fill, dpi, w, h,
-                        ours, theirs, ratio, ratio > 2 ? "  (above the target of 2)" : "");
+            std::printf("fill %3d at %3d dpi (%4d x %4d): %8.2f ms, QPainter %7.2f ms, ratio %5.2f%s; first fill %7.2f ms, "
+                        "ratio %5.2f\n",
+                        fill, dpi, w, h, ours, theirs, ratio, ratio > 2 ? "  (above the target of 2)" : "", first,
+                        first / theirs);
         }
         gdi::deleteDC(dc);
     }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -16,6 +17,7 @@
 #include "engine/render/dib.h"
 #include "engine/render/fill.h"
 #include "engine/render/gradient.h"
+#include "engine/render/gradient_cache.h"
 
 namespace rpt::engine::render {
 
@@ -60,11 +62,14 @@ std::vector<Rgb> ramp(ColorRef p, ColorRef q, int count, int last) {
 
 // The rows a generator writes: 24-bit blue-green-red rows padded to `pad` bytes beyond the pixels
 // (the packed DIB), or 32-bit 0xFFRRGGBB pixels, the surface's own format, which a brush takes
-// without a conversion. A generator writes through a Row of one y at a time.
+// without a conversion. A generator turns its colour ramps into the rows' Pixel once and writes
+// through a Row of one y at a time, so a pixel costs a lookup and a store.
 class Bgr24Rows {
 public:
+    using Pixel = Rgb;
     Bgr24Rows(u8* pixels, int width, int height, int pad)
         : pixels_(pixels), width_(width), height_(height), stride_(static_cast<std::size_t>(width) * 3 + pad) {}
+    static const std::vector<Rgb>& pixels(const std::vector<Rgb>& colours) { return colours; }
     struct Row {
         u8* at;
         void put(int x, Rgb c) const {
@@ -89,14 +94,20 @@ private:
 
 class Xrgb32Rows {
 public:
+    using Pixel = std::uint32_t;
     Xrgb32Rows(std::uint32_t* pixels, int width, int height) : pixels_(pixels), width_(width), height_(height) {}
-    struct Row {
-        std::uint32_t* at;
-        void put(int x, Rgb c) const { at[x] = pack(c); }
-    };
     static std::uint32_t pack(Rgb c) {
         return 0xFF000000u | std::uint32_t{c.red} << 16 | std::uint32_t{c.green} << 8 | c.blue;
     }
+    static std::vector<std::uint32_t> pixels(const std::vector<Rgb>& colours) {
+        std::vector<std::uint32_t> out(colours.size());
+        std::transform(colours.begin(), colours.end(), out.begin(), pack);
+        return out;
+    }
+    struct Row {
+        std::uint32_t* at;
+        void put(int x, std::uint32_t c) const { at[x] = c; }
+    };
     int width() const { return width_; }
     int height() const { return height_; }
     Row row(int y) const { return {pixels_ + static_cast<std::size_t>(width_) * static_cast<std::size_t>(y)}; }
@@ -165,10 +176,10 @@ namespace {
 template <typename Rows>
 void topBottom(int variant, const Rows& img, ColorRef a, ColorRef b) {
     if (!knownVariant(variant)) return;
-    const auto rows = sideRamp(variant, img.height(), a, b);
+    const auto rows = img.pixels(sideRamp(variant, img.height(), a, b));
     for (int y = 0; y < img.height(); ++y) {
         const auto row = img.row(y);
-        const Rgb c = rows[static_cast<std::size_t>(y)];
+        const auto c = rows[static_cast<std::size_t>(y)];
         for (int x = 0; x < img.width(); ++x) row.put(x, c);
     }
 }
@@ -176,7 +187,7 @@ void topBottom(int variant, const Rows& img, ColorRef a, ColorRef b) {
 template <typename Rows>
 void leftRight(int variant, const Rows& img, ColorRef a, ColorRef b) {
     if (!knownVariant(variant)) return;
-    const auto columns = sideRamp(variant, img.width(), a, b);
+    const auto columns = img.pixels(sideRamp(variant, img.width(), a, b));
     const auto row = img.row(0);
     for (int x = 0; x < img.width(); ++x) row.put(x, columns[static_cast<std::size_t>(x)]);
     img.repeatFirstRow();
@@ -188,7 +199,7 @@ void diagonal(int fromTopLeft, int variant, const Rows& img, ColorRef a, ColorRe
     const int width = img.width(), height = img.height();
     const ColorRef first = firstIsA(variant) ? a : b, second = firstIsA(variant) ? b : a;
     const bool folded = variant >= 3;
-    const auto steps = folded ? ramp(first, second, 1000, 1000) : ramp(first, second, 2000, 2000);
+    const auto steps = img.pixels(folded ? ramp(first, second, 1000, 1000) : ramp(first, second, 2000, 2000));
     const auto fx = fractions(width, fromTopLeft == 0), fy = fractions(height, false);
     for (int y = 0; y < height; ++y) {
         const auto row = img.row(y);
@@ -205,14 +216,14 @@ template <typename Rows>
 void corner(int variant, const Rows& img, ColorRef a, ColorRef b) {
     if (!knownVariant(variant)) return;
     const int width = img.width(), height = img.height();
-    const auto alongX = ramp(a, b, width, width - 1), alongY = ramp(a, b, height, height - 1);
+    const auto alongX = img.pixels(ramp(a, b, width, width - 1)), alongY = img.pixels(ramp(a, b, height, height - 1));
     const auto fx = fractions(width, false), gx = fractions(width, true), fy = fractions(height, false);
     for (int y = 0; y < height; ++y) {
         const auto row = img.row(y);
         const int f = fy[static_cast<std::size_t>(y)];
         for (int x = 0; x < width; ++x) {
             const auto ux = static_cast<std::size_t>(x);
-            Rgb c;
+            typename Rows::Pixel c;
             switch (variant) {
                 case 1: c = fx[ux] < f ? alongY[y] : alongX[ux]; break;
                 case 2: c = gx[ux] < f ? alongY[y] : alongX[static_cast<std::size_t>(width - x - 1)]; break;
@@ -229,15 +240,16 @@ void fromCenter(int variant, const Rows& img, ColorRef a, ColorRef b) {
     const int width = img.width(), height = img.height();
     const ColorRef first = variant == 1 ? a : b, second = variant == 1 ? b : a;
     const int halfW = width / 2, halfH = height / 2;
-    const auto alongX = ramp(first, second, halfW, width), alongY = ramp(first, second, halfH, height);
+    const auto alongX = img.pixels(ramp(first, second, halfW, width));
+    const auto alongY = img.pixels(ramp(first, second, halfH, height));
     const auto fx = fractions(width, false), gx = fractions(width, true), fy = fractions(height, false);
-    auto at = [](const std::vector<Rgb>& r, int n) { return r[static_cast<std::size_t>(std::max(n, 0))]; };
+    auto at = [](const auto& r, int n) { return r[static_cast<std::size_t>(std::max(n, 0))]; };
     for (int y = 0; y < height; ++y) {
         const auto row = img.row(y);
         const int f = fy[static_cast<std::size_t>(y)];
         for (int x = 0; x < width; ++x) {
             const auto ux = static_cast<std::size_t>(x);
-            Rgb c;
+            typename Rows::Pixel c;
             if (fx[ux] < f) c = gx[ux] < f ? at(alongY, y - halfH) : at(alongX, halfW - x - 1);
             else c = gx[ux] < f ? at(alongX, x - halfW) : at(alongY, halfH - y - 1);
             row.put(x, c);
@@ -249,7 +261,7 @@ template <typename Rows>
 void radial(int variant, const Rows& img, ColorRef a, ColorRef b) {
     const int width = img.width(), height = img.height();
     const ColorRef first = variant == 1 ? a : b, second = variant == 1 ? b : a;
-    const auto rings = ramp(first, second, 10000, 10000);
+    const auto rings = img.pixels(ramp(first, second, 10000, 10000));
     const int cx = std::max(width / 2, 1), cy = std::max(height / 2, 1);
     std::vector<int> dx2(static_cast<std::size_t>(width));
     for (int x = 0; x < width; ++x) {
@@ -347,21 +359,31 @@ std::vector<u8> makeGradientImage(const GradientState& g, int width, int height)
 
 PixelPicture makeGradientPicture(const GradientState& g, int width, int height) {
     if (!gradientSize(g, width, height)) return {};
-    PixelPicture p;
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    p.pixels.reset(new (std::nothrow) std::uint32_t[count]);  // every pixel is written below
-    if (!p.pixels) return {};
-    p.width = width, p.height = height;
-    if (!coversEveryPixel(g.fill, g.variant)) std::fill_n(p.pixels.get(), count, Xrgb32Rows::pack(Rgb{}));
-    generate(g, Xrgb32Rows(p.pixels.get(), width, height));
-    return p;
+    std::unique_ptr<std::uint32_t[]> pixels(new (std::nothrow) std::uint32_t[count]);  // every pixel is written below
+    if (!pixels) return {};
+    if (!coversEveryPixel(g.fill, g.variant)) std::fill_n(pixels.get(), count, Xrgb32Rows::pack(Rgb{}));
+    generate(g, Xrgb32Rows(pixels.get(), width, height));
+    return {width, height, std::move(pixels)};
+}
+
+PixelPicture cachedGradientPicture(const GradientState& g, int width, int height) {
+    int w = width, h = height;
+    if (!gradientSize(g, w, h)) return {};
+    const auto [a, b] = endsOf(g);
+    const GradientPictureKey key{g.fill, g.variant, a, b, w, h};
+    GradientPictureCache& cache = gradientPictures();
+    if (PixelPicture kept = cache.find(key); kept.pixels) return kept;
+    PixelPicture made = makeGradientPicture(g, width, height);
+    cache.add(key, made);
+    return made;
 }
 
 Handle CreateGradientBrush(EngineContext& ctx, Handle dc, int width, int height) {
-    PixelPicture picture = makeGradientPicture(ctx.gradient, width, height);
+    const PixelPicture picture = cachedGradientPicture(ctx.gradient, width, height);
     if (!picture.pixels) return 0;
     g_intfunSetStretchBltMode(ctx, dc, kHalftone);
-    return surface().createPixelPatternBrush(std::move(picture));
+    return surface().createPixelPatternBrush(picture);
 }
 
 Handle m_intfunGetGradientBrush(EngineContext& ctx, Handle dc, int x1, int y1, int x2, int y2) {

@@ -31,8 +31,8 @@ public:
     Handle createHatchBrush(int hatch, ColorRef c) override { return gdi::createHatchBrush(hatch, c); }
     Handle createPatternBrush(Handle bitmap) override { return gdi::createPatternBrush(bitmap); }
     Handle createDIBPatternBrush(std::span<const std::uint8_t> dib) override { return gdi::createDIBPatternBrush(dib); }
-    Handle createPixelPatternBrush(PixelPicture&& p) override {
-        return gdi::createPixelPatternBrush(p.width, p.height, std::move(p.pixels));
+    Handle createPixelPatternBrush(const PixelPicture& p) override {
+        return gdi::createPixelPatternBrush(p.width, p.height, p.pixels);
     }
     int setDIBits(Handle bitmap, std::span<const std::uint8_t> dib) override { return gdi::setDIBits(bitmap, dib); }
     Handle createFontIndirect(const LogFont& f) override {

@@ -40,7 +40,7 @@ bool paintRect(Surface& s, Handle dc, const Rect& r, Handle brush, int rop2) {
 
 }  // namespace
 
-Handle Surface::createPixelPatternBrush(PixelPicture&& picture) {
+Handle Surface::createPixelPatternBrush(const PixelPicture& picture) {
     if (!picture.pixels || picture.width < 1 || picture.height < 1) return 0;
     const std::int64_t stride = dibStride(picture.width, 24);
     std::vector<std::uint8_t> dib(static_cast<std::size_t>(kDibHeaderBytes + stride * picture.height), 0);

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/context_table.h"
 #include "engine/render/backend.h"
 #include "engine/render/fill.h"
 #include "engine/render/gradient.h"
+#include "engine/render/gradient_cache.h"
 #include "canvas_fixture.h"
 #include "recording_surface.h"
 #include "platform/gdi.h"
@@ -208,10 +210,92 @@ TEST(GradientImage, TheBrushPictureHoldsTheImagesPixels) {
                                 << fill << " v" << v << " " << w << "x" << h << " at " << x << "," << y;
                         }
                     DibKeepingSurface device;
-                    ASSERT_NE(device.Surface::createPixelPatternBrush(std::move(picture)), 0);
+                    ASSERT_NE(device.Surface::createPixelPatternBrush(picture), 0);
                     ASSERT_EQ(device.dib, dib) << fill << " v" << v << " " << w << "x" << h;
                 }
     EXPECT_FALSE(makeGradientPicture(state(103, 1, 2, kRed, kBlue), 32767, 32767).pixels);
+}
+
+// Keeps the picture of the last 32-bit brush.
+class PictureKeepingSurface : public RecordingSurface {
+public:
+    PixelPicture last;
+    Handle createPixelPatternBrush(const PixelPicture& p) override {
+        last = p;
+        return RecordingSurface::createPixelPatternBrush(p);
+    }
+};
+
+bool samePixels(const PixelPicture& a, const PixelPicture& b) {
+    return a.width == b.width && a.height == b.height && a.pixels && b.pixels &&
+           std::equal(a.pixels.get(), a.pixels.get() + std::size_t(a.width) * std::size_t(a.height), b.pixels.get());
+}
+
+TEST(GradientPictures, AnUnchangedGradientSharesItsPictureAndAnyChangeMakesTheRightOne) {
+    PictureKeepingSurface device;
+    SurfaceOverride use(device);
+    EngineContext ctx;
+    const auto brushOf = [&](const GradientState& g, int w, int h) {
+        ctx.gradient = g;
+        EXPECT_NE(CreateGradientBrush(ctx, 1, w, h), 0);
+        return device.last;
+    };
+    const GradientState base = state(103, 1, 2, 0x123456, 0xABCDEF);
+    const PixelPicture first = brushOf(base, 31, 17);
+    ASSERT_TRUE(samePixels(first, makeGradientPicture(base, 31, 17)));
+    EXPECT_EQ(brushOf(base, 31, 17).pixels, first.pixels);
+    // Each part of what a picture is made of, changed alone (the last, code 101 at another width,
+    // draws the same one column and shares it).
+    struct Change {
+        GradientState g;
+        int w, h;
+    };
+    const Change changes[] = {
+        {state(104, 1, 2, 0x123456, 0xABCDEF), 31, 17}, {state(103, 3, 2, 0x123456, 0xABCDEF), 31, 17},
+        {state(103, 1, 2, 0x123457, 0xABCDEF), 31, 17}, {state(103, 1, 2, 0x123456, 0xABCDEE), 31, 17},
+        {state(103, 1, 1, 0x123456, 0xABCDEF, 20), 31, 17}, {state(103, 1, 1, 0x123456, 0xABCDEF, 80), 31, 17},
+        {state(103, 1, 2, 0x123456, 0xABCDEF), 32, 17}, {state(103, 1, 2, 0x123456, 0xABCDEF), 31, 16},
+        {state(101, 2, 2, 0x123456, 0xABCDEF), 31, 17}};
+    PixelPicture made;
+    for (const Change& c : changes) {
+        made = brushOf(c.g, c.w, c.h);
+        EXPECT_NE(made.pixels, first.pixels);
+        EXPECT_TRUE(samePixels(made, makeGradientPicture(c.g, c.w, c.h))) << c.g.fill << " " << c.w << "x" << c.h;
+    }
+    const PixelPicture column = brushOf(state(101, 2, 2, 0x123456, 0xABCDEF), 5, 17);
+    EXPECT_EQ(column.pixels, made.pixels);
+    EXPECT_EQ(column.width, 1);
+    // One colour at shade 50 is the same picture as two colours of that colour.
+    const PixelPicture flat = brushOf(state(105, 2, 1, 0x336699, 0, 50), 9, 9);
+    EXPECT_EQ(brushOf(state(105, 2, 2, 0x336699, 0x336699), 9, 9).pixels, flat.pixels);
+    // No picture, no brush: nothing is kept for an empty size.
+    ctx.gradient = base;
+    EXPECT_EQ(CreateGradientBrush(ctx, 1, 0, 17), 0);
+}
+
+TEST(GradientPictures, TheCacheKeepsTheRecentlyUsedWithinItsBounds) {
+    const auto picture = [](int w, int h) {
+        return makeGradientPicture(state(107, 1, 2, kRed, kBlue), w, h);
+    };
+    const auto key = [](int n) { return GradientPictureKey{107, 1, kRed, kBlue, n, 1}; };
+    GradientPictureCache cache(3, 4 * 100);  // three entries, 100 pixels
+    const PixelPicture a = picture(10, 3), b = picture(10, 2), c = picture(10, 6);
+    cache.add(key(1), a);
+    cache.add(key(2), b);
+    EXPECT_EQ(cache.find(key(1)).pixels, a.pixels);  // now the most recently used
+    cache.add(key(3), c);                            // 110 pixels: b goes, a stays
+    EXPECT_FALSE(cache.find(key(2)).pixels);
+    EXPECT_EQ(cache.find(key(1)).pixels, a.pixels);
+    EXPECT_EQ(cache.find(key(3)).pixels, c.pixels);
+    EXPECT_EQ(cache.bytes(), 4 * 90);
+    cache.add(key(4), picture(1, 1));
+    cache.add(key(5), picture(1, 1));  // a fourth entry: the oldest, a, goes
+    EXPECT_FALSE(cache.find(key(1)).pixels);
+    EXPECT_TRUE(cache.find(key(3)).pixels);
+    cache.add(key(6), picture(11, 10));  // past the byte bound: not kept, nothing evicted
+    EXPECT_FALSE(cache.find(key(6)).pixels);
+    EXPECT_TRUE(cache.find(key(3)).pixels);
+    EXPECT_EQ(cache.bytes(), 4 * 62);
 }
 
 TEST(GradientState, OutOfRangeBlockBytesAreTakenAsTheNearestCase) {

@@ -43,6 +43,9 @@ inline constexpr std::int64_t kMaxGradientBytes = std::int64_t{256} << 20;
 std::vector<std::uint8_t> makeGradientImage(const GradientState& g, int width, int height);
 // The same picture as 32-bit pixels, what the gradient brush is made of; no pixels in the same cases.
 PixelPicture makeGradientPicture(const GradientState& g, int width, int height);
+// makeGradientPicture's picture, shared from gradientPictures() when the same gradient was made at
+// the same size before (and kept there when it fits).
+PixelPicture cachedGradientPicture(const GradientState& g, int width, int height);
 
 // A brush of the stored gradient at that size, or 0; sets HALFTONE stretching on the DC(s) `dc`
 // routes to.

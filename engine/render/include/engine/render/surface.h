@@ -61,10 +61,11 @@ struct LogFont {
     char faceName[32] = {};  // Shift-JIS, zero-terminated
 };
 
-// A top-down picture of 0xFFRRGGBB pixels, rows of `width` pixels with no padding.
+// A top-down picture of 0xFFRRGGBB pixels, rows of `width` pixels with no padding. The pixels are
+// never changed once made, so brushes and caches share them.
 struct PixelPicture {
     int width = 0, height = 0;
-    std::unique_ptr<std::uint32_t[]> pixels;
+    std::shared_ptr<const std::uint32_t[]> pixels;
 };
 
 class Surface {
@@ -94,9 +95,9 @@ public:
     // A brush repeating a packed DIB's picture (40-byte header, colour table, rows; 1, 8 or 24 bits
     // per pixel) from the brush origin; 0 when the DIB is refused.
     virtual Handle createDIBPatternBrush(std::span<const std::uint8_t> dib) = 0;
-    // The same brush of a 32-bit picture, taken over; a device without its own passes it on as a
-    // 24-bit DIB.
-    virtual Handle createPixelPatternBrush(PixelPicture&& picture);
+    // The same brush of a 32-bit picture, whose pixels the brush shares; a device without its own
+    // passes it on as a 24-bit DIB.
+    virtual Handle createPixelPatternBrush(const PixelPicture& picture);
     // Sets a bitmap's pixels from a packed DIB of its size; the rows set, 0 when refused.
     virtual int setDIBits(Handle bitmap, std::span<const std::uint8_t> dib) = 0;
     virtual Handle createFontIndirect(const LogFont& font) = 0;

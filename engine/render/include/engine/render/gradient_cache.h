@@ -1,0 +1,52 @@
+// The last few gradient pictures, kept so that filling with an unchanged gradient of an unchanged
+// size makes no new picture. A picture is a pure function of its key and is never changed, so an
+// entry is shared by every brush made of it; the cache is bounded in entries and in bytes and
+// evicts the least recently used picture first.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "engine/render/surface.h"
+
+namespace rpt::engine::render {
+
+// What a gradient picture is made of: the code, the variant, the two end colours and the picture's
+// own size (one column for code 101, one row for 102).
+struct GradientPictureKey {
+    int fill = 0, variant = 0;
+    ColorRef from = 0, to = 0;
+    int width = 0, height = 0;
+    bool operator==(const GradientPictureKey&) const = default;
+};
+
+class GradientPictureCache {
+public:
+    GradientPictureCache(std::size_t maxEntries, std::int64_t maxBytes) : maxEntries_(maxEntries), maxBytes_(maxBytes) {}
+    // The picture kept for the key, or one without pixels.
+    PixelPicture find(const GradientPictureKey& key);
+    // Keeps the picture, evicting the least recently used ones to stay within both bounds; a
+    // picture larger than the byte bound is not kept.
+    void add(const GradientPictureKey& key, const PixelPicture& picture);
+    std::int64_t bytes() const;
+
+private:
+    struct Entry {
+        GradientPictureKey key;
+        PixelPicture picture;
+        std::uint64_t lastUse = 0;
+    };
+    mutable std::mutex mutex_;
+    std::vector<Entry> entries_;
+    std::uint64_t clock_ = 0;
+    std::int64_t bytes_ = 0;
+    std::size_t maxEntries_;
+    std::int64_t maxBytes_;
+};
+
+// The cache the gradient brushes of every context share.
+GradientPictureCache& gradientPictures();
+
+}  // namespace rpt::engine::render

@@ -1,0 +1,67 @@
+// Pattern brushes filling rectangles on images by copying rows. Qt's tiled texture fill fetches
+// the picture span by span and costs about twice a plain copy; a rectangle filled under the copy
+// mode with no transform is the picture repeated from the brush origin, which is written here
+// straight into the image row by row.
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cstring>
+
+#include "gdi_objects.h"
+
+namespace rpt::platform::gdi::detail {
+
+namespace {
+
+// `count` pixels of a tiled row from column `start` of the picture's row `src` (`width` pixels).
+void copyTiledRow(QRgb* dst, int count, const QRgb* src, int width, int start) {
+    if (width == 1) {
+        std::fill_n(dst, count, src[0]);
+        return;
+    }
+    while (count > 0) {
+        const int n = std::min(count, width - start);
+        std::memcpy(dst, src + start, static_cast<std::size_t>(n) * sizeof(QRgb));
+        dst += n, count -= n, start = 0;
+    }
+}
+
+// x mod m, in 0..m-1 for any x.
+int wrap(long long x, int m) {
+    const long long r = x % m;
+    return static_cast<int>(r < 0 ? r + m : r);
+}
+
+}  // namespace
+
+bool copyPatternFill(Dc& dc, QPainter& p, const QRectF& box) {
+    const auto* brush = get<Brush>(dc.brush, kObjectBrush);
+    if (!brush || brush->type != Brush::Pattern || !dc.image || dc.rop2 != kR2CopyPen || isMonoSurface(dc) ||
+        dc.image->format() != QImage::Format_RGB32 || p.combinedTransform().type() != QTransform::TxNone ||
+        p.testRenderHint(QPainter::Antialiasing))
+        return false;
+    // A one-pixel column fills each row with one colour; otherwise the widened tile, when there is
+    // one, gives longer copies.
+    const QImage& tile =
+        brush->pattern.width() == 1 || brush->fillTile.isNull() ? brush->pattern : brush->fillTile;
+    if (tile.format() != QImage::Format_RGB32 || tile.isNull()) return false;
+    // The pixels Qt fills for an aliased rectangle: rounded corners, the right and bottom edge out.
+    QRect area(QPoint(qRound(box.left()), qRound(box.top())), QPoint(qRound(box.right()) - 1, qRound(box.bottom()) - 1));
+    area &= dc.image->rect();
+    if (dc.clip) area &= QRect(QPoint(dc.clip->left, dc.clip->top), QPoint(dc.clip->right - 1, dc.clip->bottom - 1));
+    if (area.isEmpty()) return true;
+    QImage& image = *dc.image;
+    uchar* const bits = image.bits();  // one detach check for the whole fill
+    const qsizetype stride = image.bytesPerLine();
+    const int tw = tile.width(), th = tile.height();
+    const int startX = wrap(static_cast<long long>(area.left()) - dc.brushOrg.x, tw);
+    int ty = wrap(static_cast<long long>(area.top()) - dc.brushOrg.y, th);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* dst = reinterpret_cast<QRgb*>(bits + static_cast<std::ptrdiff_t>(y) * stride) + area.left();
+        copyTiledRow(dst, area.width(), reinterpret_cast<const QRgb*>(tile.constScanLine(ty)), tw, startX);
+        if (++ty == th) ty = 0;
+    }
+    return true;
+}
+
+}  // namespace rpt::platform::gdi::detail
