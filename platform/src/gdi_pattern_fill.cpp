@@ -1,9 +1,11 @@
 // Pattern brushes filling rectangles on images by copying rows. Qt's tiled texture fill fetches
 // the picture span by span and costs about twice a plain copy; a rectangle filled under the copy
 // mode with no transform is the picture repeated from the brush origin, which is written here
-// straight into the image row by row.
+// straight into the image row by row (by several threads for a large rectangle).
 #include <QImage>
 #include <QPainter>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <algorithm>
 #include <cstring>
 
@@ -32,6 +34,30 @@ int wrap(long long x, int m) {
     return static_cast<int>(r < 0 ? r + m : r);
 }
 
+// Runs band(i) for i = 0..count-1: from band 1 on on the shared thread pool while it has a free
+// thread, the others here; returns when all have run. Bands never wait on each other, so a busy
+// pool only makes more of the fill run here.
+template <typename Band>
+void runBands(int count, const Band& band) {
+    QSemaphore done;
+    int started = 0;
+    for (int i = 1; i < count; ++i) {
+        if (QThreadPool::globalInstance()->tryStart([&band, &done, i] {
+                band(i);
+                done.release();
+            }))
+            ++started;
+        else
+            band(i);
+    }
+    band(0);
+    done.acquire(started);
+}
+
+// Fills of at least this many pixels share their rows among threads, as Qt shares its own.
+constexpr long long kParallelPixels = 1 << 18;
+constexpr int kMinBandRows = 32;
+
 }  // namespace
 
 bool copyPatternFill(Dc& dc, QPainter& p, const QRectF& box) {
@@ -55,12 +81,27 @@ bool copyPatternFill(Dc& dc, QPainter& p, const QRectF& box) {
     const qsizetype stride = image.bytesPerLine();
     const int tw = tile.width(), th = tile.height();
     const int startX = wrap(static_cast<long long>(area.left()) - dc.brushOrg.x, tw);
-    int ty = wrap(static_cast<long long>(area.top()) - dc.brushOrg.y, th);
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto* dst = reinterpret_cast<QRgb*>(bits + static_cast<std::ptrdiff_t>(y) * stride) + area.left();
-        copyTiledRow(dst, area.width(), reinterpret_cast<const QRgb*>(tile.constScanLine(ty)), tw, startX);
-        if (++ty == th) ty = 0;
+    const int rows = area.height();
+    // Rows first..first+count-1 of the area; each band writes its own rows only.
+    const auto copyRows = [&](int first, int count) {
+        int ty = wrap(static_cast<long long>(area.top()) + first - dc.brushOrg.y, th);
+        for (int y = area.top() + first, end = y + count; y < end; ++y) {
+            auto* dst = reinterpret_cast<QRgb*>(bits + static_cast<std::ptrdiff_t>(y) * stride) + area.left();
+            copyTiledRow(dst, area.width(), reinterpret_cast<const QRgb*>(tile.constScanLine(ty)), tw, startX);
+            if (++ty == th) ty = 0;
+        }
+    };
+    int bands = 1;
+    if (static_cast<long long>(area.width()) * rows >= kParallelPixels)
+        bands = std::clamp(std::min(QThreadPool::globalInstance()->maxThreadCount(), rows / kMinBandRows), 1, 16);
+    if (bands == 1) {
+        copyRows(0, rows);
+        return true;
     }
+    runBands(bands, [&](int i) {
+        const int first = static_cast<int>(static_cast<long long>(rows) * i / bands);
+        copyRows(first, static_cast<int>(static_cast<long long>(rows) * (i + 1) / bands) - first);
+    });
     return true;
 }
 

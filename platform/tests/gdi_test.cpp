@@ -1122,15 +1122,17 @@ TEST_F(Gdi, PatternRectanglesAreFilledAsQtTilesThePicture) {
         int left, top, right, bottom, orgX, orgY;
         std::optional<Rect> clip;
         bool pen;
+        int canvasWidth = 120, canvasHeight = 90;  // past 700 x 400 the rows are shared among threads
     } cases[] = {
         {0, 0, 121, 91, 0, 0, {}, false},          {11, 7, 60, 50, 11, 7, {}, false},
         {-10, -20, 50, 40, 5, -7, {}, false},      {100, 80, 30, 10, -13, 40, {}, false},
         {20, 5, 22, 70, 1000, 3, {}, false},       {3, 4, 110, 85, -999, -77, Rect{10, 12, 61, 40}, false},
         {3, 4, 110, 85, 7, 9, {}, true},           {90, 0, 200, 300, 2, 1, Rect{0, 30, 100, 89}, true},
+        {-5, 3, 800, 460, 3, -11, {}, false, 720, 450}, {1, 2, 700, 449, 0, 0, Rect{0, 1, 719, 448}, true, 720, 450},
     };
     for (const QImage& picture : pictures)
         for (const Case& k : cases) {
-            const QImage base = randomImage(120, 90, 9);
+            const QImage base = randomImage(k.canvasWidth, k.canvasHeight, 9);
             QImage ours = base, theirs = base;
             const Handle dc = createImageDC(&ours);
             const Handle brush = createDIBPatternBrush(makeDib(picture, 24));
