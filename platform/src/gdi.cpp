@@ -140,9 +140,36 @@ QPen qtPen(const Dc& dc, const Pen* pen) {
     return q;
 }
 
+// The picture repeated across and down to at least kMinTileSide pixels each way, or a null image
+// when it is already that large (or the tile would be too large to be worth it).
+QImage widenedTile(const QImage& picture) {
+    constexpr int kMinTileSide = 64;
+    const int w = picture.width(), h = picture.height();
+    if (w >= kMinTileSide && h >= kMinTileSide) return {};
+    const int across = w < kMinTileSide ? (kMinTileSide + w - 1) / w : 1;
+    const int down = h < kMinTileSide ? (kMinTileSide + h - 1) / h : 1;
+    if (std::int64_t{w} * across * h * down * 4 > std::int64_t{16} << 20) return {};
+    QImage tile(w * across, h * down, picture.format());
+    if (tile.isNull()) return {};
+    for (int y = 0; y < tile.height(); ++y) {
+        const auto* src = reinterpret_cast<const QRgb*>(picture.constScanLine(y % h));
+        auto* dst = reinterpret_cast<QRgb*>(tile.scanLine(y));
+        for (int i = 0; i < across; ++i) std::memcpy(dst + i * w, src, static_cast<std::size_t>(w) * 4);
+    }
+    return tile;
+}
+
+const QImage& fillPicture(const Brush& brush) {
+    if (!brush.tileMade) {
+        brush.fillTile = widenedTile(brush.pattern);
+        brush.tileMade = true;
+    }
+    return brush.fillTile.isNull() ? brush.pattern : brush.fillTile;
+}
+
 QBrush qtBrush(const Dc& dc, const Brush* brush) {
     if (!brush || brush->type == Brush::Null) return Qt::NoBrush;
-    if (brush->type == Brush::Pattern) return QBrush(brush->fillTile.isNull() ? brush->pattern : brush->fillTile);
+    if (brush->type == Brush::Pattern) return QBrush(fillPicture(*brush));
     if (brush->type == Brush::MonoPattern) {
         QImage colored = brush->pattern.copy();
         const QRgb text = toQColor(surfaceColor(dc, dc.textColor)).rgb();
@@ -1023,29 +1050,6 @@ int setDIBits(Handle bitmap, std::span<const std::uint8_t> dib) {
     return picture->height();
 }
 
-namespace {
-
-// The picture repeated across and down to at least kMinTileSide pixels each way, or a null image
-// when it is already that large (or the tile would be too large to be worth it).
-QImage widenedTile(const QImage& picture) {
-    constexpr int kMinTileSide = 64;
-    const int w = picture.width(), h = picture.height();
-    if (w >= kMinTileSide && h >= kMinTileSide) return {};
-    const int across = w < kMinTileSide ? (kMinTileSide + w - 1) / w : 1;
-    const int down = h < kMinTileSide ? (kMinTileSide + h - 1) / h : 1;
-    if (std::int64_t{w} * across * h * down * 4 > std::int64_t{16} << 20) return {};
-    QImage tile(w * across, h * down, picture.format());
-    if (tile.isNull()) return {};
-    for (int y = 0; y < tile.height(); ++y) {
-        const auto* src = reinterpret_cast<const QRgb*>(picture.constScanLine(y % h));
-        auto* dst = reinterpret_cast<QRgb*>(tile.scanLine(y));
-        for (int i = 0; i < across; ++i) std::memcpy(dst + i * w, src, static_cast<std::size_t>(w) * 4);
-    }
-    return tile;
-}
-
-}  // namespace
-
 Handle createDIBPatternBrush(std::span<const std::uint8_t> dib) {
     if (dib.size() >= 16) {
         const int bits = dib[14] | dib[15] << 8;
@@ -1056,7 +1060,6 @@ Handle createDIBPatternBrush(std::span<const std::uint8_t> dib) {
     auto b = std::make_unique<Brush>();
     b->type = Brush::Pattern;
     b->pattern = std::move(*picture);
-    b->fillTile = widenedTile(b->pattern);
     return add(std::move(b));
 }
 
@@ -1078,7 +1081,6 @@ Handle createPixelPatternBrush(int width, int height, std::shared_ptr<const std:
     auto b = std::make_unique<Brush>();
     b->type = Brush::Pattern;
     b->pattern = std::move(picture);
-    b->fillTile = widenedTile(b->pattern);
     return add(std::move(b));
 }
 

@@ -43,8 +43,9 @@ struct Brush : Object {
     QImage pattern;  // RGB32; for MonoPattern black and white, coloured when used
     // A Pattern brush's picture repeated to a tile of some width and height: a picture a pixel or
     // two across (a gradient's column or row) fills many times faster as a wider tile, and the
-    // tiling looks the same.
-    QImage fillTile;
+    // tiling looks the same. Made on the first fill that needs it (fillPicture).
+    mutable QImage fillTile;
+    mutable bool tileMade = false;
 };
 
 struct Bitmap : Object {
@@ -155,6 +156,9 @@ QRectF figureBox(int left, int top, int right, int bottom);
 QPolygon toQPolygon(std::span<const Point> points);
 bool isCosmetic(const Pen* pen);
 ColorRef surfaceColor(const Dc& dc, ColorRef c);
+// What a Pattern brush fills with: its picture, or the picture widened to a tile when it is narrow
+// or short.
+const QImage& fillPicture(const Brush& brush);
 // A DC over a 1-bit bitmap.
 bool isMonoSurface(const Dc& dc);
 // Fills a figure box (figureBox's) with the DC's pattern brush by copying the picture into the

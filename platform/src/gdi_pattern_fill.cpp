@@ -68,8 +68,7 @@ bool copyPatternFill(Dc& dc, QPainter& p, const QRectF& box) {
         return false;
     // A one-pixel column fills each row with one colour; otherwise the widened tile, when there is
     // one, gives longer copies.
-    const QImage& tile =
-        brush->pattern.width() == 1 || brush->fillTile.isNull() ? brush->pattern : brush->fillTile;
+    const QImage& tile = brush->pattern.width() == 1 ? brush->pattern : fillPicture(*brush);
     if (tile.format() != QImage::Format_RGB32 || tile.isNull()) return false;
     // The pixels Qt fills for an aliased rectangle: rounded corners, the right and bottom edge out.
     QRect area(QPoint(qRound(box.left()), qRound(box.top())), QPoint(qRound(box.right()) - 1, qRound(box.bottom()) - 1));
