@@ -130,16 +130,19 @@ void CTbPdfFonts::takeMetrics(int fontAscent, int tmAscent, int tmDescent, int l
 }
 
 bool CTbPdfFonts::selectEmbedded(const std::string& name) {
-    for (std::size_t i = 0; i < embedded_.size(); ++i) {
-        CTbFontEmbedCtl& e = *embedded_[i];
-        if (!e.active() || e.familyName() != name) continue;
-        takeMetrics(e.get_FontAscent(), e.get_TmAscent(), e.get_TmDescent(), e.get_TmInternalLeading());
-        w_.currentFontForm = 1;
-        fontEmbedded_ = 1;
-        embedIndex_ = int(i);
-        return true;
+    if (embedLookupIndex_ == -2 || name != embedLookupName_) {
+        embedLookupIndex_ = -1;
+        for (std::size_t i = 0; i < embedded_.size() && embedLookupIndex_ < 0; ++i)
+            if (embedded_[i]->active() && embedded_[i]->familyName() == name) embedLookupIndex_ = int(i);
+        embedLookupName_ = name;
     }
-    return false;
+    if (embedLookupIndex_ < 0) return false;
+    const CTbFontEmbedCtl& e = *embedded_[std::size_t(embedLookupIndex_)];
+    takeMetrics(e.get_FontAscent(), e.get_TmAscent(), e.get_TmDescent(), e.get_TmInternalLeading());
+    w_.currentFontForm = 1;
+    fontEmbedded_ = 1;
+    embedIndex_ = embedLookupIndex_;
+    return true;
 }
 
 int CTbPdfFonts::getFontNo(const std::string& name, int form) {
@@ -535,6 +538,7 @@ int CTbPdfFonts::registerFace(const std::string& family, const std::string& path
     ctl->put_FontSize(0, 0);
     ctl->setActive(true);
     embedded_.push_back(std::move(ctl));
+    embedLookupIndex_ = -2;
     // currentFontObject stays: it names the font the content stream has selected, and nothing
     // selected the new face's first subset yet.
     return 0;
@@ -544,6 +548,7 @@ void CTbPdfFonts::startDocument() {
     resources_.clear();
     embedded_.clear();
     embedIndex_ = -1;
+    embedLookupIndex_ = -2;
     fontEmbedded_ = 0;
     for (const auto& [path, family] : deferred_) registerFace(family, path, true);
 }

@@ -209,6 +209,24 @@ TEST(PdfText, AFaceRegisteredAfterItsNameWasSelectedIsSelectedByItsFirstCharacte
     }
 }
 
+// A writer reused for a second document starts that document with no embedded faces: a face
+// found for a name in the first document is not taken for it in the second.
+TEST(PdfText, ASecondDocumentDoesNotSelectTheFirstDocumentsEmbeddedFace) {
+    CTbPdfLib w;
+    startOnePage(w, 595, 842);
+    ASSERT_EQ(w.fonts().put_EmbedFont("IPAGothic", kIpaGothic, nullptr), 0);
+    ASSERT_EQ(w.fonts().set_PdfFont("IPAGothic", kIpaGothic, 120, 0, 0, 100, 0), 0);
+    EXPECT_EQ(drawUnit(w, 100, 100, u'A'), 0);
+    EXPECT_NE(w.fonts().selectedFace(), nullptr);
+    finish(w);
+    startOnePage(w, 595, 842);
+    ASSERT_EQ(w.fonts().set_PdfFont("IPAGothic", kIpaGothic, 140, 0, 0, 100, 0), 0);
+    EXPECT_EQ(drawUnit(w, 100, 100, u'A'), 0);
+    EXPECT_EQ(w.fonts().selectedFace(), nullptr);
+    finish(w);
+    saved(w, "second_document.pdf");
+}
+
 TEST(PdfText, TextMatrixBaselineScaleAndSlant) {
     CTbPdfLib w;
     w.setTextObjectsJoined(false);   // each character's own text object, as checked here

@@ -111,6 +111,10 @@ private:
     std::vector<std::unique_ptr<CTbFontEmbedCtl>> embedded_;
     int embedIndex_ = -1;
     int fontEmbedded_ = 0;
+    // The name selectEmbedded looked up last and the face it found there (-1: none, -2: nothing
+    // looked up since the faces last changed). Text asks for the same name at every draw.
+    std::string embedLookupName_;
+    int embedLookupIndex_ = -2;
     int fontAscent_ = 0, tmAscent_ = 0, tmDescent_ = 0, tmInternalLeading_ = 0;
     // Registrations: keys "family,path" done, and those made before the document start.
     std::set<std::string> registered_;
