@@ -199,14 +199,16 @@ int g_intfunGetFontInfo(DeviceState& d, const std::string& face, std::string& me
         metricsFile = found[1];
         family = found[2];
         trueTypeFile = found[3];
-        const std::string embed = lower(found[4]);
         if (family.empty() || metricsFile.empty()) {
             writeError(d, "Error : Font " + face + " : SubFontName is not defined.");
             return -3;
         }
-        if (embed != "embed") return 0;
+        auto& accepted = d.configCache.embedsAccepted;
+        if (auto known = accepted.find(line); known != accepted.end() && known->second == d.trueTypeFolder) return 0;
+        if (lower(found[4]) != "embed") return 0;
         const std::string request = family + "," + trueTypeFile;
         const int c = d.applySetting ? d.applySetting(29, request.c_str()) : 0;
+        if (c == 0) accepted[line] = d.trueTypeFolder;
         if (c != 0) {
             writeError(d, "Error : Font Embed Error FontFileName= " + d.trueTypeFolder + trueTypeFile +
                               " FontFamily=" + family + " :" + std::to_string(c));

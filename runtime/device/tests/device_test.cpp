@@ -142,6 +142,34 @@ TEST_F(Device, ConfigurationSettingLines) {
     EXPECT_EQ(errors(), "Error : config file is not found. " + path("missing.conf") + "\r\n");
 }
 
+// An embedding line is asked of the writer until it accepts it, and again once the TrueType
+// folder changes; a face the writer took is not asked for at every later font change.
+TEST_F(Device, EmbeddingRequestsOfAFaceGoAgainOnlyAfterARefusalOrAFolderChange) {
+    std::vector<std::string> requests;
+    bool refuse = true;
+    d_.applySetting = [&](int item, const char* v) {
+        EXPECT_EQ(item, 29);
+        requests.emplace_back(v);
+        return refuse ? -5 : 0;
+    };
+    writeConfig("Gothic,goth.fif,GothicFamily,ipag.ttf,Embed\nPlain,p.fif,PlainFamily,p.ttf\n");
+    std::string metrics, family, ttf;
+    auto lookUp = [&](const char* face) { return g_intfunGetFontInfo(d_, face, metrics, family, ttf); };
+    EXPECT_NE(lookUp("Gothic"), 0);
+    EXPECT_NE(lookUp("Gothic"), 0);
+    refuse = false;
+    EXPECT_EQ(lookUp("Gothic"), 0);
+    EXPECT_EQ(lookUp("Gothic"), 0);
+    EXPECT_EQ(lookUp("Plain"), 0);
+    EXPECT_EQ(requests.size(), 3u);
+    d_.trueTypeFolder = "/other/";
+    EXPECT_EQ(lookUp("Gothic"), 0);
+    EXPECT_EQ(lookUp("Gothic"), 0);
+    EXPECT_EQ(ttf, "ipag.ttf");
+    const std::vector<std::string> expected(4, "GothicFamily,ipag.ttf");
+    EXPECT_EQ(requests, expected);
+}
+
 TEST_F(Device, FontLookupAndFallbacks) {
     writeConfig("Gothic,goth.fif,GothicFamily,ipag.ttf\nBroken,,Family\nDefault,d.fif,D\nDEFAULT,def.fif,DefFamily,never.ttf\n");
     std::string metrics, family, ttf;

@@ -103,6 +103,9 @@ struct DeviceState {
         int charCode = 0;
         std::vector<ConfigLineWords> lines;
         std::map<std::string, long, std::less<>> faceLines;
+        // Lines whose embedding setting the job's writer accepted, with the TrueType folder in
+        // force then: the writer keeps what it registered, so asking again changes nothing.
+        std::map<long, std::string> embedsAccepted;
     } configCache;
     // Metrics files read for the job, by path. Widths are looked up one character at a time, so
     // the current file's bytes are kept in memory (metricsBytes) rather than sought on disk.
