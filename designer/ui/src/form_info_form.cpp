@@ -104,20 +104,9 @@ FormInfoForm::FormInfoForm(FormInfoDialog& model, QWidget* owner) : QDialog(owne
     });
     connect(help_, &QPushButton::clicked, this, [this] { model_.help(); });
 
-    // The paper and margin boxes: Enter moves along them to OK; typed keys pass the numeric filter.
-    TypedKeyGate::numeric(paperSize_[0], paperSize_[1], kPaperKeyLimit);
-    TypedKeyGate::numeric(paperSize_[1], margin_[0], kPaperKeyLimit);
-    for (std::size_t i = 0; i < 4; ++i)
-        TypedKeyGate::numeric(margin_[i], i < 3 ? static_cast<QWidget*>(margin_[i + 1]) : ok_, kPaperKeyLimit);
-    for (QLineEdit* box : printArea_) TypedKeyGate::numeric(box, nullptr, kPaperKeyLimit);
-    // The label lengths: Enter along width, height, gaps to the sheet name; "-" refused.
-    const std::array<QLineEdit*, 4> lengths{labelSize_[0], labelSize_[1], labelGap_[0], labelGap_[1]};
-    for (std::size_t i = 0; i < lengths.size(); ++i)
-        new TypedKeyGate(lengths[i], i < 3 ? static_cast<QWidget*>(lengths[i + 1]) : labelName_, acceptsLabelLengthKey);
-    for (QLineEdit* box : {paperSize_[0], paperSize_[1], margin_[0], margin_[1], margin_[2], margin_[3], printArea_[0],
-                           printArea_[1], labelSize_[0], labelSize_[1], labelGap_[0], labelGap_[1]})
-        box->installEventFilter(this);
-    labelName_->lineEdit()->installEventFilter(this);
+    // Enter moves along the paper and margin boxes to OK, and along the label lengths to the sheet name.
+    gatePaperBoxes({paperSize_, margin_, printArea_, labelSize_, labelGap_, labelName_->lineEdit()}, ok_, labelName_,
+                   this);
 
     showModel();
 }

@@ -138,4 +138,24 @@ QImage labelSampleImage(const LabelSampleValues& values) {
     return image;
 }
 
+void gatePaperBoxes(const PaperBoxes& boxes, QWidget* afterMargins, QWidget* afterLabels, QObject* filter) {
+    TypedKeyGate::numeric(boxes.paperSize[0], boxes.paperSize[1], kPaperKeyLimit);
+    TypedKeyGate::numeric(boxes.paperSize[1], boxes.margins[0], kPaperKeyLimit);
+    for (std::size_t i = 0; i < boxes.margins.size(); ++i) {
+        QWidget* next = i + 1 < boxes.margins.size() ? boxes.margins[i + 1] : afterMargins;
+        TypedKeyGate::numeric(boxes.margins[i], next, kPaperKeyLimit);
+    }
+    for (QLineEdit* box : boxes.printArea) TypedKeyGate::numeric(box, nullptr, kPaperKeyLimit);
+    const std::array<QLineEdit*, 4> lengths{boxes.labelSize[0], boxes.labelSize[1], boxes.labelGap[0],
+                                            boxes.labelGap[1]};
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        QWidget* next = i + 1 < lengths.size() ? lengths[i + 1] : afterLabels;
+        new TypedKeyGate(lengths[i], next, acceptsLabelLengthKey);
+    }
+    for (const auto* group : {&boxes.paperSize, &boxes.printArea, &boxes.labelSize, &boxes.labelGap})
+        for (QLineEdit* box : *group) box->installEventFilter(filter);
+    for (QLineEdit* box : boxes.margins) box->installEventFilter(filter);
+    boxes.labelName->installEventFilter(filter);
+}
+
 }  // namespace rpt::designer::ui

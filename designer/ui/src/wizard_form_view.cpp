@@ -112,19 +112,8 @@ WizFormCreate::WizFormCreate(WizardForm& model, QWidget* owner) : QDialog(owner)
     connect(ok_, &QPushButton::clicked, this, &WizFormCreate::finish);
     connect(help_, &QPushButton::clicked, this, [this] { model_.help(); });
 
-    // Paper and margin boxes: numeric keys, Enter along them; label boxes refuse "-" as well.
-    TypedKeyGate::numeric(paperSize_[0], paperSize_[1], kPaperKeyLimit);
-    TypedKeyGate::numeric(paperSize_[1], margin_[0], kPaperKeyLimit);
-    for (std::size_t i = 0; i < 4; ++i)
-        TypedKeyGate::numeric(margin_[i], i < 3 ? static_cast<QWidget*>(margin_[i + 1]) : next_, kPaperKeyLimit);
-    for (QLineEdit* box : printArea_) TypedKeyGate::numeric(box, nullptr, kPaperKeyLimit);
-    const std::array<QLineEdit*, 4> lengths{labelSize_[0], labelSize_[1], labelGap_[0], labelGap_[1]};
-    for (std::size_t i = 0; i < lengths.size(); ++i)
-        new TypedKeyGate(lengths[i], i < 3 ? static_cast<QWidget*>(lengths[i + 1]) : next_, acceptsLabelLengthKey);
-    for (QLineEdit* box : {paperSize_[0], paperSize_[1], margin_[0], margin_[1], margin_[2], margin_[3], printArea_[0],
-                           printArea_[1], labelSize_[0], labelSize_[1], labelGap_[0], labelGap_[1]})
-        box->installEventFilter(this);
-    labelName_->lineEdit()->installEventFilter(this);
+    // Enter moves along the paper and margin boxes, then along the label lengths, to 次へ.
+    gatePaperBoxes({paperSize_, margin_, printArea_, labelSize_, labelGap_, labelName_->lineEdit()}, next_, next_, this);
 
     showModel();
 }

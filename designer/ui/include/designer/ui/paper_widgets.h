@@ -16,6 +16,7 @@ class QEvent;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QObject;
 class QRadioButton;
 class QWidget;
 
@@ -51,6 +52,18 @@ MarginFrame buildMarginFrame(QWidget* parent);
 bool takeLabelNameKey(QLineEdit* nameBox, QKeyEvent* key);
 // A length box selects its whole text on focus and on double-click; true when the event is used up.
 bool selectAllOnEntry(QLineEdit* box, QEvent* event);
+// The length boxes of a paper page and its sheet-name box.
+struct PaperBoxes {
+    std::array<QLineEdit*, 2> paperSize{};
+    std::array<QLineEdit*, 4> margins{};
+    std::array<QLineEdit*, 2> printArea{};
+    std::array<QLineEdit*, 2> labelSize{}, labelGap{};
+    QLineEdit* labelName = nullptr;
+};
+// Gives the boxes their typed-key filters: numeric keys, Enter moving along paper size and margins to
+// `afterMargins` and along label size and gaps to `afterLabels`, "-" refused in the label lengths.
+// Every box, the sheet-name box too, reports its events to `filter`.
+void gatePaperBoxes(const PaperBoxes& boxes, QWidget* afterMargins, QWidget* afterLabels, QObject* filter);
 // The label preview painted on a white image of the preview's size.
 QImage labelSampleImage(const LabelSampleValues& values);
 
