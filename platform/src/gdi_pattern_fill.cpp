@@ -4,12 +4,11 @@
 // straight into the image row by row (by several threads for a large rectangle).
 #include <QImage>
 #include <QPainter>
-#include <QSemaphore>
-#include <QThreadPool>
 #include <algorithm>
 #include <cstring>
 
 #include "gdi_objects.h"
+#include "platform/bands.h"
 
 namespace rpt::platform::gdi::detail {
 
@@ -33,30 +32,6 @@ int wrap(long long x, int m) {
     const long long r = x % m;
     return static_cast<int>(r < 0 ? r + m : r);
 }
-
-// Runs band(i) for i = 0..count-1: from band 1 on on the shared thread pool while it has a free
-// thread, the others here; returns when all have run. Bands never wait on each other, so a busy
-// pool only makes more of the fill run here.
-template <typename Band>
-void runBands(int count, const Band& band) {
-    QSemaphore done;
-    int started = 0;
-    for (int i = 1; i < count; ++i) {
-        if (QThreadPool::globalInstance()->tryStart([&band, &done, i] {
-                band(i);
-                done.release();
-            }))
-            ++started;
-        else
-            band(i);
-    }
-    band(0);
-    done.acquire(started);
-}
-
-// Fills of at least this many pixels share their rows among threads, as Qt shares its own.
-constexpr long long kParallelPixels = 1 << 18;
-constexpr int kMinBandRows = 32;
 
 }  // namespace
 
@@ -90,17 +65,7 @@ bool copyPatternFill(Dc& dc, QPainter& p, const QRectF& box) {
             if (++ty == th) ty = 0;
         }
     };
-    int bands = 1;
-    if (static_cast<long long>(area.width()) * rows >= kParallelPixels)
-        bands = std::clamp(std::min(QThreadPool::globalInstance()->maxThreadCount(), rows / kMinBandRows), 1, 16);
-    if (bands == 1) {
-        copyRows(0, rows);
-        return true;
-    }
-    runBands(bands, [&](int i) {
-        const int first = static_cast<int>(static_cast<long long>(rows) * i / bands);
-        copyRows(first, static_cast<int>(static_cast<long long>(rows) * (i + 1) / bands) - first);
-    });
+    runRowBands(rows, bandCount(static_cast<long long>(area.width()) * rows, rows), copyRows);
     return true;
 }
 

@@ -1,7 +1,8 @@
 // Gradient fills: the tone curve, the seven generators, the gradient state and its brush.
 //
 // Every generator reduces a pixel to a step n of some count and looks its colour up in a ramp made
-// once per image, so the per-pixel work is integer arithmetic and one lookup. The generators write
+// once per image, so the per-pixel work is integer arithmetic and one lookup. Rows depend on the
+// ramps only, not on each other, so a large picture's rows are written in bands on several threads. The generators write
 // either 24-bit DIB rows or the 32-bit pixels a brush takes as they are; a brush is made from the
 // latter, so a fill costs one pass over the pixels and no conversion.
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "engine/render/fill.h"
 #include "engine/render/gradient.h"
 #include "engine/render/gradient_cache.h"
+#include "platform/bands.h"
 
 namespace rpt::engine::render {
 
@@ -171,21 +173,43 @@ int m_intfunBlendComponent(int a, int b, int n, int count) {
 
 namespace {
 
-// The generators on either kind of rows. Those of codes 101 to 105 leave the rows as they were
-// for a variant they do not know.
-template <typename Rows>
-void topBottom(int variant, const Rows& img, ColorRef a, ColorRef b) {
+// Runs row(y) for every row, in order, on this thread.
+struct EveryRow {
+    int height;
+    template <typename Row>
+    void operator()(const Row& row) const {
+        for (int y = 0; y < height; ++y) row(y);
+    }
+};
+
+// Runs row(y) for every row, the rows split into `bands` bands run on the thread pool's free threads.
+struct RowBands {
+    int height, bands;
+    template <typename Row>
+    void operator()(const Row& row) const {
+        rpt::platform::runRowBands(height, bands, [&row](int first, int count) {
+            for (int y = first; y < first + count; ++y) row(y);
+        });
+    }
+};
+
+// The generators on either kind of rows: each makes its ramps, then writes each row through
+// forRows (EveryRow or RowBands). Those of codes 101 to 105 leave the rows as they were for a
+// variant they do not know.
+template <typename Rows, typename ForRows>
+void topBottom(int variant, const Rows& img, ColorRef a, ColorRef b, const ForRows& forRows) {
     if (!knownVariant(variant)) return;
     const auto rows = img.pixels(sideRamp(variant, img.height(), a, b));
-    for (int y = 0; y < img.height(); ++y) {
+    forRows([&](int y) {
         const auto row = img.row(y);
         const auto c = rows[static_cast<std::size_t>(y)];
         for (int x = 0; x < img.width(); ++x) row.put(x, c);
-    }
+    });
 }
 
-template <typename Rows>
-void leftRight(int variant, const Rows& img, ColorRef a, ColorRef b) {
+// One row, copied to every other row.
+template <typename Rows, typename ForRows>
+void leftRight(int variant, const Rows& img, ColorRef a, ColorRef b, const ForRows&) {
     if (!knownVariant(variant)) return;
     const auto columns = img.pixels(sideRamp(variant, img.width(), a, b));
     const auto row = img.row(0);
@@ -193,15 +217,15 @@ void leftRight(int variant, const Rows& img, ColorRef a, ColorRef b) {
     img.repeatFirstRow();
 }
 
-template <typename Rows>
-void diagonal(int fromTopLeft, int variant, const Rows& img, ColorRef a, ColorRef b) {
+template <typename Rows, typename ForRows>
+void diagonal(int fromTopLeft, int variant, const Rows& img, ColorRef a, ColorRef b, const ForRows& forRows) {
     if (!knownVariant(variant)) return;
     const int width = img.width(), height = img.height();
     const ColorRef first = firstIsA(variant) ? a : b, second = firstIsA(variant) ? b : a;
     const bool folded = variant >= 3;
     const auto steps = img.pixels(folded ? ramp(first, second, 1000, 1000) : ramp(first, second, 2000, 2000));
     const auto fx = fractions(width, fromTopLeft == 0), fy = fractions(height, false);
-    for (int y = 0; y < height; ++y) {
+    forRows([&](int y) {
         const auto row = img.row(y);
         const int f = fy[static_cast<std::size_t>(y)];
         for (int x = 0; x < width; ++x) {
@@ -209,16 +233,16 @@ void diagonal(int fromTopLeft, int variant, const Rows& img, ColorRef a, ColorRe
             if (folded && m > 1000) m = 2000 - m;
             row.put(x, steps[static_cast<std::size_t>(m)]);
         }
-    }
+    });
 }
 
-template <typename Rows>
-void corner(int variant, const Rows& img, ColorRef a, ColorRef b) {
+template <typename Rows, typename ForRows>
+void corner(int variant, const Rows& img, ColorRef a, ColorRef b, const ForRows& forRows) {
     if (!knownVariant(variant)) return;
     const int width = img.width(), height = img.height();
     const auto alongX = img.pixels(ramp(a, b, width, width - 1)), alongY = img.pixels(ramp(a, b, height, height - 1));
     const auto fx = fractions(width, false), gx = fractions(width, true), fy = fractions(height, false);
-    for (int y = 0; y < height; ++y) {
+    forRows([&](int y) {
         const auto row = img.row(y);
         const int f = fy[static_cast<std::size_t>(y)];
         for (int x = 0; x < width; ++x) {
@@ -232,11 +256,11 @@ void corner(int variant, const Rows& img, ColorRef a, ColorRef b) {
             }
             row.put(x, c);
         }
-    }
+    });
 }
 
-template <typename Rows>
-void fromCenter(int variant, const Rows& img, ColorRef a, ColorRef b) {
+template <typename Rows, typename ForRows>
+void fromCenter(int variant, const Rows& img, ColorRef a, ColorRef b, const ForRows& forRows) {
     const int width = img.width(), height = img.height();
     const ColorRef first = variant == 1 ? a : b, second = variant == 1 ? b : a;
     const int halfW = width / 2, halfH = height / 2;
@@ -244,7 +268,7 @@ void fromCenter(int variant, const Rows& img, ColorRef a, ColorRef b) {
     const auto alongY = img.pixels(ramp(first, second, halfH, height));
     const auto fx = fractions(width, false), gx = fractions(width, true), fy = fractions(height, false);
     auto at = [](const auto& r, int n) { return r[static_cast<std::size_t>(std::max(n, 0))]; };
-    for (int y = 0; y < height; ++y) {
+    forRows([&](int y) {
         const auto row = img.row(y);
         const int f = fy[static_cast<std::size_t>(y)];
         for (int x = 0; x < width; ++x) {
@@ -254,11 +278,11 @@ void fromCenter(int variant, const Rows& img, ColorRef a, ColorRef b) {
             else c = gx[ux] < f ? at(alongX, x - halfW) : at(alongY, halfH - y - 1);
             row.put(x, c);
         }
-    }
+    });
 }
 
-template <typename Rows>
-void radial(int variant, const Rows& img, ColorRef a, ColorRef b) {
+template <typename Rows, typename ForRows>
+void radial(int variant, const Rows& img, ColorRef a, ColorRef b, const ForRows& forRows) {
     const int width = img.width(), height = img.height();
     const ColorRef first = variant == 1 ? a : b, second = variant == 1 ? b : a;
     const auto rings = img.pixels(ramp(first, second, 10000, 10000));
@@ -268,12 +292,12 @@ void radial(int variant, const Rows& img, ColorRef a, ColorRef b) {
         const int d = std::abs(cx - x) * 100 / cx;
         dx2[static_cast<std::size_t>(x)] = d * d;
     }
-    for (int y = 0; y < height; ++y) {
+    forRows([&](int y) {
         const auto row = img.row(y);
         const int d = std::abs(cy - y) * 100 / cy;
         for (int x = 0; x < width; ++x)
             row.put(x, rings[static_cast<std::size_t>(std::min(dx2[static_cast<std::size_t>(x)] + d * d, 10000))]);
-    }
+    });
 }
 
 // Whether the generator of the code writes every pixel for the variant.
@@ -295,45 +319,46 @@ bool gradientSize(const GradientState& g, int& width, int& height) {
     return dibStride(width, 24) * height <= kMaxGradientBytes;
 }
 
-template <typename Rows>
-void generate(const GradientState& g, const Rows& img) {
+template <typename Rows, typename ForRows>
+void generate(const GradientState& g, const Rows& img, const ForRows& forRows) {
     const auto [a, b] = endsOf(g);
     switch (g.fill) {
-        case 101: topBottom(g.variant, img, a, b); break;
-        case 102: leftRight(g.variant, img, a, b); break;
-        case 103: diagonal(1, g.variant, img, a, b); break;
-        case 104: diagonal(0, g.variant, img, a, b); break;
-        case 105: corner(g.variant, img, a, b); break;
-        case 106: fromCenter(g.variant, img, a, b); break;
-        default: radial(g.variant, img, a, b); break;
+        case 101: topBottom(g.variant, img, a, b, forRows); break;
+        case 102: leftRight(g.variant, img, a, b, forRows); break;
+        case 103: diagonal(1, g.variant, img, a, b, forRows); break;
+        case 104: diagonal(0, g.variant, img, a, b, forRows); break;
+        case 105: corner(g.variant, img, a, b, forRows); break;
+        case 106: fromCenter(g.variant, img, a, b, forRows); break;
+        default: radial(g.variant, img, a, b, forRows); break;
     }
 }
 
 }  // namespace
 
 void m_subGradTopBottom(int variant, u8* pixels, int width, int height, int pad, ColorRef a, ColorRef b) {
-    if (width >= 1 && height >= 1) topBottom(variant, Bgr24Rows(pixels, width, height, pad), a, b);
+    if (width >= 1 && height >= 1) topBottom(variant, Bgr24Rows(pixels, width, height, pad), a, b, EveryRow{height});
 }
 
 void m_subGradLeftRight(int variant, u8* pixels, int width, int height, int pad, ColorRef a, ColorRef b) {
-    if (width >= 1 && height >= 1) leftRight(variant, Bgr24Rows(pixels, width, height, pad), a, b);
+    if (width >= 1 && height >= 1) leftRight(variant, Bgr24Rows(pixels, width, height, pad), a, b, EveryRow{height});
 }
 
 void m_subGradDiagonal(int fromTopLeft, int variant, u8* pixels, int width, int height, int pad, ColorRef a,
                        ColorRef b) {
-    if (width >= 1 && height >= 1) diagonal(fromTopLeft, variant, Bgr24Rows(pixels, width, height, pad), a, b);
+    if (width >= 1 && height >= 1)
+        diagonal(fromTopLeft, variant, Bgr24Rows(pixels, width, height, pad), a, b, EveryRow{height});
 }
 
 void m_subGradCorner(int variant, u8* pixels, int width, int height, int pad, ColorRef a, ColorRef b) {
-    if (width >= 1 && height >= 1) corner(variant, Bgr24Rows(pixels, width, height, pad), a, b);
+    if (width >= 1 && height >= 1) corner(variant, Bgr24Rows(pixels, width, height, pad), a, b, EveryRow{height});
 }
 
 void m_subGradFromCenter(int variant, u8* pixels, int width, int height, int pad, ColorRef a, ColorRef b) {
-    if (width >= 1 && height >= 1) fromCenter(variant, Bgr24Rows(pixels, width, height, pad), a, b);
+    if (width >= 1 && height >= 1) fromCenter(variant, Bgr24Rows(pixels, width, height, pad), a, b, EveryRow{height});
 }
 
 void m_subGradRadial(int variant, u8* pixels, int width, int height, int pad, ColorRef a, ColorRef b) {
-    if (width >= 1 && height >= 1) radial(variant, Bgr24Rows(pixels, width, height, pad), a, b);
+    if (width >= 1 && height >= 1) radial(variant, Bgr24Rows(pixels, width, height, pad), a, b, EveryRow{height});
 }
 
 void m_subSetGradientInfo(EngineContext& ctx, int colorCount, ColorRef color1, ColorRef color2, int shade, int fill,
@@ -353,7 +378,8 @@ std::vector<u8> makeGradientImage(const GradientState& g, int width, int height)
     const std::int64_t row = dibStride(width, 24);
     std::vector<u8> dib(static_cast<std::size_t>(kDibHeaderBytes + row * height), 0);
     writeDibHeader(dib.data(), width, -height, 24, 0);
-    generate(g, Bgr24Rows(dib.data() + kDibHeaderBytes, width, height, static_cast<int>(row) - 3 * width));
+    generate(g, Bgr24Rows(dib.data() + kDibHeaderBytes, width, height, static_cast<int>(row) - 3 * width),
+             EveryRow{height});
     return dib;
 }
 
@@ -363,7 +389,9 @@ PixelPicture makeGradientPicture(const GradientState& g, int width, int height) 
     std::unique_ptr<std::uint32_t[]> pixels(new (std::nothrow) std::uint32_t[count]);  // every pixel is written below
     if (!pixels) return {};
     if (!coversEveryPixel(g.fill, g.variant)) std::fill_n(pixels.get(), count, Xrgb32Rows::pack(Rgb{}));
-    generate(g, Xrgb32Rows(pixels.get(), width, height));
+    // Freshly allocated pages cost a fault each on their first write, so the bands share those too.
+    const int bands = rpt::platform::bandCount(static_cast<long long>(count), height);
+    generate(g, Xrgb32Rows(pixels.get(), width, height), RowBands{height, bands});
     return {width, height, std::move(pixels)};
 }
 

@@ -186,34 +186,52 @@ public:
     }
 };
 
+// Whether the 32-bit picture of g at w x h is its 24-bit image pixel for pixel (both or neither
+// empty), and handed on as a DIB the image byte for byte.
+::testing::AssertionResult pictureIsImage(const GradientState& g, int w, int h) {
+    const auto dib = makeGradientImage(g, w, h);
+    PixelPicture picture = makeGradientPicture(g, w, h);
+    if ((picture.pixels == nullptr) != dib.empty()) return ::testing::AssertionFailure() << "one of the two is empty";
+    if (dib.empty()) return ::testing::AssertionSuccess();
+    if (picture.width != loadLE<i32>(dib.data() + 4) || -picture.height != loadLE<i32>(dib.data() + 8))
+        return ::testing::AssertionFailure() << "sizes differ";
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const ColorRef c = pixelOf(dib, x, y);
+            const std::uint32_t want = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | c >> 16;
+            const std::uint32_t got = picture.pixels[static_cast<std::size_t>(y) * picture.width + x];
+            if (got != want)
+                return ::testing::AssertionFailure() << got << " for " << want << " at " << x << ","
+                                                     << y;
+        }
+    DibKeepingSurface device;
+    if (device.Surface::createPixelPatternBrush(picture) == 0) return ::testing::AssertionFailure() << "no brush";
+    if (device.dib != dib) return ::testing::AssertionFailure() << "the DIB differs";
+    return ::testing::AssertionSuccess();
+}
+
 TEST(GradientImage, TheBrushPictureHoldsTheImagesPixels) {
     // Every code around the gradients, known and unknown variants (which leave the image black),
-    // one and two colours: the 32-bit picture is the 24-bit image, and handed on as a DIB it is the
-    // image byte for byte.
+    // one and two colours: the 32-bit picture is the 24-bit image.
     const std::pair<int, int> sizes[] = {{1, 1}, {1, 2}, {7, 5}, {33, 40}};
     for (int fill = 100; fill <= 108; ++fill)
         for (int v = 0; v <= 5; ++v)
             for (int colours = 1; colours <= 2; ++colours)
-                for (auto [w, h] : sizes) {
-                    const GradientState g = state(fill, v, colours, 0x2080F0, 0xE01030, 70);
-                    const auto dib = makeGradientImage(g, w, h);
-                    PixelPicture picture = makeGradientPicture(g, w, h);
-                    ASSERT_EQ(picture.pixels == nullptr, dib.empty()) << fill;
-                    if (dib.empty()) continue;
-                    ASSERT_EQ(picture.width, loadLE<i32>(dib.data() + 4));
-                    ASSERT_EQ(-picture.height, loadLE<i32>(dib.data() + 8));
-                    for (int y = 0; y < picture.height; ++y)
-                        for (int x = 0; x < picture.width; ++x) {
-                            const ColorRef c = pixelOf(dib, x, y);
-                            const std::uint32_t want = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | c >> 16;
-                            ASSERT_EQ(picture.pixels[static_cast<std::size_t>(y * picture.width + x)], want)
-                                << fill << " v" << v << " " << w << "x" << h << " at " << x << "," << y;
-                        }
-                    DibKeepingSurface device;
-                    ASSERT_NE(device.Surface::createPixelPatternBrush(picture), 0);
-                    ASSERT_EQ(device.dib, dib) << fill << " v" << v << " " << w << "x" << h;
-                }
+                for (auto [w, h] : sizes)
+                    ASSERT_TRUE(pictureIsImage(state(fill, v, colours, 0x2080F0, 0xE01030, 70), w, h))
+                        << fill << " v" << v << " " << w << "x" << h;
     EXPECT_FALSE(makeGradientPicture(state(103, 1, 2, kRed, kBlue), 32767, 32767).pixels);
+}
+
+TEST(GradientImage, LargePicturesMadeInBandsAreTheImage) {
+    // Pictures large enough to be written in row bands on several threads: every band's rows, the
+    // band edges and a height that does not split evenly are the one-thread 24-bit image's.
+    const std::pair<int, int> sizes[] = {{640, 430}, {531, 497}, {300, 1123}};
+    for (int fill = 101; fill <= 107; ++fill)
+        for (int v = 1; v <= 4; ++v)
+            for (auto [w, h] : sizes)
+                ASSERT_TRUE(pictureIsImage(state(fill, v, 2, 0x2080F0, 0xE01030), w, h))
+                    << fill << " v" << v << " " << w << "x" << h;
 }
 
 // Keeps the picture of the last 32-bit brush.
