@@ -23,7 +23,6 @@
 #include "rptc.h"
 #include "text/errorfile.h"
 #include "text/sj2uni.h"
-#include "text/sjis_extensions.h"
 #include "text/textcodes.h"
 
 namespace rpt::device {
@@ -510,18 +509,6 @@ void reportMetricsMismatch(DeviceState& d, const std::string& metricsPath, const
     }
 }
 
-// The unit one Shift-JIS character is measured as. The conversion gives a blank for code page 932's
-// extensions, yet the PDF shows their glyphs from the bytes: they are measured as the character shown.
-char16_t unitOf(const char* sjis, int bytes) {
-    char16_t unit[3] = {};
-    if (text::g_intfunMultiByteToWideChar(0, 0, sjis, bytes, unit, 2) < 1) unit[0] = 0x20;
-    if (unit[0] == 0x20 && bytes == 2) {
-        const unsigned code = static_cast<unsigned char>(sjis[0]) << 8 | static_cast<unsigned char>(sjis[1]);
-        if (const char16_t shown = text::cp932ExtensionUnit(code)) return shown;
-    }
-    return unit[0];
-}
-
 // The job's advance table for the current font, taking over the oldest table for a font not met
 // before; null when the metrics are read from disk (nothing is kept).
 DeviceState::AdvanceTable* advanceCache(DeviceState& d) {
@@ -559,11 +546,11 @@ std::int32_t unitAdvance(DeviceState& d, DeviceState::AdvanceTable* table, char1
 
 // The scaled advance of one Shift-JIS character of n bytes (1 or 2).
 std::int32_t sjisAdvance(DeviceState& d, DeviceState::AdvanceTable* table, const char* sjis, int n) {
-    if (!table) return scaled(metricsAdvance(d, unitOf(sjis, n)), d.size);
+    if (!table) return scaled(metricsAdvance(d, text::sjisShownUnit(sjis, n)), d.size);
     const auto lead = static_cast<unsigned char>(sjis[0]);
     const auto code = static_cast<std::uint16_t>(n == 2 ? lead << 8 | static_cast<unsigned char>(sjis[1]) : lead);
     std::int32_t& known = table->sjis.at(code);
-    if (known < 0) known = scaled(metricsAdvance(d, unitOf(sjis, n)), d.size);
+    if (known < 0) known = scaled(metricsAdvance(d, text::sjisShownUnit(sjis, n)), d.size);
     return known;
 }
 
@@ -581,7 +568,7 @@ unsigned g_intfunGetFontSizeW(const char16_t* unit, int style, std::FILE** file,
 }
 
 unsigned g_intfunGetFontSize(const char* sjis, int bytes, int style, std::FILE** file, const FontInfoHeader& h) {
-    const char16_t unit = unitOf(sjis, bytes);
+    const char16_t unit = text::sjisShownUnit(sjis, bytes);
     return g_intfunGetFontSizeW(&unit, style, file, h);
 }
 
@@ -617,7 +604,7 @@ int g_intfunGetTextExtentPoint32Dpi(DeviceState& d, int dpi, const char* sjis, i
 
 int g_intfunGetFontWidth(DeviceState& d, int dpi, const char* sjis) {
     const int n = text::g_intfunIsDBCSLeadByte(static_cast<unsigned char>(sjis[0])) && sjis[1] ? 2 : 1;
-    const std::int32_t a = scaled(metricsAdvance(d, unitOf(sjis, n)), d.size);
+    const std::int32_t a = scaled(metricsAdvance(d, text::sjisShownUnit(sjis, n)), d.size);
     return static_cast<int>(int64_t{a} * dpi / 23040);
 }
 

@@ -25,12 +25,6 @@ int normaliseAngle(int a) {
     return a < 0 ? a + 360 : a;
 }
 
-char16_t toUnit(const char* bytes, int count) {
-    char16_t units[4] = {};
-    text::g_intfunMultiByteToWideChar(932, 0, bytes, count, units, 4);
-    return units[0];
-}
-
 // The value of a number text the writer made ("-12.345"): digits n with k decimals are n / 10^k,
 // which division rounds exactly as strtod would. Anything else goes to strtod.
 double numberOf(const char* text) {
@@ -390,7 +384,7 @@ int CTbPdfFonts::DrawPdfText(int x, int y, int, int, const char* bytes, int coun
     char16_t unit = 0;
     std::string operand;
     if (fontEmbedded_) {
-        unit = toUnit(bytes, count);
+        unit = text::sjisShownUnit(bytes, count);
         operand = embeddedOperand(unit);
         if (operand.empty()) {
             if (failing) *failing = unit;
@@ -520,7 +514,7 @@ int CTbPdfFonts::text2Pass(const int* xs, const int* ys, const char* bytes, int 
         std::string operand;
         if (bytes) {
             if (text::g_intfunIsDBCSLeadByte(static_cast<unsigned char>(bytes[i])) && i + 1 < count) n = 2;
-            u = toUnit(bytes + i, n);
+            u = text::sjisShownUnit(bytes + i, n);
         } else {
             u = units[i];
         }

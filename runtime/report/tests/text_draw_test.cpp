@@ -160,25 +160,38 @@ TEST_F(TextDraw, AlignmentAndAFontThatIsNotEmbedded) {
     EXPECT_TOOL_OK("pdffonts " + pdf_ + " | grep -q 'IPAMincho.*no'");
 }
 
-// Circled one and the parenthesised "kabushiki" sign from code page 932's NEC row 13: the PDF shows
-// them from their Shift-JIS bytes, so they take a full-width cell like the same text in UTF-16.
-TEST_F(TextDraw, Cp932ExtensionsAdvanceAFullWidthCell) {
-    FormBuilder b = form();
-    b.text(kInch, kInch, kInch, kInch / 2, "\x87\x40\x87\x8a", 1, 100);
-    b.textUtf16(kInch, 2 * kInch, kInch, kInch / 2, u"\u2460\u3231", 1, 100);
-    print(b);
-    ASSERT_EQ(placed_.size(), 2u);
-    EXPECT_EQ(placed_[1].x - placed_[0].x, 20);
-    EXPECT_EQ(units_.size(), 2u);
+// Circled one and the parenthesised "kabushiki" sign from code page 932's NEC row 13, in the
+// embedded face (the glyphs go into its subset) and in one that is not (the PDF shows them from
+// their Shift-JIS bytes): they read as those characters and take a full-width cell, like the same
+// text in UTF-16.
+TEST_F(TextDraw, Cp932ExtensionsShowAndAdvanceAFullWidthCell) {
+    const struct {
+        u8 font;
+        const char* face;
+        const char* embedded;
+    } cases[] = {{0, "IPAGothic", "yes"}, {1, "IPAMincho", "no"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        placed_.clear();
+        units_.clear();
+        FormBuilder b = form();
+        b.text(kInch, kInch, kInch, kInch / 2, "\x87\x40\x87\x8a", c.font, 100);
+        b.textUtf16(kInch, 2 * kInch, kInch, kInch / 2, u"\u2460\u3231", c.font, 100);
+        print(b);
+        ASSERT_EQ(placed_.size(), 2u);
+        EXPECT_EQ(placed_[1].x - placed_[0].x, 20);
+        EXPECT_EQ(units_.size(), 2u);
 
-    const std::vector<Word> found = words();
-    ASSERT_EQ(found.size(), 2u);
-    // Both glyphs are 10 points wide: the second starts 10 points on when the word is 20 wide.
-    EXPECT_EQ(found[0].text, "\xe2\x91\xa0\xe3\x88\xb1");
-    EXPECT_EQ(found[1].text, found[0].text);
-    EXPECT_NEAR(found[0].xMax - found[0].xMin, 20.0, 0.5);
-    EXPECT_NEAR(found[1].xMax - found[1].xMin, found[0].xMax - found[0].xMin, 0.5);
-    EXPECT_NEAR(found[1].xMin, found[0].xMin, 0.5);
+        const std::vector<Word> found = words();
+        ASSERT_EQ(found.size(), 2u);
+        // Both glyphs are 10 points wide: the second starts 10 points on when the word is 20 wide.
+        EXPECT_EQ(found[0].text, "\xe2\x91\xa0\xe3\x88\xb1");
+        EXPECT_EQ(found[1].text, found[0].text);
+        EXPECT_NEAR(found[0].xMax - found[0].xMin, 20.0, 0.5);
+        EXPECT_NEAR(found[1].xMax - found[1].xMin, found[0].xMax - found[0].xMin, 0.5);
+        EXPECT_NEAR(found[1].xMin, found[0].xMin, 0.5);
+        EXPECT_TOOL_OK("pdffonts " + pdf_ + " | grep -Eq '" + c.face + ".* " + c.embedded + " +" + c.embedded + " '");
+    }
 }
 
 TEST_F(TextDraw, WordWrapSpreadsEveryLineButTheLastOfAParagraph) {

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "sjis_tables.h"
+#include "text/sjis_extensions.h"
 
 namespace rpt::text {
 
@@ -57,6 +58,16 @@ int g_intfunMultiByteToWideChar(unsigned int, unsigned long, const char* sjis, i
     }
     if (produced < outUnits) out[produced] = 0;
     return outUnits == 0 && produced < INT_MAX ? produced + 1 : produced;
+}
+
+char16_t sjisShownUnit(const char* sjis, int bytes) {
+    char16_t unit[3] = {};
+    if (g_intfunMultiByteToWideChar(932, 0, sjis, bytes, unit, 2) < 1) return kBlank;
+    if (unit[0] == kBlank && bytes == 2) {
+        const unsigned code = static_cast<unsigned char>(sjis[0]) << 8 | static_cast<unsigned char>(sjis[1]);
+        if (const char16_t shown = cp932ExtensionUnit(code)) return shown;
+    }
+    return unit[0];
 }
 
 }  // namespace rpt::text

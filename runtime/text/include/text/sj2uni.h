@@ -20,4 +20,10 @@ int m_intfunSJ2UNI(unsigned int code, char16_t* unit);
 int g_intfunMultiByteToWideChar(unsigned int codePage, unsigned long flags, const char* sjis, int byteCount,
                                 char16_t* out, int outUnits);
 
+// The unit one Shift-JIS character (1 or 2 bytes) shows as. The conversion above gives a blank for
+// code page 932's extensions (NEC row 13, the IBM extensions), yet PDF text shows them from their
+// bytes: such a code gives its character, so measuring and embedded-face drawing agree with what
+// the bytes show. Codes without a character stay blanks.
+char16_t sjisShownUnit(const char* sjis, int bytes);
+
 }  // namespace rpt::text
