@@ -383,26 +383,35 @@ std::vector<u8> makeGradientImage(const GradientState& g, int width, int height)
     return dib;
 }
 
-PixelPicture makeGradientPicture(const GradientState& g, int width, int height) {
-    if (!gradientSize(g, width, height)) return {};
+namespace {
+
+// The picture of g at width x height (its picture's own size), written into `buffer` (width x
+// height pixels) or, when null, into a new one.
+PixelPicture makePictureInto(const GradientState& g, int width, int height, std::shared_ptr<std::uint32_t[]> buffer) {
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    std::unique_ptr<std::uint32_t[]> pixels(new (std::nothrow) std::uint32_t[count]);  // every pixel is written below
-    if (!pixels) return {};
-    if (!coversEveryPixel(g.fill, g.variant)) std::fill_n(pixels.get(), count, Xrgb32Rows::pack(Rgb{}));
+    if (!buffer) buffer.reset(new (std::nothrow) std::uint32_t[count]);  // every pixel is written below
+    if (!buffer) return {};
+    if (!coversEveryPixel(g.fill, g.variant)) std::fill_n(buffer.get(), count, Xrgb32Rows::pack(Rgb{}));
     // Freshly allocated pages cost a fault each on their first write, so the bands share those too.
     const int bands = rpt::platform::bandCount(static_cast<long long>(count), height);
-    generate(g, Xrgb32Rows(pixels.get(), width, height), RowBands{height, bands});
-    return {width, height, std::move(pixels)};
+    generate(g, Xrgb32Rows(buffer.get(), width, height), RowBands{height, bands});
+    return {width, height, std::move(buffer)};
+}
+
+}  // namespace
+
+PixelPicture makeGradientPicture(const GradientState& g, int width, int height) {
+    if (!gradientSize(g, width, height)) return {};
+    return makePictureInto(g, width, height, nullptr);
 }
 
 PixelPicture cachedGradientPicture(const GradientState& g, int width, int height) {
-    int w = width, h = height;
-    if (!gradientSize(g, w, h)) return {};
+    if (!gradientSize(g, width, height)) return {};
     const auto [a, b] = endsOf(g);
-    const GradientPictureKey key{g.fill, g.variant, a, b, w, h};
+    const GradientPictureKey key{g.fill, g.variant, a, b, width, height};
     GradientPictureCache& cache = gradientPictures();
     if (PixelPicture kept = cache.find(key); kept.pixels) return kept;
-    PixelPicture made = makeGradientPicture(g, width, height);
+    PixelPicture made = makePictureInto(g, width, height, cache.reusableBuffer(std::int64_t{width} * height * 4));
     cache.add(key, made);
     return made;
 }

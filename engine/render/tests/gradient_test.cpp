@@ -316,6 +316,42 @@ TEST(GradientPictures, TheCacheKeepsTheRecentlyUsedWithinItsBounds) {
     EXPECT_EQ(cache.bytes(), 4 * 62);
 }
 
+TEST(GradientPictures, AnEvictedPictureNobodySharesLendsItsPixels) {
+    const auto key = [](int n) { return GradientPictureKey{107, 1, kRed, kBlue, n, 1}; };
+    GradientPictureCache cache(1, 4 * 100);
+    cache.add(key(1), makeGradientPicture(state(107, 1, 2, kRed, kBlue), 10, 3));
+    const std::uint32_t* kept = cache.find(key(1)).pixels.get();
+    EXPECT_FALSE(cache.reusableBuffer(4 * 31));  // another size: evicted, not lent
+    EXPECT_FALSE(cache.find(key(1)).pixels);
+    cache.add(key(2), makeGradientPicture(state(107, 1, 2, kRed, kBlue), 10, 3));
+    kept = cache.find(key(2)).pixels.get();
+    EXPECT_FALSE(cache.reusableBuffer(4 * 101));  // past the byte bound: nothing evicted
+    EXPECT_EQ(cache.reusableBuffer(4 * 30).get(), kept);
+    EXPECT_EQ(cache.bytes(), 0);
+    // A picture a brush still shares is evicted but never written over.
+    const PixelPicture held = makeGradientPicture(state(107, 1, 2, kRed, kBlue), 10, 3);
+    cache.add(key(3), held);
+    EXPECT_FALSE(cache.reusableBuffer(4 * 30));
+    EXPECT_FALSE(cache.find(key(3)).pixels);
+}
+
+TEST(GradientPictures, ANewPageSizedPictureIsWrittenIntoTheOneItEvicts) {
+    // Two pictures of this size pass the shared cache's byte bound, so the second evicts the first;
+    // the first, no longer shared, lends its pixels, and what is written there is the new gradient.
+    const int w = 3000, h = 2200;
+    const GradientState first = state(106, 1, 2, 0x2080F0, 0xE01030), second = state(103, 2, 2, 0x10E040, 0x0000FF);
+    const std::uint32_t* firstPixels = cachedGradientPicture(first, w, h).pixels.get();
+    ASSERT_TRUE(firstPixels);
+    const PixelPicture made = cachedGradientPicture(second, w, h);
+    EXPECT_EQ(made.pixels.get(), firstPixels);
+    EXPECT_TRUE(samePixels(made, makeGradientPicture(second, w, h)));
+    // Now shared by `made`, the second is not written over by a third.
+    const PixelPicture third = cachedGradientPicture(first, w, h);
+    EXPECT_NE(third.pixels, made.pixels);
+    EXPECT_TRUE(samePixels(made, makeGradientPicture(second, w, h)));
+    EXPECT_TRUE(samePixels(third, makeGradientPicture(first, w, h)));
+}
+
 TEST(GradientState, OutOfRangeBlockBytesAreTakenAsTheNearestCase) {
     EngineContext ctx;
     struct Case {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -30,6 +31,10 @@ public:
     // Keeps the picture, evicting the least recently used ones to stay within both bounds; a
     // picture larger than the byte bound is not kept.
     void add(const GradientPictureKey& key, const PixelPicture& picture);
+    // Makes room for a picture of `bytes` bytes as add would, and gives back the pixels of an
+    // evicted picture of that size that no brush shares any more, for the new picture to be written
+    // into (a fresh page-sized buffer costs a page fault per page); null when there is none.
+    std::shared_ptr<std::uint32_t[]> reusableBuffer(std::int64_t bytes);
     std::int64_t bytes() const;
 
 private:
@@ -38,6 +43,9 @@ private:
         PixelPicture picture;
         std::uint64_t lastUse = 0;
     };
+    // Evicts the least recently used entries until one of `size` bytes fits; gives back the pixels
+    // of an evicted one of that size that only the cache held. Called with the mutex held.
+    std::shared_ptr<const std::uint32_t[]> evictFor(std::int64_t size);
     mutable std::mutex mutex_;
     std::vector<Entry> entries_;
     std::uint64_t clock_ = 0;
