@@ -39,11 +39,6 @@ struct Fixture {
         s.g_strFieldName = source.g_strFieldName;
         form.load(values);
     }
-    const FakeEngineApi::Call* call(const std::string& name) const {
-        for (const auto& c : engine.calls())
-            if (c.name == name) return &c;
-        return nullptr;
-    }
 
     DesignerState s;
     FakeEngineApi engine;
@@ -266,14 +261,14 @@ TEST(BarFormApply, AVariableBarcodeIsMeasuredWithItsSampleAndTheObjectReplaced) 
     f.engine.scriptResult("zevDrawBarcode", 700);
     ASSERT_TRUE(f.form.ApplyBarcodeProps());
 
-    const auto* measure = f.call("zevDrawBarcode");
+    const auto* measure = f.engine.firstCall("zevDrawBarcode");
     ASSERT_NE(measure, nullptr);
     // x, y, height (0.01 mm), gap, kind, check digit, direction, draw flag 0.
     EXPECT_EQ(measure->numbers, (std::vector<std::int32_t>{f.engine.handle(), 0, 0, 1000, 45, 3, 0, 0, 0}));
     EXPECT_EQ(measure->bytes[0], QByteArray("30,75,90,120,30,75,90,120"));
     EXPECT_EQ(measure->bytes[1], QByteArray("BARCODE39"));
 
-    const auto* change = f.call("zevBigChangeInfo2");
+    const auto* change = f.engine.firstCall("zevBigChangeInfo2");
     ASSERT_NE(change, nullptr);
     const QByteArray expected =
         toCp932Lossless(*BarcodeInfoToString(f.s.g_lngBarcodeAttr, {QStringLiteral("CODE7"), 0, QString()})).value();
@@ -326,7 +321,7 @@ TEST(BarFormApply, BoxesFollowTheDirectionTheQrSideAndTheCustomerLongBar) {
         ASSERT_TRUE(f.form.ApplyBarcodeProps());
         EXPECT_EQ(f.s.g_lngSelX[3], twips(360)) << longBar;  // 36.5 and 35.5 both give 3.6 mm
         EXPECT_EQ(f.s.g_lngBarcodeAttr.Length, 36);
-        EXPECT_EQ(f.call("zevDrawBarcode")->bytes[0], QByteArray::number(longBar) + ",120,60,60,");
+        EXPECT_EQ(f.engine.firstCall("zevDrawBarcode")->bytes[0], QByteArray::number(longBar) + ",120,60,60,");
         // The string keeps the bar length of the size tab.
         EXPECT_TRUE(f.s.g_strBarcodeInfo.startsWith(QStringLiteral("CODE1\t8\t0\t80\t")));
     }
@@ -373,7 +368,7 @@ TEST(BarFormApply, RefusalsShowTheirMessageAndLeaveTheObject) {
         EXPECT_EQ(f.ports.messages.shown[0], (MessageRequest{c.message, kBarcodeTitle, c.icon, MessageButtons::Ok}));
         EXPECT_EQ(f.form.controls().selectedTab, c.tab);
         EXPECT_EQ(f.form.controls().focus, c.focus);
-        EXPECT_EQ(f.call("zevBigChangeInfo2"), nullptr);
+        EXPECT_EQ(f.engine.firstCall("zevBigChangeInfo2"), nullptr);
         EXPECT_EQ(f.s.g_lngSelX, box);
     }
 }
@@ -434,7 +429,7 @@ TEST(BarFormApply, AFixedBarcodeTurnedVariableGetsANewNameOnlyWhenItNeedsOne) {
     g.engine.scriptResult("zevDrawBarcode", 100);
     ASSERT_TRUE(g.form.ApplyBarcodeProps());
     EXPECT_EQ(g.s.g_strFieldName, QStringLiteral("CODE3"));
-    EXPECT_EQ(g.call("zevDrawBarcode")->bytes[1], QByteArray("490123456789"));
+    EXPECT_EQ(g.engine.firstCall("zevDrawBarcode")->bytes[1], QByteArray("490123456789"));
     EXPECT_TRUE(g.s.g_strBarcodeInfo.endsWith(QStringLiteral("\t490123456789\t")));
 }
 

@@ -45,12 +45,6 @@ struct Fixture {
         form.load();
         form.activate();
     }
-    std::vector<FakeEngineApi::Call> drawn(const std::string& name) const {
-        std::vector<FakeEngineApi::Call> out;
-        for (const auto& c : engine.calls())
-            if (c.name == name) out.push_back(c);
-        return out;
-    }
 };
 
 constexpr std::int32_t kBlue = 0xFF0000, kRed = 0x0000FF, kGreen = 0x00FF00;
@@ -117,7 +111,7 @@ const Case kCases[] = {
      [](const Fixture& f) {
          EXPECT_EQ(f.form.controls().markedCustom, 9);
          EXPECT_EQ(f.form.controls().kind, kFillKindPattern);
-         const auto drawn = f.drawn("drawPattern");
+         const auto drawn = f.engine.callsNamed("drawPattern");
          ASSERT_EQ(drawn.size(), 1u);
          // fore, back, texture 0, dc 7, code 210 at 0,0 over 81 x 75 pixels
          const auto& n = drawn[0].numbers;
@@ -313,7 +307,7 @@ TEST(FillStyleForm, SamplesAndPreviewsAskTheEngineInPixels) {
     f.s.g_lngEffectAttr.GrdColor1 = kBlue;
     f.form.load();
     // With no gradient type on, the previews get code 0 (the engine paints nothing).
-    auto previews = f.drawn("g_intfunDrawGrdSample");
+    auto previews = f.engine.callsNamed("g_intfunDrawGrdSample");
     ASSERT_EQ(previews.size(), 4u);
     for (int j = 0; j < 4; ++j)
         EXPECT_EQ(previews[static_cast<std::size_t>(j)].numbers,
@@ -322,14 +316,14 @@ TEST(FillStyleForm, SamplesAndPreviewsAskTheEngineInPixels) {
     EXPECT_EQ(f.samples.clears, 0);
 
     f.form.clickGradientType(2);
-    previews = f.drawn("g_intfunDrawGrdSample");
+    previews = f.engine.callsNamed("g_intfunDrawGrdSample");
     ASSERT_EQ(previews.size(), 13u);  // 4 at loading, 4 for the shade, 4 for the type, the sample
     EXPECT_EQ(previews[11].numbers[8], 103);
     EXPECT_EQ(previews.back().numbers, (std::vector<std::int32_t>{0, 7, 81, 75, 1, kBlue, 0xFFFFFF, 40, 103, 1}));
 
     f.form.clickTexture(12);
     f.form.changeTextureBar(1, 70);  // held at the bar's end
-    const auto texture = f.drawn("drawPattern");
+    const auto texture = f.engine.callsNamed("drawPattern");
     ASSERT_EQ(texture.size(), 2u);
     EXPECT_EQ(texture.back().numbers, (std::vector<std::int32_t>{0, 0, 0, 0, 50, 0, 7, 312, 0, 0, 81, 75}));
     EXPECT_EQ(f.form.controls().textureLabels[1], QStringLiteral("50"));

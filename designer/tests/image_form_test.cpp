@@ -28,11 +28,6 @@ struct Fixture {
         s.BackMode = backMode;
         form.load();
     }
-    const FakeEngineApi::Call* call(const std::string& name) const {
-        for (const auto& c : engine.calls())
-            if (c.name == name) return &c;
-        return nullptr;
-    }
 
     DesignerState s;
     FakeEngineApi engine;
@@ -99,10 +94,10 @@ TEST(ImageFormApply, AFixedImageAtAResolutionGetsTheBoxOfItsPixels) {
     f.engine.imageWidth = 600;
     f.engine.imageHeight = 300;
     ASSERT_TRUE(f.form.ApplyImageProps());
-    const auto* check = f.call("zevCheckImageFile");
+    const auto* check = f.engine.firstCall("zevCheckImageFile");
     ASSERT_NE(check, nullptr);
     EXPECT_EQ(check->bytes[0], QByteArray("/img/wide.png"));
-    const auto* change = f.call("zevBigChangeInfo2");
+    const auto* change = f.engine.firstCall("zevBigChangeInfo2");
     ASSERT_NE(change, nullptr);
     const QByteArray info("IMAGE1\t1\t300\t/img/wide.png");
     EXPECT_EQ(change->bytes[0], info);
@@ -162,7 +157,7 @@ TEST(ImageFormApply, EveryRefusedCheckShowsItsMessageAndStoresNothing) {
         ASSERT_EQ(f.ports.messages.shown.size(), 1u);
         EXPECT_EQ(f.ports.messages.shown[0],
                   (MessageRequest{c.text, kImageTitle, MessageIcon::Exclamation, MessageButtons::Ok}));
-        EXPECT_EQ(f.call("zevBigChangeInfo2"), nullptr);
+        EXPECT_EQ(f.engine.firstCall("zevBigChangeInfo2"), nullptr);
         EXPECT_EQ(f.s.g_lngBigFixed, 0);
         EXPECT_EQ(f.s.g_lngModified, 0);
     }
@@ -170,7 +165,7 @@ TEST(ImageFormApply, EveryRefusedCheckShowsItsMessageAndStoresNothing) {
     blank.open(1, QStringLiteral("   "), 0, 2);
     EXPECT_FALSE(blank.form.ApplyImageProps());
     EXPECT_EQ(blank.ports.messages.shown.at(0).text, QStringLiteral("ファイルを指定して下さい。"));
-    EXPECT_EQ(blank.call("zevCheckImageFile"), nullptr);
+    EXPECT_EQ(blank.engine.firstCall("zevCheckImageFile"), nullptr);
     // 適用 refreshes the panel even after a refusal.
     blank.form.update();
     EXPECT_TRUE(blank.n.log.calls.contains(QStringLiteral("g_subSetParamWindow()")));
@@ -199,8 +194,8 @@ TEST(ImageFormApply, VariableImagesNameThemselvesOnlyWhenTurnedFromFixed) {
         f.form.clickShubetu(0);
         ASSERT_TRUE(f.form.ApplyImageProps());
         EXPECT_EQ(f.s.g_strFieldName, c.expected);
-        EXPECT_EQ(f.call("zevCheckImageFile"), nullptr);
-        EXPECT_EQ(f.call("zevBigChangeInfo2")->bytes[0], (c.expected + QStringLiteral("\t2\t0\t")).toLatin1());
+        EXPECT_EQ(f.engine.firstCall("zevCheckImageFile"), nullptr);
+        EXPECT_EQ(f.engine.firstCall("zevBigChangeInfo2")->bytes[0], (c.expected + QStringLiteral("\t2\t0\t")).toLatin1());
         EXPECT_EQ(f.s.g_strQuery, QString());
         EXPECT_TRUE(f.n.log.calls.contains(QStringLiteral("StoreLastFieldName(12)")));
     }

@@ -179,12 +179,6 @@ protected:
         services.enableToolBars = [this] { fakes.log.add("enableToolBars"); };
         return InPlaceEntry(s, engine, services);
     }
-    std::vector<FakeEngineApi::Call> callsNamed(const std::string& name) const {
-        std::vector<FakeEngineApi::Call> out;
-        for (const auto& c : engine.calls())
-            if (c.name == name) out.push_back(c);
-        return out;
-    }
     // Opens the entry in a state with the text typed into the open box.
     FakeBox& openWith(InPlaceEntry& e, std::int32_t state, const QString& typed) {
         s.g_lngEditState = state;
@@ -369,7 +363,7 @@ TEST_F(InPlaceEntryTest, ANewTextIsPutAndTheStateMovesOn) {
     EXPECT_FALSE(box.shown);
     EXPECT_EQ(s.g_lngEditState, 192);
     EXPECT_EQ(s.g_strObjectString, QStringLiteral("請求書 No.1"));
-    const auto puts = callsNamed("zevTextPutInfo");
+    const auto puts = engine.callsNamed("zevTextPutInfo");
     ASSERT_EQ(puts.size(), 1u);
     EXPECT_EQ(puts[0].bytes[2], ConvertString(QStringLiteral("請求書 No.1")));
     TextInfo sent;
@@ -381,7 +375,7 @@ TEST_F(InPlaceEntryTest, ANewTextIsPutAndTheStateMovesOn) {
     EXPECT_EQ(s.g_lngEffectAttr.ShadowOn, 0);
     // A second commit finds the box hidden: nothing more is stored.
     EXPECT_TRUE(e.CommitTextInput());
-    EXPECT_EQ(callsNamed("zevTextPutInfo").size(), 1u);
+    EXPECT_EQ(engine.callsNamed("zevTextPutInfo").size(), 1u);
 }
 
 TEST_F(InPlaceEntryTest, CommitProtocol) {
@@ -443,7 +437,7 @@ TEST_F(InPlaceEntryTest, AnExistingTextIsChangedAndTheFormMarkedModified) {
     EXPECT_FALSE(box.shown);
     EXPECT_EQ(s.g_lngModified, 1);
     EXPECT_EQ(s.g_lngEditState, 195);
-    auto changes = callsNamed("zevTextChangeInfo2");
+    auto changes = engine.callsNamed("zevTextChangeInfo2");
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0].bytes[2], QByteArray("new text"));
 
@@ -452,7 +446,7 @@ TEST_F(InPlaceEntryTest, AnExistingTextIsChangedAndTheFormMarkedModified) {
     s.g_strObjectString = EscapeUnicodeText(u"x");
     openWith(e, 192, QStringLiteral("テスト ① 😀"));
     EXPECT_TRUE(e.CommitTextInput());
-    changes = callsNamed("zevTextChangeInfo2");
+    changes = engine.callsNamed("zevTextChangeInfo2");
     ASSERT_EQ(changes.size(), 2u);
     EXPECT_EQ(UnescapeUnicodeText(QString::fromLatin1(changes[1].bytes[2])), QStringLiteral("テスト ① 😀"));
     TextInfo sent;
@@ -481,7 +475,7 @@ TEST_F(InPlaceEntryTest, AFormatIsQuestionedOrStoredInTheInfoString) {
     // A good format: the info string with the trimmed format.
     FakeBox& box = openWith(e, 205, QStringLiteral(" #,##0.00 "));
     EXPECT_TRUE(e.CommitTextInput());
-    auto changes = callsNamed("zevDataChangeInfo2");
+    auto changes = engine.callsNamed("zevDataChangeInfo2");
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0].bytes[2], QByteArray("AMOUNT\t#,##0.00\tA+B\t\t1"));
     EXPECT_EQ(s.g_strObjectString, QStringLiteral("#,##0.00"));
@@ -503,19 +497,19 @@ TEST_F(InPlaceEntryTest, AFormatIsQuestionedOrStoredInTheInfoString) {
         messages.answers = {MessageAnswer::No};
         EXPECT_TRUE(e.CommitTextInput());
         EXPECT_FALSE(box.shown);
-        EXPECT_EQ(callsNamed("zevDataChangeInfo2").back().bytes[2], QByteArray("AMOUNT\t") + bad.toLatin1() + "\tA+B\t\t1");
+        EXPECT_EQ(engine.callsNamed("zevDataChangeInfo2").back().bytes[2], QByteArray("AMOUNT\t") + bad.toLatin1() + "\tA+B\t\t1");
     }
 
     // A pasted TAB: refused with its message, the entry stays open, nothing is sent.
     messages.shown.clear();
-    const std::size_t sent = callsNamed("zevDataChangeInfo2").size();
+    const std::size_t sent = engine.callsNamed("zevDataChangeInfo2").size();
     openWith(e, 202, QStringLiteral("##\t0"));
     EXPECT_FALSE(e.CommitTextInput());
     EXPECT_TRUE(box.shown);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, kTabInFormat);
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::Critical);
-    EXPECT_EQ(callsNamed("zevDataChangeInfo2").size(), sent);
+    EXPECT_EQ(engine.callsNamed("zevDataChangeInfo2").size(), sent);
 
     // The engine's refusal keeps the previous format.
     engine.scriptResult("zevDataChangeInfo2", -1);

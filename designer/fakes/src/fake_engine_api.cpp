@@ -162,6 +162,19 @@ std::int32_t FakeEngineApi::zevPrintDialog(std::int32_t h, std::int32_t w, std::
     return record("zevPrintDialog", {h, w, r});
 }
 
+const FakeEngineApi::Call* FakeEngineApi::firstCall(const std::string& name) const {
+    for (const Call& c : calls_)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+std::vector<FakeEngineApi::Call> FakeEngineApi::callsNamed(const std::string& name) const {
+    std::vector<Call> out;
+    for (const Call& c : calls_)
+        if (c.name == name) out.push_back(c);
+    return out;
+}
+
 std::vector<std::string> FakeEngineApi::callNames() const {
     std::vector<std::string> names;
     for (const Call& c : calls_) names.push_back(c.name);

@@ -88,6 +88,10 @@ public:
 
     const std::vector<Call>& calls() const { return calls_; }
     std::vector<std::string> callNames() const;
+    // The first recorded call of an export, or null.
+    const Call* firstCall(const std::string& name) const;
+    // Every recorded call of an export, in order.
+    std::vector<Call> callsNamed(const std::string& name) const;
     void clearCalls() { calls_.clear(); }
 
 protected:
