@@ -105,8 +105,7 @@ FormInfoForm::FormInfoForm(FormInfoDialog& model, QWidget* owner) : QDialog(owne
     connect(help_, &QPushButton::clicked, this, [this] { model_.help(); });
 
     // Enter moves along the paper and margin boxes to OK, and along the label lengths to the sheet name.
-    gatePaperBoxes({paperSize_, margin_, printArea_, labelSize_, labelGap_, labelName_->lineEdit()}, ok_, labelName_,
-                   this);
+    gatePaperBoxes(paperBoxes(), ok_, labelName_, this);
 
     showModel();
 }
@@ -345,6 +344,10 @@ void FormInfoForm::nameEdited(const QString& text) {
     labelName_->lineEdit()->setText(acceptedName_);
 }
 
+PaperBoxes FormInfoForm::paperBoxes() const {
+    return {paperSize_, margin_, printArea_, labelSize_, labelGap_, labelName_->lineEdit()};
+}
+
 bool FormInfoForm::eventFilter(QObject* watched, QEvent* event) {
     QLineEdit* nameBox = labelName_->lineEdit();
     if (watched == nameBox && event->type() == QEvent::KeyPress) {
@@ -358,15 +361,11 @@ bool FormInfoForm::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     auto* box = qobject_cast<QLineEdit*>(watched);
-    if (box && box != nameBox) {
-        if (selectAllOnEntry(box, event)) return true;
-        if (event->type() == QEvent::FocusOut && !showing_ && isVisible()) {
-            for (int i = 0; i < 2; ++i) {
-                if (box == labelSize_[static_cast<std::size_t>(i)]) act([&] { model_.leaveLabelSize(i); });
-                if (box == labelGap_[static_cast<std::size_t>(i)]) act([&] { model_.leaveLabelGap(i); });
-            }
-        }
-    }
+    const auto leave = [this](bool gap, int axis) {
+        if (showing_ || !isVisible()) return;
+        act([&] { gap ? model_.leaveLabelGap(axis) : model_.leaveLabelSize(axis); });
+    };
+    if (box && box != nameBox && takeLengthBoxEvent(paperBoxes(), box, event, leave)) return true;
     return QDialog::eventFilter(watched, event);
 }
 

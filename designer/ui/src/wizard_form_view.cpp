@@ -113,7 +113,7 @@ WizFormCreate::WizFormCreate(WizardForm& model, QWidget* owner) : QDialog(owner)
     connect(help_, &QPushButton::clicked, this, [this] { model_.help(); });
 
     // Enter moves along the paper and margin boxes, then along the label lengths, to 次へ.
-    gatePaperBoxes({paperSize_, margin_, printArea_, labelSize_, labelGap_, labelName_->lineEdit()}, next_, next_, this);
+    gatePaperBoxes(paperBoxes(), next_, next_, this);
 
     showModel();
 }
@@ -377,21 +377,21 @@ void WizFormCreate::finish() {
     showModel();
 }
 
+PaperBoxes WizFormCreate::paperBoxes() const {
+    return {paperSize_, margin_, printArea_, labelSize_, labelGap_, labelName_->lineEdit()};
+}
+
 bool WizFormCreate::eventFilter(QObject* watched, QEvent* event) {
     QLineEdit* nameBox = labelName_->lineEdit();
     if (watched == nameBox && event->type() == QEvent::KeyPress) {
         return takeLabelNameKey(nameBox, static_cast<QKeyEvent*>(event));
     }
     auto* box = qobject_cast<QLineEdit*>(watched);
-    if (box && box != nameBox) {
-        if (selectAllOnEntry(box, event)) return true;
-        if (event->type() == QEvent::FocusOut && !showing_ && isVisible()) {
-            for (int i = 0; i < 2; ++i) {
-                if (box == labelSize_[static_cast<std::size_t>(i)]) act([&] { model_.leaveLabelSize(i); });
-                if (box == labelGap_[static_cast<std::size_t>(i)]) act([&] { model_.leaveLabelGap(i); });
-            }
-        }
-    }
+    const auto leave = [this](bool gap, int axis) {
+        if (showing_ || !isVisible()) return;
+        act([&] { gap ? model_.leaveLabelGap(axis) : model_.leaveLabelSize(axis); });
+    };
+    if (box && box != nameBox && takeLengthBoxEvent(paperBoxes(), box, event, leave)) return true;
     return QDialog::eventFilter(watched, event);
 }
 

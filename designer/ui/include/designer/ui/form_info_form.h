@@ -28,6 +28,8 @@ class DialogRegistry;
 
 namespace rpt::designer::ui {
 
+struct PaperBoxes;
+
 class FormInfoForm final : public QDialog {
     Q_OBJECT
 public:
@@ -49,6 +51,7 @@ private:
     // Runs a user action on the model, then shows what it left.
     template <typename Action>
     void act(Action action);
+    PaperBoxes paperBoxes() const;
     void drawSample();
     void nameEdited(const QString& text);
 

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include <QEvent>
 #include <QImage>
 #include <QPixmap>
 #include <QString>
@@ -12,7 +13,6 @@
 
 #include "designer/core/label_sample.h"
 
-class QEvent;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -64,6 +64,18 @@ struct PaperBoxes {
 // `afterMargins` and along label size and gaps to `afterLabels`, "-" refused in the label lengths.
 // Every box, the sheet-name box too, reports its events to `filter`.
 void gatePaperBoxes(const PaperBoxes& boxes, QWidget* afterMargins, QWidget* afterLabels, QObject* filter);
+// A length box's events on a paper page: the whole text is selected on entry (true: the event is
+// used up), and a label size or gap box that loses focus calls `leave(gap, axis)`.
+template <typename Leave>
+bool takeLengthBoxEvent(const PaperBoxes& boxes, QLineEdit* box, QEvent* event, Leave&& leave) {
+    if (selectAllOnEntry(box, event)) return true;
+    if (event->type() != QEvent::FocusOut) return false;
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (box == boxes.labelSize[i]) leave(false, static_cast<int>(i));
+        if (box == boxes.labelGap[i]) leave(true, static_cast<int>(i));
+    }
+    return false;
+}
 // The label preview painted on a white image of the preview's size.
 QImage labelSampleImage(const LabelSampleValues& values);
 

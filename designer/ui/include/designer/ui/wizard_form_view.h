@@ -29,6 +29,8 @@ class DialogRegistry;
 
 namespace rpt::designer::ui {
 
+struct PaperBoxes;
+
 struct DialogOpenerParts;
 
 inline const QString kWizFormCreateName = QStringLiteral("WizFormCreate");
@@ -55,6 +57,7 @@ private:
     QWidget* buildGridPage();
     template <typename Action>
     void act(Action action);
+    PaperBoxes paperBoxes() const;
     void finish();
 
     WizardForm& model_;
