@@ -145,7 +145,7 @@ QPen qtPen(const Dc& dc, const Pen* pen) {
 QImage widenedTile(const QImage& picture) {
     constexpr int kMinTileSide = 64;
     const int w = picture.width(), h = picture.height();
-    if (w >= kMinTileSide && h >= kMinTileSide) return {};
+    if (picture.isNull() || (w >= kMinTileSide && h >= kMinTileSide)) return {};
     const int across = w < kMinTileSide ? (kMinTileSide + w - 1) / w : 1;
     const int down = h < kMinTileSide ? (kMinTileSide + h - 1) / h : 1;
     if (std::int64_t{w} * across * h * down * 4 > std::int64_t{16} << 20) return {};
@@ -159,9 +159,43 @@ QImage widenedTile(const QImage& picture) {
     return tile;
 }
 
+namespace {
+
+// An RGB32 image reading shared pixels in place (a read-only image copies before any write) and
+// holding its share until its last copy goes; null when refused.
+QImage sharedPixelsImage(int width, int height, std::shared_ptr<const std::uint32_t[]> pixels) {
+    using Share = std::shared_ptr<const std::uint32_t[]>;
+    auto* share = new Share(std::move(pixels));
+    QImage picture(
+        reinterpret_cast<const uchar*>(share->get()), width, height, static_cast<qsizetype>(width) * 4,
+        QImage::Format_RGB32, [](void* p) { delete static_cast<Share*>(p); }, share);
+    if (picture.isNull()) delete share;  // a refused image never calls its clean-up
+    return picture;
+}
+
+bool pictureSizeAllowed(int width, int height) {
+    return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide &&
+           std::int64_t{width} * height * 4 <= kMaxBitmapBytes;
+}
+
+// A brush whose picture is computed and not made yet.
+bool unmadeSource(const Brush* brush) {
+    return brush && brush->type == Brush::Pattern && brush->source && brush->pattern.isNull();
+}
+
+}  // namespace
+
+const QImage& brushPicture(const Brush& brush) {
+    if (brush.pattern.isNull() && brush.source) {
+        if (auto pixels = brush.source->picture())
+            brush.pattern = sharedPixelsImage(brush.source->width(), brush.source->height(), std::move(pixels));
+    }
+    return brush.pattern;
+}
+
 const QImage& fillPicture(const Brush& brush) {
     if (!brush.tileMade) {
-        brush.fillTile = widenedTile(brush.pattern);
+        brush.fillTile = widenedTile(brushPicture(brush));
         brush.tileMade = true;
     }
     return brush.fillTile.isNull() ? brush.pattern : brush.fillTile;
@@ -189,9 +223,15 @@ QBrush qtBrush(const Dc& dc, const Brush* brush) {
     return QBrush(color);
 }
 
+void setFigureBrush(Dc& dc, QPainter& p) {
+    p.setBrush(qtBrush(dc, get<Brush>(dc.brush, kObjectBrush)));
+    p.setBrushOrigin(dc.brushOrg.x, dc.brushOrg.y);
+    dc.brushDirty = false;
+}
+
 // The painter of a DC set up for a pen-and-brush figure under the DC's mix mode; nullptr when the
 // DC is refused or the mix mode draws nothing.
-QPainter* figurePainter(Handle h, Dc** out) {
+QPainter* figurePainter(Handle h, Dc** out, bool brushLater) {
     Dc* dc = dcOf(h);
     if (out) *out = dc && !mixRefused(*dc) ? dc : nullptr;
     if (!dc || mixRefused(*dc)) return nullptr;
@@ -203,14 +243,13 @@ QPainter* figurePainter(Handle h, Dc** out) {
     if (dc->brushDirty || dc->penDirty) {
         const auto* pen = get<Pen>(dc->pen, kObjectPen);
         const auto* brush = get<Brush>(dc->brush, kObjectBrush);
-        p->setBrush(qtBrush(*dc, brush));
-        p->setBrushOrigin(dc->brushOrg.x, dc->brushOrg.y);
+        if (brushLater && unmadeSource(brush)) dc->brushDirty = true;  // set by the caller if Qt is to fill
+        else setFigureBrush(*dc, *p);
         p->setBackground(QBrush(toQColor(surfaceColor(*dc, dc->bkColor))));
         // Qt's opaque mode also changes how it strokes outlines, so it is on only where there are
         // gaps to fill: dashed pens and hatched brushes.
         const bool gaps = (pen && !dashRuns(pen->style).empty()) || (brush && brush->type == Brush::Hatch);
         p->setBackgroundMode(dc->bkMode == kOpaque && gaps ? Qt::OpaqueMode : Qt::TransparentMode);
-        dc->brushDirty = false;
     }
     if (dc->penDirty) {
         p->setPen(qtPen(*dc, get<Pen>(dc->pen, kObjectPen)));
@@ -703,11 +742,13 @@ bool rectangle(Handle h, int left, int top, int right, int bottom) {
         return true;
     }
     Dc* dc = nullptr;
-    QPainter* p = figurePainter(h, &dc);
+    // A computed pattern brush is handed to Qt only when the rectangle is not filled by copying.
+    QPainter* p = figurePainter(h, &dc, true);
     if (!dc) return false;
     if (!p || right == left || bottom == top) return true;
     const QRectF box = figureBox(left, top, right, bottom);
     if (!copyPatternFill(*dc, *p, box)) {
+        if (dc->brushDirty) setFigureBrush(*dc, *p);
         p->drawRect(box);
     } else if (const auto* pen = get<Pen>(dc->pen, kObjectPen); pen && pen->style != kPenNull) {
         // The outline over the copied fill, as Qt strokes it after filling.
@@ -1064,23 +1105,20 @@ Handle createDIBPatternBrush(std::span<const std::uint8_t> dib) {
 }
 
 Handle createPixelPatternBrush(int width, int height, std::shared_ptr<const std::uint32_t[]> pixels) {
-    if (!pixels || width < 1 || height < 1 || width > detail::kMaxSide || height > detail::kMaxSide ||
-        std::int64_t{width} * height * 4 > detail::kMaxBitmapBytes)
-        return 0;
-    // The image reads the shared pixels in place (a read-only image copies before any write) and
-    // holds its share until its last copy goes.
-    using Share = std::shared_ptr<const std::uint32_t[]>;
-    auto* share = new Share(std::move(pixels));
-    QImage picture(
-        reinterpret_cast<const uchar*>(share->get()), width, height, static_cast<qsizetype>(width) * 4,
-        QImage::Format_RGB32, [](void* p) { delete static_cast<Share*>(p); }, share);
-    if (picture.isNull()) {  // a refused image never calls its clean-up
-        delete share;
-        return 0;
-    }
+    if (!pixels || !detail::pictureSizeAllowed(width, height)) return 0;
+    QImage picture = detail::sharedPixelsImage(width, height, std::move(pixels));
+    if (picture.isNull()) return 0;
     auto b = std::make_unique<Brush>();
     b->type = Brush::Pattern;
     b->pattern = std::move(picture);
+    return add(std::move(b));
+}
+
+Handle createSourcePatternBrush(std::shared_ptr<const PatternSource> source) {
+    if (!source || !detail::pictureSizeAllowed(source->width(), source->height())) return 0;
+    auto b = std::make_unique<Brush>();
+    b->type = Brush::Pattern;
+    b->source = std::move(source);
     return add(std::move(b));
 }
 

@@ -40,7 +40,10 @@ struct Brush : Object {
     enum Kind { Solid, Hatch, Null, Pattern, MonoPattern } type = Solid;
     int hatch = 0;
     ColorRef color = 0;
-    QImage pattern;  // RGB32; for MonoPattern black and white, coloured when used
+    // RGB32; for MonoPattern black and white, coloured when used. A brush with a source has none
+    // until a fill needs the whole picture (brushPicture).
+    mutable QImage pattern;
+    std::shared_ptr<const PatternSource> source;
     // A Pattern brush's picture repeated to a tile of some width and height: a picture a pixel or
     // two across (a gradient's column or row) fills many times faster as a wider tile, and the
     // tiling looks the same. Made on the first fill that needs it (fillPicture).
@@ -150,12 +153,18 @@ void endPainter(Dc& dc);
 QColor toQColor(ColorRef c);
 
 // Shared by the drawing files (gdi.cpp, gdi_paths.cpp).
-QPainter* figurePainter(Handle h, Dc** out = nullptr);
+// With brushLater, a brush whose picture is computed and not made yet is left for the caller to
+// set (setFigureBrush) when Qt is to fill with it; the DC's brush then stays dirty.
+QPainter* figurePainter(Handle h, Dc** out = nullptr, bool brushLater = false);
+// Hands the DC's brush and brush origin to its painter.
+void setFigureBrush(Dc& dc, QPainter& p);
 void strokeSegment(Dc& dc, QPainter& p, Point a, Point b);
 QRectF figureBox(int left, int top, int right, int bottom);
 QPolygon toQPolygon(std::span<const Point> points);
 bool isCosmetic(const Pen* pen);
 ColorRef surfaceColor(const Dc& dc, ColorRef c);
+// A Pattern brush's picture, taken from its source on first use; null when it cannot be made.
+const QImage& brushPicture(const Brush& brush);
 // What a Pattern brush fills with: its picture, or the picture widened to a tile when it is narrow
 // or short.
 const QImage& fillPicture(const Brush& brush);

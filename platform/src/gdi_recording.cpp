@@ -280,6 +280,8 @@ std::string describeObject(const Object& o) {
                 case Brush::Hatch: return "brush hatch " + std::to_string(b.hatch) + "," + hex(b.color, 6);
                 case Brush::Null: return "brush null";
                 case Brush::Pattern: case Brush::MonoPattern:
+                    if (b.source)
+                        return "brush pattern " + std::to_string(b.source->width()) + "x" + std::to_string(b.source->height());
                     return "brush pattern " + std::to_string(b.pattern.width()) + "x" + std::to_string(b.pattern.height());
             }
             return "brush";

@@ -7,10 +7,12 @@
 #include <QImage>
 #include <QPainter>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -1113,9 +1115,37 @@ TEST_F(Gdi, PatternBrushesRepeatTheirPicture) {
     deleteDC(mdc);
 }
 
+// A computed picture read from an image; counts the whole pictures asked of it and notes any row
+// piece asked outside the picture.
+class ImageSource final : public rpt::platform::PatternSource {
+public:
+    explicit ImageSource(const QImage& image)
+        : PatternSource(image.width(), image.height()), image_(image.convertToFormat(QImage::Format_RGB32)) {}
+    void writeRow(int y, int x, int count, std::uint32_t* out) const override {
+        if (y < 0 || y >= height() || x < 0 || count < 1 || x + count > width()) {
+            badPiece = true;
+            return;
+        }
+        std::memcpy(out, image_.constScanLine(y) + static_cast<std::size_t>(x) * 4, static_cast<std::size_t>(count) * 4);
+    }
+    std::shared_ptr<const std::uint32_t[]> picture() const override {
+        ++wholePictures;
+        std::shared_ptr<std::uint32_t[]> pixels(new std::uint32_t[static_cast<std::size_t>(width()) * height()]);
+        for (int y = 0; y < height(); ++y) writeRow(y, 0, width(), pixels.get() + static_cast<std::size_t>(width()) * y);
+        return pixels;
+    }
+    mutable std::atomic<int> wholePictures{0};
+    mutable std::atomic<bool> badPiece{false};
+
+private:
+    QImage image_;
+};
+
 TEST_F(Gdi, PatternRectanglesAreFilledAsQtTilesThePicture) {
     // Rectangles filled with pattern brushes (written straight into the image) against Qt's own
-    // tiled fill of the same picture, brush origin, clip and outline: every pixel equal.
+    // tiled fill of the same picture, brush origin, clip and outline: every pixel equal. A computed
+    // picture writes the rows itself and is asked for whole only where a row of the rectangle
+    // takes more than one repeat of it.
     const QImage pictures[] = {randomImage(37, 23, 1), randomImage(1, 9, 2), randomImage(5, 1, 3),
                                randomImage(300, 200, 4), randomImage(70, 90, 5)};
     struct Case {
@@ -1131,44 +1161,85 @@ TEST_F(Gdi, PatternRectanglesAreFilledAsQtTilesThePicture) {
         {-5, 3, 800, 460, 3, -11, {}, false, 720, 450}, {1, 2, 700, 449, 0, 0, Rect{0, 1, 719, 448}, true, 720, 450},
     };
     for (const QImage& picture : pictures)
-        for (const Case& k : cases) {
-            const QImage base = randomImage(k.canvasWidth, k.canvasHeight, 9);
-            QImage ours = base, theirs = base;
-            const Handle dc = createImageDC(&ours);
-            const Handle brush = createDIBPatternBrush(makeDib(picture, 24));
-            const Handle pen = k.pen ? createPen(kPenSolid, 1, rgb(200, 10, 30)) : getStockObject(kNullPen);
-            const Handle region = k.clip ? createRectRgn(k.clip->left, k.clip->top, k.clip->right, k.clip->bottom) : 0;
-            ASSERT_NE(brush, 0);
-            selectObject(dc, brush);
-            selectObject(dc, pen);
-            setBrushOrg(dc, k.orgX, k.orgY);
-            if (region) selectClipRgn(dc, region);
-            ASSERT_TRUE(rectangle(dc, k.left, k.top, k.right, k.bottom));
-            flush(dc);
-            {
-                QPainter p(&theirs);
-                p.setBrush(QBrush(picture));
-                p.setBrushOrigin(k.orgX, k.orgY);
-                QPen outline(QColor(200, 10, 30));
-                outline.setWidth(0);
-                outline.setCapStyle(Qt::SquareCap);
-                outline.setJoinStyle(Qt::MiterJoin);
-                p.setPen(k.pen ? outline : QPen(Qt::NoPen));
-                if (k.clip) p.setClipRect(QRect(QPoint(k.clip->left, k.clip->top), QPoint(k.clip->right - 1, k.clip->bottom - 1)));
-                const int l = std::min(k.left, k.right), r = std::max(k.left, k.right);
-                const int t = std::min(k.top, k.bottom), b = std::max(k.top, k.bottom);
-                p.drawRect(QRectF(l, t, r - l - 1, b - t - 1));
+        for (const Case& k : cases)
+            for (const bool computed : {false, true}) {
+                const QImage base = randomImage(k.canvasWidth, k.canvasHeight, 9);
+                QImage ours = base, theirs = base;
+                const Handle dc = createImageDC(&ours);
+                const auto source = std::make_shared<ImageSource>(picture);
+                const Handle brush = computed ? createSourcePatternBrush(source) : createDIBPatternBrush(makeDib(picture, 24));
+                const Handle pen = k.pen ? createPen(kPenSolid, 1, rgb(200, 10, 30)) : getStockObject(kNullPen);
+                const Handle region = k.clip ? createRectRgn(k.clip->left, k.clip->top, k.clip->right, k.clip->bottom) : 0;
+                ASSERT_NE(brush, 0);
+                selectObject(dc, brush);
+                selectObject(dc, pen);
+                setBrushOrg(dc, k.orgX, k.orgY);
+                if (region) selectClipRgn(dc, region);
+                ASSERT_TRUE(rectangle(dc, k.left, k.top, k.right, k.bottom));
+                flush(dc);
+                {
+                    QPainter p(&theirs);
+                    p.setBrush(QBrush(picture));
+                    p.setBrushOrigin(k.orgX, k.orgY);
+                    QPen outline(QColor(200, 10, 30));
+                    outline.setWidth(0);
+                    outline.setCapStyle(Qt::SquareCap);
+                    outline.setJoinStyle(Qt::MiterJoin);
+                    p.setPen(k.pen ? outline : QPen(Qt::NoPen));
+                    if (k.clip) p.setClipRect(QRect(QPoint(k.clip->left, k.clip->top), QPoint(k.clip->right - 1, k.clip->bottom - 1)));
+                    const int l = std::min(k.left, k.right), r = std::max(k.left, k.right);
+                    const int t = std::min(k.top, k.bottom), b = std::max(k.top, k.bottom);
+                    p.drawRect(QRectF(l, t, r - l - 1, b - t - 1));
+                }
+                for (int y = 0; y < base.height(); ++y)
+                    for (int x = 0; x < base.width(); ++x)
+                        ASSERT_EQ(ours.pixel(x, y), theirs.pixel(x, y))
+                            << picture.width() << "x" << picture.height() << " box " << k.left << "," << k.top << " at " << x
+                            << "," << y << (computed ? " computed" : "");
+                ASSERT_TRUE(ours != base) << "nothing drawn";
+                if (computed) {
+                    // The columns filled (the right edge is the outline's), clipped to the canvas and the clip.
+                    int l = std::max(std::min(k.left, k.right), 0), r = std::min(std::max(k.left, k.right) - 2, k.canvasWidth - 1);
+                    if (k.clip) l = std::max(l, k.clip->left), r = std::min(r, k.clip->right - 1);
+                    const bool oneRepeat = picture.width() == 1 || r + 1 - l <= picture.width();
+                    EXPECT_EQ(source->wholePictures, oneRepeat ? 0 : 1) << picture.width() << "x" << picture.height() << " box "
+                                                                       << k.left << "," << k.top;
+                    EXPECT_FALSE(source->badPiece);
+                }
+                deleteDC(dc);
+                for (Handle h : {brush, k.pen ? pen : 0, region})
+                    if (h) EXPECT_TRUE(deleteObject(h));
             }
-            for (int y = 0; y < base.height(); ++y)
-                for (int x = 0; x < base.width(); ++x)
-                    ASSERT_EQ(ours.pixel(x, y), theirs.pixel(x, y))
-                        << picture.width() << "x" << picture.height() << " box " << k.left << "," << k.top << " at " << x
-                        << "," << y;
-            ASSERT_TRUE(ours != base) << "nothing drawn";
-            deleteDC(dc);
-            for (Handle h : {brush, k.pen ? pen : 0, region})
-                if (h) EXPECT_TRUE(deleteObject(h));
-        }
+}
+
+TEST_F(Gdi, AComputedPictureFillsOtherFiguresAsItsWholePicture) {
+    // A rectangle under a mix mode Qt applies, then an ellipse, take the whole computed picture
+    // once and draw what a brush of the same picture as a DIB draws.
+    const QImage picture = randomImage(23, 17, 6);
+    const auto drawAll = [](Handle brush) {
+        QImage image = randomImage(90, 70, 8);
+        const Handle dc = createImageDC(&image);
+        selectObject(dc, brush);
+        setBrushOrg(dc, 3, 5);
+        setROP2(dc, kR2XorPen);
+        rectangle(dc, 30, 20, 88, 69);
+        setROP2(dc, kR2CopyPen);
+        ellipse(dc, 2, 4, 60, 50);
+        flush(dc);
+        deleteDC(dc);
+        return image;
+    };
+    const auto source = std::make_shared<ImageSource>(picture);
+    const Handle computed = createSourcePatternBrush(source), dib = createDIBPatternBrush(makeDib(picture, 24));
+    ASSERT_NE(computed, 0);
+    const QImage ours = drawAll(computed), theirs = drawAll(dib);
+    EXPECT_EQ(source->wholePictures, 1);
+    EXPECT_TRUE(ours == theirs);
+    EXPECT_FALSE(ours == randomImage(90, 70, 8)) << "nothing drawn";
+    for (Handle h : {computed, dib}) EXPECT_TRUE(deleteObject(h));
+    // Pictures past the size limits make no brush.
+    EXPECT_EQ(createSourcePatternBrush(std::make_shared<ImageSource>(QImage(40000, 1, QImage::Format_RGB32))), 0);
+    EXPECT_EQ(createSourcePatternBrush(nullptr), 0);
 }
 
 TEST_F(Gdi, GeometricPensHaveTheirOwnEndsAndJoins) {

@@ -4,15 +4,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/bands.h"
 #include "platform/files.h"
 #include "platform/services.h"
 #include "platform/sjis.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QThread>
 
 using namespace rpt::platform;
 
@@ -33,6 +38,40 @@ std::vector<std::uint8_t> fileBytes(const std::string& path) {
 }
 
 }  // namespace
+
+TEST(Bands, EveryPieceRunsOnceWhetherThePoolIsFreeOrBusy) {
+    // Many short jobs one after another (threads from one job may wake during the next), then a
+    // job while every pool thread is held: each piece runs exactly once and the job returns only
+    // after all have run.
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const auto runJob = [](int count, int helpers) {
+        std::vector<std::atomic<int>> runs(static_cast<std::size_t>(count));
+        rpt::platform::runPieces(count, helpers, [&](int i) { runs[static_cast<std::size_t>(i)].fetch_add(1); });
+        return std::all_of(runs.begin(), runs.end(), [](const std::atomic<int>& r) { return r.load() == 1; });
+    };
+    for (int job = 0; job < 300; ++job) ASSERT_TRUE(runJob(1 + job % 37, 1 + job % 9)) << job;
+    EXPECT_TRUE(runJob(0, 4));
+    std::atomic<bool> release{false};
+    std::atomic<int> held{0};
+    for (int i = 0; i < pool.maxThreadCount(); ++i)
+        pool.start([&] {
+            held.fetch_add(1);
+            while (!release.load()) QThread::msleep(1);
+        });
+    while (held.load() < pool.maxThreadCount()) QThread::msleep(1);
+    EXPECT_TRUE(runJob(64, 8));
+    release = true;
+    pool.waitForDone();
+    // Rows split into bands cover every row once, in pieces that never overlap.
+    for (const auto& [rows, bands] : {std::pair{1123, 8}, std::pair{31, 4}, std::pair{3507, 16}, std::pair{5, 1}}) {
+        std::vector<std::atomic<int>> covered(static_cast<std::size_t>(rows));
+        rpt::platform::runRowBands(rows, bands, [&](int first, int count) {
+            for (int y = first; y < first + count; ++y) covered[static_cast<std::size_t>(y)].fetch_add(1);
+        });
+        EXPECT_TRUE(std::all_of(covered.begin(), covered.end(), [](const std::atomic<int>& c) { return c.load() == 1; }))
+            << rows << " rows";
+    }
+}
 
 TEST(Sjis, ConvertsBothWaysAndKeepsAscii) {
     struct Case {

@@ -1,9 +1,9 @@
 // Fill cost: an A4 box at 96 and 300 dpi filled through the engine's fill brushes (each gradient
 // code, a pattern and a texture) against QPainter filling the same box with a QLinearGradient or
 // an image brush of the same tile. Prints the time per fill and the ratio (target at most 2) of a
-// fill repeated with an unchanged brush, and of the first fill, whose gradient picture is made
-// afresh; checks that a second fill with an unchanged plain brush makes no new brush, and times
-// unpacking the whole texture table.
+// fill repeated with an unchanged brush, and of the first fill of each, which finds nothing kept
+// from an earlier one; checks that a second fill with an unchanged plain brush makes no new brush,
+// and times unpacking the whole texture table.
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -24,6 +24,10 @@ using namespace rpt::engine;
 namespace gdi = rpt::platform::gdi;
 
 namespace {
+
+// Fills of a page take a fraction of a millisecond at 96 dpi, where a shared machine's noise is of
+// the same order: each figure is the best of this many rounds.
+constexpr int kRounds = 9;
 
 double bestMs(int rounds, const std::function<void()>& run) {
     double best = 1e30;
@@ -58,21 +62,36 @@ int main(int argc, char** argv) {
         ctx->dpi = dpi;
         ctx->targetDc = ctx->canvasDc = dc;
         gdi::selectObject(dc, gdi::getStockObject(gdi::kNullPen));
+        const auto fillPage = [&](int fill) {
+            const render::Handle brush = render::m_intfunCreateFillBrush(*ctx, dc, ext.data(), fill, 0, 0xFFFFFF, 0, 0, w - 1,
+                                                                         h - 1, 0, dpi, 100);
+            const render::Handle old = gdi::selectObject(dc, brush);
+            gdi::rectangle(dc, 0, 0, w + 1, h + 1);
+            gdi::selectObject(dc, old);
+            gdi::deleteObject(brush);
+            gdi::flush(dc);
+        };
+        {
+            // Not timed: starts the thread pools' threads, which the process's first large fills
+            // would otherwise pay for.
+            QImage tile(8, 8, QImage::Format_RGB32);
+            tile.fill(Qt::gray);
+            QPainter(&page).fillRect(page.rect(), QBrush(tile));
+            fillPage(215);
+        }
         for (int fill : {101, 102, 103, 104, 105, 106, 107, 215, 317}) {
-            const auto fillOnce = [&] {
-                const render::Handle brush = render::m_intfunCreateFillBrush(*ctx, dc, ext.data(), fill, 0, 0xFFFFFF, 0, 0,
-                                                                             w - 1, h - 1, 0, dpi, 100);
-                const render::Handle old = gdi::selectObject(dc, brush);
-                gdi::rectangle(dc, 0, 0, w + 1, h + 1);
-                gdi::selectObject(dc, old);
-                gdi::deleteObject(brush);
-                gdi::flush(dc);
-            };
-            const double first = bestMs(1, fillOnce);
-            const double ours = bestMs(3, fillOnce);
+            const auto fillOnce = [&] { fillPage(fill); };
+            // The first fill of a gradient: each round fills with an end colour not used before.
+            int fresh = 0;
+            const double first = bestMs(kRounds, [&] {
+                rpt::storeLE<rpt::i32>(ext.data() + render::kExtGradientColor2, 0xE01030 + 0x010101 * ++fresh);
+                fillOnce();
+            });
+            rpt::storeLE<rpt::i32>(ext.data() + render::kExtGradientColor2, 0xE01030);
+            const double ours = bestMs(kRounds, fillOnce);
             const int tile = render::imageTileSize(fill < 300 ? 32 : 80, dpi, 100);
             const QImage tileImage = page.copy(0, 0, tile, tile);
-            const double theirs = bestMs(3, [&] {
+            const double theirs = bestMs(kRounds, [&] {
                 QPainter p(&page);
                 if (fill < 200) {
                     QLinearGradient g(0, 0, 0, h);
@@ -83,12 +102,12 @@ int main(int argc, char** argv) {
                     p.fillRect(0, 0, w, h, QBrush(tileImage));
                 }
             });
-            const double ratio = ours / theirs;
-            if (ratio > worstRatio) worstRatio = ratio, worst = fill;
-            std::printf("fill %3d at %3d dpi (%4d x %4d): %8.2f ms, QPainter %7.2f ms, ratio %5.2f%s; first fill %7.2f ms, "
-                        "ratio %5.2f\n",
-                        fill, dpi, w, h, ours, theirs, ratio, ratio > 2 ? "  (above the target of 2)" : "", first,
-                        first / theirs);
+            const double ratio = ours / theirs, firstRatio = first / theirs;
+            if (std::max(ratio, firstRatio) > worstRatio) worstRatio = std::max(ratio, firstRatio), worst = fill;
+            std::printf("fill %3d at %3d dpi (%4d x %4d): %8.2f ms, QPainter %7.2f ms, ratio %5.2f; first fill %7.2f ms, "
+                        "ratio %5.2f%s\n",
+                        fill, dpi, w, h, ours, theirs, ratio, first, firstRatio,
+                        std::max(ratio, firstRatio) > 2 ? "  (above the target of 2)" : "");
         }
         gdi::deleteDC(dc);
     }

@@ -1,16 +1,20 @@
 // Gradient fills: the tone curve, the seven generators, the gradient state and its brush.
 //
 // Every generator reduces a pixel to a step n of some count and looks its colour up in a ramp made
-// once per image, so the per-pixel work is integer arithmetic and one lookup. Rows depend on the
-// ramps only, not on each other, so a large picture's rows are written in bands on several threads. The generators write
-// either 24-bit DIB rows or the 32-bit pixels a brush takes as they are; a brush is made from the
-// latter, so a fill costs one pass over the pixels and no conversion.
+// once per picture; where a row is runs of one colour or a piece of a ramp (codes 101, 102, 105 and
+// 106) it is written as fills and copies, elsewhere a pixel is one lookup. Rows depend on the ramps
+// only, not on each other, so any piece of any row can be written on its own, on any thread: the
+// brush writes the rows a rectangle covers straight into the page, and a whole picture (for other
+// fills, kept in the shared cache) is written in bands on several threads. The 24-bit DIB of the
+// generators' own calls is converted from the same rows.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "base/export.h"
 #include "engine/export_guard.h"
@@ -41,113 +45,82 @@ const std::array<std::uint16_t, 301> GradientCurve = {
 
 namespace {
 
-struct Rgb {
-    u8 blue = 0, green = 0, red = 0;
-};
-
 int redOf(ColorRef c) { return static_cast<int>(c & 0xFF); }
 int greenOf(ColorRef c) { return static_cast<int>((c >> 8) & 0xFF); }
 int blueOf(ColorRef c) { return static_cast<int>((c >> 16) & 0xFF); }
 
-Rgb blend(ColorRef p, ColorRef q, int n, int count) {
-    return {static_cast<u8>(m_intfunBlendComponent(blueOf(p), blueOf(q), n, count)),
-            static_cast<u8>(m_intfunBlendComponent(greenOf(p), greenOf(q), n, count)),
-            static_cast<u8>(m_intfunBlendComponent(redOf(p), redOf(q), n, count))};
+// One component at curve step t (0 to 300) of the way from a to b.
+int blendAtStep(int a, int b, int t) {
+    if (a == b) return a;
+    const int v = a < b ? a + GradientCurve[static_cast<std::size_t>(t)] * (b - a) / 300
+                        : b + GradientCurve[static_cast<std::size_t>(300 - t)] * (a - b) / 300;
+    return std::clamp(v, 0, 255);
 }
 
-// blend(p, q, n, count) for n = 0..last.
-std::vector<Rgb> ramp(ColorRef p, ColorRef q, int count, int last) {
-    std::vector<Rgb> r(static_cast<std::size_t>(std::max(last, 0)) + 1);
-    for (int n = 0; n <= last; ++n) r[static_cast<std::size_t>(n)] = blend(p, q, n, count);
-    return r;
+// The curve step of step n of count: n x 300 / (count - 1) within 0..300, 300 for a single step.
+std::int64_t stepOf(int n, int count) {
+    const std::int64_t t = count == 1 ? 300 : std::int64_t{n} * 300 / (count - 1);
+    return std::clamp<std::int64_t>(t, 0, 300);
 }
 
-// The rows a generator writes: 24-bit blue-green-red rows padded to `pad` bytes beyond the pixels
-// (the packed DIB), or 32-bit 0xFFRRGGBB pixels, the surface's own format, which a brush takes
-// without a conversion. A generator turns its colour ramps into the rows' Pixel once and writes
-// through a Row of one y at a time, so a pixel costs a lookup and a store.
-class Bgr24Rows {
-public:
-    using Pixel = Rgb;
-    Bgr24Rows(u8* pixels, int width, int height, int pad)
-        : pixels_(pixels), width_(width), height_(height), stride_(static_cast<std::size_t>(width) * 3 + pad) {}
-    static const std::vector<Rgb>& pixels(const std::vector<Rgb>& colours) { return colours; }
-    struct Row {
-        u8* at;
-        void put(int x, Rgb c) const {
-            u8* p = at + static_cast<std::size_t>(x) * 3;
-            p[0] = c.blue, p[1] = c.green, p[2] = c.red;
-        }
-    };
-    int width() const { return width_; }
-    int height() const { return height_; }
-    Row row(int y) const { return {pixels_ + stride_ * static_cast<std::size_t>(y)}; }
-    // Every row a copy of row 0.
-    void repeatFirstRow() const {
-        for (int y = 1; y < height_; ++y)
-            std::memcpy(pixels_ + stride_ * static_cast<std::size_t>(y), pixels_, static_cast<std::size_t>(width_) * 3);
-    }
+// Pixels are 0xFFRRGGBB, the surface's own format, which a brush takes without a conversion.
+using Pixel = std::uint32_t;
 
-private:
-    u8* pixels_;
-    int width_, height_;
-    std::size_t stride_;
-};
+Pixel pixelAtStep(ColorRef p, ColorRef q, int t) {
+    return 0xFF000000u | static_cast<Pixel>(blendAtStep(redOf(p), redOf(q), t)) << 16 |
+           static_cast<Pixel>(blendAtStep(greenOf(p), greenOf(q), t)) << 8 |
+           static_cast<Pixel>(blendAtStep(blueOf(p), blueOf(q), t));
+}
 
-class Xrgb32Rows {
-public:
-    using Pixel = std::uint32_t;
-    Xrgb32Rows(std::uint32_t* pixels, int width, int height) : pixels_(pixels), width_(width), height_(height) {}
-    static std::uint32_t pack(Rgb c) {
-        return 0xFF000000u | std::uint32_t{c.red} << 16 | std::uint32_t{c.green} << 8 | c.blue;
-    }
-    static std::vector<std::uint32_t> pixels(const std::vector<Rgb>& colours) {
-        std::vector<std::uint32_t> out(colours.size());
-        std::transform(colours.begin(), colours.end(), out.begin(), pack);
+// The blend of p and q at steps n = 0..last of count. A step's colour depends on n only through
+// its curve step, so the 301 colours are blended once and the curve step is followed along n
+// without a division.
+std::vector<Pixel> ramp(ColorRef p, ColorRef q, int count, int last) {
+    std::vector<Pixel> out(static_cast<std::size_t>(std::max(last, 0)) + 1);
+    std::array<Pixel, 301> atStep;
+    for (int t = 0; t <= 300; ++t) atStep[static_cast<std::size_t>(t)] = pixelAtStep(p, q, t);
+    if (count <= 1) {  // one step is the end colour; none (a negative divisor) the start
+        std::fill(out.begin(), out.end(), atStep[count == 1 ? 300 : 0]);
         return out;
     }
-    struct Row {
-        std::uint32_t* at;
-        void put(int x, std::uint32_t c) const { at[x] = c; }
-    };
-    int width() const { return width_; }
-    int height() const { return height_; }
-    Row row(int y) const { return {pixels_ + static_cast<std::size_t>(width_) * static_cast<std::size_t>(y)}; }
-    void repeatFirstRow() const {
-        for (int y = 1; y < height_; ++y)
-            std::memcpy(pixels_ + static_cast<std::size_t>(width_) * static_cast<std::size_t>(y), pixels_,
-                        static_cast<std::size_t>(width_) * 4);
+    const int divisor = count - 1;
+    int t = 0, rest = 0;  // n x 300 = t x divisor + rest
+    for (std::size_t n = 0; n < out.size(); ++n) {
+        out[n] = atStep[static_cast<std::size_t>(t)];
+        for (rest += 300; rest >= divisor && t < 300; rest -= divisor) ++t;
     }
+    return out;
+}
 
-private:
-    std::uint32_t* pixels_;
-    int width_, height_;
-};
-
-// Position of each column or row in thousandths of the side, from the left/top or from the right.
+// Each column's or row's position in thousandths of the side (i x 1000 / side), from the start or,
+// reversed, from the far end.
 std::vector<int> fractions(int side, bool reversed) {
     std::vector<int> f(static_cast<std::size_t>(side));
-    for (int i = 0; i < side; ++i) f[static_cast<std::size_t>(i)] = (reversed ? side - i - 1 : i) * 1000 / side;
+    int value = 0, rest = 0;  // i x 1000 = value x side + rest
+    for (int i = 0; i < side; ++i) {
+        f[static_cast<std::size_t>(reversed ? side - 1 - i : i)] = value;
+        for (rest += 1000; rest >= side; rest -= side) ++value;
+    }
     return f;
+}
+
+// How many of the rising fractions are below f.
+int countBelow(const std::vector<int>& rising, int f) {
+    return static_cast<int>(std::lower_bound(rising.begin(), rising.end(), f) - rising.begin());
 }
 
 bool firstIsA(int variant) { return variant == 1 || variant == 3; }
 bool knownVariant(int variant) { return variant >= 1 && variant <= 4; }
 
 // The steps along one side: `side` steps straight, or mirrored about the centre for variants 3, 4.
-std::vector<Rgb> sideRamp(int variant, int side, ColorRef a, ColorRef b) {
+std::vector<Pixel> sideRamp(int variant, int side, ColorRef a, ColorRef b) {
     const ColorRef first = firstIsA(variant) ? a : b, second = firstIsA(variant) ? b : a;
-    std::vector<Rgb> out(static_cast<std::size_t>(side));
-    if (variant <= 2) {
-        const auto r = ramp(first, second, side, side - 1);
-        std::copy(r.begin(), r.end(), out.begin());
-        return out;
-    }
+    if (variant <= 2) return ramp(first, second, side, side - 1);
     const int half = side / 2;
-    const auto down = ramp(first, second, half, half);
-    const auto up = ramp(second, first, half, side - half);
-    for (int i = 0; i < side; ++i)
-        out[static_cast<std::size_t>(i)] = i < half ? down[static_cast<std::size_t>(i)] : up[static_cast<std::size_t>(i - half)];
+    auto out = ramp(first, second, half, half - 1);
+    const auto up = ramp(second, first, half, side - half - 1);
+    out.resize(static_cast<std::size_t>(half));
+    out.insert(out.end(), up.begin(), up.end());
     return out;
 }
 
@@ -160,148 +133,265 @@ ColorRef shaded(ColorRef c, int shade) {
     return one(redOf(c)) | one(greenOf(c)) << 8 | one(blueOf(c)) << 16;
 }
 
+std::vector<Pixel> reversedCopy(const std::vector<Pixel>& v) { return {v.rbegin(), v.rend()}; }
+
+// A gradient prepared for one picture size: its ramps and tables are made once, then any piece of
+// any row is written on demand, on any thread. Rows that are runs of one colour and pieces of a
+// ramp are written as such.
+class GradientRows {
+public:
+    virtual ~GradientRows() = default;
+    // Pixels x..x+count-1 of row y.
+    virtual void write(int y, int x, int count, Pixel* out) const = 0;
+    // Rows of equal keys are equal (PatternSource::rowKey).
+    virtual std::int64_t rowKey(int y) const { return y; }
+};
+
+// A row made of up to three pieces, each up to its end column: a ramp read at the column, or one
+// colour.
+struct RowPiece {
+    int end = 0;
+    const Pixel* ramp = nullptr;
+    Pixel colour = 0;
+};
+
+void writePieces(std::initializer_list<RowPiece> pieces, int x, int count, Pixel* out) {
+    int from = 0;
+    for (const RowPiece& piece : pieces) {
+        const int first = std::max(from, x), last = std::min(piece.end, x + count);
+        if (first < last) {
+            Pixel* to = out + (first - x);
+            if (piece.ramp) std::memcpy(to, piece.ramp + first, static_cast<std::size_t>(last - first) * sizeof(Pixel));
+            else std::fill_n(to, last - first, piece.colour);
+        }
+        from = piece.end;
+    }
+}
+
+// Code 101: a colour per row.
+class TopBottom final : public GradientRows {
+public:
+    TopBottom(int variant, int height, ColorRef a, ColorRef b) : rows_(sideRamp(variant, height, a, b)) {}
+    void write(int y, int, int count, Pixel* out) const override {
+        std::fill_n(out, count, rows_[static_cast<std::size_t>(y)]);
+    }
+
+private:
+    std::vector<Pixel> rows_;
+};
+
+// Code 102: every row the same ramp.
+class LeftRight final : public GradientRows {
+public:
+    LeftRight(int variant, int width, ColorRef a, ColorRef b) : columns_(sideRamp(variant, width, a, b)) {}
+    void write(int, int x, int count, Pixel* out) const override {
+        std::memcpy(out, columns_.data() + x, static_cast<std::size_t>(count) * sizeof(Pixel));
+    }
+
+private:
+    std::vector<Pixel> columns_;
+};
+
+// Codes 103 and 104: the step is the column's and the row's fractions added (from the right for
+// 104), over 2000 steps, or folded back past 1000 over 1000 steps for variants 3 and 4. The steps
+// are laid out for every sum, folded or not, so a pixel is one lookup.
+class Diagonal final : public GradientRows {
+public:
+    Diagonal(bool fromTopLeft, int variant, int width, int height, ColorRef a, ColorRef b)
+        : fx_(fractions(width, !fromTopLeft)), fy_(fractions(height, false)) {
+        const ColorRef first = firstIsA(variant) ? a : b, second = firstIsA(variant) ? b : a;
+        if (variant >= 3) {
+            const auto half = ramp(first, second, 1000, 1000);
+            bySum_.resize(2001);
+            for (int m = 0; m <= 2000; ++m)
+                bySum_[static_cast<std::size_t>(m)] = half[static_cast<std::size_t>(m > 1000 ? 2000 - m : m)];
+        } else {
+            bySum_ = ramp(first, second, 2000, 2000);
+        }
+    }
+    std::int64_t rowKey(int y) const override { return fy_[static_cast<std::size_t>(y)]; }
+    void write(int y, int x, int count, Pixel* out) const override {
+        const Pixel* steps = bySum_.data() + fy_[static_cast<std::size_t>(y)];
+        const int* fx = fx_.data() + x;
+        for (int i = 0; i < count; ++i) out[i] = steps[fx[i]];
+    }
+
+private:
+    std::vector<int> fx_, fy_;
+    std::vector<Pixel> bySum_;
+};
+
+// Code 105: from a corner, each pixel takes the ramp along the row or the column, whichever the
+// pixel is nearer in fractions of the sides; a row is one colour up to a column and a piece of the
+// horizontal ramp after it, or the other way round.
+class Corner final : public GradientRows {
+public:
+    Corner(int variant, int width, int height, ColorRef a, ColorRef b)
+        : variant_(variant), width_(width), height_(height), alongX_(ramp(a, b, width, width - 1)),
+          alongXBack_(reversedCopy(alongX_)), alongY_(ramp(a, b, height, height - 1)), fx_(fractions(width, false)),
+          fy_(fractions(height, false)) {}
+    void write(int y, int x, int count, Pixel* out) const override {
+        // Columns below k have a fraction below the row's; counted from the right for variants 2, 3.
+        const int k = countBelow(fx_, fy_[static_cast<std::size_t>(y)]), w = width_;
+        const Pixel down = alongY_[static_cast<std::size_t>(y)], up = alongY_[static_cast<std::size_t>(height_ - 1 - y)];
+        switch (variant_) {
+            case 1: return writePieces({{k, nullptr, down}, {w, alongX_.data()}}, x, count, out);
+            case 2: return writePieces({{w - k, alongXBack_.data()}, {w, nullptr, down}}, x, count, out);
+            case 3: return writePieces({{w - k, nullptr, up}, {w, alongX_.data()}}, x, count, out);
+            default: return writePieces({{k, alongXBack_.data()}, {w, nullptr, up}}, x, count, out);
+        }
+    }
+
+private:
+    int variant_, width_, height_;
+    std::vector<Pixel> alongX_, alongXBack_, alongY_;
+    std::vector<int> fx_, fy_;
+};
+
+// Code 106: from the centre outwards, a pixel takes the ramp of the side whose edge it is nearer in
+// fractions; a row is the left half's ramp, one colour in the middle and the right half's ramp.
+class FromCenter final : public GradientRows {
+public:
+    FromCenter(int variant, int width, int height, ColorRef a, ColorRef b)
+        : width_(width), halfH_(height / 2), fx_(fractions(width, false)), fy_(fractions(height, false)) {
+        const ColorRef first = variant == 1 ? a : b, second = variant == 1 ? b : a;
+        const int halfW = width / 2;
+        alongY_ = ramp(first, second, halfH_, height);
+        const auto alongX = ramp(first, second, halfW, width);
+        const auto at = [](const std::vector<Pixel>& r, int n) { return r[static_cast<std::size_t>(std::max(n, 0))]; };
+        left_.resize(static_cast<std::size_t>(width));
+        right_.resize(static_cast<std::size_t>(width));
+        for (int x = 0; x < width; ++x) {
+            left_[static_cast<std::size_t>(x)] = at(alongX, halfW - x - 1);
+            right_[static_cast<std::size_t>(x)] = at(alongX, x - halfW);
+        }
+    }
+    void write(int y, int x, int count, Pixel* out) const override {
+        // Columns below k are nearer the left edge than the row is to the top; columns from
+        // width - k on are nearer the right edge.
+        const int k = countBelow(fx_, fy_[static_cast<std::size_t>(y)]);
+        const int low = std::min(k, width_ - k), high = std::max(k, width_ - k);
+        const int n = k > width_ - k ? y - halfH_ : halfH_ - y - 1;
+        const Pixel middle = alongY_[static_cast<std::size_t>(std::max(n, 0))];
+        writePieces({{low, left_.data()}, {high, nullptr, middle}, {width_, right_.data()}}, x, count, out);
+    }
+
+private:
+    int width_, halfH_;
+    std::vector<int> fx_, fy_;
+    std::vector<Pixel> alongY_, left_, right_;
+};
+
+// Code 107: rings round the centre, the step the sum of the squared distances in hundredths of
+// the half sides, at most 10000.
+class Radial final : public GradientRows {
+public:
+    Radial(int variant, int width, int height, ColorRef a, ColorRef b) : cy_(std::max(height / 2, 1)) {
+        const ColorRef first = variant == 1 ? a : b, second = variant == 1 ? b : a;
+        rings_ = ramp(first, second, 10000, 10000);
+        const int cx = std::max(width / 2, 1);
+        dx2_.resize(static_cast<std::size_t>(width));
+        for (int x = 0; x < width; ++x) {
+            const int d = std::abs(cx - x) * 100 / cx;
+            dx2_[static_cast<std::size_t>(x)] = d * d;
+        }
+    }
+    std::int64_t rowKey(int y) const override { return std::abs(cy_ - y) * 100 / cy_; }
+    void write(int y, int x, int count, Pixel* out) const override {
+        const int d = std::abs(cy_ - y) * 100 / cy_, dy2 = d * d;
+        const Pixel* rings = rings_.data();
+        const int* dx2 = dx2_.data() + x;
+        for (int i = 0; i < count; ++i) out[i] = rings[std::min(dx2[i] + dy2, 10000)];
+    }
+
+private:
+    int cy_;
+    std::vector<Pixel> rings_;
+    std::vector<int> dx2_;
+};
+
+// The rows of code `fill` at width x height from a to b; null for a variant the generators of
+// codes 101 to 105 do not know (they leave the pixels as they were).
+std::unique_ptr<GradientRows> prepareRows(int fill, int variant, int width, int height, ColorRef a, ColorRef b) {
+    if (fill <= 105 && !knownVariant(variant)) return nullptr;
+    switch (fill) {
+        case 101: return std::make_unique<TopBottom>(variant, height, a, b);
+        case 102: return std::make_unique<LeftRight>(variant, width, a, b);
+        case 103: return std::make_unique<Diagonal>(true, variant, width, height, a, b);
+        case 104: return std::make_unique<Diagonal>(false, variant, width, height, a, b);
+        case 105: return std::make_unique<Corner>(variant, width, height, a, b);
+        case 106: return std::make_unique<FromCenter>(variant, width, height, a, b);
+        default: return std::make_unique<Radial>(variant, width, height, a, b);
+    }
+}
+
+// Writes the rows into a top-down 24-bit image (blue, green, red; rows `pad` bytes longer than
+// the pixels), one row at a time through a row of pixels.
+void writeBgr24(const GradientRows& rows, std::uint8_t* pixels, int width, int height, int pad) {
+    std::vector<Pixel> row(static_cast<std::size_t>(width));
+    const std::size_t stride = static_cast<std::size_t>(width) * 3 + static_cast<std::size_t>(pad);
+    for (int y = 0; y < height; ++y) {
+        rows.write(y, 0, width, row.data());
+        std::uint8_t* to = pixels + stride * static_cast<std::size_t>(y);
+        for (const Pixel p : row) {
+            *to++ = static_cast<std::uint8_t>(p);
+            *to++ = static_cast<std::uint8_t>(p >> 8);
+            *to++ = static_cast<std::uint8_t>(p >> 16);
+        }
+    }
+}
+
+void generateBgr24(int fill, int variant, std::uint8_t* pixels, int width, int height, int pad, ColorRef a,
+                   ColorRef b) {
+    if (width < 1 || height < 1) return;
+    if (const auto rows = prepareRows(fill, variant, width, height, a, b))
+        writeBgr24(*rows, pixels, width, height, pad);
+}
+
 }  // namespace
 
 int m_intfunBlendComponent(int a, int b, int n, int count) {
-    if (a == b) return a;
-    std::int64_t t = count == 1 ? 300 : std::int64_t{n} * 300 / (count - 1);
-    t = std::clamp<std::int64_t>(t, 0, 300);
-    const int v = a < b ? a + GradientCurve[static_cast<std::size_t>(t)] * (b - a) / 300
-                        : b + GradientCurve[static_cast<std::size_t>(300 - t)] * (a - b) / 300;
-    return std::clamp(v, 0, 255);
+    return blendAtStep(a, b, static_cast<int>(stepOf(n, count)));
+}
+
+void m_subGradTopBottom(int variant, u8* pixels, int width, int height, int pad, ColorRef a, ColorRef b) {
+    generateBgr24(101, variant, pixels, width, height, pad, a, b);
+}
+
+void m_subGradLeftRight(int variant, u8* pixels, int width, int height, int pad, ColorRef a, ColorRef b) {
+    generateBgr24(102, variant, pixels, width, height, pad, a, b);
+}
+
+void m_subGradDiagonal(int fromTopLeft, int variant, u8* pixels, int width, int height, int pad, ColorRef a,
+                       ColorRef b) {
+    generateBgr24(fromTopLeft == 0 ? 104 : 103, variant, pixels, width, height, pad, a, b);
+}
+
+void m_subGradCorner(int variant, u8* pixels, int width, int height, int pad, ColorRef a, ColorRef b) {
+    generateBgr24(105, variant, pixels, width, height, pad, a, b);
+}
+
+void m_subGradFromCenter(int variant, u8* pixels, int width, int height, int pad, ColorRef a, ColorRef b) {
+    generateBgr24(106, variant, pixels, width, height, pad, a, b);
+}
+
+void m_subGradRadial(int variant, u8* pixels, int width, int height, int pad, ColorRef a, ColorRef b) {
+    generateBgr24(107, variant, pixels, width, height, pad, a, b);
+}
+
+void m_subSetGradientInfo(EngineContext& ctx, int colorCount, ColorRef color1, ColorRef color2, int shade, int fill,
+                          int variant) {
+    GradientState& g = ctx.gradient;
+    g.set = 1;
+    g.colorCount = colorCount <= 1 ? 1 : 2;
+    g.color1 = static_cast<i32>(color1);
+    g.color2 = static_cast<i32>(color2);
+    g.shade = std::clamp(shade, 0, 100);
+    g.fill = fill;
+    g.variant = std::clamp(variant, 1, 4);
 }
 
 namespace {
-
-// Runs row(y) for every row, in order, on this thread.
-struct EveryRow {
-    int height;
-    template <typename Row>
-    void operator()(const Row& row) const {
-        for (int y = 0; y < height; ++y) row(y);
-    }
-};
-
-// Runs row(y) for every row, the rows split into `bands` bands run on the thread pool's free threads.
-struct RowBands {
-    int height, bands;
-    template <typename Row>
-    void operator()(const Row& row) const {
-        rpt::platform::runRowBands(height, bands, [&row](int first, int count) {
-            for (int y = first; y < first + count; ++y) row(y);
-        });
-    }
-};
-
-// The generators on either kind of rows: each makes its ramps, then writes each row through
-// forRows (EveryRow or RowBands). Those of codes 101 to 105 leave the rows as they were for a
-// variant they do not know.
-template <typename Rows, typename ForRows>
-void topBottom(int variant, const Rows& img, ColorRef a, ColorRef b, const ForRows& forRows) {
-    if (!knownVariant(variant)) return;
-    const auto rows = img.pixels(sideRamp(variant, img.height(), a, b));
-    forRows([&](int y) {
-        const auto row = img.row(y);
-        const auto c = rows[static_cast<std::size_t>(y)];
-        for (int x = 0; x < img.width(); ++x) row.put(x, c);
-    });
-}
-
-// One row, copied to every other row.
-template <typename Rows, typename ForRows>
-void leftRight(int variant, const Rows& img, ColorRef a, ColorRef b, const ForRows&) {
-    if (!knownVariant(variant)) return;
-    const auto columns = img.pixels(sideRamp(variant, img.width(), a, b));
-    const auto row = img.row(0);
-    for (int x = 0; x < img.width(); ++x) row.put(x, columns[static_cast<std::size_t>(x)]);
-    img.repeatFirstRow();
-}
-
-template <typename Rows, typename ForRows>
-void diagonal(int fromTopLeft, int variant, const Rows& img, ColorRef a, ColorRef b, const ForRows& forRows) {
-    if (!knownVariant(variant)) return;
-    const int width = img.width(), height = img.height();
-    const ColorRef first = firstIsA(variant) ? a : b, second = firstIsA(variant) ? b : a;
-    const bool folded = variant >= 3;
-    const auto steps = img.pixels(folded ? ramp(first, second, 1000, 1000) : ramp(first, second, 2000, 2000));
-    const auto fx = fractions(width, fromTopLeft == 0), fy = fractions(height, false);
-    forRows([&](int y) {
-        const auto row = img.row(y);
-        const int f = fy[static_cast<std::size_t>(y)];
-        for (int x = 0; x < width; ++x) {
-            int m = fx[static_cast<std::size_t>(x)] + f;
-            if (folded && m > 1000) m = 2000 - m;
-            row.put(x, steps[static_cast<std::size_t>(m)]);
-        }
-    });
-}
-
-template <typename Rows, typename ForRows>
-void corner(int variant, const Rows& img, ColorRef a, ColorRef b, const ForRows& forRows) {
-    if (!knownVariant(variant)) return;
-    const int width = img.width(), height = img.height();
-    const auto alongX = img.pixels(ramp(a, b, width, width - 1)), alongY = img.pixels(ramp(a, b, height, height - 1));
-    const auto fx = fractions(width, false), gx = fractions(width, true), fy = fractions(height, false);
-    forRows([&](int y) {
-        const auto row = img.row(y);
-        const int f = fy[static_cast<std::size_t>(y)];
-        for (int x = 0; x < width; ++x) {
-            const auto ux = static_cast<std::size_t>(x);
-            typename Rows::Pixel c;
-            switch (variant) {
-                case 1: c = fx[ux] < f ? alongY[y] : alongX[ux]; break;
-                case 2: c = gx[ux] < f ? alongY[y] : alongX[static_cast<std::size_t>(width - x - 1)]; break;
-                case 3: c = gx[ux] < f ? alongX[ux] : alongY[static_cast<std::size_t>(height - y - 1)]; break;
-                default: c = fx[ux] < f ? alongX[static_cast<std::size_t>(width - x - 1)] : alongY[static_cast<std::size_t>(height - y - 1)]; break;
-            }
-            row.put(x, c);
-        }
-    });
-}
-
-template <typename Rows, typename ForRows>
-void fromCenter(int variant, const Rows& img, ColorRef a, ColorRef b, const ForRows& forRows) {
-    const int width = img.width(), height = img.height();
-    const ColorRef first = variant == 1 ? a : b, second = variant == 1 ? b : a;
-    const int halfW = width / 2, halfH = height / 2;
-    const auto alongX = img.pixels(ramp(first, second, halfW, width));
-    const auto alongY = img.pixels(ramp(first, second, halfH, height));
-    const auto fx = fractions(width, false), gx = fractions(width, true), fy = fractions(height, false);
-    auto at = [](const auto& r, int n) { return r[static_cast<std::size_t>(std::max(n, 0))]; };
-    forRows([&](int y) {
-        const auto row = img.row(y);
-        const int f = fy[static_cast<std::size_t>(y)];
-        for (int x = 0; x < width; ++x) {
-            const auto ux = static_cast<std::size_t>(x);
-            typename Rows::Pixel c;
-            if (fx[ux] < f) c = gx[ux] < f ? at(alongY, y - halfH) : at(alongX, halfW - x - 1);
-            else c = gx[ux] < f ? at(alongX, x - halfW) : at(alongY, halfH - y - 1);
-            row.put(x, c);
-        }
-    });
-}
-
-template <typename Rows, typename ForRows>
-void radial(int variant, const Rows& img, ColorRef a, ColorRef b, const ForRows& forRows) {
-    const int width = img.width(), height = img.height();
-    const ColorRef first = variant == 1 ? a : b, second = variant == 1 ? b : a;
-    const auto rings = img.pixels(ramp(first, second, 10000, 10000));
-    const int cx = std::max(width / 2, 1), cy = std::max(height / 2, 1);
-    std::vector<int> dx2(static_cast<std::size_t>(width));
-    for (int x = 0; x < width; ++x) {
-        const int d = std::abs(cx - x) * 100 / cx;
-        dx2[static_cast<std::size_t>(x)] = d * d;
-    }
-    forRows([&](int y) {
-        const auto row = img.row(y);
-        const int d = std::abs(cy - y) * 100 / cy;
-        for (int x = 0; x < width; ++x)
-            row.put(x, rings[static_cast<std::size_t>(std::min(dx2[static_cast<std::size_t>(x)] + d * d, 10000))]);
-    });
-}
-
-// Whether the generator of the code writes every pixel for the variant.
-bool coversEveryPixel(int fill, int variant) { return fill >= 106 || knownVariant(variant); }
 
 // The colours a gradient runs between: colour 1 to colour 2, or to colour 1 shaded.
 std::pair<ColorRef, ColorRef> endsOf(const GradientState& g) {
@@ -319,108 +409,92 @@ bool gradientSize(const GradientState& g, int& width, int& height) {
     return dibStride(width, 24) * height <= kMaxGradientBytes;
 }
 
-template <typename Rows, typename ForRows>
-void generate(const GradientState& g, const Rows& img, const ForRows& forRows) {
+GradientPictureKey keyOf(const GradientState& g, int width, int height) {
     const auto [a, b] = endsOf(g);
-    switch (g.fill) {
-        case 101: topBottom(g.variant, img, a, b, forRows); break;
-        case 102: leftRight(g.variant, img, a, b, forRows); break;
-        case 103: diagonal(1, g.variant, img, a, b, forRows); break;
-        case 104: diagonal(0, g.variant, img, a, b, forRows); break;
-        case 105: corner(g.variant, img, a, b, forRows); break;
-        case 106: fromCenter(g.variant, img, a, b, forRows); break;
-        default: radial(g.variant, img, a, b, forRows); break;
-    }
+    return {g.fill, g.variant, a, b, width, height};
 }
+
+std::unique_ptr<GradientRows> prepareRows(const GradientPictureKey& k) {
+    return prepareRows(k.fill, k.variant, k.width, k.height, k.from, k.to);
+}
+
+// The picture of the rows (black for none) at width x height, written into `buffer` (width x
+// height pixels) or, when null, into a new one; several threads share the rows of a large one.
+PixelPicture makePictureInto(const GradientRows* rows, int width, int height, std::shared_ptr<std::uint32_t[]> buffer) {
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (!buffer) buffer.reset(new (std::nothrow) std::uint32_t[count]);  // every pixel is written below
+    if (!buffer) return {};
+    if (!rows) {
+        std::fill_n(buffer.get(), count, Pixel{0xFF000000u});
+        return {width, height, std::move(buffer)};
+    }
+    // Freshly allocated pages cost a fault each on their first write, so the bands share those too.
+    Pixel* const pixels = buffer.get();
+    rpt::platform::runRowBands(height, rpt::platform::bandCount(static_cast<long long>(count), height),
+                               [&](int first, int n) {
+                                   for (int y = first; y < first + n; ++y)
+                                       rows->write(y, 0, width, pixels + static_cast<std::size_t>(width) * y);
+                               });
+    return {width, height, std::move(buffer)};
+}
+
+// The picture of the key from the shared cache, made from `rows` (the key's) and kept there when
+// it is not.
+PixelPicture cachedPicture(const GradientPictureKey& key, const GradientRows* rows) {
+    GradientPictureCache& cache = gradientPictures();
+    if (PixelPicture kept = cache.find(key); kept.pixels) return kept;
+    PixelPicture made =
+        makePictureInto(rows, key.width, key.height, cache.reusableBuffer(std::int64_t{key.width} * key.height * 4));
+    cache.add(key, made);
+    return made;
+}
+
+// A gradient brush's picture, computed where a fill needs it: a rectangle filled with the brush
+// has its rows written straight into the page, and only other fills make (or share) the whole
+// picture through the cache.
+class GradientSource final : public PatternSource {
+public:
+    explicit GradientSource(const GradientPictureKey& key)
+        : PatternSource(key.width, key.height), key_(key), rows_(prepareRows(key)) {}
+    void writeRow(int y, int x, int count, std::uint32_t* out) const override {
+        if (rows_) rows_->write(y, x, count, out);
+        else std::fill_n(out, count, Pixel{0xFF000000u});
+    }
+    std::int64_t rowKey(int y) const override { return rows_ ? rows_->rowKey(y) : 0; }
+    std::shared_ptr<const std::uint32_t[]> picture() const override { return cachedPicture(key_, rows_.get()).pixels; }
+
+private:
+    GradientPictureKey key_;
+    std::unique_ptr<GradientRows> rows_;
+};
 
 }  // namespace
-
-void m_subGradTopBottom(int variant, u8* pixels, int width, int height, int pad, ColorRef a, ColorRef b) {
-    if (width >= 1 && height >= 1) topBottom(variant, Bgr24Rows(pixels, width, height, pad), a, b, EveryRow{height});
-}
-
-void m_subGradLeftRight(int variant, u8* pixels, int width, int height, int pad, ColorRef a, ColorRef b) {
-    if (width >= 1 && height >= 1) leftRight(variant, Bgr24Rows(pixels, width, height, pad), a, b, EveryRow{height});
-}
-
-void m_subGradDiagonal(int fromTopLeft, int variant, u8* pixels, int width, int height, int pad, ColorRef a,
-                       ColorRef b) {
-    if (width >= 1 && height >= 1)
-        diagonal(fromTopLeft, variant, Bgr24Rows(pixels, width, height, pad), a, b, EveryRow{height});
-}
-
-void m_subGradCorner(int variant, u8* pixels, int width, int height, int pad, ColorRef a, ColorRef b) {
-    if (width >= 1 && height >= 1) corner(variant, Bgr24Rows(pixels, width, height, pad), a, b, EveryRow{height});
-}
-
-void m_subGradFromCenter(int variant, u8* pixels, int width, int height, int pad, ColorRef a, ColorRef b) {
-    if (width >= 1 && height >= 1) fromCenter(variant, Bgr24Rows(pixels, width, height, pad), a, b, EveryRow{height});
-}
-
-void m_subGradRadial(int variant, u8* pixels, int width, int height, int pad, ColorRef a, ColorRef b) {
-    if (width >= 1 && height >= 1) radial(variant, Bgr24Rows(pixels, width, height, pad), a, b, EveryRow{height});
-}
-
-void m_subSetGradientInfo(EngineContext& ctx, int colorCount, ColorRef color1, ColorRef color2, int shade, int fill,
-                          int variant) {
-    GradientState& g = ctx.gradient;
-    g.set = 1;
-    g.colorCount = colorCount <= 1 ? 1 : 2;
-    g.color1 = static_cast<i32>(color1);
-    g.color2 = static_cast<i32>(color2);
-    g.shade = std::clamp(shade, 0, 100);
-    g.fill = fill;
-    g.variant = std::clamp(variant, 1, 4);
-}
 
 std::vector<u8> makeGradientImage(const GradientState& g, int width, int height) {
     if (!gradientSize(g, width, height)) return {};
     const std::int64_t row = dibStride(width, 24);
     std::vector<u8> dib(static_cast<std::size_t>(kDibHeaderBytes + row * height), 0);
     writeDibHeader(dib.data(), width, -height, 24, 0);
-    generate(g, Bgr24Rows(dib.data() + kDibHeaderBytes, width, height, static_cast<int>(row) - 3 * width),
-             EveryRow{height});
+    if (const auto rows = prepareRows(keyOf(g, width, height)))
+        writeBgr24(*rows, dib.data() + kDibHeaderBytes, width, height, static_cast<int>(row) - 3 * width);
     return dib;
 }
 
-namespace {
-
-// The picture of g at width x height (its picture's own size), written into `buffer` (width x
-// height pixels) or, when null, into a new one.
-PixelPicture makePictureInto(const GradientState& g, int width, int height, std::shared_ptr<std::uint32_t[]> buffer) {
-    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    if (!buffer) buffer.reset(new (std::nothrow) std::uint32_t[count]);  // every pixel is written below
-    if (!buffer) return {};
-    if (!coversEveryPixel(g.fill, g.variant)) std::fill_n(buffer.get(), count, Xrgb32Rows::pack(Rgb{}));
-    // Freshly allocated pages cost a fault each on their first write, so the bands share those too.
-    const int bands = rpt::platform::bandCount(static_cast<long long>(count), height);
-    generate(g, Xrgb32Rows(buffer.get(), width, height), RowBands{height, bands});
-    return {width, height, std::move(buffer)};
-}
-
-}  // namespace
-
 PixelPicture makeGradientPicture(const GradientState& g, int width, int height) {
     if (!gradientSize(g, width, height)) return {};
-    return makePictureInto(g, width, height, nullptr);
+    return makePictureInto(prepareRows(keyOf(g, width, height)).get(), width, height, nullptr);
 }
 
 PixelPicture cachedGradientPicture(const GradientState& g, int width, int height) {
     if (!gradientSize(g, width, height)) return {};
-    const auto [a, b] = endsOf(g);
-    const GradientPictureKey key{g.fill, g.variant, a, b, width, height};
-    GradientPictureCache& cache = gradientPictures();
-    if (PixelPicture kept = cache.find(key); kept.pixels) return kept;
-    PixelPicture made = makePictureInto(g, width, height, cache.reusableBuffer(std::int64_t{width} * height * 4));
-    cache.add(key, made);
-    return made;
+    const GradientPictureKey key = keyOf(g, width, height);
+    return cachedPicture(key, prepareRows(key).get());
 }
 
 Handle CreateGradientBrush(EngineContext& ctx, Handle dc, int width, int height) {
-    const PixelPicture picture = cachedGradientPicture(ctx.gradient, width, height);
-    if (!picture.pixels) return 0;
+    if (!gradientSize(ctx.gradient, width, height)) return 0;
     g_intfunSetStretchBltMode(ctx, dc, kHalftone);
-    return surface().createPixelPatternBrush(picture);
+    return surface().createSourcePatternBrush(std::make_shared<GradientSource>(keyOf(ctx.gradient, width, height)));
 }
 
 Handle m_intfunGetGradientBrush(EngineContext& ctx, Handle dc, int x1, int y1, int x2, int y2) {

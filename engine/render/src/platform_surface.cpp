@@ -34,6 +34,9 @@ public:
     Handle createPixelPatternBrush(const PixelPicture& p) override {
         return gdi::createPixelPatternBrush(p.width, p.height, p.pixels);
     }
+    Handle createSourcePatternBrush(std::shared_ptr<const PatternSource> source) override {
+        return gdi::createSourcePatternBrush(std::move(source));
+    }
     int setDIBits(Handle bitmap, std::span<const std::uint8_t> dib) override { return gdi::setDIBits(bitmap, dib); }
     Handle createFontIndirect(const LogFont& f) override {
         gdi::LogFont lf{};

@@ -57,6 +57,11 @@ Handle Surface::createPixelPatternBrush(const PixelPicture& picture) {
     return createDIBPatternBrush(dib);
 }
 
+Handle Surface::createSourcePatternBrush(std::shared_ptr<const PatternSource> source) {
+    if (!source) return 0;
+    return createPixelPatternBrush({source->width(), source->height(), source->picture()});
+}
+
 bool Surface::readPixels(Handle dc, int x, int y, int width, int height, std::span<std::uint32_t> out) {
     if (width <= 0 || height <= 0 || out.size() / static_cast<std::size_t>(width) < static_cast<std::size_t>(height))
         return false;

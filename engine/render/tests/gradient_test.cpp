@@ -145,6 +145,51 @@ TEST(GradientImage, EveryGeneratorMatchesItsRulePixelForPixel) {
             }
 }
 
+// Keeps the computed picture of the last gradient brush.
+class SourceKeepingSurface : public RecordingSurface {
+public:
+    std::shared_ptr<const PatternSource> last;
+    Handle createSourcePatternBrush(std::shared_ptr<const PatternSource> source) override {
+        last = source;
+        return RecordingSurface::createSourcePatternBrush(std::move(source));
+    }
+};
+
+TEST(GradientImage, ABrushWritesAnyPieceOfAnyRowByTheRule) {
+    // What a rectangle fill asks of the brush: pieces of rows, each written on its own, where a
+    // row of runs and ramp pieces must start and end mid-run. Sides past 1000 pixels give columns
+    // of equal fractions.
+    SourceKeepingSurface device;
+    SurfaceOverride use(device);
+    EngineContext ctx;
+    const ColorRef A = 0x2080F0, B = 0xE01030;
+    const std::pair<int, int> sizes[] = {{1, 1}, {2, 3}, {33, 40}, {1203, 7}, {6, 1301}};
+    std::vector<std::uint32_t> row;
+    for (int fill = 101; fill <= 107; ++fill)
+        for (int v = 1; v <= 4; ++v)
+            for (auto [w, h] : sizes) {
+                ctx.gradient = state(fill, v, 2, A, B);
+                ASSERT_NE(CreateGradientBrush(ctx, 1, w, h), 0);
+                const PatternSource& source = *device.last;
+                const int W = fill == 101 ? 1 : w, H = fill == 102 ? 1 : h;
+                ASSERT_EQ(source.width(), W);
+                ASSERT_EQ(source.height(), H);
+                for (int y = 0; y < H; ++y) {
+                    // Three pieces of uneven length that change from row to row.
+                    const int cut1 = (y * 7) % W, cut2 = cut1 + (W - cut1) / 3;
+                    row.assign(static_cast<std::size_t>(W) + 1, 0x12345678u);
+                    for (auto [from, to] : {std::pair{cut2, W}, std::pair{0, cut1}, std::pair{cut1, cut2}})
+                        if (to > from) source.writeRow(y, from, to - from, row.data() + from);
+                    ASSERT_EQ(row[static_cast<std::size_t>(W)], 0x12345678u) << "written past the piece";
+                    for (int x = 0; x < W; ++x) {
+                        const ColorRef c = refPixel(fill, v, x, y, W, H, A, B);
+                        ASSERT_EQ(row[static_cast<std::size_t>(x)], 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | c >> 16)
+                            << fill << " v" << v << " " << w << "x" << h << " at " << x << "," << y;
+                    }
+                }
+            }
+}
+
 TEST(GradientImage, EdgeCasesOfColoursAndSizes) {
     // One colour at shade 50: a flat fill of colour 1 from every generator.
     for (int fill = 101; fill <= 107; ++fill)

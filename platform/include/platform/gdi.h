@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "platform/export.h"
+#include "platform/pattern_source.h"
 
 class QImage;
 class QPaintDevice;
@@ -289,6 +290,10 @@ RPT_PLATFORM_API Handle createDIBPatternBrush(std::span<const std::uint8_t> dib)
 // The same brush of a top-down picture of 0xFFRRGGBB pixels, `width` to a row, shared as it is (the
 // pixels must not change while the brush lives).
 RPT_PLATFORM_API Handle createPixelPatternBrush(int width, int height, std::shared_ptr<const std::uint32_t[]> pixels);
+// The same brush of a computed picture: a rectangle whose rows each take at most one repeat of the
+// picture is filled with the rows written straight into the target; any other fill takes the whole
+// picture from the source once and keeps it. 0 past the same size limits as a picture of pixels.
+RPT_PLATFORM_API Handle createSourcePatternBrush(std::shared_ptr<const PatternSource> source);
 // A brush of an 8 x 8 corner of a 1-bit bitmap: black bits in the DC's text colour, white ones
 // in its background colour.
 RPT_PLATFORM_API Handle createPatternBrush(Handle bitmap);

@@ -1,5 +1,7 @@
-// Gradient fills (codes 101 to 107): a gradient of the object's effect block rendered into a 24-bit
-// image exactly the object's size, made a pattern brush whose origin is the object's corner.
+// Gradient fills (codes 101 to 107): a gradient of the object's effect block, a picture exactly the
+// object's size, made a pattern brush whose origin is the object's corner. The brush computes the
+// picture where a fill needs it (a rectangle's rows straight into the page); the 24-bit image of
+// the generators' own calls holds the same pixels.
 #pragma once
 
 #include <array>
@@ -47,7 +49,8 @@ PixelPicture makeGradientPicture(const GradientState& g, int width, int height);
 // the same size before (and kept there when it fits).
 PixelPicture cachedGradientPicture(const GradientState& g, int width, int height);
 
-// A brush of the stored gradient at that size, or 0; sets HALFTONE stretching on the DC(s) `dc`
+// A brush of the stored gradient at that size (computing its picture where a fill needs it, and
+// taking a whole one from gradientPictures()), or 0; sets HALFTONE stretching on the DC(s) `dc`
 // routes to.
 Handle CreateGradientBrush(EngineContext& ctx, Handle dc, int width, int height);
 // The gradient brush of the rectangle (x1, y1)-(x2, y2) with its origin at the rectangle's top-left

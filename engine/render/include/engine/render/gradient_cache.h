@@ -1,7 +1,8 @@
-// The last few gradient pictures, kept so that filling with an unchanged gradient of an unchanged
-// size makes no new picture. A picture is a pure function of its key and is never changed, so an
-// entry is shared by every brush made of it; the cache is bounded in entries and in bytes and
-// evicts the least recently used picture first.
+// The last few whole gradient pictures, kept so that filling with an unchanged gradient of an
+// unchanged size makes no new picture (a rectangle's fill computes its rows in place and needs
+// none; other shapes and devices that take whole pictures do). A picture is a pure function of
+// its key and is never changed, so an entry is shared by every brush made of it; the cache is
+// bounded in entries and in bytes and evicts the least recently used picture first.
 #pragma once
 
 #include <cstddef>

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pattern_source.h"
+
 namespace rpt::engine::render {
 
 using Handle = std::int32_t;
@@ -68,6 +70,9 @@ struct PixelPicture {
     std::shared_ptr<const std::uint32_t[]> pixels;
 };
 
+// A picture computed where a fill needs it (the platform's own interface).
+using PatternSource = rpt::platform::PatternSource;
+
 class Surface {
 public:
     virtual ~Surface() = default;
@@ -98,6 +103,8 @@ public:
     // The same brush of a 32-bit picture, whose pixels the brush shares; a device without its own
     // passes it on as a 24-bit DIB.
     virtual Handle createPixelPatternBrush(const PixelPicture& picture);
+    // The same brush of a computed picture; a device without its own takes the whole picture.
+    virtual Handle createSourcePatternBrush(std::shared_ptr<const PatternSource> source);
     // Sets a bitmap's pixels from a packed DIB of its size; the rows set, 0 when refused.
     virtual int setDIBits(Handle bitmap, std::span<const std::uint8_t> dib) = 0;
     virtual Handle createFontIndirect(const LogFont& font) = 0;
