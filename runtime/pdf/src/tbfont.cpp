@@ -474,16 +474,11 @@ const TrueTypeFace* CTbPdfFonts::selectedFace() const {
 
 int CTbPdfFonts::registerEmbedSetting(const char* text) {
     std::string s = text ? text : "";
-    // A setting that registered its face once does so again (registrations are never undone).
-    std::string key = w_.trueTypeFolder() + '\n' + s;
-    if (acceptedSettings_.count(key)) return 0;
     auto comma = s.find(',');
     if (comma == std::string::npos || comma == 0 || comma + 1 == s.size()) return -1;
     std::string family = s.substr(0, comma), file = s.substr(comma + 1);
     std::string inFolder = w_.trueTypeFolder() + file;
-    const int rc = put_EmbedFont(family.c_str(), inFolder.c_str(), file.c_str());
-    if (rc == 0) acceptedSettings_.insert(std::move(key));
-    return rc;
+    return put_EmbedFont(family.c_str(), inFolder.c_str(), file.c_str());
 }
 
 int CTbPdfFonts::put_EmbedFont(const char* family, const char* path, const char* secondPath) {
@@ -520,11 +515,10 @@ int CTbPdfFonts::registerFace(const std::string& family, const std::string& path
     auto face = std::make_shared<TrueTypeFace>(face_);
     if (face->readOutlines() != kFontOk) return -1;
     registered_.insert(key);
-
-    if (!w_.documentOpen()) {
-        deferred_.emplace_back(path, family);
-        return 0;
-    }
+    // Registrations are never undone: every later document starts with the face, registered
+    // anew for it (the job and the writer's setting read it as done and do not ask again).
+    if (!replay) registrations_.emplace_back(path, family);
+    if (!w_.documentOpen()) return 0;
     int n = w_.objectCount() + 1;
     auto ctl = std::make_unique<CTbFontEmbedCtl>(family, path, index);
     for (int i = 0; i < 4; ++i)
@@ -550,7 +544,7 @@ void CTbPdfFonts::startDocument() {
     embedIndex_ = -1;
     embedLookupIndex_ = -2;
     fontEmbedded_ = 0;
-    for (const auto& [path, family] : deferred_) registerFace(family, path, true);
+    for (const auto& [path, family] : registrations_) registerFace(family, path, true);
 }
 
 int CTbPdfFonts::writeFontEmbed() {

@@ -209,22 +209,32 @@ TEST(PdfText, AFaceRegisteredAfterItsNameWasSelectedIsSelectedByItsFirstCharacte
     }
 }
 
-// A writer reused for a second document starts that document with no embedded faces: a face
-// found for a name in the first document is not taken for it in the second.
-TEST(PdfText, ASecondDocumentDoesNotSelectTheFirstDocumentsEmbeddedFace) {
+// A writer reused for a second document registers there again the faces registered in the first
+// (a caller that registered a face never asks again): the second document's text draws with the
+// face, as a face of that document, and the document embeds it.
+TEST(PdfText, ASecondDocumentRegistersAgainTheFacesOfTheFirst) {
     CTbPdfLib w;
     startOnePage(w, 595, 842);
+    w.set_FillPattern(1);
     ASSERT_EQ(w.fonts().put_EmbedFont("IPAGothic", kIpaGothic, nullptr), 0);
     ASSERT_EQ(w.fonts().set_PdfFont("IPAGothic", kIpaGothic, 120, 0, 0, 100, 0), 0);
     EXPECT_EQ(drawUnit(w, 100, 100, u'A'), 0);
     EXPECT_NE(w.fonts().selectedFace(), nullptr);
     finish(w);
     startOnePage(w, 595, 842);
+    w.set_FillPattern(1);
+    const std::size_t from = w.content().size();
     ASSERT_EQ(w.fonts().set_PdfFont("IPAGothic", kIpaGothic, 140, 0, 0, 100, 0), 0);
-    EXPECT_EQ(drawUnit(w, 100, 100, u'A'), 0);
-    EXPECT_EQ(w.fonts().selectedFace(), nullptr);
+    EXPECT_EQ(drawUnit(w, 100, 100, u'B'), 0);
+    ASSERT_NE(w.fonts().selectedFace(), nullptr);
+    const int subset = w.fonts().embeddedFace(0).get_ObjNo(0);
+    EXPECT_NE(w.content().find("/F" + std::to_string(subset) + " ", from), std::string::npos) << w.content().substr(from);
     finish(w);
-    saved(w, "second_document.pdf");
+    const std::string pdf = saved(w, "second_document.pdf");
+    EXPECT_EQ(pdftotext(pdf).find('B'), 0u);
+    const auto rows = pdffontsRows(pdf);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NE(rows[0].find("IPAGothic TrueType WinAnsi yes yes yes"), std::string::npos) << rows[0];
 }
 
 TEST(PdfText, TextMatrixBaselineScaleAndSlant) {

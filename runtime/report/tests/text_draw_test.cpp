@@ -71,12 +71,15 @@ protected:
         return b;
     }
 
-    // Fonts of the job: the configuration file, the metrics and TrueType folders, IPA Gothic embedded.
-    void configure(int job) {
+    // Fonts of the job: the configuration file, the metrics and TrueType folders, IPA Gothic
+    // embedded (registered by the job itself, else only by the configuration file's line).
+    void configure(int job, bool registerGothic = true) {
         ASSERT_EQ(tbSetString(job, 16, path("fonts.cfg").c_str()), 0);
         ASSERT_EQ(tbSetString(job, 17, (dir_.string() + "/").c_str()), 0);
         ASSERT_EQ(tbSetString(job, 30, "/usr/share/fonts/opentype/ipafont-gothic/"), 0);
-        ASSERT_EQ(tbSetString(job, 29, "IPAGothic,ipag.ttf"), 0);
+        if (registerGothic) {
+            ASSERT_EQ(tbSetString(job, 29, "IPAGothic,ipag.ttf"), 0);
+        }
     }
 
     // Prints the form's first page; `fill` may set field values on the job before drawing.
@@ -192,6 +195,34 @@ TEST_F(TextDraw, Cp932ExtensionsShowAndAdvanceAFullWidthCell) {
         EXPECT_NEAR(found[1].xMin, found[0].xMin, 0.5);
         EXPECT_TOOL_OK("pdffonts " + pdf_ + " | grep -Eq '" + c.face + ".* " + c.embedded + " +" + c.embedded + " '");
     }
+}
+
+// A face the configuration file asks to embed is registered while the first document is open.
+// A job that prints a second document embeds it there too, though the job and its writer met the
+// face before (the output file holds the last document).
+TEST_F(TextDraw, AFaceTheConfigurationEmbedsIsEmbeddedInEachDocumentOfAJob) {
+    FormBuilder b = form();
+    b.text(kInch, kInch, kInch, kInch / 2, A + "A", 0, 100);
+    const std::string formFile = path("form.tfm");
+    ASSERT_TRUE(rpt::writeFileAtomically(formFile, b.bytes()));
+    pdf_ = path("out.pdf");
+    const int job = tbCreate(9, 0, pdf_.c_str(), nullptr);
+    ASSERT_GT(job, 0);
+    configure(job, false);
+    ASSERT_EQ(tbSetForm(job, formFile.c_str(), 1, nullptr, 100, 0, 0), 0);
+    for (const char* document : {"first", "second"}) {
+        SCOPED_TRACE(document);
+        ASSERT_EQ(tbStartDoc(job, document), 0);
+        EXPECT_EQ(tbDrawForm(job, 1), 0);
+        EXPECT_EQ(tbEndPage(job), 0);
+        EXPECT_EQ(tbEndDoc(job), 0);
+    }
+    EXPECT_EQ(tbClose(job), 0);
+    EXPECT_PDF_VALID(pdf_);
+    EXPECT_TOOL_OK("pdffonts " + pdf_ + " | grep -Eq 'IPAGothic.* yes +yes '");
+    const std::vector<Word> found = words();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].text, "\xe3\x81\x82" "A");
 }
 
 TEST_F(TextDraw, WordWrapSpreadsEveryLineButTheLastOfAParagraph) {

@@ -116,12 +116,10 @@ private:
     std::string embedLookupName_;
     int embedLookupIndex_ = -2;
     int fontAscent_ = 0, tmAscent_ = 0, tmDescent_ = 0, tmInternalLeading_ = 0;
-    // Registrations: keys "family,path" done, and those made before the document start.
+    // Registrations: keys "family,path" done, and every face registered (path, family), in order,
+    // which each document start registers again for its document.
     std::set<std::string> registered_;
-    // Embedding settings ("family,file") that registered their face, by the TrueType folder they
-    // were given with, a newline and the setting: asked for again at every font change.
-    std::set<std::string, std::less<>> acceptedSettings_;
-    std::vector<std::pair<std::string, std::string>> deferred_;  // (path, family)
+    std::vector<std::pair<std::string, std::string>> registrations_;
     // Font files read in this writer's life, by path; a few faces are selected again and again.
     std::map<std::string, std::shared_ptr<const std::vector<u8>>> files_;
     // What a font file says of a requested face (key: path, newline, face), read once.
