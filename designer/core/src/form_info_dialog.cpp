@@ -249,34 +249,18 @@ void FormInfoDialog::enableLabelItems(bool on) {
 }
 
 void FormInfoDialog::changeLabelNo(int i, std::int32_t value) {
-    if (i < 0 || i > 1) return;
-    c_.labelNo[static_cast<std::size_t>(i)] = std::clamp(value, 1, i == 0 ? 20 : 40);
-    fitLabelSize(i);
-    state_ = kFormInfoEdited;
+    if (c_.setLabelNo(i, value, labelFallbackFormat())) state_ = kFormInfoEdited;
 }
 
-// Shrinks the label size of one axis when its labels overrun the print area.
-void FormInfoDialog::fitLabelSize(int i) {
-    const auto a = static_cast<std::size_t>(i);
-    const QString format = !c_.labelFormat.isEmpty() ? c_.labelFormat
-                           : c_.scaleOption == 0     ? kLabelFormatMm
-                                                     : kLabelFormatInch;
-    c_.labelSize[a] =
-        fitLabelSizeText({c_.labelSize[a], QString::number(c_.labelNo[a]), c_.labelGap[a], c_.lblPrintSize[a]}, format);
-}
+// The pattern a size is fitted with before the label tab set its own: millimetres only when chosen.
+QString FormInfoDialog::labelFallbackFormat() const { return c_.scaleOption == 0 ? kLabelFormatMm : kLabelFormatInch; }
 
 void FormInfoDialog::editLabelSize(int i, const QString& text) {
-    if (i < 0 || i > 1) return;
-    c_.labelSize[static_cast<std::size_t>(i)] = text;
-    fitLabelSize(i);
-    state_ = kFormInfoEdited;
+    if (c_.setLabelSize(i, text, labelFallbackFormat())) state_ = kFormInfoEdited;
 }
 
 void FormInfoDialog::editLabelGap(int i, const QString& text) {
-    if (i < 0 || i > 1) return;
-    c_.labelGap[static_cast<std::size_t>(i)] = text;
-    fitLabelSize(i);
-    state_ = kFormInfoEdited;
+    if (c_.setLabelGap(i, text, labelFallbackFormat())) state_ = kFormInfoEdited;
 }
 
 void FormInfoDialog::leaveLabelLength(std::array<QString, 2>& texts, int i) {
@@ -286,7 +270,7 @@ void FormInfoDialog::leaveLabelLength(std::array<QString, 2>& texts, int i) {
     if (formatted == texts[a]) return;
     // The new text is a change of the box like a typed one.
     texts[a] = formatted;
-    fitLabelSize(i);
+    c_.fitLabelSize(i, labelFallbackFormat());
     state_ = kFormInfoEdited;
 }
 
@@ -418,7 +402,7 @@ QString FormInfoDialog::helpTopic() const {
 void FormInfoDialog::help() { engine_.htmlHelp(kHelpFile, helpTopic()); }
 
 LabelSampleValues FormInfoDialog::sampleValues() const {
-    return labelSampleValues(c_.lblPaperSize, c_.lblMargin, c_.lblPrintSize, c_.labelNo, c_.labelSize, c_.labelGap);
+    return c_.sampleValues();
 }
 
 void ShowPaperInfo(FormInfoDialog& dialog, bool labelTab, const std::function<void()>& showModal, DesignerState& s,

@@ -25,22 +25,47 @@ QString fitLabelSizeText(LabelAxisTexts axis, QStringView format) {
     return axis.size;
 }
 
-LabelSampleValues labelSampleValues(const std::array<QString, 2>& paper, const std::array<QString, 2>& margin,
-                                    const std::array<QString, 2>& area, const std::array<std::int32_t, 2>& counts,
-                                    const std::array<QString, 2>& size, const std::array<QString, 2>& gap) {
+LabelSampleValues LabelPanelTexts::sampleValues() const {
     LabelSampleValues v;
-    v.paperWidth = Val(paper[0]);
-    v.paperHeight = Val(paper[1]);
-    v.marginLeft = Val(margin[0]);
-    v.marginTop = Val(margin[1]);
-    v.areaWidth = Val(area[0]);
-    v.areaHeight = Val(area[1]);
+    v.paperWidth = Val(lblPaperSize[0]);
+    v.paperHeight = Val(lblPaperSize[1]);
+    v.marginLeft = Val(lblMargin[0]);
+    v.marginTop = Val(lblMargin[1]);
+    v.areaWidth = Val(lblPrintSize[0]);
+    v.areaHeight = Val(lblPrintSize[1]);
     for (std::size_t i = 0; i < 2; ++i) {
-        v.labelCount[i] = counts[i];
-        v.labelSize[i] = Val(size[i]);
-        v.labelGap[i] = Val(gap[i]);
+        v.labelCount[i] = labelNo[i];
+        v.labelSize[i] = Val(labelSize[i]);
+        v.labelGap[i] = Val(labelGap[i]);
     }
     return v;
+}
+
+void LabelPanelTexts::fitLabelSize(int axis, const QString& fallbackFormat) {
+    const auto a = static_cast<std::size_t>(axis);
+    labelSize[a] = fitLabelSizeText({labelSize[a], QString::number(labelNo[a]), labelGap[a], lblPrintSize[a]},
+                                    labelFormat.isEmpty() ? fallbackFormat : labelFormat);
+}
+
+bool LabelPanelTexts::setLabelNo(int axis, std::int32_t value, const QString& fallbackFormat) {
+    if (axis < 0 || axis > 1) return false;
+    labelNo[static_cast<std::size_t>(axis)] = std::clamp(value, 1, axis == 0 ? kMaxLabelsAcross : kMaxLabelsDown);
+    fitLabelSize(axis, fallbackFormat);
+    return true;
+}
+
+bool LabelPanelTexts::setLabelSize(int axis, const QString& text, const QString& fallbackFormat) {
+    if (axis < 0 || axis > 1) return false;
+    labelSize[static_cast<std::size_t>(axis)] = text;
+    fitLabelSize(axis, fallbackFormat);
+    return true;
+}
+
+bool LabelPanelTexts::setLabelGap(int axis, const QString& text, const QString& fallbackFormat) {
+    if (axis < 0 || axis > 1) return false;
+    labelGap[static_cast<std::size_t>(axis)] = text;
+    fitLabelSize(axis, fallbackFormat);
+    return true;
 }
 
 namespace {

@@ -222,40 +222,23 @@ void FormInfoForm::buildLabelTab(QWidget* page) {
     table->addWidget(rowLabels[8], 0, 4);
     const int rowOf[] = {0, 2, 6, 4, 8, 10, 12};  // by lblLabel index 0..6
     for (int i = 1; i <= 6; ++i) table->addWidget(rowLabels[static_cast<std::size_t>(i)], rowOf[i], 0);
-    for (int i = 0; i < 2; ++i) {
-        const auto a = static_cast<std::size_t>(i);
-        const int column = 2 + 2 * i;
-        lblPaperSize_[a] = namedLabel(frame, QStringLiteral("lblPaperSize%1").arg(i));
-        lblMargin_[a] = namedLabel(frame, QStringLiteral("lblMargin%1").arg(i));
-        lblMargin2_[a] = namedLabel(frame, QStringLiteral("lblMargin2%1").arg(i));
-        lblPrintSize_[a] = namedLabel(frame, QStringLiteral("lblPrintSize%1").arg(i));
-        lblPrintSize_[a]->hide();
-        table->addWidget(lblPaperSize_[a], 2, column);
-        table->addWidget(lblMargin_[a], 4, column);
-        table->addWidget(lblMargin2_[a], 6, column);
-
+    label_ = buildLabelPanelWidgets(frame);
+    for (std::size_t a = 0; a < 2; ++a) {
+        const int column = 2 + 2 * static_cast<int>(a);
+        table->addWidget(label_.lblPaperSize[a], 2, column);
+        table->addWidget(label_.lblMargin[a], 4, column);
+        table->addWidget(label_.lblMargin2[a], 6, column);
         auto* count = new QVBoxLayout;
-        lblLabelNo_[a] = namedLabel(frame, QStringLiteral("lblLabelNo%1").arg(i));
-        lblLabelNo_[a]->setAlignment(Qt::AlignCenter);
-        labelNo_[a] = new QScrollBar(Qt::Horizontal, frame);
-        labelNo_[a]->setObjectName(QStringLiteral("scrLabelNo%1").arg(i));
-        labelNo_[a]->setRange(1, i == 0 ? 20 : 40);
-        count->addWidget(lblLabelNo_[a]);
-        count->addWidget(labelNo_[a]);
+        count->addWidget(label_.lblLabelNo[a]);
+        count->addWidget(label_.labelNo[a]);
         table->addLayout(count, 8, column);
-        connect(labelNo_[a], &QScrollBar::valueChanged, this, [this, i](int value) {
-            if (!showing_) act([&] { model_.changeLabelNo(i, value); });
-        });
-
-        labelSize_[a] = lengthBox(frame, QStringLiteral("txtLabelSize%1").arg(i));
-        labelGap_[a] = lengthBox(frame, QStringLiteral("txtLabelGap%1").arg(i));
-        table->addWidget(labelSize_[a], 10, column);
-        table->addWidget(labelGap_[a], 12, column);
-        connect(labelSize_[a], &QLineEdit::textEdited, this,
-                [this, i](const QString& text) { act([&] { model_.editLabelSize(i, text); }); });
-        connect(labelGap_[a], &QLineEdit::textEdited, this,
-                [this, i](const QString& text) { act([&] { model_.editLabelGap(i, text); }); });
+        table->addWidget(label_.labelSize[a], 10, column);
+        table->addWidget(label_.labelGap[a], 12, column);
     }
+    // Showing the model moves the count scroll bars; only the user's moves go to the model.
+    connectLabelPanel(label_, this, model_, [this](auto&& call) {
+        if (!showing_) act(call);
+    });
     // Rules: under the header and each row (7), left of and between the columns (5).
     for (int i = 0; i < 12; ++i) {
         auto* line = new QFrame(frame);
@@ -274,8 +257,7 @@ void FormInfoForm::buildLabelTab(QWidget* page) {
 
     auto* right = new QVBoxLayout;
     frameLayout->addLayout(right);
-    lblScaleMode_ = namedLabel(frame, QStringLiteral("lblScaleMode"));
-    right->addWidget(lblScaleMode_);
+    right->addWidget(label_.lblScaleMode);
     picSample_ = namedLabel(frame, QStringLiteral("picSample"));
     picSample_->setFixedSize(kLabelSampleWidth, kLabelSampleHeight);
     right->addWidget(picSample_);
@@ -310,11 +292,12 @@ void FormInfoForm::buildLabelTab(QWidget* page) {
         act([&] { model_.deleteLabelSheet(index); });
     });
 
-    labelItems_ = {labelName_, regist_, delete_, lblScaleMode_, picSample_};
+    labelItems_ = {labelName_, regist_, delete_, label_.lblScaleMode, picSample_};
     for (QLabel* l : rowLabels) labelItems_.push_back(l);
     for (std::size_t i = 0; i < 2; ++i)
-        for (QWidget* w : std::initializer_list<QWidget*>{lblPaperSize_[i], lblMargin_[i], lblMargin2_[i], lblLabelNo_[i],
-                                                          labelNo_[i], labelSize_[i], labelGap_[i]})
+        for (QWidget* w : std::initializer_list<QWidget*>{label_.lblPaperSize[i], label_.lblMargin[i], label_.lblMargin2[i],
+                                                          label_.lblLabelNo[i], label_.labelNo[i], label_.labelSize[i],
+                                                          label_.labelGap[i]})
             labelItems_.push_back(w);
 }
 
@@ -345,7 +328,7 @@ void FormInfoForm::nameEdited(const QString& text) {
 }
 
 PaperBoxes FormInfoForm::paperBoxes() const {
-    return {paperSize_, margin_, printArea_, labelSize_, labelGap_, labelName_->lineEdit()};
+    return {paperSize_, margin_, printArea_, label_.labelSize, label_.labelGap, labelName_->lineEdit()};
 }
 
 bool FormInfoForm::eventFilter(QObject* watched, QEvent* event) {
@@ -407,17 +390,7 @@ void FormInfoForm::showModel() {
         palette.setColor(QPalette::WindowText, rule);
         line->setPalette(palette);
     }
-    for (std::size_t i = 0; i < 2; ++i) {
-        labelNo_[i]->setValue(c.labelNo[i]);
-        lblLabelNo_[i]->setText(QString::number(c.labelNo[i]));
-        lblPaperSize_[i]->setText(c.lblPaperSize[i]);
-        lblPrintSize_[i]->setText(c.lblPrintSize[i]);
-        lblMargin_[i]->setText(c.lblMargin[i]);
-        lblMargin2_[i]->setText(c.lblMargin2[i]);
-        setBoxText(labelSize_[i], c.labelSize[i]);
-        setBoxText(labelGap_[i], c.labelGap[i]);
-    }
-    lblScaleMode_->setText(c.lblScaleMode);
+    showLabelPanel(label_, c);
     QStringList names;
     for (int i = 0; i < labelName_->count(); ++i) names << labelName_->itemText(i);
     if (names != c.labelNames) {

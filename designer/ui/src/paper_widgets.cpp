@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 #include "designer/core/ansi_text.h"
@@ -127,6 +128,41 @@ bool selectAllOnEntry(QLineEdit* box, QEvent* event) {
     if (event->type() != QEvent::FocusIn && event->type() != QEvent::MouseButtonDblClick) return false;
     SelectAllText(box);
     return event->type() == QEvent::MouseButtonDblClick;
+}
+
+LabelPanelWidgets buildLabelPanelWidgets(QWidget* parent) {
+    LabelPanelWidgets w;
+    w.lblScaleMode = namedLabel(parent, QStringLiteral("lblScaleMode"));
+    for (int i = 0; i < 2; ++i) {
+        const auto a = static_cast<std::size_t>(i);
+        w.lblPaperSize[a] = namedLabel(parent, QStringLiteral("lblPaperSize%1").arg(i));
+        w.lblMargin[a] = namedLabel(parent, QStringLiteral("lblMargin%1").arg(i));
+        w.lblMargin2[a] = namedLabel(parent, QStringLiteral("lblMargin2%1").arg(i));
+        w.lblPrintSize[a] = namedLabel(parent, QStringLiteral("lblPrintSize%1").arg(i));
+        w.lblPrintSize[a]->hide();
+        w.lblLabelNo[a] = namedLabel(parent, QStringLiteral("lblLabelNo%1").arg(i));
+        w.lblLabelNo[a]->setAlignment(Qt::AlignCenter);
+        w.labelNo[a] = new QScrollBar(Qt::Horizontal, parent);
+        w.labelNo[a]->setObjectName(QStringLiteral("scrLabelNo%1").arg(i));
+        w.labelNo[a]->setRange(1, i == 0 ? kMaxLabelsAcross : kMaxLabelsDown);
+        w.labelSize[a] = lengthBox(parent, QStringLiteral("txtLabelSize%1").arg(i));
+        w.labelGap[a] = lengthBox(parent, QStringLiteral("txtLabelGap%1").arg(i));
+    }
+    return w;
+}
+
+void showLabelPanel(const LabelPanelWidgets& w, const LabelPanelTexts& texts) {
+    for (std::size_t i = 0; i < 2; ++i) {
+        w.labelNo[i]->setValue(texts.labelNo[i]);
+        w.lblLabelNo[i]->setText(QString::number(texts.labelNo[i]));
+        w.lblPaperSize[i]->setText(texts.lblPaperSize[i]);
+        w.lblPrintSize[i]->setText(texts.lblPrintSize[i]);
+        w.lblMargin[i]->setText(texts.lblMargin[i]);
+        w.lblMargin2[i]->setText(texts.lblMargin2[i]);
+        setBoxText(w.labelSize[i], texts.labelSize[i]);
+        setBoxText(w.labelGap[i], texts.labelGap[i]);
+    }
+    w.lblScaleMode->setText(texts.lblScaleMode);
 }
 
 QImage labelSampleImage(const LabelSampleValues& values) {

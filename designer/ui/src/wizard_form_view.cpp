@@ -292,42 +292,24 @@ QWidget* WizFormCreate::buildLabelPage() {
     table->addWidget(new QLabel(QStringLiteral("用紙方向"), panel), 0, 0);
     table->addWidget(new QLabel(QStringLiteral("横"), panel), 0, 1);
     table->addWidget(new QLabel(QStringLiteral("縦"), panel), 0, 2);
-    lblScaleMode_ = namedLabel(panel, QStringLiteral("lblScaleMode"));
-    table->addWidget(lblScaleMode_, 0, 3);
+    label_ = buildLabelPanelWidgets(panel);
+    table->addWidget(label_.lblScaleMode, 0, 3);
     const QString rows[] = {QStringLiteral("用紙ｻｲｽﾞ"), QStringLiteral("ﾏｰｼﾞﾝ(左:上)"), QStringLiteral("ﾏｰｼﾞﾝ(右:下)"),
                             QStringLiteral("ﾗﾍﾞﾙ枚数"), QStringLiteral("ﾗﾍﾞﾙｻｲｽﾞ"), QStringLiteral("ﾗﾍﾞﾙ間隔")};
     for (int r = 0; r < 6; ++r) table->addWidget(new QLabel(rows[r], panel), r + 1, 0);
-    for (int i = 0; i < 2; ++i) {
-        const auto a = static_cast<std::size_t>(i);
-        const int column = i + 1;
-        lblPaperSize_[a] = namedLabel(panel, QStringLiteral("lblPaperSize%1").arg(i));
-        lblMargin_[a] = namedLabel(panel, QStringLiteral("lblMargin%1").arg(i));
-        lblMargin2_[a] = namedLabel(panel, QStringLiteral("lblMargin2%1").arg(i));
-        lblPrintSize_[a] = namedLabel(panel, QStringLiteral("lblPrintSize%1").arg(i));
-        lblPrintSize_[a]->hide();
-        table->addWidget(lblPaperSize_[a], 1, column);
-        table->addWidget(lblMargin_[a], 2, column);
-        table->addWidget(lblMargin2_[a], 3, column);
+    for (std::size_t a = 0; a < 2; ++a) {
+        const int column = static_cast<int>(a) + 1;
+        table->addWidget(label_.lblPaperSize[a], 1, column);
+        table->addWidget(label_.lblMargin[a], 2, column);
+        table->addWidget(label_.lblMargin2[a], 3, column);
         auto* count = new QHBoxLayout;
-        labelNo_[a] = new QScrollBar(Qt::Horizontal, panel);
-        labelNo_[a]->setObjectName(QStringLiteral("scrLabelNo%1").arg(i));
-        labelNo_[a]->setRange(1, i == 0 ? kMaxLabelsAcross : kMaxLabelsDown);
-        lblLabelNo_[a] = namedLabel(panel, QStringLiteral("lblLabelNo%1").arg(i));
-        count->addWidget(labelNo_[a]);
-        count->addWidget(lblLabelNo_[a]);
+        count->addWidget(label_.labelNo[a]);
+        count->addWidget(label_.lblLabelNo[a]);
         table->addLayout(count, 4, column);
-        connect(labelNo_[a], &QScrollBar::valueChanged, this, [this, i](int value) {
-            act([&] { model_.changeLabelNo(i, value); });
-        });
-        labelSize_[a] = lengthBox(panel, QStringLiteral("txtLabelSize%1").arg(i));
-        labelGap_[a] = lengthBox(panel, QStringLiteral("txtLabelGap%1").arg(i));
-        table->addWidget(labelSize_[a], 5, column);
-        table->addWidget(labelGap_[a], 6, column);
-        connect(labelSize_[a], &QLineEdit::textEdited, this,
-                [this, i](const QString& text) { act([&] { model_.editLabelSize(i, text); }); });
-        connect(labelGap_[a], &QLineEdit::textEdited, this,
-                [this, i](const QString& text) { act([&] { model_.editLabelGap(i, text); }); });
+        table->addWidget(label_.labelSize[a], 5, column);
+        table->addWidget(label_.labelGap[a], 6, column);
     }
+    connectLabelPanel(label_, this, model_, [this](auto&& call) { act(call); });
     layout->addWidget(panel, 2, 0);
     picSample_ = namedLabel(page, QStringLiteral("picSample"));
     picSample_->setFixedSize(kLabelSampleWidth, kLabelSampleHeight);
@@ -378,7 +360,7 @@ void WizFormCreate::finish() {
 }
 
 PaperBoxes WizFormCreate::paperBoxes() const {
-    return {paperSize_, margin_, printArea_, labelSize_, labelGap_, labelName_->lineEdit()};
+    return {paperSize_, margin_, printArea_, label_.labelSize, label_.labelGap, labelName_->lineEdit()};
 }
 
 bool WizFormCreate::eventFilter(QObject* watched, QEvent* event) {
@@ -445,20 +427,10 @@ void WizFormCreate::showModel() {
     for (std::size_t i = 0; i < 4; ++i) setBoxText(margin_[i], c.paper.margins[i]);
 
     chkLabel_->setChecked(c.labelPrint);
-    for (QWidget* w : std::initializer_list<QWidget*>{labelName_, labelNo_[0], labelNo_[1], labelSize_[0], labelSize_[1],
-                                                      labelGap_[0], labelGap_[1]})
+    for (QWidget* w : std::initializer_list<QWidget*>{labelName_, label_.labelNo[0], label_.labelNo[1], label_.labelSize[0],
+                                                      label_.labelSize[1], label_.labelGap[0], label_.labelGap[1]})
         w->setEnabled(c.labelItemsEnabled);
-    for (std::size_t i = 0; i < 2; ++i) {
-        labelNo_[i]->setValue(c.labelNo[i]);
-        lblLabelNo_[i]->setText(QString::number(c.labelNo[i]));
-        lblPaperSize_[i]->setText(c.lblPaperSize[i]);
-        lblPrintSize_[i]->setText(c.lblPrintSize[i]);
-        lblMargin_[i]->setText(c.lblMargin[i]);
-        lblMargin2_[i]->setText(c.lblMargin2[i]);
-        setBoxText(labelSize_[i], c.labelSize[i]);
-        setBoxText(labelGap_[i], c.labelGap[i]);
-    }
-    lblScaleMode_->setText(c.lblScaleMode);
+    showLabelPanel(label_, c);
     QStringList names;
     for (int i = 0; i < labelName_->count(); ++i) names << labelName_->itemText(i);
     if (names != c.labelNames) {

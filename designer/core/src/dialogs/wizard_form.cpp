@@ -166,32 +166,14 @@ void WizardForm::clickLabelCheck(bool checked) {
     c_.labelItemsEnabled = checked;
 }
 
-void WizardForm::changeLabelNo(int i, std::int32_t value) {
-    if (i < 0 || i > 1) return;
-    c_.labelNo[static_cast<std::size_t>(i)] = std::clamp(value, 1, i == 0 ? kMaxLabelsAcross : kMaxLabelsDown);
-    fitLabelSize(i);
-}
+void WizardForm::changeLabelNo(int i, std::int32_t value) { c_.setLabelNo(i, value, labelFallbackFormat()); }
 
-void WizardForm::fitLabelSize(int i) {
-    const auto a = static_cast<std::size_t>(i);
-    const QString format = !c_.labelFormat.isEmpty() ? c_.labelFormat
-                           : c_.unit == 1            ? kLabelFormatInch
-                                                     : kLabelFormatMm;
-    c_.labelSize[a] =
-        fitLabelSizeText({c_.labelSize[a], QString::number(c_.labelNo[a]), c_.labelGap[a], c_.lblPrintSize[a]}, format);
-}
+// The pattern a size is fitted with before the label page set its own: that of the chosen unit.
+QString WizardForm::labelFallbackFormat() const { return c_.unit == 1 ? kLabelFormatInch : kLabelFormatMm; }
 
-void WizardForm::editLabelSize(int i, const QString& text) {
-    if (i < 0 || i > 1) return;
-    c_.labelSize[static_cast<std::size_t>(i)] = text;
-    fitLabelSize(i);
-}
+void WizardForm::editLabelSize(int i, const QString& text) { c_.setLabelSize(i, text, labelFallbackFormat()); }
 
-void WizardForm::editLabelGap(int i, const QString& text) {
-    if (i < 0 || i > 1) return;
-    c_.labelGap[static_cast<std::size_t>(i)] = text;
-    fitLabelSize(i);
-}
+void WizardForm::editLabelGap(int i, const QString& text) { c_.setLabelGap(i, text, labelFallbackFormat()); }
 
 void WizardForm::leaveLabelLength(std::array<QString, 2>& texts, int i) {
     if (i < 0 || i > 1 || c_.labelFormat.isEmpty()) return;
@@ -200,7 +182,7 @@ void WizardForm::leaveLabelLength(std::array<QString, 2>& texts, int i) {
     const QString formatted = Format(Val(texts[a]), c_.labelFormat);
     if (formatted == texts[a]) return;
     texts[a] = formatted;
-    fitLabelSize(i);
+    c_.fitLabelSize(i, labelFallbackFormat());
 }
 
 void WizardForm::leaveLabelSize(int i) { leaveLabelLength(c_.labelSize, i); }
@@ -224,8 +206,8 @@ bool WizardForm::applyLabelSheet(int index) {
     const LabelSheetTexts texts = labelSheetTexts(*sheet);
     c_.labelGap = texts.labelGap;
     c_.labelSize = texts.labelSize;
-    fitLabelSize(0);
-    fitLabelSize(1);
+    c_.fitLabelSize(0, labelFallbackFormat());
+    c_.fitLabelSize(1, labelFallbackFormat());
     return true;
 }
 
@@ -237,7 +219,7 @@ void WizardForm::copySummary() {
 }
 
 LabelSampleValues WizardForm::sampleValues() const {
-    return labelSampleValues(c_.lblPaperSize, c_.lblMargin, c_.lblPrintSize, c_.labelNo, c_.labelSize, c_.labelGap);
+    return c_.sampleValues();
 }
 
 // Page 5 ------------------------------------------------------------------------------------------

@@ -44,7 +44,7 @@ enum FormInfoState : std::int32_t {
 inline constexpr int kFormInfoPaperTab = 1, kFormInfoLabelTab = 2, kFormInfoQueryTab = 3;
 inline constexpr std::int32_t kUserSizeOption = 11;
 
-struct FormInfoControls {
+struct FormInfoControls : LabelPanelTexts {
     std::int32_t paperOption = 0;  // 3..11, 0 while none is chosen
     bool userSizeOptionEnabled = false;
     QStringList freeSizeNames;
@@ -60,10 +60,6 @@ struct FormInfoControls {
     bool labelChecked = false;
     bool labelItemsEnabled = false;
     std::uint32_t labelLineColor = 0xB0B0B0;  // RGB: black while the items are enabled
-    std::array<std::int32_t, 2> labelNo{1, 1};
-    std::array<QString, 2> labelSize, labelGap;
-    std::array<QString, 2> lblPaperSize, lblPrintSize, lblMargin, lblMargin2;
-    QString lblScaleMode, labelFormat;
     QStringList labelNames;
     // Query tab and buttons.
     QString formQuery;
@@ -136,7 +132,7 @@ private:
     void freeSizeSelected();
     void calcPrintArea(bool horizontal);
     void copySummaryCaptions();
-    void fitLabelSize(int i);
+    QString labelFallbackFormat() const;
     void leaveLabelLength(std::array<QString, 2>& texts, int i);
     void fillFromSettings();
     LengthUnit unit() const { return c_.scaleOption == 0 ? kUnitMm : kUnitInch; }

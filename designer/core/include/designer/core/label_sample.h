@@ -48,11 +48,25 @@ struct LabelSampleValues {
     std::array<double, 2> labelCount{1, 1}, labelSize{}, labelGap{};
 };
 
-// The preview's numbers from the label page's summary (paper, left and top margin, print area) and
-// its counts, sizes and gaps, each text read by its leading number.
-LabelSampleValues labelSampleValues(const std::array<QString, 2>& paper, const std::array<QString, 2>& margin,
-                                    const std::array<QString, 2>& area, const std::array<std::int32_t, 2>& counts,
-                                    const std::array<QString, 2>& size, const std::array<QString, 2>& gap);
+// The label page's controls in the dialogs that lay labels on the paper: by axis (across, down) the
+// count, size and gap, and the summary of the paper they lie on, all in the display unit.
+struct LabelPanelTexts {
+    std::array<std::int32_t, 2> labelNo{1, 1};
+    std::array<QString, 2> labelSize, labelGap;
+    std::array<QString, 2> lblPaperSize, lblPrintSize, lblMargin, lblMargin2;
+    QString lblScaleMode, labelFormat;  // the pattern is empty until the label page was first shown
+
+    // Each setter holds the count to what its scroll bar reaches and shrinks the axis' size when the
+    // labels overrun the print area, through `labelFormat` or else `fallbackFormat`; false for an axis
+    // other than 0 or 1.
+    bool setLabelNo(int axis, std::int32_t value, const QString& fallbackFormat);
+    bool setLabelSize(int axis, const QString& text, const QString& fallbackFormat);
+    bool setLabelGap(int axis, const QString& text, const QString& fallbackFormat);
+    void fitLabelSize(int axis, const QString& fallbackFormat);
+    // The preview's numbers: paper, left and top margin, print area, counts, sizes and gaps, each
+    // text read by its leading number.
+    LabelSampleValues sampleValues() const;
+};
 
 // Paints the preview on a surface of width x height: white, the sheet at 90 % of its longer side
 // (the height for a square sheet) centred, the print area dotted, then the labels row by row from the

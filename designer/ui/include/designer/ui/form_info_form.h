@@ -10,6 +10,7 @@
 
 #include "designer/core/form_info_dialog.h"
 #include "designer/core/placement.h"
+#include "designer/ui/paper_widgets.h"
 
 class QCheckBox;
 class QComboBox;
@@ -68,11 +69,8 @@ private:
     QPushButton* default_ = nullptr;
     // Label tab.
     QCheckBox* chkLabel_ = nullptr;
-    std::array<QScrollBar*, 2> labelNo_{};
-    std::array<QLabel*, 2> lblLabelNo_{}, lblPaperSize_{}, lblPrintSize_{}, lblMargin_{}, lblMargin2_{};
-    std::array<QLineEdit*, 2> labelSize_{}, labelGap_{};
+    LabelPanelWidgets label_;
     std::array<QFrame*, 12> lines_{};
-    QLabel* lblScaleMode_ = nullptr;
     QLabel* picSample_ = nullptr;
     QComboBox* labelName_ = nullptr;
     QString acceptedName_;

@@ -7,7 +7,9 @@
 
 #include <QEvent>
 #include <QImage>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QString>
 #include <QStringList>
 
@@ -15,7 +17,6 @@
 
 class QKeyEvent;
 class QLabel;
-class QLineEdit;
 class QObject;
 class QRadioButton;
 class QWidget;
@@ -76,6 +77,32 @@ bool takeLengthBoxEvent(const PaperBoxes& boxes, QLineEdit* box, QEvent* event, 
     }
     return false;
 }
+// The label page's controls by axis (0 across, 1 down) and its unit caption, named alike in both
+// dialogs, which lay them out in their own tables: the count's scroll bar and caption, the paper,
+// margin and (hidden) print area summary, and the size and gap boxes.
+struct LabelPanelWidgets {
+    std::array<QScrollBar*, 2> labelNo{};
+    std::array<QLabel*, 2> lblLabelNo{}, lblPaperSize{}, lblPrintSize{}, lblMargin{}, lblMargin2{};
+    std::array<QLineEdit*, 2> labelSize{}, labelGap{};
+    QLabel* lblScaleMode = nullptr;
+};
+LabelPanelWidgets buildLabelPanelWidgets(QWidget* parent);
+// The user's count changes and size and gap edits go to the model's changeLabelNo, editLabelSize and
+// editLabelGap through `forward`, which runs the call and shows the model again.
+template <typename Model, typename Forward>
+void connectLabelPanel(const LabelPanelWidgets& w, QObject* receiver, Model& model, Forward forward) {
+    for (int i = 0; i < 2; ++i) {
+        const auto a = static_cast<std::size_t>(i);
+        QObject::connect(w.labelNo[a], &QScrollBar::valueChanged, receiver,
+                         [&model, forward, i](int value) { forward([&] { model.changeLabelNo(i, value); }); });
+        QObject::connect(w.labelSize[a], &QLineEdit::textEdited, receiver,
+                         [&model, forward, i](const QString& text) { forward([&] { model.editLabelSize(i, text); }); });
+        QObject::connect(w.labelGap[a], &QLineEdit::textEdited, receiver,
+                         [&model, forward, i](const QString& text) { forward([&] { model.editLabelGap(i, text); }); });
+    }
+}
+// Writes the model's label texts into the widgets without raising the boxes' edit signals.
+void showLabelPanel(const LabelPanelWidgets& w, const LabelPanelTexts& texts);
 // The label preview painted on a white image of the preview's size.
 QImage labelSampleImage(const LabelSampleValues& values);
 

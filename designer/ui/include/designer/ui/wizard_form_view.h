@@ -11,6 +11,7 @@
 
 #include "designer/core/dialogs/wizard_form.h"
 #include "designer/core/placement.h"
+#include "designer/ui/paper_widgets.h"
 
 class QCheckBox;
 class QComboBox;
@@ -83,10 +84,7 @@ private:
     // Page 4.
     QCheckBox* chkLabel_ = nullptr;
     QComboBox* labelName_ = nullptr;
-    std::array<QScrollBar*, 2> labelNo_{};
-    std::array<QLabel*, 2> lblLabelNo_{}, lblPaperSize_{}, lblPrintSize_{}, lblMargin_{}, lblMargin2_{};
-    std::array<QLineEdit*, 2> labelSize_{}, labelGap_{};
-    QLabel* lblScaleMode_ = nullptr;
+    LabelPanelWidgets label_;
     QLabel* picSample_ = nullptr;
     // Page 5.
     std::array<QRadioButton*, kWizardGridOptions> gridX_{}, gridY_{};

@@ -64,7 +64,7 @@ enum WizardFileOption : std::int32_t { kWizardNoFile = -1, kWizardNewForm = 0, k
 // The grid options' captions by axis, option i standing for grid index i + 1.
 QStringList wizardGridCaptions(bool vertical);
 
-struct WizardControls {
+struct WizardControls : LabelPanelTexts {
     int page = 1;
     bool prevEnabled = false, nextEnabled = false, finishEnabled = false;
     // Page 1.
@@ -87,12 +87,8 @@ struct WizardControls {
     std::int32_t unit = -1;  // 0 millimetres, 1 inches, -1 none
     WizardPaperTexts paper;
     std::int32_t shownPaperImage = 1;  // the upright (1) or lying (2) sheet picture
-    // Page 4.
+    // Page 4, beside the counts, sizes, gaps and summary of `LabelPanelTexts`.
     bool labelPrint = false, labelItemsEnabled = false;
-    std::array<std::int32_t, 2> labelNo{1, 1};
-    std::array<QString, 2> labelSize, labelGap;
-    std::array<QString, 2> lblPaperSize, lblPrintSize, lblMargin, lblMargin2;
-    QString lblScaleMode, labelFormat;
     QStringList labelNames;
     std::int32_t labelSheetIndex = -1;
     // Page 5: the chosen option of each axis, -1 none.
@@ -163,7 +159,7 @@ private:
     void reapplyPaper();
     void selectPaperOption(std::int32_t option);
     void selectOrient(std::int32_t orientation);
-    void fitLabelSize(int i);
+    QString labelFallbackFormat() const;
     void leaveLabelLength(std::array<QString, 2>& texts, int i);
     bool openChosenFile();
     bool applySettings();
