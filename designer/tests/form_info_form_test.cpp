@@ -30,6 +30,7 @@
 #include "designer/ui/form_info_form.h"
 #include "test_paths.h"
 #include "typed_keys.h"
+#include "widget_lookup.h"
 
 using namespace rpt::designer;
 using namespace rpt::designer::ui;
@@ -39,19 +40,6 @@ namespace {
 void pressKey(QWidget* box, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(box, &press);
-}
-
-// Replaces a box's text as a user does: select all, then type.
-void retype(QLineEdit* box, const QString& text) {
-    box->selectAll();
-    type(box, text);
-}
-
-template <typename T>
-T* child(QWidget* w, const QString& name) {
-    T* c = w->findChild<T*>(name);
-    EXPECT_NE(c, nullptr) << name.toStdString();
-    return c;
 }
 
 class NullHost final : public FormInfoHost {

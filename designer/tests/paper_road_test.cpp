@@ -30,31 +30,11 @@
 #include "test_paths.h"
 #include "tool_check.h"
 #include "typed_keys.h"
+#include "widget_lookup.h"
 
 using namespace rpt::designer;
 
 namespace {
-
-template <typename T>
-T* child(QWidget* w, const QString& name) {
-    T* c = w->findChild<T*>(name);
-    EXPECT_NE(c, nullptr) << name.toStdString();
-    return c;
-}
-
-void retype(QLineEdit* box, const QString& text) {
-    box->selectAll();
-    type(box, text);
-}
-
-// The page size pdfinfo reports for page 1, in points ("841.89 x 595.276").
-std::pair<double, double> pageSizePoints(const std::string& pdf) {
-    const std::string info = toolOutput("pdfinfo '" + pdf + "'");
-    const std::size_t at = info.find("Page size:");
-    double w = 0, h = 0;
-    if (at != std::string::npos) std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &w, &h);
-    return {w, h};
-}
 
 class PaperRoad : public ::testing::Test {
 protected:
@@ -150,7 +130,7 @@ TEST_F(PaperRoad, FormInformationSetsALandscapeA4WithFifteenMillimetreMargins) {
     ASSERT_TRUE(printed.ok) << printed.error;
     EXPECT_PDF_VALID(pdf);
     // The page's box is written in whole points: 841.9 x 595.3 pt cut to 841 x 595.
-    EXPECT_EQ(pageSizePoints(pdf), (std::pair{841.0, 595.0}));
+    EXPECT_EQ(pdfPageSizePoints(pdf), (std::pair{841.0, 595.0}));
     EXPECT_EQ(printed.longs.at(8), 149);
 }
 
@@ -199,5 +179,5 @@ TEST_F(PaperRoad, ThePaperMenuPrintsTheNewSizeInTheFormsOrientation) {
     ASSERT_TRUE(printed.ok) << printed.error;
     EXPECT_PDF_VALID(pdf);
     // 1190.6 x 841.9 pt in whole points.
-    EXPECT_EQ(pageSizePoints(pdf), (std::pair{1190.0, 841.0}));
+    EXPECT_EQ(pdfPageSizePoints(pdf), (std::pair{1190.0, 841.0}));
 }

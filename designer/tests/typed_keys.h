@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QString>
 #include <QWidget>
 
@@ -14,4 +15,10 @@ inline void type(QWidget* box, const QString& text) {
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(box, &release);
     }
+}
+
+// Replaces a box's text as a user does: select all, then type.
+inline void retype(QLineEdit* box, const QString& text) {
+    box->selectAll();
+    type(box, text);
 }

@@ -29,18 +29,12 @@
 #include "designer/ui/wizard_form_view.h"
 #include "test_paths.h"
 #include "typed_keys.h"
+#include "widget_lookup.h"
 
 using namespace rpt::designer;
 using namespace rpt::designer::ui;
 
 namespace {
-
-template <typename T>
-T* child(QWidget* w, const QString& name) {
-    T* c = w->findChild<T*>(name);
-    EXPECT_NE(c, nullptr) << name.toStdString();
-    return c;
-}
 
 class LoggingHost final : public WizardHost {
 public:
@@ -91,6 +85,14 @@ struct ViewFixture {
     QRadioButton* radio(const QString& name) { return child<QRadioButton>(form.get(), name); }
     QLineEdit* box(const QString& name) { return child<QLineEdit>(form.get(), name); }
     int page() { return child<QStackedWidget>(form.get(), QStringLiteral("SSActiveTabs1"))->currentIndex() + 1; }
+    // A new form through page 2 with the given orientation and paper options, onto the margin page.
+    void toMarginPage(const QString& orientation, const QString& paper) {
+        radio(QStringLiteral("optFile0"))->click();
+        button("btnNext")->click();
+        radio(orientation)->click();
+        radio(paper)->click();
+        button("btnNext")->click();
+    }
     std::array<bool, 3> buttons() {
         return {button("btnPrev")->isEnabled(), button("btnNext")->isEnabled(), button("btnOk")->isEnabled()};
     }
@@ -121,8 +123,7 @@ TEST(WizFormCreateView, ANewFormIsSetUpThroughTheWidgets) {
     // A typed margin moves the hidden print area with it.
     type(f.box(QStringLiteral("TextMargin0")), QStringLiteral("2"));
     EXPECT_EQ(f.box(QStringLiteral("TextMargin0"))->text(), QStringLiteral("102"));
-    f.box(QStringLiteral("TextMargin0"))->selectAll();
-    type(f.box(QStringLiteral("TextMargin0")), QStringLiteral("12"));
+    retype(f.box(QStringLiteral("TextMargin0")), QStringLiteral("12"));
     EXPECT_EQ(f.box(QStringLiteral("TextPrintArea0"))->text(), QStringLiteral("188"));
     f.button("btnNext")->click();
     ASSERT_EQ(f.page(), 4);
@@ -153,11 +154,7 @@ TEST(WizFormCreateView, ANewFormIsSetUpThroughTheWidgets) {
 
 TEST(WizFormCreateView, BackKeepsEntriesAndARecentFileOpensByDoubleClick) {
     ViewFixture f;
-    f.radio(QStringLiteral("optFile0"))->click();
-    f.button("btnNext")->click();
-    f.radio(QStringLiteral("OptionPaperOrient1"))->click();
-    f.radio(QStringLiteral("OptPaperSize5"))->click();
-    f.button("btnNext")->click();
+    f.toMarginPage(QStringLiteral("OptionPaperOrient1"), QStringLiteral("OptPaperSize5"));
     f.button("btnPrev")->click();
     f.button("btnPrev")->click();
     EXPECT_EQ(f.page(), 1);
@@ -195,21 +192,15 @@ TEST(WizFormCreateView, StartUpBoxesWriteTheSettingAndCancelAsks) {
 // refuses the characters a label definition line cannot carry.
 TEST(WizFormCreateView, BoxesFilterTheirKeys) {
     ViewFixture f;
-    f.radio(QStringLiteral("optFile0"))->click();
-    f.button("btnNext")->click();
-    f.radio(QStringLiteral("OptionPaperOrient1"))->click();
-    f.radio(QStringLiteral("OptPaperSize5"))->click();
-    f.button("btnNext")->click();
+    f.toMarginPage(QStringLiteral("OptionPaperOrient1"), QStringLiteral("OptPaperSize5"));
     QLineEdit* margin = f.box(QStringLiteral("TextMargin1"));
-    margin->selectAll();
-    type(margin, QStringLiteral("1234567x"));
+    retype(margin, QStringLiteral("1234567x"));
     EXPECT_EQ(margin->text(), QStringLiteral("123456"));
     f.button("btnNext")->click();  // refused: the print area is negative
     f.button("btnPrev")->click();
     EXPECT_EQ(f.page(), 2);
     f.button("btnNext")->click();
-    margin->selectAll();
-    type(margin, QStringLiteral("10"));
+    retype(margin, QStringLiteral("10"));
     f.button("btnNext")->click();
     ASSERT_EQ(f.page(), 4);
     child<QCheckBox>(f.form.get(), QStringLiteral("chkLabel"))->click();

@@ -22,33 +22,14 @@
 #include "test_paths.h"
 #include "tool_check.h"
 #include "typed_keys.h"
+#include "widget_lookup.h"
 #include "window_canvas_fixture.h"
 
 using namespace rpt::designer;
 
 namespace {
 
-template <typename T>
-T* child(QWidget* w, const QString& name) {
-    T* c = w->findChild<T*>(name);
-    EXPECT_NE(c, nullptr) << name.toStdString();
-    return c;
-}
-
-void retype(QLineEdit* box, const QString& text) {
-    box->selectAll();
-    type(box, text);
-}
-
 void click(QWidget* form, const QString& name) { child<QAbstractButton>(form, name)->click(); }
-
-std::pair<double, double> pageSizePoints(const std::string& pdf) {
-    const std::string info = toolOutput("pdfinfo '" + pdf + "'");
-    const std::size_t at = info.find("Page size:");
-    double w = 0, h = 0;
-    if (at != std::string::npos) std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &w, &h);
-    return {w, h};
-}
 
 class WizardRoad : public WindowCanvasTest {
 protected:
@@ -138,7 +119,7 @@ TEST_F(WizardRoad, ANewFormOnA5LandscapeWithTwelveMillimetreMarginsPrints) {
     const print_road::Printed printed = saveAndPrint(QStringLiteral("a5"), {8});
     ASSERT_TRUE(printed.ok) << printed.error;
     EXPECT_PDF_VALID(pdf);
-    const auto [width, height] = pageSizePoints(pdf);
+    const auto [width, height] = pdfPageSizePoints(pdf);
     // The runtime writes the page box in whole points: 595.3 x 419.5 pt cut to 595 x 419.
     EXPECT_NEAR(width, 595.3, 0.5);
     EXPECT_NEAR(height, 419.5, 0.6);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <sys/wait.h>
 
 // Runs a shell command; returns its exit status and appends its standard output and error to out.
@@ -35,6 +36,16 @@ inline std::string toolOutput(const std::string& command) {
         const int toolStatus_ = runTool(command, &toolOut_);                       \
         EXPECT_EQ(toolStatus_, 0) << (command) << "\n" << toolOut_;                \
     } while (0)
+
+// The size of the PDF's first page in points as pdfinfo reports it ("841.89 x 595.276"), {0, 0} when
+// it reports none.
+inline std::pair<double, double> pdfPageSizePoints(const std::string& pdf) {
+    const std::string info = toolOutput("pdfinfo '" + pdf + "'");
+    const std::size_t at = info.find("Page size:");
+    double w = 0, h = 0;
+    if (at != std::string::npos) std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &w, &h);
+    return {w, h};
+}
 
 // What `mutool draw` warns about while drawing every page of the PDF: each "warning:" or "error:"
 // line, except the one every document gets from a build without colour management.
