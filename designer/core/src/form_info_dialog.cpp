@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "designer/core/designer_state.h"
+#include "designer/core/dialogs/wizard_rules.h"
 #include "designer/core/dirty_rect.h"
 #include "designer/core/engine_api.h"
 #include "designer/core/engine_settings_push.h"
@@ -120,23 +121,19 @@ void FormInfoDialog::paperSizeSelected(std::int32_t code) {
         return;
     }
     c_.orientScaleEnabled = true;
-    selectScaleOption(code <= 8 ? 0 : 1);
-    const auto s = static_cast<std::size_t>(code - 1);
-    const std::size_t j = c_.orientOption == 1 ? 0 : 1;
-    std::int32_t w = PaperSizeTable()[s].width, h = PaperSizeTable()[s].height;
-    if (j == 1) std::swap(w, h);
-    const auto& size = s_.PrintAreaSize[s];
-    const auto& margin = s_.PrintAreaMargin[s];
-    const auto text = [code](std::int64_t twips) {
-        const std::int32_t t = clampToInt32(twips);
-        return code <= 8 ? QString::number(TwipsToMm(t)) : Format(TwipsToInch(t), u"#0.0#");
-    };
-    c_.paperSize = {text(w), text(h)};
-    c_.margin = {text(margin[0][j]), text(margin[1][j]), text(std::int64_t{w} - size[0][j] - margin[0][j]),
-                 text(std::int64_t{h} - size[1][j] - margin[1][j])};
+    const auto fill = standardPaperFill(code, c_.orientOption == 1, s_);
+    if (!fill) return;
+    selectScaleOption(fill->unit);
+    showPaperTexts(fill->texts);
+    state_ = kFormInfoEdited;
+}
+
+// The paper and margin texts of a chosen size, and the print area they leave.
+void FormInfoDialog::showPaperTexts(const WizardPaperTexts& texts) {
+    c_.paperSize = {texts.paperWidth, texts.paperHeight};
+    c_.margin = texts.margins;
     calcPrintArea(true);
     calcPrintArea(false);
-    state_ = kFormInfoEdited;
 }
 
 void FormInfoDialog::clickFreeSize(std::int32_t index) {
@@ -149,17 +146,12 @@ void FormInfoDialog::freeSizeSelected() {
     state_ = kFormInfoEdited;
     const std::int32_t n = c_.freeSizeIndex;
     if (n >= 0 && n < c_.freeSizeNames.size()) {
-        const auto& u = s_.NFreeSize[static_cast<std::size_t>(n)];
-        selectScaleOption(u[0] == 1 ? 0 : 1);
+        const WizardPaperFill fill = userPaperFill(s_.NFreeSize[static_cast<std::size_t>(n)]);
+        selectScaleOption(fill.unit);
         // The user size's own orientation, without re-running the paper selection.
-        c_.orientOption = u[1] == 1 ? 1 : 2;
+        c_.orientOption = fill.orientation;
         c_.shownPaperImage = c_.orientOption;
-        const auto text = [](std::int64_t hundredths) { return Format(hundredths / 100.0, u"##0.0#"); };
-        c_.paperSize = {text(u[2]), text(u[3])};
-        c_.margin = {text(u[4]), text(u[5]), text(std::int64_t{u[2]} - u[4] - u[6]),
-                     text(std::int64_t{u[3]} - u[5] - u[7])};
-        calcPrintArea(true);
-        calcPrintArea(false);
+        showPaperTexts(fill.texts);
     }
     c_.paperOption = kUserSizeOption;
     c_.orientScaleEnabled = false;

@@ -20,6 +20,7 @@ struct DesignerState;
 class EngineApi;
 class MessagesPort;
 class CursorPort;
+struct WizardPaperTexts;
 
 // What OK asks of the main window beside the settings and the engine.
 class FormInfoHost {
@@ -129,6 +130,7 @@ private:
     void selectOrientOption(std::int32_t orientation);
     void selectScaleOption(std::int32_t unit);
     void paperSizeSelected(std::int32_t code);
+    void showPaperTexts(const WizardPaperTexts& texts);
     void freeSizeSelected();
     void calcPrintArea(bool horizontal);
     void copySummaryCaptions();
