@@ -1104,16 +1104,6 @@ Handle createDIBPatternBrush(std::span<const std::uint8_t> dib) {
     return add(std::move(b));
 }
 
-Handle createPixelPatternBrush(int width, int height, std::shared_ptr<const std::uint32_t[]> pixels) {
-    if (!pixels || !detail::pictureSizeAllowed(width, height)) return 0;
-    QImage picture = detail::sharedPixelsImage(width, height, std::move(pixels));
-    if (picture.isNull()) return 0;
-    auto b = std::make_unique<Brush>();
-    b->type = Brush::Pattern;
-    b->pattern = std::move(picture);
-    return add(std::move(b));
-}
-
 Handle createSourcePatternBrush(std::shared_ptr<const PatternSource> source) {
     if (!source || !detail::pictureSizeAllowed(source->width(), source->height())) return 0;
     auto b = std::make_unique<Brush>();

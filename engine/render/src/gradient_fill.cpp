@@ -310,6 +310,17 @@ private:
     std::vector<int> dx2_;
 };
 
+// A picture of one colour: what a picture holds where no generator writes.
+class OneColour final : public GradientRows {
+public:
+    explicit OneColour(Pixel colour) : colour_(colour) {}
+    void write(int, int, int count, Pixel* out) const override { std::fill_n(out, count, colour_); }
+    std::int64_t rowKey(int) const override { return 0; }
+
+private:
+    Pixel colour_;
+};
+
 // The rows of code `fill` at width x height from a to b; null for a variant the generators of
 // codes 101 to 105 do not know (they leave the pixels as they were).
 std::unique_ptr<GradientRows> prepareRows(int fill, int variant, int width, int height, ColorRef a, ColorRef b) {
@@ -414,33 +425,31 @@ GradientPictureKey keyOf(const GradientState& g, int width, int height) {
     return {g.fill, g.variant, a, b, width, height};
 }
 
-std::unique_ptr<GradientRows> prepareRows(const GradientPictureKey& k) {
-    return prepareRows(k.fill, k.variant, k.width, k.height, k.from, k.to);
+// The rows of the key's picture: black where the generator leaves a variant it does not know.
+std::unique_ptr<GradientRows> pictureRows(const GradientPictureKey& k) {
+    if (auto rows = prepareRows(k.fill, k.variant, k.width, k.height, k.from, k.to)) return rows;
+    return std::make_unique<OneColour>(Pixel{0xFF000000u});
 }
 
-// The picture of the rows (black for none) at width x height, written into `buffer` (width x
-// height pixels) or, when null, into a new one; several threads share the rows of a large one.
-PixelPicture makePictureInto(const GradientRows* rows, int width, int height, std::shared_ptr<std::uint32_t[]> buffer) {
+// The picture of the rows at width x height, written into `buffer` (width x height pixels) or,
+// when null, into a new one; several threads share the rows of a large one.
+PixelPicture makePictureInto(const GradientRows& rows, int width, int height, std::shared_ptr<std::uint32_t[]> buffer) {
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (!buffer) buffer.reset(new (std::nothrow) std::uint32_t[count]);  // every pixel is written below
     if (!buffer) return {};
-    if (!rows) {
-        std::fill_n(buffer.get(), count, Pixel{0xFF000000u});
-        return {width, height, std::move(buffer)};
-    }
     // Freshly allocated pages cost a fault each on their first write, so the bands share those too.
     Pixel* const pixels = buffer.get();
     rpt::platform::runRowBands(height, rpt::platform::bandCount(static_cast<long long>(count), height),
                                [&](int first, int n) {
                                    for (int y = first; y < first + n; ++y)
-                                       rows->write(y, 0, width, pixels + static_cast<std::size_t>(width) * y);
+                                       rows.write(y, 0, width, pixels + static_cast<std::size_t>(width) * y);
                                });
     return {width, height, std::move(buffer)};
 }
 
 // The picture of the key from the shared cache, made from `rows` (the key's) and kept there when
 // it is not.
-PixelPicture cachedPicture(const GradientPictureKey& key, const GradientRows* rows) {
+PixelPicture cachedPicture(const GradientPictureKey& key, const GradientRows& rows) {
     GradientPictureCache& cache = gradientPictures();
     if (PixelPicture kept = cache.find(key); kept.pixels) return kept;
     PixelPicture made =
@@ -455,13 +464,10 @@ PixelPicture cachedPicture(const GradientPictureKey& key, const GradientRows* ro
 class GradientSource final : public PatternSource {
 public:
     explicit GradientSource(const GradientPictureKey& key)
-        : PatternSource(key.width, key.height), key_(key), rows_(prepareRows(key)) {}
-    void writeRow(int y, int x, int count, std::uint32_t* out) const override {
-        if (rows_) rows_->write(y, x, count, out);
-        else std::fill_n(out, count, Pixel{0xFF000000u});
-    }
-    std::int64_t rowKey(int y) const override { return rows_ ? rows_->rowKey(y) : 0; }
-    std::shared_ptr<const std::uint32_t[]> picture() const override { return cachedPicture(key_, rows_.get()).pixels; }
+        : PatternSource(key.width, key.height), key_(key), rows_(pictureRows(key)) {}
+    void writeRow(int y, int x, int count, std::uint32_t* out) const override { rows_->write(y, x, count, out); }
+    std::int64_t rowKey(int y) const override { return rows_->rowKey(y); }
+    std::shared_ptr<const std::uint32_t[]> picture() const override { return cachedPicture(key_, *rows_).pixels; }
 
 private:
     GradientPictureKey key_;
@@ -475,20 +481,20 @@ std::vector<u8> makeGradientImage(const GradientState& g, int width, int height)
     const std::int64_t row = dibStride(width, 24);
     std::vector<u8> dib(static_cast<std::size_t>(kDibHeaderBytes + row * height), 0);
     writeDibHeader(dib.data(), width, -height, 24, 0);
-    if (const auto rows = prepareRows(keyOf(g, width, height)))
-        writeBgr24(*rows, dib.data() + kDibHeaderBytes, width, height, static_cast<int>(row) - 3 * width);
+    const auto [a, b] = endsOf(g);
+    generateBgr24(g.fill, g.variant, dib.data() + kDibHeaderBytes, width, height, static_cast<int>(row) - 3 * width, a, b);
     return dib;
 }
 
 PixelPicture makeGradientPicture(const GradientState& g, int width, int height) {
     if (!gradientSize(g, width, height)) return {};
-    return makePictureInto(prepareRows(keyOf(g, width, height)).get(), width, height, nullptr);
+    return makePictureInto(*pictureRows(keyOf(g, width, height)), width, height, nullptr);
 }
 
 PixelPicture cachedGradientPicture(const GradientState& g, int width, int height) {
     if (!gradientSize(g, width, height)) return {};
     const GradientPictureKey key = keyOf(g, width, height);
-    return cachedPicture(key, prepareRows(key).get());
+    return cachedPicture(key, *pictureRows(key));
 }
 
 Handle CreateGradientBrush(EngineContext& ctx, Handle dc, int width, int height) {

@@ -31,9 +31,6 @@ public:
     Handle createHatchBrush(int hatch, ColorRef c) override { return gdi::createHatchBrush(hatch, c); }
     Handle createPatternBrush(Handle bitmap) override { return gdi::createPatternBrush(bitmap); }
     Handle createDIBPatternBrush(std::span<const std::uint8_t> dib) override { return gdi::createDIBPatternBrush(dib); }
-    Handle createPixelPatternBrush(const PixelPicture& p) override {
-        return gdi::createPixelPatternBrush(p.width, p.height, p.pixels);
-    }
     Handle createSourcePatternBrush(std::shared_ptr<const PatternSource> source) override {
         return gdi::createSourcePatternBrush(std::move(source));
     }

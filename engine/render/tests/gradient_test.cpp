@@ -153,6 +153,8 @@ public:
         last = source;
         return RecordingSurface::createSourcePatternBrush(std::move(source));
     }
+    // The whole picture of the last brush, as a device that takes whole pictures gets it.
+    PixelPicture lastPicture() const { return {last->width(), last->height(), last->picture()}; }
 };
 
 TEST(GradientImage, ABrushWritesAnyPieceOfAnyRowByTheRule) {
@@ -250,7 +252,7 @@ public:
                                                      << y;
         }
     DibKeepingSurface device;
-    if (device.Surface::createPixelPatternBrush(picture) == 0) return ::testing::AssertionFailure() << "no brush";
+    if (device.createPixelPatternBrush(picture) == 0) return ::testing::AssertionFailure() << "no brush";
     if (device.dib != dib) return ::testing::AssertionFailure() << "the DIB differs";
     return ::testing::AssertionSuccess();
 }
@@ -279,29 +281,19 @@ TEST(GradientImage, LargePicturesMadeInBandsAreTheImage) {
                     << fill << " v" << v << " " << w << "x" << h;
 }
 
-// Keeps the picture of the last 32-bit brush.
-class PictureKeepingSurface : public RecordingSurface {
-public:
-    PixelPicture last;
-    Handle createPixelPatternBrush(const PixelPicture& p) override {
-        last = p;
-        return RecordingSurface::createPixelPatternBrush(p);
-    }
-};
-
 bool samePixels(const PixelPicture& a, const PixelPicture& b) {
     return a.width == b.width && a.height == b.height && a.pixels && b.pixels &&
            std::equal(a.pixels.get(), a.pixels.get() + std::size_t(a.width) * std::size_t(a.height), b.pixels.get());
 }
 
 TEST(GradientPictures, AnUnchangedGradientSharesItsPictureAndAnyChangeMakesTheRightOne) {
-    PictureKeepingSurface device;
+    SourceKeepingSurface device;
     SurfaceOverride use(device);
     EngineContext ctx;
     const auto brushOf = [&](const GradientState& g, int w, int h) {
         ctx.gradient = g;
         EXPECT_NE(CreateGradientBrush(ctx, 1, w, h), 0);
-        return device.last;
+        return device.lastPicture();
     };
     const GradientState base = state(103, 1, 2, 0x123456, 0xABCDEF);
     const PixelPicture first = brushOf(base, 31, 17);

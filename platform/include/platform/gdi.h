@@ -287,12 +287,10 @@ RPT_PLATFORM_API bool drawPixels(Handle dc, int x, int y, int width, int height,
 RPT_PLATFORM_API int setDIBits(Handle bitmap, std::span<const std::uint8_t> dib);
 // A brush of a DIB's picture (1, 8 or 24 bits per pixel), repeating from the brush origin.
 RPT_PLATFORM_API Handle createDIBPatternBrush(std::span<const std::uint8_t> dib);
-// The same brush of a top-down picture of 0xFFRRGGBB pixels, `width` to a row, shared as it is (the
-// pixels must not change while the brush lives).
-RPT_PLATFORM_API Handle createPixelPatternBrush(int width, int height, std::shared_ptr<const std::uint32_t[]> pixels);
-// The same brush of a computed picture: a rectangle whose rows each take at most one repeat of the
-// picture is filled with the rows written straight into the target; any other fill takes the whole
-// picture from the source once and keeps it. 0 past the same size limits as a picture of pixels.
+// The same brush of a computed picture of 0xFFRRGGBB pixels: a rectangle whose rows each take at
+// most one repeat of the picture is filled with the rows written straight into the target; any
+// other fill takes the whole picture from the source once and shares it as it is. 0 past the size
+// limits of a bitmap.
 RPT_PLATFORM_API Handle createSourcePatternBrush(std::shared_ptr<const PatternSource> source);
 // A brush of an 8 x 8 corner of a 1-bit bitmap: black bits in the DC's text colour, white ones
 // in its background colour.

@@ -100,11 +100,11 @@ public:
     // A brush repeating a packed DIB's picture (40-byte header, colour table, rows; 1, 8 or 24 bits
     // per pixel) from the brush origin; 0 when the DIB is refused.
     virtual Handle createDIBPatternBrush(std::span<const std::uint8_t> dib) = 0;
-    // The same brush of a 32-bit picture, whose pixels the brush shares; a device without its own
-    // passes it on as a 24-bit DIB.
-    virtual Handle createPixelPatternBrush(const PixelPicture& picture);
-    // The same brush of a computed picture; a device without its own takes the whole picture.
+    // The same brush of a computed picture; a device without its own takes the whole picture as a
+    // 24-bit DIB (createPixelPatternBrush).
     virtual Handle createSourcePatternBrush(std::shared_ptr<const PatternSource> source);
+    // The DIB pattern brush of a 32-bit picture.
+    Handle createPixelPatternBrush(const PixelPicture& picture);
     // Sets a bitmap's pixels from a packed DIB of its size; the rows set, 0 when refused.
     virtual int setDIBits(Handle bitmap, std::span<const std::uint8_t> dib) = 0;
     virtual Handle createFontIndirect(const LogFont& font) = 0;
