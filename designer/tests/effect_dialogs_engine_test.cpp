@@ -6,6 +6,9 @@
 
 #include <QFile>
 #include <QImage>
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "designer/core/attribute_setter.h"
 #include "designer/core/designer_state.h"
@@ -108,13 +111,25 @@ TEST_F(EffectDialogsOnEngine, TheHatchSampleRepeatsEveryEightPixelsAndPreviewsNe
             for (int x = 0; x < preview.width(); ++x) ASSERT_EQ(preview.pixel(x, y) & 0xFFFFFF, 0u) << j;
     }
     fillForm.clickGradientType(0);  // 横: now the engine paints the previews
+    std::vector<std::vector<QRgb>> rowColours(4);
     for (int j = 0; j < 4; ++j) {
         const QImage& preview = samples.variantImage(j);
         int painted = 0;
         for (int y = 0; y < preview.height(); ++y)
             for (int x = 0; x < preview.width(); ++x) painted += (preview.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
         EXPECT_GT(painted, preview.width() * preview.height() / 4) << j;
+        // A top-to-bottom gradient inside the outline: each row one colour, not every row the same.
+        for (int y = 1; y < preview.height() - 1; ++y) {
+            const QRgb first = preview.pixel(1, y);
+            for (int x = 2; x < preview.width() - 1; ++x) ASSERT_EQ(preview.pixel(x, y), first) << j << " at " << x << "," << y;
+            rowColours[static_cast<std::size_t>(j)].push_back(first);
+        }
+        const auto& rows = rowColours[static_cast<std::size_t>(j)];
+        EXPECT_NE(std::adjacent_find(rows.begin(), rows.end(), std::not_equal_to<>()), rows.end()) << j;
     }
+    // Each variant runs its own way.
+    for (int j = 0; j < 4; ++j)
+        for (int k = j + 1; k < 4; ++k) EXPECT_NE(rowColours[static_cast<std::size_t>(j)], rowColours[static_cast<std::size_t>(k)]) << j << k;
 
     colorDialog.answer = kBlue;
     fillForm.clickPatternColor(0);
