@@ -3,11 +3,14 @@
 // number format when left, and "WizFormCreate" opens by name through the registry.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFocusEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -210,6 +213,26 @@ TEST(WizFormCreateView, BoxesFilterTheirKeys) {
     auto* names = child<QComboBox>(f.form.get(), QStringLiteral("cmbLabelName"));
     type(names->lineEdit(), QStringLiteral("A4,(12)面"));
     EXPECT_EQ(names->lineEdit()->text(), QStringLiteral("A412面"));
+}
+
+// Pages 1, 2 and 5 each show a picture of their own beside the explanation.
+TEST(WizFormCreateView, TheFilePaperAndGridPagesShowTheirPictures) {
+    ViewFixture f;
+    auto* pages = child<QStackedWidget>(f.form.get(), QStringLiteral("SSActiveTabs1"));
+    std::vector<QImage> shown;
+    for (const int page : {1, 2, 5}) {
+        auto* picture = child<QLabel>(pages->widget(page - 1), QStringLiteral("picPage%1").arg(page));
+        ASSERT_NE(picture, nullptr);
+        const QImage image = picture->pixmap().toImage();
+        ASSERT_FALSE(image.isNull()) << page;
+        // Something is drawn: a sheet's black outline stands on the transparent ground.
+        int outline = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) outline += image.pixelColor(x, y) == QColor(Qt::black);
+        EXPECT_GT(outline, 100) << page;
+        for (const QImage& other : shown) EXPECT_NE(image, other) << page;
+        shown.push_back(image);
+    }
 }
 
 // The registry opens the wizard by name over the main window's parts.

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -39,6 +40,38 @@ QRadioButton* option(QWidget* parent, QButtonGroup* group, const QString& name, 
     button->setObjectName(name);
     group->addButton(button);
     return button;
+}
+
+// The picture beside a page's explanation: a form sheet with ruled lines (the form to design), an
+// upright and a lying sheet (paper and orientation), a sheet under grid points (grid pitches).
+QLabel* pagePicture(QWidget* parent, int page) {
+    QPixmap picture(page == 2 ? 96 : 52, 68);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    const auto sheet = [&p](const QRect& r) {
+        p.setPen(Qt::black);
+        p.setBrush(Qt::white);
+        p.drawRect(r);
+    };
+    if (page == 2) {
+        p.drawPixmap(4, 14, sheetPicture(false));
+        p.drawPixmap(44, 20, sheetPicture(true));
+    } else {
+        const QRect r(2, 2, 47, 63);
+        sheet(r);
+        if (page == 1) {
+            p.setPen(QPen(Qt::darkGray, 2));
+            for (int y = r.top() + 10; y < r.bottom() - 6; y += 9) p.drawLine(r.left() + 7, y, r.right() - 7, y);
+        } else {
+            p.setPen(Qt::darkGray);
+            for (int y = r.top() + 5; y < r.bottom(); y += 5)
+                for (int x = r.left() + 5; x < r.right(); x += 5) p.drawPoint(x, y);
+        }
+    }
+    p.end();
+    QLabel* label = namedLabel(parent, QStringLiteral("picPage%1").arg(page));
+    label->setPixmap(picture);
+    return label;
 }
 
 // What the main window does for the wizard, from its parts.
@@ -125,6 +158,7 @@ QWidget* WizFormCreate::buildFilePage() {
     layout->addWidget(wrapped(page, QStringLiteral("Label2"),
                               QStringLiteral("新しいフォームを作成する場合は新規作成、既に作成済みのフォームを編集する"
                                              "場合は編集するフォームを選択してください。")));
+    layout->addWidget(pagePicture(page, 1));
     auto* frame = new QGroupBox(page);
     frame->setObjectName(QStringLiteral("Frame2"));
     auto* frameLayout = new QGridLayout(frame);
@@ -207,6 +241,7 @@ QWidget* WizFormCreate::buildPaperPage() {
     sizeLayout->addWidget(namedLabel(sizeFrame, QStringLiteral("Label56"), QStringLiteral("(用紙ｻｲｽﾞ : ﾏｰｼﾞﾝ)")), 5, 0);
     sizeLayout->addWidget(freeSize_, 5, 1);
     layout->addWidget(sizeFrame, 2, 1);
+    layout->addWidget(pagePicture(page, 2), 3, 0, Qt::AlignTop);
     return page;
 }
 
@@ -347,6 +382,7 @@ QWidget* WizFormCreate::buildGridPage() {
         }
         layout->addWidget(frame, 3, axis);
     }
+    layout->addWidget(pagePicture(page, 5), 4, 0, Qt::AlignTop);
     return page;
 }
 
