@@ -2,6 +2,7 @@
 #include "engine/render/cache_composite.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 #include <span>
 
@@ -110,19 +111,17 @@ std::shared_ptr<const CachedComposite> prepare(const EngineContext& ctx, const R
 // Each edge pixel becomes the mean of its 3 x 3 neighbourhood on the picture (the centre counted
 // its weight times), all computed from the picture before any is written.
 void smoothEdges(std::span<std::uint32_t> picture, int width, int height, const std::vector<MaskEdgePixel>& edges) {
-    std::vector<std::uint32_t> values(edges.size());
     const std::size_t w = static_cast<std::size_t>(width);
+    const auto channel = [&](int x, int y, int c) {
+        return picture[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)] >> (8 * c) & 0xFF;
+    };
+    std::vector<std::uint32_t> values(edges.size());
     for (std::size_t i = 0; i < edges.size(); ++i) {
         const MaskEdgePixel& e = edges[i];
-        std::uint32_t sum[3] = {0, 0, 0}, count = 0;
-        for (int y = std::max(0, e.y - 1); y <= std::min(height - 1, e.y + 1); ++y)
-            for (int x = std::max(0, e.x - 1); x <= std::min(width - 1, e.x + 1); ++x) {
-                const std::uint32_t times = x == e.x && y == e.y ? static_cast<std::uint32_t>(e.weight) : 1;
-                const std::uint32_t p = picture[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)];
-                sum[0] += (p & 0xFF) * times, sum[1] += (p >> 8 & 0xFF) * times, sum[2] += (p >> 16 & 0xFF) * times;
-                count += times;
-            }
-        values[i] = 0xFF000000u | (sum[2] / count) << 16 | (sum[1] / count) << 8 | sum[0] / count;
+        std::array<std::uint8_t, 3> mean{};
+        values[i] = MeanAround(e.weight, e.x, e.y, width, height, channel, mean)
+                        ? 0xFF000000u | std::uint32_t{mean[2]} << 16 | std::uint32_t{mean[1]} << 8 | mean[0]
+                        : picture[static_cast<std::size_t>(e.y) * w + static_cast<std::size_t>(e.x)];
     }
     for (std::size_t i = 0; i < edges.size(); ++i)
         picture[static_cast<std::size_t>(edges[i].y) * w + static_cast<std::size_t>(edges[i].x)] = values[i];
@@ -152,7 +151,9 @@ int DrawComposite(EngineContext& ctx, Handle dc, const CachedComposite& c, int x
     } catch (const std::bad_alloc&) {
         return 0;
     }
-    if (!g_intfunReadPixels(ctx, x, y, c.width, c.height, picture)) return 0;
+    // With nothing to read under it (a kind that reads back from the page buffer, before a page
+    // has one) the image lies over white, as through a memory DC whose blit copied nothing.
+    if (!g_intfunReadPixels(ctx, x, y, c.width, c.height, picture)) std::fill(picture.begin(), picture.end(), kWhite32);
     if (c.mode == CachedComposite::Mode::Blend) {
         const ShadowLift lift = MakeShadowLift(c.transparency);
         for (const PixelRun& r : c.runs) {

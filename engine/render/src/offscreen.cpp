@@ -163,25 +163,13 @@ void CopyMaskedPixels(std::span<std::uint8_t> result, std::span<const std::uint8
 
 namespace {
 
-// The weighted mean of a pixel's 3 x 3 neighbourhood (the centre counted `weight` times), over the
-// neighbours that lie inside the picture; none when nothing counts.
-std::optional<std::array<std::uint8_t, 3>> smoothedValue(int weight, std::span<const std::uint8_t> in, int x, int y, int width,
-                                          int height, std::int64_t rowBytes) {
-    std::int64_t sum[3] = {0, 0, 0};
-    std::int64_t count = 0;
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            const int px = x + dx, py = y + dy;
-            if (px < 0 || py < 0 || px >= width || py >= height) continue;
-            const int times = dx == 0 && dy == 0 ? weight : 1;
-            const std::int64_t at = py * rowBytes + px * 3;
-            for (int c = 0; c < 3; ++c) sum[c] += std::int64_t{in[at + c]} * times;
-            count += times;
-        }
-    if (count <= 0) return std::nullopt;
-    return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(sum[0] / count),
-                                       static_cast<std::uint8_t>(sum[1] / count),
-                                       static_cast<std::uint8_t>(sum[2] / count)};
+// The weighted mean of a pixel's 3 x 3 neighbourhood in 24-bit rows; none when nothing counts.
+std::optional<std::array<std::uint8_t, 3>> smoothedValue(int weight, std::span<const std::uint8_t> in, int x, int y,
+                                                         int width, int height, std::int64_t rowBytes) {
+    std::array<std::uint8_t, 3> v{};
+    const auto channel = [&](int px, int py, int c) { return in[static_cast<std::size_t>(py * rowBytes + px * 3 + c)]; };
+    if (!MeanAround(weight, x, y, width, height, channel, v)) return std::nullopt;
+    return v;
 }
 
 }  // namespace

@@ -25,11 +25,9 @@ bool isFree(const RenderCacheEntry& e) {
 void drawEntry(EngineContext& ctx, const RenderCacheEntry& e, i32 x, i32 y) {
     const i32 at_x = x + e.offsetX, at_y = y + e.offsetY;
     const Handle dc = e.targetDc;
-    // A printed page is composed band by band, which only the composites below follow.
-    if (e.composite && !ctx.print.banded) {
-        DrawComposite(ctx, dc, *e.composite, at_x, at_y);
-        return;
-    }
+    // A printed page is composed band by band, which only the composites below follow; they also
+    // stand in when the ready form cannot be drawn.
+    if (e.composite && !ctx.print.banded && DrawComposite(ctx, dc, *e.composite, at_x, at_y)) return;
     switch (e.renderKind) {
         case kRenderOuterShadow:
         case kRender3D:
@@ -99,20 +97,15 @@ void RenderCacheAdd(EngineContext& ctx, Handle targetDc, const RenderCacheKey& k
     store(ctx, std::move(entry));
 }
 
-i32 RenderCacheAddAndDraw(EngineContext& ctx, Handle targetDc, i32 x, i32 y, const RenderCacheKey& key,
-                          std::vector<u8>& pixels, std::vector<u8>& mask, i32 width, i32 height, i32 offsetX,
-                          i32 offsetY, i32 destWidth, i32 destHeight, i32 transparency) {
-    if (ctx.renderCacheSwitch == 0 || ctx.print.banded) return 0;
+void RenderCacheAddAndDraw(EngineContext& ctx, Handle targetDc, i32 x, i32 y, const RenderCacheKey& key,
+                           std::vector<u8>&& pixels, std::vector<u8>&& mask, i32 width, i32 height, i32 offsetX,
+                           i32 offsetY, i32 destWidth, i32 destHeight, i32 transparency) {
     RenderCacheEntry entry = entryOf(targetDc, key, std::move(pixels), std::move(mask), width, height, offsetX, offsetY,
                                      destWidth, destHeight, transparency);
-    entry.composite = PrepareComposite(ctx, entry);
-    if (!entry.composite) {
-        pixels = std::move(entry.pixels), mask = std::move(entry.mask);  // back to the caller, as they were
-        return 0;
-    }
-    DrawComposite(ctx, targetDc, *entry.composite, x + offsetX, y + offsetY);
-    store(ctx, std::move(entry));
-    return 1;
+    const bool keep = ctx.renderCacheSwitch != 0;
+    if (keep) entry.composite = PrepareComposite(ctx, entry);
+    drawEntry(ctx, entry, x, y);
+    if (keep) store(ctx, std::move(entry));
 }
 
 i32 RenderCacheDraw(EngineContext& ctx, i32 x, i32 y, const RenderCacheKey& key) {

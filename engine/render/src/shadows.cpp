@@ -200,13 +200,8 @@ i32 m_intfunDrawEffect(EngineContext& ctx, const EffectParams& params, const Ext
     }
     const Handle dc = p.targetDc ? p.targetDc : ctx.targetDc;
     if (!stretchOnce(ctx, shadow, w, h, at.w, at.h, kHalftone)) return -1;
-    std::vector<u8> noMask;
-    if (!RenderCacheAddAndDraw(ctx, dc, p.referenceX, p.referenceY, key, shadow, noMask, w, h, at.x - p.referenceX,
-                               at.y - p.referenceY, at.w, at.h, p.transparency)) {
-        BlendShadowPixels(ctx, dc, p.transparency, {at.x, at.y}, shadow, w, h, at.w, at.h);
-        RenderCacheAdd(ctx, dc, key, std::move(shadow), {}, w, h, at.x - p.referenceX, at.y - p.referenceY, at.w,
-                       at.h, p.transparency);
-    }
+    RenderCacheAddAndDraw(ctx, dc, p.referenceX, p.referenceY, key, std::move(shadow), {}, w, h, at.x - p.referenceX,
+                          at.y - p.referenceY, at.w, at.h, p.transparency);
     UpdateDirtyRect(ctx, at.x, at.y, at.w, at.h, 0);
     return 0;
 }
@@ -319,12 +314,8 @@ i32 m_intfunDrawInnerShadow(EngineContext& ctx, const EffectParams& params, cons
         filled.swap(sizedFill), silhouette.swap(sizedMask);
         w = o, h = m;
     }
-    if (!RenderCacheAddAndDraw(ctx, dc, p.referenceX, p.referenceY, key, filled, silhouette, w, h, x - p.referenceX,
-                               y - p.referenceY, o, m, 0)) {
-        m_intfunMaskBlend(ctx, dc, x, y, w, h, o, m, filled, silhouette);
-        RenderCacheAdd(ctx, dc, key, std::move(filled), std::move(silhouette), w, h, x - p.referenceX,
-                       y - p.referenceY, o, m, 0);
-    }
+    RenderCacheAddAndDraw(ctx, dc, p.referenceX, p.referenceY, key, std::move(filled), std::move(silhouette), w, h,
+                          x - p.referenceX, y - p.referenceY, o, m, 0);
     UpdateDirtyRect(ctx, x, y, o, m, 0);
     return 0;
 }

@@ -224,7 +224,24 @@ TEST_F(ShadowTest, AHitOverAnyBackgroundGivesWhatAFreshRenderGives) {
     const OverNoise drawn = drawnOverNoise(320, 200);
     EXPECT_EQ(drawn.cached, drawn.uncached);
     EXPECT_EQ(drawn.stored, drawn.uncached);
+    // Every shadow is made ready for its hits: none is left to the 24-bit composite.
+    drawAllObjects(*ctx);
+    ASSERT_EQ(ctx->renderCache.size(), 24u);
     for (const RenderCacheEntry& e : ctx->renderCache) EXPECT_NE(e.composite, nullptr) << e.objectIndex;
+}
+
+// An output kind that reads back from a page buffer (here none set), drawn with no page started,
+// has nothing to read under an effect: its images are composited over white, and a stored image
+// must be drawn that way too, not lost.
+TEST_F(ShadowTest, WithNothingToReadBackTheCacheStillDrawsWhatAFreshRenderDraws) {
+    ctx->outputKind = 0;
+    ASSERT_EQ(ctx->backBufferDc, 0);
+    box(20, 20, 40, 40, 4);     // outer
+    box(110, 100, 50, 40, 8);   // inner
+    const OverNoise drawn = drawnOverNoise(200, 200);
+    EXPECT_EQ(drawn.cached, drawn.uncached);
+    EXPECT_EQ(drawn.stored, drawn.uncached);
+    EXPECT_EQ(drawn.uncached.pixel(70, 70) & 0xFFFFFF, 0xFF0000u);  // the outer shadow is there
 }
 
 // Cache hits read and put back pixels through the surface's own calls; a device without them

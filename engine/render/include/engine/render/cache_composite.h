@@ -37,7 +37,8 @@ struct CachedComposite {
 // draw, a size or buffer that does not fit, or memory that runs short.
 std::shared_ptr<const CachedComposite> PrepareComposite(const EngineContext& ctx, const RenderCacheEntry& entry);
 
-// Draws it with its top-left at (x, y) on `dc` (routed): 1, or 0 when the target cannot be read.
+// Draws it with its top-left at (x, y) on `dc` (routed): 1, or 0 when memory runs short or the
+// picture cannot be put.
 int DrawComposite(EngineContext& ctx, Handle dc, const CachedComposite& c, int x, int y);
 
 }  // namespace rpt::engine::render

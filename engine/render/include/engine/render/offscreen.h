@@ -3,6 +3,8 @@
 // multiple of 4 bytes; a mask has the image's layout: pure black where the shape is.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -59,6 +61,23 @@ struct MaskEdgePixel {
 std::vector<MaskEdgePixel> FindMaskEdges(std::span<const std::uint8_t> mask, int width, int height);
 // Blends the pixels just outside the mask's shape with their neighbours, in place.
 void SmoothMaskEdges(std::span<std::uint8_t> image, std::span<const std::uint8_t> mask, int width, int height);
+// The mean of the 3 x 3 neighbourhood of (x, y) over the pixels inside a width x height picture,
+// the centre counted `weight` times; channel(px, py, c) reads channel c (0 to 2) of a pixel. False
+// when nothing counts. One definition for every pixel layout that smooths edges.
+template <typename Channel>
+bool MeanAround(int weight, int x, int y, int width, int height, Channel&& channel,
+                std::array<std::uint8_t, 3>& mean) {
+    std::int64_t sum[3] = {0, 0, 0}, count = 0;
+    for (int py = std::max(0, y - 1); py <= std::min(height - 1, y + 1); ++py)
+        for (int px = std::max(0, x - 1); px <= std::min(width - 1, x + 1); ++px) {
+            const std::int64_t times = px == x && py == y ? weight : 1;
+            for (int c = 0; c < 3; ++c) sum[c] += std::int64_t{channel(px, py, c)} * times;
+            count += times;
+        }
+    if (count <= 0) return false;
+    for (int c = 0; c < 3; ++c) mean[c] = static_cast<std::uint8_t>(sum[c] / count);
+    return true;
+}
 // The 3 x 3 mean around (x, y) of `in`, the centre counted `weight` times, into `out`.
 void SmoothPixel(int weight, std::span<std::uint8_t> out, std::span<const std::uint8_t> in, int x, int y, int width,
                  int height, std::int64_t rowBytes);

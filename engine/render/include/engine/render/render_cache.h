@@ -30,12 +30,11 @@ struct RenderCacheKey {
 void RenderCacheAdd(EngineContext& ctx, Handle targetDc, const RenderCacheKey& key, std::vector<u8>&& pixels,
                     std::vector<u8>&& mask, i32 width, i32 height, i32 offsetX, i32 offsetY, i32 destWidth,
                     i32 destHeight, i32 transparency);
-// The same for an image not yet drawn: stores it and draws it at (x, y) plus its offsets as a hit
-// would, 1. 0 when the cache is off, a page prints in bands or the image cannot be made ready for
-// hits: nothing is stored or drawn and the pixels and mask are left to the caller as they were.
-i32 RenderCacheAddAndDraw(EngineContext& ctx, Handle targetDc, i32 x, i32 y, const RenderCacheKey& key,
-                          std::vector<u8>& pixels, std::vector<u8>& mask, i32 width, i32 height, i32 offsetX,
-                          i32 offsetY, i32 destWidth, i32 destHeight, i32 transparency);
+// The same for an image not yet drawn: draws it at (x, y) plus its offsets as a hit draws it, then
+// stores it. With the cache off it is drawn the same way (from its 24-bit image) and not kept.
+void RenderCacheAddAndDraw(EngineContext& ctx, Handle targetDc, i32 x, i32 y, const RenderCacheKey& key,
+                           std::vector<u8>&& pixels, std::vector<u8>&& mask, i32 width, i32 height, i32 offsetX,
+                           i32 offsetY, i32 destWidth, i32 destHeight, i32 transparency);
 // 1 after drawing the entry of exactly this key at (x, y) plus its offsets (a render kind it does
 // not know draws nothing); 0 when the cache is off or holds no such entry.
 i32 RenderCacheDraw(EngineContext& ctx, i32 x, i32 y, const RenderCacheKey& key);
