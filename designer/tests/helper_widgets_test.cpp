@@ -1,6 +1,6 @@
 // The helpers' Qt adapters offscreen: a combo box selected by code while its click handler stands
 // aside, the byte and password filters of text boxes against typed keys and pastes, and the printer
-// metrics of a platform printer DC.
+// metrics of a platform printer DC, and a text box selecting its whole text on a double click.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -132,6 +132,29 @@ TEST(TextBoxFilter, TypedKeysAndPastesWithinTheLimits) {
     SelectAllText(&name);
     EXPECT_EQ(name.selectionStart(), 0);
     EXPECT_EQ(name.selectedText(), QStringLiteral("長い名前の帳票です"));
+}
+
+TEST(SelectWholeText, ADoubleClickTakesTheWholeTextAndTheFocusOnlyWhereAsked) {
+    QWidget window;
+    auto* plain = new QLineEdit(QStringLiteral("ab cd.ef"), &window);
+    auto* onFocus = new QLineEdit(QStringLiteral("12.5 mm"), &window);
+    onFocus->move(0, 40);
+    SelectWholeTextOnDoubleClick(plain);
+    SelectWholeTextOnDoubleClick(onFocus, true);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (QLineEdit* box : {plain, onFocus}) {
+        box->deselect();
+        QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
+        EXPECT_EQ(box->selectedText(), box->text());
+    }
+    plain->deselect();
+    onFocus->deselect();
+    plain->setFocus();
+    EXPECT_EQ(plain->selectedText(), QString());
+    onFocus->setFocus();
+    EXPECT_EQ(onFocus->selectedText(), QStringLiteral("12.5 mm"));
 }
 
 TEST(WindowPlacementOnWidgets, SavedWindowAndDialogBesideTheCanvas) {

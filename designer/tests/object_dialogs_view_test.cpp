@@ -130,7 +130,11 @@ TEST(ObjectDialogViews, ChangedAndCancelledDialogsLeaveStateAndEngineAlone) {
     const Snapshot image(f.s);
     const QString imageSeen = onModal([&] { EXPECT_TRUE(f.registry.open(kImageFormName)); }, [](QDialog* d) {
         clickOption(child<QRadioButton>(d, QStringLiteral("OptionShubetu(1)")));
-        QTest::keyClicks(child<QLineEdit>(d, QStringLiteral("TextImageFileName")), QStringLiteral("/tmp/x.png"));
+        auto* file = child<QLineEdit>(d, QStringLiteral("TextImageFileName"));
+        QTest::keyClicks(file, QStringLiteral("/tmp/x.png"));
+        // A double click over "tmp" takes the whole path.
+        QTest::mouseDClick(file, Qt::LeftButton, Qt::NoModifier, QPoint(10, file->height() / 2));
+        EXPECT_EQ(file->selectedText(), QStringLiteral("/tmp/x.png"));
         clickOption(child<QRadioButton>(d, QStringLiteral("OptionDpi(1)")));
         EXPECT_EQ(child<QLabel>(d, QStringLiteral("LabelDpi"))->text(), QStringLiteral("300dpi"));
         clickOption(child<QRadioButton>(d, QStringLiteral("OptionBackMode(0)")));

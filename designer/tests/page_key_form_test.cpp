@@ -32,11 +32,7 @@ struct KeyFixture {
         s.g_strPageKey = QString::fromLatin1(keys.value(1));
         engine.scriptPageKeys(keys);
     }
-    const FakeEngineApi::Call* put() const {
-        for (const auto& c : engine.calls())
-            if (c.name == "zevPutFormInfo") return &c;
-        return nullptr;
-    }
+    const FakeEngineApi::Call* put() const { return engine.firstCall("zevPutFormInfo"); }
 };
 
 }  // namespace
@@ -133,6 +129,10 @@ TEST(PageKeyView, EnterStoresTheKeyAndCancelLeavesItAlone) {
 
     ui::PageKeyView view(f.s, {f.engine, f.messages, nullptr, nullptr}, f.s.g_strPageKey, nullptr);
     view.show();
+    // A double click over the first word takes the whole key.
+    view.keyBox()->setText(QStringLiteral("KEY 2 B"));
+    QTest::mouseDClick(view.keyBox(), Qt::LeftButton, Qt::NoModifier, QPoint(6, view.keyBox()->height() / 2));
+    EXPECT_EQ(view.keyBox()->selectedText(), QStringLiteral("KEY 2 B"));
     view.keyBox()->setText(QStringLiteral("A"));  // another section's
     QTest::keyClick(view.keyBox(), Qt::Key_Return);
     EXPECT_TRUE(view.isVisible());

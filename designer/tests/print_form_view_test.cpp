@@ -103,6 +103,9 @@ TEST_F(PrintFormView, LoadingShowsTheWholeFormAndTheBoxesTakeFourNumericCharacte
     form.pageBox(0)->clear();
     QTest::keyClicks(form.pageBox(0), QStringLiteral("1a.2-34"));
     EXPECT_EQ(form.pageBox(0)->text(), QStringLiteral("1.2-"));
+    // A double click over the first digit takes the whole box, not the word "1".
+    QTest::mouseDClick(form.pageBox(0), Qt::LeftButton, Qt::NoModifier, QPoint(4, form.pageBox(0)->height() / 2));
+    EXPECT_EQ(form.pageBox(0)->selectedText(), QStringLiteral("1.2-"));
 
     form.helpButton()->click();
     EXPECT_EQ(ports.help.topics, (std::vector<QString>{QStringLiteral("印刷画面.htm")}));

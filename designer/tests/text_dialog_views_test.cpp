@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,7 +105,7 @@ TEST(TextFormView, ADataFieldShowsItsFormatPage) {
     EXPECT_TRUE(f.engine.calls().empty());  // the format as stored, nothing changed
 }
 
-TEST(TextFormView, ADoubleClickSelectsTheWholeQueryOrCalculation) {
+TEST(TextFormView, TheQueryAndCalculationBoxesSelectWhollyOnADoubleClickAndKeepTheirLimits) {
     Fixture f;
     f.s.g_lngEditState = 205;
     f.s.g_strObjectString = QStringLiteral("#,##0");
@@ -127,6 +128,34 @@ TEST(TextFormView, ADoubleClickSelectsTheWholeQueryOrCalculation) {
         QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
         EXPECT_EQ(box->selectedText(), box->text()) << name;
         EXPECT_FALSE(box->text().isEmpty()) << name;
+    }
+
+    // Typed keys reach the model; a paste past the box's byte limit is taken back.
+    struct Case {
+        const char* name;
+        QString pasted;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"txtQuery", QString(300, QChar(0x3042)), true},   // 600 bytes of 32767
+        {"txtCalc", QString(200, QChar(0x3042)), false},  // 400 bytes of 256
+    };
+    const auto modelText = [&view](const char* name) {
+        const TextFormControls& c = view.model().controls();
+        return QByteArray(name) == "txtQuery" ? c.txtQuery.text : c.txtCalc.text;
+    };
+    for (const Case& c : cases) {
+        auto* box = child<QLineEdit>(view, QString::fromLatin1(c.name));
+        box->setFocus();
+        box->end(false);
+        QTest::keyClicks(box, QStringLiteral("+1"));
+        const QString typed = box->text();
+        EXPECT_TRUE(typed.endsWith(QStringLiteral("+1"))) << c.name;
+        EXPECT_EQ(modelText(c.name), typed) << c.name;
+        QApplication::clipboard()->setText(c.pasted);
+        box->paste();
+        EXPECT_EQ(box->text(), c.fits ? typed + c.pasted : typed) << c.name;
+        EXPECT_EQ(modelText(c.name), box->text()) << c.name;
     }
     view.reject();
 }

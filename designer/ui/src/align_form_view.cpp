@@ -78,8 +78,7 @@ AlignFormView::AlignFormView(DesignerState& state, AlignFormServices services, c
 
 void AlignFormView::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    const ScreenMetrics m = screen_.metrics();
-    moveWindowTwips(this, KeepFormOnScreen(windowRectTwips(this, m), m), m);
+    keepWindowOnScreen(this, screen_.metrics());
 }
 
 void registerAlignForm(DialogRegistry& registry, const DialogOpenerParts& parts) {

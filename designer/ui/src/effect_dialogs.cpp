@@ -54,10 +54,6 @@ void placeOnOpening(DesignerState& s, QWidget* dialog, QWidget* owner, const QSt
         moveToTwips(dialog, CenterFormOnOwner(windowRectTwips(owner, m), windowRectTwips(dialog, m), m), m);
 }
 
-void keepOnScreen(QWidget* dialog, const ScreenMetrics& m) {
-    moveToTwips(dialog, KeepFormOnScreen(windowRectTwips(dialog, m), m), m);
-}
-
 QPushButton* commandButton(const QString& caption, const QString& name) {
     auto* b = new QPushButton(caption);
     b->setObjectName(name);
@@ -494,7 +490,7 @@ void FillStyleView::load() {
 
 void FillStyleView::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    keepOnScreen(this, screen_.metrics());
+    keepWindowOnScreen(this, screen_.metrics());
     if (!activated_) {
         activated_ = true;
         form_->activate();
@@ -749,7 +745,7 @@ void ShadowView::load() {
 
 void ShadowView::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    keepOnScreen(this, screen_.metrics());
+    keepWindowOnScreen(this, screen_.metrics());
 }
 
 void ShadowView::mirror() {

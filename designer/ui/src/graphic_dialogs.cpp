@@ -32,8 +32,6 @@ QColor toQColor(std::uint32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF
 int pixelsX(double twips, const ScreenMetrics& m) { return static_cast<int>(twips / std::max(1, m.twipsPerPixelX)); }
 int pixelsY(double twips, const ScreenMetrics& m) { return static_cast<int>(twips / std::max(1, m.twipsPerPixelY)); }
 
-void moveToTwips(QWidget* w, const WindowRect& r, const ScreenMetrics& m) { w->move(pixelsX(r.left, m), pixelsY(r.top, m)); }
-
 // The pictures of the cap and join options: a thick grey stroke with a thin black centre line, so
 // the end or the corner shows how far the pen reaches.
 QIcon capIcon(Qt::PenCapStyle cap) {
@@ -308,14 +306,13 @@ void LineFormView::load() {
     mirror();
     if (TakeFirstCentring(s_, kLineFormName) && mainWindow_) {
         const ScreenMetrics m = screen_.metrics();
-        moveToTwips(this, CenterFormOnOwner(windowRectTwips(mainWindow_, m), windowRectTwips(this, m), m), m);
+        moveWindowTwips(this, CenterFormOnOwner(windowRectTwips(mainWindow_, m), windowRectTwips(this, m), m), m);
     }
 }
 
 void LineFormView::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    const ScreenMetrics m = screen_.metrics();
-    moveToTwips(this, KeepFormOnScreen(windowRectTwips(this, m), m), m);
+    keepWindowOnScreen(this, screen_.metrics());
 }
 
 void LineFormView::mirror() {
@@ -417,8 +414,7 @@ void ColorChooserView::closeEvent(QCloseEvent* event) {
 
 void ColorChooserView::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    const ScreenMetrics m = screen_.metrics();
-    moveToTwips(this, KeepFormOnScreen(windowRectTwips(this, m), m), m);
+    keepWindowOnScreen(this, screen_.metrics());
 }
 
 bool ColorChooserView::eventFilter(QObject* watched, QEvent* event) {

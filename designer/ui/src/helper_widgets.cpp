@@ -12,6 +12,7 @@
 
 #include "designer/core/ansi_text.h"
 #include "designer/core/key_filters.h"
+#include "designer/core/placement.h"
 #include "platform/gdi.h"
 #include "platform/printer.h"
 
@@ -158,6 +159,10 @@ void moveWindowTwips(QWidget* window, const WindowRect& rect, const ScreenMetric
     window->move(rect.left / std::max(1, screen.twipsPerPixelX), rect.top / std::max(1, screen.twipsPerPixelY));
 }
 
+void keepWindowOnScreen(QWidget* window, const ScreenMetrics& screen) {
+    moveWindowTwips(window, KeepFormOnScreen(windowRectTwips(window, screen), screen), screen);
+}
+
 void SetFormPosition(QWidget* window, const WindowRect& saved, const ScreenMetrics& screen) {
     if (window) applyWindowRect(window, rpt::designer::SetFormPosition(saved, screen), screen);
 }
@@ -177,6 +182,36 @@ void PlaceDialogBesideCanvas(const DesignerState& s, QWidget* dialog, const QWid
 
 void SelectAllText(QLineEdit* box) {
     if (box) box->setSelection(0, static_cast<int>(box->text().size()));
+}
+
+namespace {
+
+// Owned by its box. The double click is consumed: the box's own handler would select a word.
+class WholeTextSelector final : public QObject {
+public:
+    WholeTextSelector(QLineEdit* box, bool onFocus) : QObject(box), box_(box), onFocus_(onFocus) {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            SelectAllText(box_);
+            return true;
+        }
+        if (onFocus_ && event->type() == QEvent::FocusIn) SelectAllText(box_);
+        return false;
+    }
+
+private:
+    QLineEdit* box_;
+    bool onFocus_;
+};
+
+}  // namespace
+
+void SelectWholeTextOnDoubleClick(QLineEdit* box, bool onFocus) {
+    if (box) new WholeTextSelector(box, onFocus);
 }
 
 std::int32_t QtPrinterMetrics::deviceCaps(std::int32_t dc, int index) const {

@@ -1,5 +1,6 @@
 #include "designer/ui/object_dialogs.h"
 
+#include <functional>
 #include <memory>
 
 #include <QButtonGroup>
@@ -47,31 +48,13 @@ QRadioButton* addOption(QButtonGroup* group, const QString& caption, int id, con
     return b;
 }
 
-QPushButton* button(const QString& caption, const QString& name) {
-    auto* b = new QPushButton(caption);
-    b->setObjectName(name);
-    return b;
-}
-
-// OK, ｷｬﾝｾﾙ, 適用 and ﾍﾙﾌﾟ in a row below the tabs; ｷｬﾝｾﾙ closes the dialog.
-struct CommandButtons {
-    QPushButton *ok, *update, *help;
-    QHBoxLayout* row;
-};
-CommandButtons commandButtons(QDialog* dialog) {
-    CommandButtons b{button(QStringLiteral("OK"), QStringLiteral("CommandOk")),
-                     button(QStringLiteral("適用"), QStringLiteral("CommandUpdate")),
-                     button(QStringLiteral("ﾍﾙﾌﾟ"), QStringLiteral("CommandHelp")), new QHBoxLayout};
-    auto* cancel = button(QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("CommandCancel"));
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    b.ok->setDefault(true);
-    for (QPushButton* p : {b.ok, cancel, b.update, b.help}) b.row->addWidget(p);
-    return b;
-}
-
-void keepOnScreen(QWidget* w, const ScreenPort& screen) {
-    const ScreenMetrics m = screen.metrics();
-    moveWindowTwips(w, KeepFormOnScreen(windowRectTwips(w, m), m), m);
+// The command buttons in a row below the tabs.
+QHBoxLayout* commandRow(QDialog* dialog, std::function<bool()> ok, std::function<void()> apply,
+                        std::function<void()> help) {
+    auto* row = new QHBoxLayout;
+    for (QPushButton* b : PropertyDialogButtons(dialog, std::move(ok), std::move(apply), std::move(help)))
+        row->addWidget(b);
+    return row;
 }
 
 }  // namespace
@@ -105,15 +88,10 @@ BarFormView::BarFormView(DesignerState& state, const ObjectDialogContext& contex
         if (!mirroring_ && !form_.selectTab(index + 1)) mirror();
     });
 
-    const CommandButtons buttons = commandButtons(this);
-    connect(buttons.ok, &QPushButton::clicked, this, [this] {
-        if (apply()) accept();
-    });
-    connect(buttons.update, &QPushButton::clicked, this, [this] { apply(); });
-    connect(buttons.help, &QPushButton::clicked, this, [this] { form_.help(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
-    layout->addLayout(buttons.row);
+    layout->addLayout(commandRow(
+        this, [this] { return apply(); }, [this] { apply(); }, [this] { form_.help(); }));
     mirror();
 }
 
@@ -350,7 +328,7 @@ bool BarFormView::eventFilter(QObject* watched, QEvent* event) {
 
 void BarFormView::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    keepOnScreen(this, screen_);
+    keepWindowOnScreen(this, screen_.metrics());
 }
 
 void BarFormView::mirror() {
@@ -412,7 +390,7 @@ ImageFormView::ImageFormView(DesignerState& state, const ObjectDialogContext& co
     fileName_->setObjectName(QStringLiteral("TextImageFileName"));
     fileName_->setMaxLength(kImageFileNameLimit);
     new TextBoxFilter(fileName_, TextBoxFilter::Kind::ByteLimit, kImageFileNameLimit);
-    fileName_->installEventFilter(this);
+    SelectWholeTextOnDoubleClick(fileName_);
     connect(fileName_, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!mirroring_) form_.setFileName(text);
     });
@@ -463,19 +441,20 @@ ImageFormView::ImageFormView(DesignerState& state, const ObjectDialogContext& co
     connect(backModes_, &QButtonGroup::idClicked, this, [this](int id) { form_.clickBackMode(id); });
     grid->addWidget(back, 3, 0, 1, 3);
 
-    const CommandButtons buttons = commandButtons(this);
-    connect(buttons.ok, &QPushButton::clicked, this, [this] {
-        if (form_.ApplyImageProps()) accept();
-        mirror();
-    });
-    connect(buttons.update, &QPushButton::clicked, this, [this] {
-        form_.update();
-        mirror();
-    });
-    connect(buttons.help, &QPushButton::clicked, this, [this] { form_.help(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
-    layout->addLayout(buttons.row);
+    layout->addLayout(commandRow(
+        this,
+        [this] {
+            const bool applied = form_.ApplyImageProps();
+            mirror();
+            return applied;
+        },
+        [this] {
+            form_.update();
+            mirror();
+        },
+        [this] { form_.help(); }));
 }
 
 void ImageFormView::load() {
@@ -484,17 +463,9 @@ void ImageFormView::load() {
     CentreAtFirstLoad(this, s_, kImageFormName, screen_, mainWindow_);
 }
 
-bool ImageFormView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == fileName_ && event->type() == QEvent::MouseButtonDblClick) {
-        fileName_->selectAll();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void ImageFormView::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    keepOnScreen(this, screen_);
+    keepWindowOnScreen(this, screen_.metrics());
 }
 
 void ImageFormView::mirror() {

@@ -79,26 +79,6 @@ private:
     QWidget* next_;
 };
 
-// A double click selects the box's whole text, and so does the box taking the focus when asked.
-class SelectWholeText final : public QObject {
-public:
-    SelectWholeText(QLineEdit* box, bool onFocus) : QObject(box), box_(box), onFocus_(onFocus) { box->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            SelectAllText(box_);
-            return true;
-        }
-        if (onFocus_ && event->type() == QEvent::FocusIn) SelectAllText(box_);
-        return false;
-    }
-
-private:
-    QLineEdit* box_;
-    bool onFocus_;
-};
-
 // Enter in the box moves the focus to `next`; other keys go on to the box's own filters.
 class EnterMovesFocus final : public QObject {
 public:
@@ -263,7 +243,7 @@ void OptionsForm::buildGeneralTab(QWidget* page) {
         auto* label = new QLabel(row.caption, pathFrame);
         auto* box = lineEdit(pathFrame, QString::fromLatin1(row.name), kPathMaxChars[at]);
         new TextBoxFilter(box, TextBoxFilter::Kind::ByteLimit, kPathTypedBytes[at]);
-        new SelectWholeText(box, false);
+        SelectWholeTextOnDoubleClick(box, false);
         paths_[at] = box;
         pathLayout->addWidget(label, line, 0);
         pathLayout->addWidget(box, line, 1);
@@ -328,7 +308,7 @@ void OptionsForm::buildGeneralTab(QWidget* page) {
     checks_[kCheckDataRead]->setToolTip(QStringLiteral("帳票印刷ﾓｰﾄﾞのﾃﾞｰﾀ取得時"));
     dpi_ = lineEdit(checkFrame, QStringLiteral("TextDpi"), 5);
     new TextBoxFilter(dpi_, TextBoxFilter::Kind::ByteLimit, 5);
-    new SelectWholeText(dpi_, false);
+    SelectWholeTextOnDoubleClick(dpi_, false);
     dpi_->hide();  // the resolution frame is not shown
     checkLayout->addWidget(dpi_);
     connect(dpi_, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -378,7 +358,7 @@ void OptionsForm::buildUserSizeTab(QWidget* page) {
     sizeLayout->addWidget(new QLabel(sizeCaptions[0], sizeFrame));
     for (int i = 0; i < 2; ++i) {
         auto* box = lineEdit(sizeFrame, QStringLiteral("TextPaperSize%1").arg(i), 6);
-        new SelectWholeText(box, true);
+        SelectWholeTextOnDoubleClick(box, true);
         paperSize_[static_cast<std::size_t>(i)] = box;
         sizeLayout->addWidget(box);
         sizeLayout->addWidget(new QLabel(sizeCaptions[i + 1], sizeFrame));
@@ -396,7 +376,7 @@ void OptionsForm::buildUserSizeTab(QWidget* page) {
     const std::pair<int, int> cells[] = {{1, 0}, {0, 1}, {1, 2}, {2, 1}};
     for (int i = 0; i < 4; ++i) {
         auto* box = lineEdit(marginFrame, QStringLiteral("TextMargin%1").arg(i), 6);
-        new SelectWholeText(box, true);
+        SelectWholeTextOnDoubleClick(box, true);
         box->setToolTip(marginCaptions[i]);
         margin_[static_cast<std::size_t>(i)] = box;
         marginLayout->addWidget(box, cells[i].first, cells[i].second);

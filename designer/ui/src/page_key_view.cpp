@@ -1,6 +1,5 @@
 #include "designer/ui/page_key_view.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,7 +23,7 @@ PageKeyView::PageKeyView(DesignerState& state, PageKeyServices services, const Q
     key_->setObjectName(QStringLiteral("TextPageKey"));
     key_->setMaxLength(kPageKeyMaxChars);
     key_->setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 10));
-    key_->installEventFilter(this);
+    SelectWholeTextOnDoubleClick(key_);
 
     auto* ok = new QPushButton(QStringLiteral("OK"));
     ok->setObjectName(QStringLiteral("CommandOk"));
@@ -49,14 +48,6 @@ PageKeyView::PageKeyView(DesignerState& state, PageKeyServices services, const Q
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(key_);
     layout->addLayout(buttons);
-}
-
-bool PageKeyView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == key_ && event->type() == QEvent::MouseButtonDblClick) {
-        SelectAllText(key_);
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void registerPageKeyForm(DialogRegistry& registry, const DialogOpenerParts& parts) {

@@ -242,7 +242,7 @@ void PrintForm::build() {
     for (int i = 0; i < 2; ++i) {
         pageBoxes_[i] = named(new QLineEdit(range), indexed("TextPage", i));
         pageBoxes_[i]->setMaximumWidth(48);
-        pageBoxes_[i]->installEventFilter(this);
+        SelectWholeTextOnDoubleClick(pageBoxes_[i]);
         boxesRow->addWidget(pageBoxes_[i]);
         boxesRow->addWidget(named(new QLabel(boxCaptions[i], range), indexed("Label2", i)));
     }
@@ -364,13 +364,6 @@ void PrintForm::closeEvent(QCloseEvent* event) {
         return;
     }
     QWidget::closeEvent(event);
-}
-
-bool PrintForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonDblClick)
-        for (QLineEdit* box : pageBoxes_)
-            if (watched == box) SelectAllText(box);
-    return QWidget::eventFilter(watched, event);
 }
 
 // Opener ------------------------------------------------------------------------------------------

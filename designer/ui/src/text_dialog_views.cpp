@@ -38,16 +38,7 @@ namespace {
 
 using C = TextFormControls;
 
-int pixelsX(double twips, const ScreenMetrics& m) { return static_cast<int>(twips / std::max(1, m.twipsPerPixelX)); }
-int pixelsY(double twips, const ScreenMetrics& m) { return static_cast<int>(twips / std::max(1, m.twipsPerPixelY)); }
-
 QColor fromRgb(std::int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
-
-QPushButton* namedButton(const QString& caption, const QString& name) {
-    auto* b = new QPushButton(caption);
-    b->setObjectName(name);
-    return b;
-}
 
 QStringList captions(std::initializer_list<const char*> texts) {
     QStringList list;
@@ -60,6 +51,7 @@ class LimitedLineEdit final : public QLineEdit {
 public:
     explicit LimitedLineEdit(std::function<bool(QChar)> accepts) : accepts_(std::move(accepts)) {
         setMaxLength(kTextFormBoxChars);
+        SelectWholeTextOnDoubleClick(this);
     }
 
 protected:
@@ -68,19 +60,10 @@ protected:
         if (typed.size() == 1 && typed[0].isPrint() && !accepts_(typed[0])) return;
         QLineEdit::keyPressEvent(e);
     }
-    // A double click takes the whole text, not the word under the pointer.
-    void mouseDoubleClickEvent(QMouseEvent*) override { SelectAllText(this); }
 
 private:
     std::function<bool(QChar)> accepts_;
 };
-
-// Activation moves a dialog back inside the screen where it sticks out.
-void keepOnScreen(QWidget* dialog, const ScreenPort& screen) {
-    const ScreenMetrics m = screen.metrics();
-    const WindowRect r = KeepFormOnScreen(windowRectTwips(dialog, m), m);
-    dialog->move(pixelsX(r.left, m), pixelsY(r.top, m));
-}
 
 }  // namespace
 
@@ -176,23 +159,20 @@ TextFormView::TextFormView(DesignerState& state, TextFormServices services, Beep
         mirror();
     });
 
-    QPushButton* ok = namedButton(QStringLiteral("OK"), QStringLiteral("CommandOk"));
-    QPushButton* update = namedButton(QStringLiteral("適用"), QStringLiteral("CommandUpdate"));
-    QPushButton* cancel = namedButton(QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("CommandCancel"));
-    QPushButton* helpButton = namedButton(QStringLiteral("ﾍﾙﾌﾟ"), QStringLiteral("CommandHelp"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        takeTexts();
-        if (form_.ok()) accept();
-        else mirror();
-    });
-    connect(update, &QPushButton::clicked, this, [this] {
-        takeTexts();
-        form_.update();
-        mirror();
-    });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(helpButton, &QPushButton::clicked, this, [this] { form_.help(); });
+    const auto [ok, cancel, update, helpButton] = PropertyDialogButtons(
+        this,
+        [this] {
+            takeTexts();
+            if (form_.ok()) return true;
+            mirror();
+            return false;
+        },
+        [this] {
+            takeTexts();
+            form_.update();
+            mirror();
+        },
+        [this] { form_.help(); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -425,19 +405,18 @@ QWidget* TextFormView::buildQueryTab() {
     auto* queryLabel = new QLabel(QStringLiteral("ｸｴﾘｰ"));
     queryLabel->setObjectName(QStringLiteral("lblQuery"));
     labels_.push_back({&C::lblQuery, queryLabel});
-    query_ = new LimitedLineEdit([this](QChar k) { return form_.acceptsKey(&C::txtQuery, k); });
-    query_->setObjectName(QStringLiteral("txtQuery"));
-    calc_ = new LimitedLineEdit([this](QChar k) { return form_.acceptsKey(&C::txtCalc, k); });
-    calc_->setObjectName(QStringLiteral("txtCalc"));
-    // A paste the box cannot hold is taken back.
-    connect(query_, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (form_.acceptsText(&C::txtQuery, t)) form_.editQuery(t);
-        else query_->setText(form_.controls().txtQuery.text);
-    });
-    connect(calc_, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (form_.acceptsText(&C::txtCalc, t)) form_.editCalc(t);
-        else calc_->setText(form_.controls().txtCalc.text);
-    });
+    const auto limitedBox = [this](Member member, const QString& name, void (TextForm::*edit)(const QString&)) {
+        auto* box = new LimitedLineEdit([this, member](QChar k) { return form_.acceptsKey(member, k); });
+        box->setObjectName(name);
+        // A paste the box cannot hold is taken back.
+        connect(box, &QLineEdit::textEdited, this, [this, box, member, edit](const QString& t) {
+            if (form_.acceptsText(member, t)) (form_.*edit)(t);
+            else box->setText((form_.controls().*member).text);
+        });
+        return box;
+    };
+    query_ = limitedBox(&C::txtQuery, QStringLiteral("txtQuery"), &TextForm::editQuery);
+    calc_ = limitedBox(&C::txtCalc, QStringLiteral("txtCalc"), &TextForm::editCalc);
     layout->addWidget(queryLabel);
     layout->addWidget(query_);
     layout->addWidget(new QLabel(QStringLiteral("計算式")));
@@ -462,12 +441,12 @@ void TextFormView::load() {
     const ScreenMetrics m = screen_.metrics();
     WindowRect r = windowRectTwips(this, m);
     if (centre && mainWindow_) r = CenterFormOnOwner(windowRectTwips(mainWindow_, m), r, m);
-    move(pixelsX(r.left, m), pixelsY(r.top, m));
+    moveWindowTwips(this, r, m);
 }
 
 void TextFormView::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    keepOnScreen(this, screen_);
+    keepWindowOnScreen(this, screen_.metrics());
 }
 
 void TextFormView::mirror() {
@@ -656,19 +635,10 @@ SelectButtonView::SelectButtonView(DesignerState& state, SelectButtonServices se
     radioLayout->addWidget(label2_, 2, 0, 1, 3);
     grid->addWidget(radio, 3, 0, 1, 2);
 
-    QPushButton* ok = namedButton(QStringLiteral("OK"), QStringLiteral("CommandOk"));
-    QPushButton* cancel = namedButton(QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("CommandCancel"));
-    QPushButton* update = namedButton(QStringLiteral("適用"), QStringLiteral("CommandUpdate"));
-    QPushButton* helpButton = namedButton(QStringLiteral("ﾍﾙﾌﾟ"), QStringLiteral("CommandHelp"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        if (form_.ok()) accept();
-    });
-    connect(update, &QPushButton::clicked, this, [this] { form_.update(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(helpButton, &QPushButton::clicked, this, [this] { form_.help(); });
+    const auto commands = PropertyDialogButtons(
+        this, [this] { return form_.ok(); }, [this] { form_.update(); }, [this] { form_.help(); });
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {ok, cancel, update, helpButton}) buttons->addWidget(b);
+    for (QPushButton* b : commands) buttons->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
     layout->addLayout(buttons);
@@ -681,7 +651,7 @@ void SelectButtonView::load() {
 
 void SelectButtonView::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (screen_) keepOnScreen(this, *screen_);
+    if (screen_) keepWindowOnScreen(this, screen_->metrics());
 }
 
 void SelectButtonView::mirror() {

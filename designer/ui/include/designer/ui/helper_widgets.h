@@ -101,6 +101,8 @@ WindowRect windowRectTwips(const QWidget* window, const ScreenMetrics& screen);
 void applyWindowRect(QWidget* window, const WindowRect& rect, const ScreenMetrics& screen);
 // Moves a window to the rectangle's corner, keeping its size.
 void moveWindowTwips(QWidget* window, const WindowRect& rect, const ScreenMetrics& screen);
+// Moves a window back inside the screen where it sticks out (a dialog's activation).
+void keepWindowOnScreen(QWidget* window, const ScreenMetrics& screen);
 // SetFormPosition on a window: its saved twips placed inside the screen.
 void SetFormPosition(QWidget* window, const WindowRect& saved, const ScreenMetrics& screen);
 // PlaceDialogBesideCanvas on a dialog: beside the last canvas click, with the main window's outer
@@ -110,6 +112,9 @@ void PlaceDialogBesideCanvas(const DesignerState& s, QWidget* dialog, const QWid
 
 // Selects the whole text of a text box (start 0, length the text's length in characters).
 void SelectAllText(QLineEdit* box);
+// From now on a double click in the box selects its whole text instead of the word under the
+// pointer; with `onFocus`, the box taking the focus selects it too.
+void SelectWholeTextOnDoubleClick(QLineEdit* box, bool onFocus = false);
 
 // The platform's printer device contexts: their resolutions, and physical offsets of 0 (they draw
 // from the sheet's corner, not from the printable area's).

@@ -89,7 +89,6 @@ public:
     const ImageForm& model() const { return form_; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

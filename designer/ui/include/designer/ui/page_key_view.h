@@ -23,9 +23,6 @@ public:
     PageKeyView(DesignerState& state, PageKeyServices services, const QString& key, QWidget* parent);
     QLineEdit* keyBox() const { return key_; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     PageKeyForm form_;
     QLineEdit* key_ = nullptr;
