@@ -236,7 +236,9 @@ TEST(FieldInfoWindow, APathThatCannotBeWrittenIsReportedAndTheFormerFileStays) {
         EXPECT_EQ(f.messages.shown[0], (MessageRequest{QStringLiteral("ファイルの保存に失敗しました。"), QStringLiteral("ﾌｨｰﾙﾄﾞ情報"),
                                                        MessageIcon::Critical, MessageButtons::Ok}))
             << c.what;
-        if (!c.kept.isEmpty()) EXPECT_EQ(readBytes(c.kept), QByteArray("KEPT\r\n")) << c.what;
+        if (!c.kept.isEmpty()) {
+            EXPECT_EQ(readBytes(c.kept), QByteArray("KEPT\r\n")) << c.what;
+        }
     }
     EXPECT_EQ(QDir(lockedFolder).entryList(QDir::Files), QStringList{QStringLiteral("kept.rdf")});
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{QStringLiteral("plain.txt"), QStringLiteral("readonly.rdf")}));
