@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "designer/core/global_defaults.h"
+#include "designer/core/window_layout.h"
 #include "designer/ui/wizard_form_view.h"
 #include "print_road.h"
 #include "test_paths.h"
@@ -51,8 +52,8 @@ protected:
             labels.write("A4 12\x96\xca,5,0,1,0,11906,16838,11339,16271,283,283,5669,2710,0,0,2,6,-1\r\n");
     }
 
-    // Clicks ID_FileWiz and runs `user` on the wizard it shows; false when none showed.
-    bool onWizard(const std::function<void(QWidget&)>& user) {
+    // Clicks ID_FileWiz (or runs `open`) and runs `user` on the wizard it shows; false when none showed.
+    bool onWizard(const std::function<void(QWidget&)>& user, const std::function<void()>& open = {}) {
         bool shown = false;
         QTimer::singleShot(0, [&] {
             auto* form = qobject_cast<ui::WizFormCreate*>(QApplication::activeModalWidget());
@@ -61,7 +62,10 @@ protected:
             user(*form);
             if (form->isVisible()) form->reject();
         });
-        tools.userClick(QStringLiteral("ID_FileWiz"));
+        if (open)
+            open();
+        else
+            tools.userClick(QStringLiteral("ID_FileWiz"));
         return shown;
     }
 
@@ -165,4 +169,34 @@ TEST_F(WizardRoad, ALabelSheetAppliedInTheWizardIsPrintedAsLabels) {
     ASSERT_TRUE(printed.ok) << printed.error;
     EXPECT_PDF_VALID(pdf);
     EXPECT_EQ(printed.longs, (std::map<int, int>{{15, 2}, {16, 6}}));
+}
+
+// At start-up the main window's form-creation timer shows the wizard over it; "do not show it next
+// time" is written to the settings, and the fresh form is set up on B5 and printed on it.
+TEST_F(WizardRoad, TheStartUpTimerShowsTheWizardThatSetsUpTheFreshForm) {
+    s.DispFormWizard = -1;
+    window->windowLayout().armFormCreate();
+    ASSERT_TRUE(onWizard(
+        [](QWidget& form) {
+            EXPECT_TRUE(child<QCheckBox>(&form, QStringLiteral("chkDispInit"))->isChecked());
+            click(&form, QStringLiteral("chkDispDialog"));
+            toMarginPage(form, 6, 1);
+            click(&form, QStringLiteral("btnNext"));
+            click(&form, QStringLiteral("btnNext"));
+            click(&form, QStringLiteral("optWGrid0"));
+            click(&form, QStringLiteral("optHGrid0"));
+            click(&form, QStringLiteral("btnOk"));
+            EXPECT_FALSE(form.isVisible());
+        },
+        [this] { ASSERT_TRUE(ports.timers.fire(kFormCreateTimer)); }));
+    EXPECT_EQ(s.DispFormWizard, 0);
+    EXPECT_EQ((std::array{s.g_lngPaperAttr.PaperSize, s.g_lngPaperAttr.PaperOrient}), (std::array{6, 1}));
+
+    const print_road::Printed printed = saveAndPrint(QStringLiteral("startup_b5"), {});
+    ASSERT_TRUE(printed.ok) << printed.error;
+    EXPECT_PDF_VALID(pdf);
+    // B5 portrait, 182 x 257 mm: 515.9 x 728.5 pt, written in whole points.
+    const auto [width, height] = pdfPageSizePoints(pdf);
+    EXPECT_NEAR(width, 515.9, 1.0);
+    EXPECT_NEAR(height, 728.5, 1.0);
 }
