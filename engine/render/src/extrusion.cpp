@@ -84,8 +84,8 @@ std::vector<u8> silhouette(EngineContext& ctx, EffectParams& p, const ExtAttrBlo
     return off.read();
 }
 
-// Blends the image at (x, y) in its destination size, widens the dirty rectangle and hands the
-// image to the render cache.
+// Blends the image at (x, y) in its destination size as a cache hit would, hands it to the render
+// cache and widens the dirty rectangle.
 void compositeDarker(EngineContext& ctx, const EffectParams& p, const RenderCacheKey& key, std::vector<u8>&& image,
                      int w, int h, Point at, int destW, int destH) {
     if (destW <= 0 || destH <= 0) return;
@@ -93,10 +93,9 @@ void compositeDarker(EngineContext& ctx, const EffectParams& p, const RenderCach
     g_intfunSetMapMode(ctx, dc, kMmText);
     g_intfunSetStretchBltMode(ctx, dc, kHalftone);
     if (!stretchOnce(ctx, image, w, h, destW, destH, kHalftone)) return;
-    BlendShadowPixels(ctx, dc, 0, at, image, w, h, destW, destH);
+    RenderCacheAddAndDraw(ctx, dc, p.referenceX, p.referenceY, key, std::move(image), {}, w, h, at.x - p.referenceX,
+                          at.y - p.referenceY, destW, destH, 0);
     UpdateDirtyRect(ctx, at.x, at.y, destW, destH, 0);
-    RenderCacheAdd(ctx, dc, key, std::move(image), {}, w, h, at.x - p.referenceX, at.y - p.referenceY, destW, destH,
-                   0);
 }
 
 }  // namespace

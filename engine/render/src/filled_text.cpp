@@ -46,17 +46,16 @@ void trim(Glyph& g) {
     g.w = w, g.h = h, g.left = left, g.top = top;
 }
 
-// Composites the lit glyph through its silhouette at (x, y), widens the dirty rectangle and hands
-// both images to the render cache.
+// Composites the lit glyph through its silhouette at (x, y) as a cache hit would, hands both images
+// to the render cache and widens the dirty rectangle.
 void composite(EngineContext& ctx, Handle dc, const RenderCacheKey& key, const EffectParams& p, Glyph& g, int x,
                int y, int destW, int destH) {
     if (destW <= 0 || destH <= 0) return;
     g_intfunSetMapMode(ctx, dc, kMmText);
     g_intfunSetStretchBltMode(ctx, dc, kHalftone);
-    m_intfunMaskBlend(ctx, dc, x, y, g.w, g.h, destW, destH, g.pixels, g.mask);
+    RenderCacheAddAndDraw(ctx, dc, p.referenceX, p.referenceY, key, std::move(g.pixels), std::move(g.mask), g.w, g.h,
+                          x - p.referenceX, y - p.referenceY, destW, destH, 0);
     UpdateDirtyRect(ctx, x, y, destW, destH, 0);
-    RenderCacheAdd(ctx, dc, key, std::move(g.pixels), std::move(g.mask), g.w, g.h, x - p.referenceX,
-                   y - p.referenceY, destW, destH, 0);
 }
 
 i32 drawFilledText(EngineContext& ctx, const EffectParams& params, const ExtAttrBlock& ext) {
