@@ -23,6 +23,7 @@
 #include "engine/render/fill.h"
 #include "engine/render/gradient.h"
 #include "engine/render/gradient_cache.h"
+#include "engine/render/pixels32.h"
 #include "platform/bands.h"
 
 namespace rpt::engine::render {
@@ -343,12 +344,7 @@ void writeBgr24(const GradientRows& rows, std::uint8_t* pixels, int width, int h
     const std::size_t stride = static_cast<std::size_t>(width) * 3 + static_cast<std::size_t>(pad);
     for (int y = 0; y < height; ++y) {
         rows.write(y, 0, width, row.data());
-        std::uint8_t* to = pixels + stride * static_cast<std::size_t>(y);
-        for (const Pixel p : row) {
-            *to++ = static_cast<std::uint8_t>(p);
-            *to++ = static_cast<std::uint8_t>(p >> 8);
-            *to++ = static_cast<std::uint8_t>(p >> 16);
-        }
+        toRow24(row.data(), width, pixels + stride * static_cast<std::size_t>(y));
     }
 }
 

@@ -37,15 +37,8 @@ bool toPixels24(std::span<const std::uint32_t> pixels, int width, int height, st
     } catch (const std::bad_alloc&) {
         return false;
     }
-    for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
-        const std::uint32_t* from = pixels.data() + y * w;
-        std::uint8_t* to = out.data() + y * row;
-        for (std::size_t x = 0; x < w; ++x, to += 3) {
-            to[0] = static_cast<std::uint8_t>(from[x]);
-            to[1] = static_cast<std::uint8_t>(from[x] >> 8);
-            to[2] = static_cast<std::uint8_t>(from[x] >> 16);
-        }
-    }
+    for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y)
+        toRow24(pixels.data() + y * w, width, out.data() + y * row);
     return true;
 }
 

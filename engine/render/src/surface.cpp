@@ -45,15 +45,9 @@ Handle Surface::createPixelPatternBrush(const PixelPicture& picture) {
     const std::int64_t stride = dibStride(picture.width, 24);
     std::vector<std::uint8_t> dib(static_cast<std::size_t>(kDibHeaderBytes + stride * picture.height), 0);
     writeDibHeader(dib.data(), picture.width, -picture.height, 24, 0);
-    for (int y = 0; y < picture.height; ++y) {
-        const std::uint32_t* from = picture.pixels.get() + static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(y);
-        std::uint8_t* to = dib.data() + kDibHeaderBytes + static_cast<std::size_t>(stride) * static_cast<std::size_t>(y);
-        for (int x = 0; x < picture.width; ++x, to += 3) {
-            to[0] = static_cast<std::uint8_t>(from[x]);
-            to[1] = static_cast<std::uint8_t>(from[x] >> 8);
-            to[2] = static_cast<std::uint8_t>(from[x] >> 16);
-        }
-    }
+    const std::size_t width = static_cast<std::size_t>(picture.width);
+    for (std::size_t y = 0; y < static_cast<std::size_t>(picture.height); ++y)
+        toRow24(picture.pixels.get() + width * y, picture.width, dib.data() + kDibHeaderBytes + static_cast<std::size_t>(stride) * y);
     return createDIBPatternBrush(dib);
 }
 
