@@ -1,5 +1,12 @@
 # Helpers shared by every module's CMakeLists.
 
+# Sources that many programs share are compiled once: the sanitizer defaults of the test programs
+# and the replay driver of the fuzz targets.
+add_library(rpt_lsan_suppressions OBJECT ${PROJECT_SOURCE_DIR}/platform/tests/lsan_suppressions.cpp)
+if(NOT RPT_FUZZ)
+  add_library(rpt_fuzz_replay_main OBJECT ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+endif()
+
 # rpt_module(NAME SOURCES ... [PUBLIC_INCLUDE dir...] [DEPS target...])
 # A static, position-independent library rpt_<NAME>; the shared libraries link modules whole.
 function(rpt_module name)
@@ -13,14 +20,19 @@ function(rpt_module name)
   endif()
 endfunction()
 
-# A GoogleTest executable registered with ctest, one ctest entry per test case.
-# rpt_test(NAME SOURCES ... [DEPS target...] [INCLUDES dir...] [MAIN file])
+# A GoogleTest executable registered with ctest.
+# rpt_test(NAME SOURCES ... [DEPS target...] [INCLUDES dir...] [MAIN file] [SHARDS n] [COST seconds])
 # MAIN replaces GoogleTest's main with one of the module's own.
+# A test process with the sanitizers and Qt takes a second or more to start, so the cases of one
+# program run in one process, not one process per case. SHARDS cuts a long program into that many
+# ctest entries (GoogleTest's own sharding: case i runs in shard i mod n) so that ctest -j runs them
+# side by side; COST, the seconds the whole program takes in the sanitizer build, lets ctest start
+# the longest entries first. Every entry is labelled "unit".
 function(rpt_test name)
   if(NOT RPT_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "MAIN" "SOURCES;DEPS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(T "" "MAIN;SHARDS;COST" "SOURCES;DEPS;INCLUDES" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${T_MAIN})
   if(T_INCLUDES)
     target_include_directories(${name} PRIVATE ${T_INCLUDES})
@@ -31,10 +43,48 @@ function(rpt_test name)
     target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest_main)
   endif()
   target_compile_definitions(${name} PRIVATE RPT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RPT_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-    DISCOVERY_TIMEOUT 60)
+  rpt_test_precompiled_headers(${name})
+  rpt_add_gtest_entries(${name} SHARDS ${T_SHARDS} COST ${T_COST})
+endfunction()
+
+# rpt_add_gtest_entries(TARGET [SHARDS n] [COST seconds]): the ctest entries of a GoogleTest
+# program, as described at rpt_test. Output is brief: a passing case prints nothing.
+function(rpt_add_gtest_entries target)
+  cmake_parse_arguments(E "" "SHARDS;COST" "" ${ARGN})
+  if(NOT E_SHARDS)
+    set(E_SHARDS 1)
+  endif()
+  if(NOT E_COST)
+    set(E_COST 1)
+  endif()
+  math(EXPR last "${E_SHARDS} - 1")
+  math(EXPR shard_cost "${E_COST} / ${E_SHARDS}")
+  foreach(i RANGE ${last})
+    set(entry ${target})
+    if(E_SHARDS GREATER 1)
+      set(entry ${target}/${i})
+    endif()
+    add_test(NAME ${entry} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${entry} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RPT_SOURCE_DIR=${PROJECT_SOURCE_DIR};GTEST_TOTAL_SHARDS=${E_SHARDS};GTEST_SHARD_INDEX=${i};GTEST_BRIEF=1"
+      LABELS unit COST ${shard_cost} TIMEOUT 1200)
+  endforeach()
+endfunction()
+
+# The headers every test file includes (GoogleTest, the standard library, and Qt where the
+# program links it) are parsed once per program instead of once per file.
+function(rpt_test_precompiled_headers target)
+  if(NOT RPT_TEST_PCH)
+    return()
+  endif()
+  set(headers <gtest/gtest.h> <algorithm> <cstdint> <cstring> <filesystem> <functional> <map> <memory>
+    <string> <vector>)
+  get_target_property(libs ${target} LINK_LIBRARIES)
+  string(FIND "${libs}" "Qt6::" has_qt)
+  if(NOT has_qt EQUAL -1)
+    list(APPEND headers <QtCore/QString> <QtGui/QImage> <QtGui/QPainter>)
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
 
 # rpt_fuzz_target(NAME SOURCE file [DEPS target...])
@@ -48,7 +98,7 @@ function(rpt_fuzz_target name)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
   elseif(RPT_BUILD_TESTS)
-    add_executable(${target} ${F_SOURCE} ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+    add_executable(${target} ${F_SOURCE} $<TARGET_OBJECTS:rpt_fuzz_replay_main>)
     add_test(NAME ${target}_corpus
       COMMAND ${target} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
   else()
@@ -56,4 +106,13 @@ function(rpt_fuzz_target name)
   endif()
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   target_link_libraries(${target} PRIVATE ${F_DEPS})
+endfunction()
+
+# rpt_bench(NAME SOURCES...): a benchmark program of ./run bench. Builds made for the tests leave it
+# out of "all" (RPT_BUILD_BENCH=OFF); it can still be built by name.
+function(rpt_bench name)
+  add_executable(${name} ${ARGN})
+  if(NOT RPT_BUILD_BENCH)
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
 endfunction()

@@ -247,7 +247,7 @@ std::vector<u8> writeFormFile(const FormToWrite& form) {
     h.fontCount = static_cast<i32>(form.fonts.size());
     finalizeHeader(h);
     const int headerBytes = h.version == kVersionSection ? kHeaderSize901 : kHeaderSize801;
-    if (h.version != kVersionSection) std::memset(h.pageSettings, 0, 12);  // 801 keeps 12 zero bytes there
+    if (h.version != kVersionSection) std::fill_n(h.pageSettings, 3, 0);  // 801 keeps 12 zero bytes there
     h.dataStart = headerBytes + static_cast<i32>(sizeof(PageEntry) * form.pages.size() + sizeof(FontEntry) * form.fonts.size());
 
     std::vector<PageEntry> entries(form.pages.size());

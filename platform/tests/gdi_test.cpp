@@ -150,7 +150,7 @@ TEST_F(Gdi, BitmapSizesAreBounded) {
     for (const Case& k : cases) {
         const Handle b = createBitmap(k.w, k.h, k.bits);
         EXPECT_EQ(b != 0, k.made) << k.w << "x" << k.h << "x" << k.bits;
-        if (b) EXPECT_TRUE(deleteObject(b));
+        if (b) { EXPECT_TRUE(deleteObject(b)); }
     }
 }
 
@@ -1208,7 +1208,7 @@ TEST_F(Gdi, PatternRectanglesAreFilledAsQtTilesThePicture) {
                 }
                 deleteDC(dc);
                 for (Handle h : {brush, k.pen ? pen : 0, region})
-                    if (h) EXPECT_TRUE(deleteObject(h));
+                    if (h) { EXPECT_TRUE(deleteObject(h)); }
             }
 }
 
@@ -1253,7 +1253,7 @@ TEST_F(Gdi, GeometricPensHaveTheirOwnEndsAndJoins) {
     };
     for (const Case& k : ends) {
         Canvas c(40, 20);
-        const Handle pen = extCreatePen(kPenGeometric | kPenSolid | k.flags, 6, 0);
+        const Handle pen = extCreatePen(kPenGeometric | int{kPenSolid} | k.flags, 6, 0);
         ASSERT_NE(pen, 0);
         selectObject(c.dc, pen);
         moveTo(c.dc, 10, 10);

@@ -27,7 +27,7 @@ protected:
         ASSERT_NE(ctx, nullptr);
     }
     void TearDown() override {
-        if (findContext(handle)) EXPECT_EQ(zevTermMemFree(handle), 0);
+        if (findContext(handle)) { EXPECT_EQ(zevTermMemFree(handle), 0); }
         rpt::platform::resetServices();
         rpt::resetClock();
     }

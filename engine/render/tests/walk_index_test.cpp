@@ -116,7 +116,7 @@ protected:
         platform::MessageRecorder messages;
         if (indexed) {
             drawAllObjects(*ctx);
-            if (ctx->clip[2] > 0) EXPECT_TRUE(ctx->walkIndex && ctx->walkIndex->built);
+            if (ctx->clip[2] > 0) { EXPECT_TRUE(ctx->walkIndex && ctx->walkIndex->built); }
         } else {
             DrawerOverride ask(unindexedTable(std::make_integer_sequence<int, 21>{}));
             drawAllObjects(*ctx);

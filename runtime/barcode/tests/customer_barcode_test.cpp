@@ -59,7 +59,7 @@ TEST(CustomerAddress, WorkedAddresses) {
         std::string bars = "kept", address = "kept";
         ASSERT_EQ(csBarcode(bars, address, sjis(c.data)), 0);
         EXPECT_EQ(address, c.address);
-        if (*c.bars) EXPECT_EQ(bars, c.bars);
+        if (*c.bars) { EXPECT_EQ(bars, c.bars); }
         EXPECT_EQ(bars.front(), '<');
         EXPECT_EQ(bars.back(), '>');
     }

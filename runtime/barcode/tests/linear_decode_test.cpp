@@ -77,7 +77,7 @@ TEST_P(LinearDecode, ReadersDecodeEveryRotation) {
         EXPECT_EQ(width, result * 1440 / 144);
         std::string dir = page_testing::scratchDirectory(c.name);
         std::string png = page_testing::renderPage(canvas.rects, dir, "r" + std::to_string(rotation));
-        if (c.zbar) EXPECT_EQ(page_testing::zbarRead(png), c.zbar);
+        if (c.zbar) { EXPECT_EQ(page_testing::zbarRead(png), c.zbar); }
         EXPECT_EQ(page_testing::zxingRead(png, c.zxingFormat), c.zxing);
         if (!HasFailure()) std::filesystem::remove_all(dir);   // kept for inspection otherwise
     }

@@ -79,7 +79,7 @@ TEST(MicroQrPlan, VersionChoice) {
         SCOPED_TRACE(c.text + " level " + std::to_string(c.level) + " version " + std::to_string(c.version));
         int bits = -1;
         EXPECT_EQ(MicroQrPlanVersion(c.text, {c.level, c.version, 0}, &bits), c.expectVersion);
-        if (c.expectVersion > 0) EXPECT_EQ(bits, c.expectBits);
+        if (c.expectVersion > 0) { EXPECT_EQ(bits, c.expectBits); }
     }
     // A text whose class changes more often than the run table holds cannot be encoded.
     EXPECT_EQ(MicroQrPlanVersion("1a1a1a1a1a1a1a1a1", {0, 0, 0}), kBarcodeTooLong);

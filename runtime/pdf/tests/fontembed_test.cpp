@@ -161,7 +161,7 @@ TEST(FontEmbed, DescriptorValuesFollowTheFace) {
         ASSERT_GT(s.get_FontDescLen(CTbFontEmbed::kFontDescriptor), 0);
         std::string desc = text(s.get_FontDescData(CTbFontEmbed::kFontDescriptor));
         EXPECT_EQ(valueOf(desc, "/Flags"), c.flags);
-        if (*c.capHeight) EXPECT_EQ(valueOf(desc, "/CapHeight"), c.capHeight);
+        if (*c.capHeight) { EXPECT_EQ(valueOf(desc, "/CapHeight"), c.capHeight); }
         EXPECT_EQ(valueOf(desc, "/ItalicAngle"), c.italicAngle);
         EXPECT_EQ(valueOf(desc, "/StemV"), c.stemV);
     }

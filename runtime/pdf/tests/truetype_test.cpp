@@ -234,7 +234,7 @@ TEST(TrueTypeSubset, FontToolsAcceptsSubsetsWithClosureAndEqualMetrics) {
         for (std::size_t i = 0; i < fc.chars.size(); ++i) {
             EXPECT_EQ(back->glyphFor(u32(40 + i)), int(i + 1));
             int g = face->glyphFor(fc.chars[i]);
-            if (g >= 0) EXPECT_EQ(subset.charAdvances[i], face->hmetrics()[std::size_t(g)].advanceWidth);
+            if (g >= 0) { EXPECT_EQ(subset.charAdvances[i], face->hmetrics()[std::size_t(g)].advanceWidth); }
         }
     }
 }

@@ -4,8 +4,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/fileio.h"
@@ -100,25 +104,59 @@ TEST(BarcodeDecode, EverySymbologyReadsInEveryRotationAt150And300Dpi) {
     ASSERT_EQ(tbClose(job), 0);
     EXPECT_TOOL_OK("qpdf --check " + pdf);
 
-    for (int dpi : {150, 300}) {
-        // The top left 200 mm square, which holds the symbol in every rotation.
-        const std::string prefix = (dir / ("p" + std::to_string(dpi))).string();
-        const std::string side = std::to_string(200 * dpi * 10 / 254);
-        EXPECT_TOOL_OK("pdftoppm -r " + std::to_string(dpi) + " -x 0 -y 0 -W " + side + " -H " + side +
-                       " -gray -png " + pdf + " " + prefix);
-        int page = 0;
-        for (const Symbol& s : all) {
-            for (int rotation = 0; rotation < 4; ++rotation) {
-                ++page;
-                SCOPED_TRACE(std::string(s.name) + " rotation " + std::to_string(rotation) + " at " +
-                             std::to_string(dpi) + " dpi");
-                char number[32];
-                std::snprintf(number, sizeof number, "-%02d.png", page);
-                const std::string png = prefix + number;
-                expectBarcodeReads(png, s.zbar, s.zxingFormat, s.zxing);
-            }
+    // Where each page's symbol lies, from one rendering of the top left 200 mm square of every page
+    // at 50 dpi. The readers then get the symbol with a margin wider than any quiet zone instead of
+    // the whole square: the same pixels of the symbol at a twentieth of the image.
+    constexpr int kFindDpi = 50;
+    const std::string findPrefix = (dir / "find").string();
+    const std::string findSide = std::to_string(200 * kFindDpi * 10 / 254);
+    EXPECT_TOOL_OK("pdftoppm -r " + std::to_string(kFindDpi) + " -x 0 -y 0 -W " + findSide + " -H " + findSide +
+                   " -gray " + pdf + " " + findPrefix);
+    struct Page {
+        const Symbol* symbol;
+        int rotation;
+        InkBox box;  // pixels at kFindDpi
+    };
+    std::vector<Page> pages;
+    for (const Symbol& s : all) {
+        for (int rotation = 0; rotation < 4; ++rotation) {
+            char number[32];
+            std::snprintf(number, sizeof number, "-%02d.pgm", static_cast<int>(pages.size()) + 1);
+            const InkBox box = inkBoxOfPgm(findPrefix + number);
+            EXPECT_FALSE(box.empty()) << s.name << " rotation " << rotation << ": no ink on its page";
+            pages.push_back({&s, rotation, box});
         }
     }
+
+    // Each page and resolution is rendered and read on its own, so the reads run side by side.
+    const auto readPage = [&](std::size_t index, int dpi) {
+        const Page& p = pages[index];
+        SCOPED_TRACE(std::string(p.symbol->name) + " rotation " + std::to_string(p.rotation) + " at " +
+                     std::to_string(dpi) + " dpi");
+        if (p.box.empty()) return;
+        constexpr int kMarginMm = 10;
+        const auto toDpi = [&](int findPixels) { return findPixels * dpi / kFindDpi; };
+        const int margin = kMarginMm * dpi * 10 / 254;
+        const int x = std::max(0, toDpi(p.box.left) - margin), y = std::max(0, toDpi(p.box.top) - margin);
+        const int w = toDpi(p.box.right + 1) + margin - x, h = toDpi(p.box.bottom + 1) + margin - y;
+        const std::string page = std::to_string(index + 1);
+        const std::string png = (dir / ("p" + std::to_string(dpi) + "-" + page)).string();
+        EXPECT_TOOL_OK("pdftoppm -r " + std::to_string(dpi) + " -f " + page + " -l " + page + " -x " +
+                       std::to_string(x) + " -y " + std::to_string(y) + " -W " + std::to_string(w) + " -H " +
+                       std::to_string(h) + " -gray -png -singlefile " + pdf + " " + png);
+        expectBarcodeReads(png + ".png", p.symbol->zbar, p.symbol->zxingFormat, p.symbol->zxing);
+    };
+    std::vector<std::pair<std::size_t, int>> work;
+    for (int dpi : {150, 300})
+        for (std::size_t i = 0; i < pages.size(); ++i) work.emplace_back(i, dpi);
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> readers;
+    for (unsigned t = 0; t < std::max(2u, std::thread::hardware_concurrency()); ++t) {
+        readers.emplace_back([&] {
+            for (std::size_t i; (i = next++) < work.size();) readPage(work[i].first, work[i].second);
+        });
+    }
+    for (std::thread& t : readers) t.join();
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 

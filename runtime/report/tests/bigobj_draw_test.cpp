@@ -226,7 +226,7 @@ TEST(BigObjectWords, SplitsAtTabsButNotInsideDoubleByteCharacters) {
         std::string out = "junk";
         EXPECT_EQ(getWordByCode(c.n, static_cast<int>(c.text.size()), c.text.c_str(), out, '\t'), c.result) << c.n;
         EXPECT_EQ(out, c.word) << c.n;
-        if (c.n >= 0) EXPECT_EQ(wordAt(c.text, static_cast<std::size_t>(c.n), '\t'), c.word) << c.n;
+        if (c.n >= 0) { EXPECT_EQ(wordAt(c.text, static_cast<std::size_t>(c.n), '\t'), c.word) << c.n; }
     }
 }
 

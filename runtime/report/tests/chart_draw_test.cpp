@@ -64,7 +64,7 @@ protected:
         EXPECT_EQ(tbSetString(handle_, 17, (dir_.string() + "/").c_str()), 0);
         EXPECT_EQ(tbSetString(handle_, 30, "/usr/share/fonts/opentype/"), 0);
         EXPECT_EQ(tbSetForm(handle_, form.c_str(), 1, nullptr, 100, 0, 0), 0);
-        if (startDoc) EXPECT_EQ(tbStartDoc(handle_, "chart"), 0);
+        if (startDoc) { EXPECT_EQ(tbStartDoc(handle_, "chart"), 0); }
         return *findJob(handle_);
     }
 

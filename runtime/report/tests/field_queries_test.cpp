@@ -98,7 +98,7 @@ TEST_F(FieldQueries, FirstOverrideWinsForFieldsAndCells) {
         std::int32_t got = 0;
         EXPECT_EQ(g_intfunGetFieldLongValue(jobOf(job), kKindGrid, c.item, gridIndex_, c.column, c.row, &got), c.found)
             << c.item << " " << c.column << " " << c.row;
-        if (c.found == 0) EXPECT_EQ(got, c.value);
+        if (c.found == 0) { EXPECT_EQ(got, c.value); }
     }
     // Overrides of one object do not answer for another.
     EXPECT_EQ(g_intfunGetFieldLongValue(jobOf(job), kKindGrid, 2, dateGridIndex_, 3, 2, &v), -1);

@@ -59,7 +59,7 @@ TEST(GaijiReader, LookupsOfCodes) {
     for (const Case& c : cases) {
         std::vector<std::uint8_t> bmp;
         EXPECT_EQ(gaijiImageFromBytes(c.file, c.code, 0, bmp), c.expected) << c.what;
-        if (c.expected != GaijiResult::kFound) EXPECT_TRUE(bmp.empty()) << c.what;
+        if (c.expected != GaijiResult::kFound) { EXPECT_TRUE(bmp.empty()) << c.what; }
     }
 }
 

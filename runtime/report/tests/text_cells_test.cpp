@@ -240,10 +240,11 @@ TEST_P(TextCells, EveryWordLiesInsideItsCell) {
             EXPECT_GE(found->xMin, c.left - kTolerance);
             EXPECT_LE(found->xMax, c.right + kTolerance);
             // Aligned text reaches its edge to within the page's 144-dpi grid.
-            if (c.align == 0) EXPECT_NEAR(found->xMin, c.left, kTolerance);
-            if (c.align == 1) EXPECT_NEAR(found->xMax, c.right, kDeviceUnit + kTolerance);
-            if (c.align == 2)
+            if (c.align == 0) { EXPECT_NEAR(found->xMin, c.left, kTolerance); }
+            if (c.align == 1) { EXPECT_NEAR(found->xMax, c.right, kDeviceUnit + kTolerance); }
+            if (c.align == 2) {
                 EXPECT_NEAR((found->xMin + found->xMax) / 2, (c.left + c.right) / 2, kDeviceUnit + kTolerance);
+            }
         }
     }
 }
