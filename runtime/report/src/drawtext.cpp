@@ -22,7 +22,6 @@ namespace layout {
 namespace {
 
 constexpr char kCR = '\r', kLF = '\n';
-constexpr char kKan[] = "\x8a\xbf";  // the reference character for the line's extent
 
 bool lead(char c) { return text::g_intfunIsDBCSLeadByte(static_cast<unsigned char>(c)) != 0; }
 
