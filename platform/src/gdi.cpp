@@ -580,6 +580,13 @@ bool selectClipRgn(Handle h, Handle region) {
     return true;
 }
 
+bool getClipRect(Handle h, Rect* out) {
+    const Dc* dc = dcOf(h);
+    if (!dc || !dc->clip) return false;
+    if (out) *out = *dc->clip;
+    return true;
+}
+
 // --- Objects -------------------------------------------------------------------------------
 
 Handle selectObject(Handle h, Handle object) {

@@ -1,14 +1,21 @@
-// Enhanced metafiles played through the back end: the records forms use (lines, polylines,
-// polygons, rectangles, ellipses, text, bitmaps, and the state and transform records), mapped from
-// the header's frame into the box. Every other record is passed over by its size.
+// Enhanced metafiles played through the back end, mapped from the header's frame into the box:
+// objects of every kind (pens, extended pens, brushes incl. hatched and pattern brushes, fonts;
+// palettes and colour spaces are kept as objects and otherwise ignored), shapes, paths, text with
+// its alignment and spacing, pictures, clipping, saved states and the transforms. Every other
+// record is passed over by its size.
 //
 // A metafile is walked twice: once to check every record against the data (sizes, counts, object
 // indexes, embedded bitmaps), then, only when all of them passed, once to draw. A damaged file
 // draws nothing.
+//
+// The device clips to rectangles only, so a clip path or region clips to its bounding box; the
+// metafile's clip is always inside the clip the caller had, which comes back afterwards.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,14 +34,20 @@ enum : std::uint32_t {
     EMR_HEADER = 1, EMR_POLYBEZIER = 2, EMR_POLYGON = 3, EMR_POLYLINE = 4, EMR_POLYBEZIERTO = 5,
     EMR_POLYLINETO = 6, EMR_POLYPOLYLINE = 7, EMR_POLYPOLYGON = 8, EMR_SETWINDOWEXTEX = 9,
     EMR_SETWINDOWORGEX = 10, EMR_SETVIEWPORTEXTEX = 11, EMR_SETVIEWPORTORGEX = 12, EMR_EOF = 14,
-    EMR_SETMAPMODE = 17, EMR_SETBKMODE = 18, EMR_SETROP2 = 20, EMR_SETSTRETCHBLTMODE = 21,
-    EMR_SETTEXTCOLOR = 24, EMR_SETBKCOLOR = 25, EMR_MOVETOEX = 27, EMR_SAVEDC = 33, EMR_RESTOREDC = 34,
-    EMR_SETWORLDTRANSFORM = 35, EMR_MODIFYWORLDTRANSFORM = 36, EMR_SELECTOBJECT = 37, EMR_CREATEPEN = 38,
-    EMR_CREATEBRUSHINDIRECT = 39, EMR_DELETEOBJECT = 40, EMR_ELLIPSE = 42, EMR_RECTANGLE = 43, EMR_ARC = 45,
-    EMR_CHORD = 46, EMR_PIE = 47, EMR_LINETO = 54, EMR_ARCTO = 55,
-    EMR_BITBLT = 76, EMR_STRETCHDIBITS = 81, EMR_EXTCREATEFONTINDIRECTW = 82, EMR_EXTTEXTOUTA = 83,
-    EMR_EXTTEXTOUTW = 84, EMR_POLYBEZIER16 = 85, EMR_POLYGON16 = 86, EMR_POLYLINE16 = 87,
+    EMR_SETPIXELV = 15, EMR_SETMAPMODE = 17, EMR_SETBKMODE = 18, EMR_SETROP2 = 20, EMR_SETSTRETCHBLTMODE = 21,
+    EMR_SETTEXTALIGN = 22, EMR_SETTEXTCOLOR = 24, EMR_SETBKCOLOR = 25, EMR_MOVETOEX = 27,
+    EMR_INTERSECTCLIPRECT = 30, EMR_SCALEVIEWPORTEXTEX = 31, EMR_SCALEWINDOWEXTEX = 32, EMR_SAVEDC = 33,
+    EMR_RESTOREDC = 34, EMR_SETWORLDTRANSFORM = 35, EMR_MODIFYWORLDTRANSFORM = 36, EMR_SELECTOBJECT = 37,
+    EMR_CREATEPEN = 38, EMR_CREATEBRUSHINDIRECT = 39, EMR_DELETEOBJECT = 40, EMR_ELLIPSE = 42, EMR_RECTANGLE = 43,
+    EMR_ROUNDRECT = 44, EMR_ARC = 45, EMR_CHORD = 46, EMR_PIE = 47, EMR_SELECTPALETTE = 48, EMR_CREATEPALETTE = 49,
+    EMR_SETPALETTEENTRIES = 50, EMR_RESIZEPALETTE = 51, EMR_LINETO = 54, EMR_ARCTO = 55, EMR_SETARCDIRECTION = 57,
+    EMR_BEGINPATH = 59, EMR_ENDPATH = 60, EMR_CLOSEFIGURE = 61, EMR_FILLPATH = 62, EMR_STROKEANDFILLPATH = 63,
+    EMR_STROKEPATH = 64, EMR_SELECTCLIPPATH = 67, EMR_ABORTPATH = 68, EMR_EXTSELECTCLIPRGN = 75, EMR_BITBLT = 76,
+    EMR_STRETCHBLT = 77, EMR_SETDIBITSTODEVICE = 80, EMR_STRETCHDIBITS = 81, EMR_EXTCREATEFONTINDIRECTW = 82,
+    EMR_EXTTEXTOUTA = 83, EMR_EXTTEXTOUTW = 84, EMR_POLYBEZIER16 = 85, EMR_POLYGON16 = 86, EMR_POLYLINE16 = 87,
     EMR_POLYBEZIERTO16 = 88, EMR_POLYLINETO16 = 89, EMR_POLYPOLYLINE16 = 90, EMR_POLYPOLYGON16 = 91,
+    EMR_CREATEMONOBRUSH = 93, EMR_CREATEDIBPATTERNBRUSHPT = 94, EMR_EXTCREATEPEN = 95, EMR_CREATECOLORSPACE = 99,
+    EMR_ALPHABLEND = 114, EMR_CREATECOLORSPACEW = 122,
 };
 
 constexpr std::uint32_t kEmfSignature = 0x464D4520;  // " EMF"
@@ -42,8 +55,55 @@ constexpr std::size_t kHeaderBytes = 88;
 constexpr std::size_t kMaxObjects = 4096;
 constexpr std::size_t kMaxSavedStates = 1024;
 constexpr std::size_t kMaxPoints = 1u << 20;
+constexpr std::size_t kLogFontBytes = 92;
 constexpr int kMmIsotropic = 7, kMmAnisotropic = 8;
 constexpr std::uint32_t kStockBit = 0x80000000u;
+constexpr std::uint32_t kStockDefaultPalette = 15;
+// Text alignment flags.
+constexpr std::uint32_t kTaRight = 2, kTaCenter = 6, kTaBottom = 8, kTaBaseline = 24;
+// Extended text options: the spacing array holds x and y advances.
+constexpr std::uint32_t kEtoPdy = 0x2000;
+// Region combination modes.
+constexpr std::uint32_t kRgnAnd = 1, kRgnOr = 2, kRgnCopy = 5;
+// Brush styles.
+constexpr std::uint32_t kBsSolid = 0, kBsNull = 1, kBsHatched = 2;
+// Pen style fields.
+constexpr std::uint32_t kPsStyleMask = 0xF, kPsUserStyle = 7, kPsAlternate = 8, kPsEndMask = 0xF00,
+                        kPsJoinMask = 0xF000, kPsGeometric = 0x10000;
+// A per-pixel alpha in an alpha blend's source.
+constexpr std::uint8_t kAcSrcAlpha = 1;
+
+// The header's frame and reference device.
+struct EmfHeader {
+    double frameLeft = 0, frameTop = 0, frameWidth = 1, frameHeight = 1;  // reference-device pixels
+    double pxPerMmX = 1, pxPerMmY = 1;
+    std::uint16_t handles = 0;
+};
+
+std::optional<EmfHeader> readHeader(std::span<const std::uint8_t> data) {
+    if (data.size() < kHeaderBytes) return std::nullopt;
+    if (loadLE<std::uint32_t>(data.data()) != EMR_HEADER) return std::nullopt;
+    const std::uint32_t size = loadLE<std::uint32_t>(data.data() + 4);
+    if (size < kHeaderBytes || size > data.size() || size % 4 != 0) return std::nullopt;
+    if (loadLE<std::uint32_t>(data.data() + 40) != kEmfSignature) return std::nullopt;
+    EmfHeader h;
+    h.handles = loadLE<std::uint16_t>(data.data() + 56);
+    if (h.handles == 0 || h.handles > kMaxObjects) return std::nullopt;
+    const double devW = loadLE<std::int32_t>(data.data() + 72), devH = loadLE<std::int32_t>(data.data() + 76);
+    const double mmW = loadLE<std::int32_t>(data.data() + 80), mmH = loadLE<std::int32_t>(data.data() + 84);
+    if (devW <= 0 || devH <= 0 || mmW <= 0 || mmH <= 0) return std::nullopt;
+    h.pxPerMmX = devW / mmW;
+    h.pxPerMmY = devH / mmH;
+    // The frame is in 0.01 mm.
+    const double fl = loadLE<std::int32_t>(data.data() + 24), ft = loadLE<std::int32_t>(data.data() + 28);
+    const double fr = loadLE<std::int32_t>(data.data() + 32), fb = loadLE<std::int32_t>(data.data() + 36);
+    h.frameLeft = fl * h.pxPerMmX / 100;
+    h.frameTop = ft * h.pxPerMmY / 100;
+    h.frameWidth = (fr - fl) * h.pxPerMmX / 100;
+    h.frameHeight = (fb - ft) * h.pxPerMmY / 100;
+    if (!(h.frameWidth > 0 && h.frameHeight > 0 && h.frameWidth < 1e9 && h.frameHeight < 1e9)) return std::nullopt;
+    return h;
+}
 
 struct Xform {
     double m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;
@@ -57,19 +117,54 @@ struct Xform {
     }
 };
 
-struct MapState {
+struct DPoint {
+    double x = 0, y = 0;
+};
+
+// What a saved state keeps: the mapping, the selected objects, the device state the records set
+// and the metafile's own clip.
+struct DcState {
     int mapMode = 1;
     double winOrgX = 0, winOrgY = 0, winExtX = 1, winExtY = 1;
     double vpOrgX = 0, vpOrgY = 0, vpExtX = 1, vpExtY = 1;
     Xform world;
     std::array<std::uint32_t, 3> selected{};  // pen, brush, font: object index or stock index | kStockBit
+    ColorRef textColour = 0, bkColour = 0xFFFFFF;
+    int bkMode = kOpaque, rop2 = kR2CopyPen, stretchMode = kBlackOnWhite, arcDirection = kCounterClockwise;
+    std::uint32_t textAlign = 0;
+    std::optional<Rect> clip;  // device pixels
 };
 
-enum class ObjKind : std::uint8_t { None, Pen, Brush, Font };
+enum class ObjKind : std::uint8_t { None, Pen, Brush, Font, Palette, ColourSpace };
 struct EmfObject {
     ObjKind kind = ObjKind::None;
     Handle handle = 0;
 };
+
+std::optional<Rect> intersect(const std::optional<Rect>& a, const std::optional<Rect>& b) {
+    if (!a) return b;
+    if (!b) return a;
+    Rect r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
+           std::min(a->bottom, b->bottom)};
+    if (r.right < r.left) r.right = r.left;
+    if (r.bottom < r.top) r.bottom = r.top;
+    return r;
+}
+
+Rect unite(const Rect& a, const Rect& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+// The clip after combining `current` with `shape` by a region mode; modes the rectangles cannot
+// express (XOR, DIFF) leave the clip as it was.
+std::optional<Rect> combineClip(const std::optional<Rect>& current, const Rect& shape, std::uint32_t mode) {
+    switch (mode) {
+        case kRgnAnd: return intersect(current, shape);
+        case kRgnCopy: return shape;
+        case kRgnOr: return current ? std::optional<Rect>(unite(*current, shape)) : std::nullopt;
+        default: return current;
+    }
+}
 
 class Player {
 public:
@@ -96,33 +191,14 @@ private:
     std::uint32_t u32at(std::size_t o) const { return loadLE<std::uint32_t>(rec_.data() + o); }
     float f32at(std::size_t o) const { return loadLE<float>(rec_.data() + o); }
 
-    bool readHeader() {
-        if (data_.size() < kHeaderBytes) return false;
-        if (loadLE<std::uint32_t>(data_.data()) != EMR_HEADER) return false;
-        const std::uint32_t size = loadLE<std::uint32_t>(data_.data() + 4);
-        if (size < kHeaderBytes || size > data_.size() || size % 4 != 0) return false;
-        if (loadLE<std::uint32_t>(data_.data() + 40) != kEmfSignature) return false;
-        const std::uint16_t handles = loadLE<std::uint16_t>(data_.data() + 56);
-        if (handles == 0 || handles > kMaxObjects) return false;
-        objectCount_ = handles;
-        // The frame (0.01 mm) in reference-device pixels.
-        const double devW = loadLE<std::int32_t>(data_.data() + 72), devH = loadLE<std::int32_t>(data_.data() + 76);
-        const double mmW = loadLE<std::int32_t>(data_.data() + 80), mmH = loadLE<std::int32_t>(data_.data() + 84);
-        if (devW <= 0 || devH <= 0 || mmW <= 0 || mmH <= 0) return false;
-        const double fl = loadLE<std::int32_t>(data_.data() + 24), ft = loadLE<std::int32_t>(data_.data() + 28);
-        const double fr = loadLE<std::int32_t>(data_.data() + 32), fb = loadLE<std::int32_t>(data_.data() + 36);
-        frameLeft_ = fl * devW / (mmW * 100);
-        frameTop_ = ft * devH / (mmH * 100);
-        frameWidth_ = (fr - fl) * devW / (mmW * 100);
-        frameHeight_ = (fb - ft) * devH / (mmH * 100);
-        return frameWidth_ > 0 && frameHeight_ > 0;
-    }
-
     bool walk() {
-        if (!readHeader()) return false;
-        state_ = MapState{};
+        const auto header = readHeader(data_);
+        if (!header) return false;
+        header_ = *header;
+        state_ = DcState{};
         saved_.clear();
-        if (!drawing_) checkObjects_.assign(objectCount_, ObjKind::None);
+        pathOpen_ = false;
+        if (!drawing_) checkObjects_.assign(header_.handles, ObjKind::None);
         std::size_t pos = 0;
         while (pos < data_.size()) {
             if (data_.size() - pos < 8) return false;
@@ -139,8 +215,9 @@ private:
     }
 
     // ---- Mapping ------------------------------------------------------------------------------
+    // Logical units to reference-device pixels.
     Xform pageTransform() const {
-        const MapState& s = state_;
+        const DcState& s = state_;
         double sx = 1, sy = 1;
         if ((s.mapMode == kMmIsotropic || s.mapMode == kMmAnisotropic) && s.winExtX != 0 && s.winExtY != 0) {
             sx = s.vpExtX / s.winExtX;
@@ -150,28 +227,57 @@ private:
                 sx = std::copysign(m, sx);
                 sy = std::copysign(m, sy);
             }
+        } else if (s.mapMode >= 2 && s.mapMode <= 6) {
+            // The fixed modes: units per millimetre, y up.
+            static constexpr double kUnitsPerMm[] = {10, 100, 100 / 25.4, 1000 / 25.4, 1440 / 25.4};
+            const double u = kUnitsPerMm[s.mapMode - 2];
+            sx = header_.pxPerMmX / u;
+            sy = -header_.pxPerMmY / u;
         }
-        const Xform page{sx, 0, 0, sy, s.vpOrgX - s.winOrgX * sx, s.vpOrgY - s.winOrgY * sy};
-        const double bx = at_.width / frameWidth_, by = at_.height / frameHeight_;
-        const Xform box{bx, 0, 0, by, at_.x - frameLeft_ * bx, at_.y - frameTop_ * by};
-        return s.world.then(page).then(box);
+        return Xform{sx, 0, 0, sy, s.vpOrgX - s.winOrgX * sx, s.vpOrgY - s.winOrgY * sy};
     }
-    Point map(double x, double y) const {
-        const Xform t = pageTransform();
-        return {clampInt(x * t.m11 + y * t.m21 + t.dx), clampInt(x * t.m12 + y * t.m22 + t.dy)};
+    // Reference-device pixels to the box.
+    Xform boxTransform() const {
+        const double bx = at_.width / header_.frameWidth, by = at_.height / header_.frameHeight;
+        return Xform{bx, 0, 0, by, at_.x - header_.frameLeft * bx, at_.y - header_.frameTop * by};
+    }
+    Xform transform() const { return state_.world.then(pageTransform()).then(boxTransform()); }
+    DPoint mapExact(double x, double y) const {
+        const Xform t = transform();
+        return {x * t.m11 + y * t.m21 + t.dx, x * t.m12 + y * t.m22 + t.dy};
+    }
+    Point map(double x, double y) {
+        const DPoint d = mapExact(x, y);
+        const Point p{clampInt(d.x), clampInt(d.y)};
+        if (pathOpen_) pathBounds_ = pathBounds_ ? unite(*pathBounds_, Rect{p.x, p.y, p.x, p.y}) : Rect{p.x, p.y, p.x, p.y};
+        return p;
     }
     static int clampInt(double v) {
         if (!std::isfinite(v)) return 0;
         return static_cast<int>(std::lround(std::clamp(v, -1.0e9, 1.0e9)));
     }
     bool axisAligned() const {
-        const Xform t = pageTransform();
+        const Xform t = transform();
         return std::fabs(t.m12) < 1e-9 && std::fabs(t.m21) < 1e-9;
     }
-    // A logical length along x in device pixels.
+    bool mirrored() const {
+        const Xform t = transform();
+        return t.m11 * t.m22 - t.m12 * t.m21 < 0;
+    }
+    // A logical length in device pixels.
     int scaleLength(double v) const {
-        const Xform t = pageTransform();
+        const Xform t = transform();
         return clampInt(v * std::sqrt(std::fabs(t.m11 * t.m22 - t.m12 * t.m21)));
+    }
+    // The device rectangle covering four logical corners.
+    Rect mapRect(double l, double t, double r, double b) {
+        const bool open = pathOpen_;
+        pathOpen_ = false;  // not part of a path's bounds
+        const Point c[4] = {map(l, t), map(r, t), map(r, b), map(l, b)};
+        pathOpen_ = open;
+        Rect out{c[0].x, c[0].y, c[0].x, c[0].y};
+        for (const Point& p : c) out = unite(out, Rect{p.x, p.y, p.x, p.y});
+        return out;
     }
 
     // ---- Records ------------------------------------------------------------------------------
@@ -188,19 +294,16 @@ private:
                 return polyPoly(type - (EMR_POLYPOLYLINE16 - EMR_POLYPOLYLINE), true);
             case EMR_SETWINDOWEXTEX: case EMR_SETWINDOWORGEX: case EMR_SETVIEWPORTEXTEX: case EMR_SETVIEWPORTORGEX:
                 return mapping(type);
+            case EMR_SCALEVIEWPORTEXTEX: case EMR_SCALEWINDOWEXTEX: return scaleExtents(type);
             case EMR_SETMAPMODE:
                 if (!has(8, 4)) return false;
                 state_.mapMode = i32at(8);
                 return true;
             case EMR_SETBKMODE: case EMR_SETROP2: case EMR_SETSTRETCHBLTMODE: case EMR_SETTEXTCOLOR:
-            case EMR_SETBKCOLOR:
+            case EMR_SETBKCOLOR: case EMR_SETARCDIRECTION: case EMR_SETTEXTALIGN:
                 return deviceState(type);
-            case EMR_MOVETOEX: case EMR_LINETO: {
-                if (!has(8, 8)) return false;
-                const Point p = map(i32at(8), i32at(12));
-                if (drawing_) (type == EMR_MOVETOEX ? g_intfunMoveToEx : g_intfunLineTo)(ctx_, dc_, p.x, p.y);
-                return true;
-            }
+            case EMR_MOVETOEX: case EMR_LINETO: return line(type);
+            case EMR_SETPIXELV: return pixel();
             case EMR_SAVEDC:
                 if (saved_.size() >= kMaxSavedStates) return false;
                 saved_.push_back(state_);
@@ -208,18 +311,28 @@ private:
             case EMR_RESTOREDC: return restore();
             case EMR_SETWORLDTRANSFORM: case EMR_MODIFYWORLDTRANSFORM: return worldTransform(type);
             case EMR_SELECTOBJECT: return selectObject();
-            case EMR_CREATEPEN: case EMR_CREATEBRUSHINDIRECT: case EMR_EXTCREATEFONTINDIRECTW: return createObject(type);
+            case EMR_CREATEPEN: case EMR_EXTCREATEPEN: case EMR_CREATEBRUSHINDIRECT: case EMR_CREATEDIBPATTERNBRUSHPT:
+            case EMR_CREATEMONOBRUSH: case EMR_EXTCREATEFONTINDIRECTW: case EMR_CREATEPALETTE:
+            case EMR_CREATECOLORSPACE: case EMR_CREATECOLORSPACEW:
+                return createObject(type);
+            case EMR_SELECTPALETTE: case EMR_SETPALETTEENTRIES: case EMR_RESIZEPALETTE: return paletteRecord(type);
             case EMR_DELETEOBJECT: return deleteObject();
             case EMR_ELLIPSE: case EMR_RECTANGLE: return box(type);
+            case EMR_ROUNDRECT: return roundRect();
             case EMR_ARC: case EMR_ARCTO: case EMR_CHORD: case EMR_PIE: return arc(type);
+            case EMR_BEGINPATH: case EMR_ENDPATH: case EMR_CLOSEFIGURE: case EMR_FILLPATH: case EMR_STROKEPATH:
+            case EMR_STROKEANDFILLPATH: case EMR_ABORTPATH:
+                return pathRecord(type);
+            case EMR_SELECTCLIPPATH: case EMR_INTERSECTCLIPRECT: case EMR_EXTSELECTCLIPRGN: return clipRecord(type);
             case EMR_EXTTEXTOUTW: case EMR_EXTTEXTOUTA: return textOut(type == EMR_EXTTEXTOUTW);
             case EMR_STRETCHDIBITS: return stretchDib();
-            case EMR_BITBLT: return bitBlt();
+            case EMR_SETDIBITSTODEVICE: return setDibToDevice();
+            case EMR_BITBLT: case EMR_STRETCHBLT: case EMR_ALPHABLEND: return blit(type);
             default: return true;  // passed over by its size
         }
     }
 
-    bool readPoints(std::size_t at, std::uint32_t count, bool sixteen, std::vector<Point>& out) const {
+    bool readPoints(std::size_t at, std::uint32_t count, bool sixteen, std::vector<Point>& out) {
         const std::size_t each = sixteen ? 4 : 8;
         if (count > kMaxPoints || !has(at, std::size_t{count} * each)) return false;
         out.clear();
@@ -248,6 +361,7 @@ private:
             default:
                 for (const Point& p : pts) g_intfunLineTo(ctx_, dc_, p.x, p.y);
         }
+        if (type == EMR_POLYGON || type == EMR_POLYLINE || type == EMR_POLYBEZIER) figureStart_ = pts.front();
         return true;
     }
 
@@ -272,6 +386,35 @@ private:
         return true;
     }
 
+    bool line(std::uint32_t type) {
+        if (!has(8, 8)) return false;
+        if (!drawing_) return true;
+        const Point p = map(i32at(8), i32at(12));
+        if (type == EMR_MOVETOEX) {
+            g_intfunMoveToEx(ctx_, dc_, p.x, p.y);
+            figureStart_ = p;
+        } else {
+            g_intfunLineTo(ctx_, dc_, p.x, p.y);
+        }
+        return true;
+    }
+
+    // A single pixel in its own colour: a one-pixel line under a pen made for it.
+    bool pixel() {
+        if (!has(8, 12)) return false;
+        if (!drawing_ || pathOpen_) return true;
+        const Point p = map(i32at(8), i32at(12));
+        Surface& s = surface();
+        const Handle pen = s.createPen(0, 0, u32at(16) & 0xFFFFFF);
+        if (!pen) return true;
+        g_intfunSelectObject(ctx_, dc_, pen);
+        g_intfunMoveToEx(ctx_, dc_, p.x, p.y);
+        g_intfunLineTo(ctx_, dc_, p.x + 1, p.y);
+        reselect(0);
+        DeleteGdiObject(ctx_, pen);
+        return true;
+    }
+
     bool mapping(std::uint32_t type) {
         if (!has(8, 8)) return false;
         const double a = i32at(8), b = i32at(12);
@@ -284,18 +427,47 @@ private:
         return true;
     }
 
+    bool scaleExtents(std::uint32_t type) {
+        if (!has(8, 16)) return false;
+        const double xNum = i32at(8), xDen = i32at(12), yNum = i32at(16), yDen = i32at(20);
+        if (xDen == 0 || yDen == 0) return true;  // ignored, as the device does
+        double& ex = type == EMR_SCALEVIEWPORTEXTEX ? state_.vpExtX : state_.winExtX;
+        double& ey = type == EMR_SCALEVIEWPORTEXTEX ? state_.vpExtY : state_.winExtY;
+        ex = ex * xNum / xDen;
+        ey = ey * yNum / yDen;
+        return true;
+    }
+
     bool deviceState(std::uint32_t type) {
         if (!has(8, 4)) return false;
-        if (!drawing_) return true;
         const std::uint32_t v = u32at(8);
         switch (type) {
-            case EMR_SETBKMODE: g_intfunSetBkMode(ctx_, dc_, static_cast<int>(v)); break;
-            case EMR_SETROP2: g_intfunSetROP2(ctx_, dc_, static_cast<int>(v)); break;
-            case EMR_SETSTRETCHBLTMODE: g_intfunSetStretchBltMode(ctx_, dc_, static_cast<int>(v)); break;
-            case EMR_SETTEXTCOLOR: g_intfunSetTextColor(ctx_, dc_, v & 0xFFFFFF); break;
-            default: g_intfunSetBkColor(ctx_, dc_, v & 0xFFFFFF);
+            case EMR_SETBKMODE: state_.bkMode = static_cast<int>(v); break;
+            case EMR_SETROP2: state_.rop2 = static_cast<int>(v); break;
+            case EMR_SETSTRETCHBLTMODE: state_.stretchMode = static_cast<int>(v); break;
+            case EMR_SETTEXTCOLOR: state_.textColour = v & 0xFFFFFF; break;
+            case EMR_SETBKCOLOR: state_.bkColour = v & 0xFFFFFF; break;
+            case EMR_SETARCDIRECTION: state_.arcDirection = static_cast<int>(v); break;
+            default: state_.textAlign = v;
         }
+        if (drawing_) applyDeviceState(type);
         return true;
+    }
+
+    void applyDeviceState(std::uint32_t type) {
+        const DcState& s = state_;
+        switch (type) {
+            case EMR_SETBKMODE: g_intfunSetBkMode(ctx_, dc_, s.bkMode); break;
+            case EMR_SETROP2: g_intfunSetROP2(ctx_, dc_, s.rop2); break;
+            case EMR_SETSTRETCHBLTMODE: g_intfunSetStretchBltMode(ctx_, dc_, s.stretchMode); break;
+            case EMR_SETTEXTCOLOR: g_intfunSetTextColor(ctx_, dc_, s.textColour); break;
+            case EMR_SETBKCOLOR: g_intfunSetBkColor(ctx_, dc_, s.bkColour); break;
+            case EMR_SETARCDIRECTION:
+                // A mirroring transform turns the direction round on the device.
+                g_intfunSetArcDirection(ctx_, dc_, mirrored() ? 3 - s.arcDirection : s.arcDirection);
+                break;
+            default: break;  // the text alignment is the player's own
+        }
     }
 
     bool restore() {
@@ -306,9 +478,12 @@ private:
         if (target < 0 || target >= static_cast<std::int64_t>(saved_.size())) return true;  // ignored, as the device does
         state_ = saved_[static_cast<std::size_t>(target)];
         saved_.resize(static_cast<std::size_t>(target));
-        if (drawing_)
-            for (std::uint32_t sel : state_.selected)
-                if (sel) selectHandle(sel);
+        if (!drawing_) return true;
+        for (int slot = 0; slot < 3; ++slot) reselect(slot);
+        for (std::uint32_t type : {EMR_SETBKMODE, EMR_SETROP2, EMR_SETSTRETCHBLTMODE, EMR_SETTEXTCOLOR, EMR_SETBKCOLOR,
+                                   EMR_SETARCDIRECTION})
+            applyDeviceState(type);
+        applyClip();
         return true;
     }
 
@@ -331,41 +506,127 @@ private:
     }
 
     // ---- Objects ------------------------------------------------------------------------------
+    static ObjKind kindOf(std::uint32_t type) {
+        switch (type) {
+            case EMR_CREATEPEN: case EMR_EXTCREATEPEN: return ObjKind::Pen;
+            case EMR_CREATEBRUSHINDIRECT: case EMR_CREATEDIBPATTERNBRUSHPT: case EMR_CREATEMONOBRUSH:
+                return ObjKind::Brush;
+            case EMR_EXTCREATEFONTINDIRECTW: return ObjKind::Font;
+            case EMR_CREATEPALETTE: return ObjKind::Palette;
+            default: return ObjKind::ColourSpace;
+        }
+    }
+
+    // Whether the record holds what its kind needs, embedded bitmaps and style arrays included.
+    bool objectRecordComplete(std::uint32_t type) {
+        switch (type) {
+            case EMR_CREATEPEN: return has(0, 28);
+            case EMR_CREATEBRUSHINDIRECT: return has(0, 24);
+            case EMR_EXTCREATEFONTINDIRECTW: return has(0, 12 + kLogFontBytes);
+            case EMR_CREATEPALETTE: {
+                if (!has(0, 16)) return false;
+                const std::size_t entries = loadLE<std::uint16_t>(rec_.data() + 14);
+                return has(16, entries * 4);
+            }
+            case EMR_EXTCREATEPEN: {
+                if (!has(0, 52) || u32at(48) > kMaxPoints || !has(52, std::size_t{u32at(48)} * 4)) return false;
+                // A pattern pen's bitmap lies inside the record; it is drawn in the pen's colour.
+                return u32at(16) == 0 || (has(u32at(12), u32at(16)) && has(u32at(20), u32at(24)));
+            }
+            case EMR_CREATEDIBPATTERNBRUSHPT: case EMR_CREATEMONOBRUSH: {
+                if (!has(0, 32)) return false;
+                image::Dib dib;
+                return embeddedDib(u32at(16), u32at(20), u32at(24), u32at(28), dib);
+            }
+            default: return has(0, 12);  // colour spaces: only their index is used
+        }
+    }
+
     bool createObject(std::uint32_t type) {
         if (!has(8, 4)) return false;
         const std::uint32_t index = u32at(8);
-        if (index == 0 || index >= objectCount_) return false;
-        const ObjKind kind = type == EMR_CREATEPEN ? ObjKind::Pen : type == EMR_CREATEBRUSHINDIRECT ? ObjKind::Brush : ObjKind::Font;
-        const std::size_t need = kind == ObjKind::Pen ? 28 : kind == ObjKind::Brush ? 24 : 12 + 92;
-        if (!has(0, need)) return false;
+        if (index == 0 || index >= header_.handles) return false;
+        const ObjKind kind = kindOf(type);
         if (!drawing_) {
+            if (!objectRecordComplete(type)) return false;
             checkObjects_[index] = kind;
             return true;
         }
         release(index);
-        Surface& s = surface();
         Handle h = 0;
-        if (kind == ObjKind::Pen) {
-            const int style = static_cast<int>(u32at(12) & 0xFF);
-            h = s.createPen(style <= 6 ? style : 0, std::max(0, scaleLength(i32at(16))), u32at(24) & 0xFFFFFF);
-        } else if (kind == ObjKind::Brush) {
-            const std::uint32_t style = u32at(12), colour = u32at(16) & 0xFFFFFF, hatch = u32at(20);
-            if (style == 1) h = 0;  // hollow: the stock null brush when selected
-            else if (style == 2 && hatch <= 5) h = s.createHatchBrush(static_cast<int>(hatch), colour);
-            else h = s.createSolidBrush(colour);
-        } else {
-            LogFont lf{};
-            lf.height = scaleLength(i32at(12));
-            lf.width = scaleLength(i32at(16));
-            lf.escapement = i32at(20);
-            lf.weight = i32at(28);
-            lf.italic = rec_[32];
-            lf.charSet = rec_[35];
-            faceName(rec_.subspan(40, 64), lf.faceName);
-            h = s.createFontIndirect(lf);
+        switch (type) {
+            case EMR_CREATEPEN: h = makePen(); break;
+            case EMR_EXTCREATEPEN: h = makeExtPen(); break;
+            case EMR_CREATEBRUSHINDIRECT: h = makeBrush(); break;
+            case EMR_CREATEDIBPATTERNBRUSHPT: case EMR_CREATEMONOBRUSH: h = makePatternBrush(); break;
+            case EMR_EXTCREATEFONTINDIRECTW:
+                h = makeFont();
+                escapements_[index] = mirrored() ? -i32at(20) : i32at(20);
+                break;
+            default: break;  // palettes and colour spaces: kept as objects, never realised
         }
         objects_[index] = EmfObject{kind, h};
         return true;
+    }
+
+    Handle makePen() {
+        const int style = static_cast<int>(u32at(12) & kPsStyleMask);
+        return surface().createPen(style <= 6 ? style : 0, std::max(0, scaleLength(i32at(16))), u32at(24) & 0xFFFFFF);
+    }
+
+    // An extended pen: a geometric one keeps its width, ends and joins; a cosmetic one is a
+    // pixel wide. Patterned and hatched pens draw in their colour; user dash patterns draw as
+    // dashes and alternate pixels as dots.
+    Handle makeExtPen() {
+        const std::uint32_t style = u32at(28), brushStyle = u32at(36), colour = u32at(40) & 0xFFFFFF;
+        int line = static_cast<int>(style & kPsStyleMask);
+        if (line == static_cast<int>(kPsUserStyle)) line = 1;
+        else if (line == static_cast<int>(kPsAlternate)) line = 2;
+        else if (line > 6) line = 0;
+        if (brushStyle == kBsNull) line = 5;
+        Surface& s = surface();
+        if (!(style & kPsGeometric)) return s.createPen(line, 0, colour);
+        const std::uint32_t end = style & kPsEndMask, join = style & kPsJoinMask;
+        const int flags = kPenGeometric | static_cast<int>(end <= 0x200 ? end : 0) | static_cast<int>(join <= 0x2000 ? join : 0);
+        const int width = std::max(1, scaleLength(static_cast<double>(u32at(32))));
+        return s.extCreatePen(line | flags, width, colour);
+    }
+
+    Handle makeBrush() {
+        const std::uint32_t style = u32at(12), colour = u32at(16) & 0xFFFFFF, hatch = u32at(20);
+        Surface& s = surface();
+        if (style == kBsNull) return 0;  // hollow: the stock null brush when selected
+        if (style == kBsHatched && hatch <= 5) return s.createHatchBrush(static_cast<int>(hatch), colour);
+        (void)kBsSolid;  // solid, and the pattern styles this record cannot carry, fill in the colour
+        return s.createSolidBrush(colour);
+    }
+
+    // A brush of the record's bitmap as a packed 24-bit DIB.
+    Handle makePatternBrush() {
+        image::Dib dib;
+        if (!embeddedDib(u32at(16), u32at(20), u32at(24), u32at(28), dib)) return 0;
+        image::BitmapInfoHeader h = dib.header();
+        h.biSize = image::kBmpInfoHeaderSize;
+        h.biBitCount = 24;
+        h.biCompression = image::kBiRgb;
+        h.biClrUsed = h.biClrImportant = 0;
+        h.biSizeImage = static_cast<std::uint32_t>(dib.bits.size());
+        std::vector<std::uint8_t> packed(image::kBmpInfoHeaderSize + dib.bits.size());
+        std::memcpy(packed.data(), &h, image::kBmpInfoHeaderSize);
+        std::memcpy(packed.data() + image::kBmpInfoHeaderSize, dib.bits.data(), dib.bits.size());
+        return surface().createDIBPatternBrush(packed);
+    }
+
+    Handle makeFont() {
+        LogFont lf{};
+        lf.height = scaleLength(i32at(12));
+        lf.width = scaleLength(i32at(16));
+        lf.escapement = mirrored() ? -i32at(20) : i32at(20);
+        lf.weight = i32at(28);
+        lf.italic = rec_[32];
+        lf.charSet = rec_[35];
+        faceName(rec_.subspan(40, 64), lf.faceName);
+        return surface().createFontIndirect(lf);
     }
 
     static void faceName(std::span<const std::uint8_t> utf16, char (&out)[32]) {
@@ -392,13 +653,24 @@ private:
     }
 
     static int slotOf(ObjKind k) { return k == ObjKind::Pen ? 0 : k == ObjKind::Brush ? 1 : 2; }
+    // The slot of a stock object: brushes 0-5 and 18, pens 6-8 and 19, fonts 10-17 but 15 (the
+    // palette); -1 for the palette and unused indexes.
+    static int stockSlot(std::uint32_t stock) {
+        if (stock <= 5 || stock == 18) return 1;
+        if (stock <= 8 || stock == 19) return 0;
+        if (stock >= 10 && stock <= 17 && stock != kStockDefaultPalette) return 2;
+        return -1;
+    }
 
     // Selects an object index or a stock object (kStockBit | stock index).
     void selectHandle(std::uint32_t sel) {
         Surface& s = surface();
         if (sel & kStockBit) {
-            const Handle stock = s.getStockObject(static_cast<int>(sel & ~kStockBit));
-            if (stock) g_intfunSelectObject(ctx_, dc_, stock);
+            std::uint32_t stock = sel & ~kStockBit;
+            if (stock == 18) stock = kWhiteBrush;  // the DC brush and pen start white and black
+            if (stock == 19) stock = 7;
+            const Handle h = s.getStockObject(static_cast<int>(stock));
+            if (h) g_intfunSelectObject(ctx_, dc_, h);
             return;
         }
         const EmfObject& o = objects_[sel];
@@ -408,6 +680,12 @@ private:
             g_intfunSelectObject(ctx_, dc_, o.handle);
         }
     }
+    // Puts the state's pen (0), brush (1) or font (2) back on the DC, or the starting one.
+    void reselect(int slot) {
+        static constexpr std::uint32_t kStart[] = {kStockBit | 7, kStockBit | kWhiteBrush, kStockBit | 13};
+        const std::uint32_t sel = state_.selected[static_cast<std::size_t>(slot)];
+        selectHandle(sel ? sel : kStart[slot]);
+    }
 
     bool selectObject() {
         if (!has(8, 4)) return false;
@@ -415,23 +693,35 @@ private:
         if (sel & kStockBit) {
             const std::uint32_t stock = sel & ~kStockBit;
             if (stock > 19) return false;
-            const int slot = stock <= 5 ? 1 : stock <= 8 ? 0 : 2;
-            state_.selected[slot] = sel;
+            const int slot = stockSlot(stock);
+            if (slot < 0) return true;  // the default palette
+            state_.selected[static_cast<std::size_t>(slot)] = sel;
             if (drawing_) selectHandle(sel);
             return true;
         }
-        if (sel == 0 || sel >= objectCount_) return false;
+        if (sel == 0 || sel >= header_.handles) return false;
         const ObjKind kind = drawing_ ? objects_[sel].kind : checkObjects_[sel];
         if (kind == ObjKind::None) return false;  // an index no record made
-        state_.selected[slotOf(kind)] = sel;
+        if (kind == ObjKind::Palette || kind == ObjKind::ColourSpace) return true;
+        state_.selected[static_cast<std::size_t>(slotOf(kind))] = sel;
         if (drawing_) selectHandle(sel);
         return true;
+    }
+
+    // Palettes are not realised: their records are checked and passed over.
+    bool paletteRecord(std::uint32_t type) {
+        if (!has(8, 4)) return false;
+        const std::uint32_t index = u32at(8);
+        if (type == EMR_SELECTPALETTE && index == (kStockBit | kStockDefaultPalette)) return true;
+        if (index == 0 || index >= header_.handles) return false;
+        const ObjKind kind = drawing_ ? objects_[index].kind : checkObjects_[index];
+        return kind == ObjKind::Palette;
     }
 
     bool deleteObject() {
         if (!has(8, 4)) return false;
         const std::uint32_t index = u32at(8);
-        if (index == 0 || index >= objectCount_) return false;
+        if (index == 0 || index >= header_.handles) return false;
         const ObjKind kind = drawing_ ? objects_[index].kind : checkObjects_[index];
         if (kind == ObjKind::None) return false;
         for (std::uint32_t& sel : state_.selected)
@@ -458,7 +748,7 @@ private:
         o = EmfObject{};
     }
 
-    // ---- Shapes, text and bitmaps ---------------------------------------------------------
+    // ---- Shapes -------------------------------------------------------------------------------
     bool box(std::uint32_t type) {
         if (!has(8, 16)) return false;
         if (!drawing_) return true;
@@ -475,19 +765,47 @@ private:
             g_intfunPolygon(ctx_, dc_, pts);
             return true;
         }
-        // A turned ellipse: four Bezier quarters through the path.
-        const double cx = (l + r) / 2, cy = (t + b) / 2, rx = (r - l) / 2, ry = (b - t) / 2, k = 0.5522847498;
-        const double px[13] = {cx + rx, cx + rx, cx + k * rx, cx, cx - k * rx, cx - rx, cx - rx,
-                               cx - rx, cx - k * rx, cx, cx + k * rx, cx + rx, cx + rx};
-        const double py[13] = {cy, cy + k * ry, cy + ry, cy + ry, cy + ry, cy + k * ry, cy,
-                               cy - k * ry, cy - ry, cy - ry, cy - ry, cy - k * ry, cy};
-        Point pts[13];
-        for (int i = 0; i < 13; ++i) pts[i] = map(px[i], py[i]);
-        g_intfunBeginPath(ctx_, dc_);
-        g_intfunPolyBezier(ctx_, dc_, pts);
-        g_intfunEndPath(ctx_, dc_);
-        g_intfunStrokeAndFillPath(ctx_, dc_);
+        roundedFigure(l, t, r, b, (r - l) / 2, (b - t) / 2);  // a turned ellipse
         return true;
+    }
+
+    bool roundRect() {
+        if (!has(8, 24)) return false;
+        if (!drawing_) return true;
+        const double l = std::min(i32at(8), i32at(16)), r = std::max(i32at(8), i32at(16));
+        const double t = std::min(i32at(12), i32at(20)), b = std::max(i32at(12), i32at(20));
+        const double rx = std::clamp(std::fabs(static_cast<double>(i32at(24))) / 2, 0.0, (r - l) / 2);
+        const double ry = std::clamp(std::fabs(static_cast<double>(i32at(28))) / 2, 0.0, (b - t) / 2);
+        roundedFigure(l, t, r, b, rx, ry);
+        return true;
+    }
+
+    // The box with corners rounded by quarter ellipses of radii rx and ry (the whole ellipse when
+    // they are half the box), stroked and filled as a path, or added to the open one.
+    void roundedFigure(double l, double t, double r, double b, double rx, double ry) {
+        constexpr double k = 0.5522847498;  // a quarter circle's Bezier handle
+        const double kx = k * rx, ky = k * ry;
+        // From the top edge's right end, clockwise on the page: each corner a line then a curve.
+        const DPoint corners[4][4] = {
+            {{r - rx, t}, {r - rx + kx, t}, {r, t + ry - ky}, {r, t + ry}},
+            {{r, b - ry}, {r, b - ry + ky}, {r - rx + kx, b}, {r - rx, b}},
+            {{l + rx, b}, {l + rx - kx, b}, {l, b - ry + ky}, {l, b - ry}},
+            {{l, t + ry}, {l, t + ry - ky}, {l + rx - kx, t}, {l + rx, t}},
+        };
+        const bool ownPath = !pathOpen_;
+        if (ownPath) g_intfunBeginPath(ctx_, dc_);
+        const Point start = map(corners[3][3].x, corners[3][3].y);
+        g_intfunMoveToEx(ctx_, dc_, start.x, start.y);
+        for (const auto& c : corners) {
+            const Point lineEnd = map(c[0].x, c[0].y);
+            g_intfunLineTo(ctx_, dc_, lineEnd.x, lineEnd.y);
+            const Point curve[3] = {map(c[1].x, c[1].y), map(c[2].x, c[2].y), map(c[3].x, c[3].y)};
+            g_intfunPolyBezierTo(ctx_, dc_, curve);
+        }
+        if (ownPath) {
+            g_intfunEndPath(ctx_, dc_);
+            g_intfunStrokeAndFillPath(ctx_, dc_);
+        }
     }
 
     // Arcs, chords and pies: the box, then the start and end radial points. Under a turning
@@ -507,24 +825,175 @@ private:
         return true;
     }
 
-    bool textOut(bool wide) {
-        // Bounds, graphics mode and scales, then the text record from byte 36.
-        if (!has(36, 40)) return false;
-        const std::uint32_t chars = u32at(44), offString = u32at(48);
-        if (chars > 65536 || !has(offString, std::size_t{chars} * (wide ? 2 : 1))) return false;
-        if (!drawing_ || chars == 0) return true;
-        const Point p = map(i32at(36), i32at(40));
-        if (wide) {
-            std::u16string text(chars, u'\0');
-            for (std::uint32_t i = 0; i < chars; ++i) text[i] = loadLE<char16_t>(rec_.data() + offString + 2 * std::size_t{i});
-            g_intfunTextOutW(ctx_, dc_, p.x, p.y, text);
-        } else {
-            g_intfunTextOut(ctx_, dc_, p.x, p.y,
-                            std::string_view(reinterpret_cast<const char*>(rec_.data() + offString), chars));
+    // ---- Paths --------------------------------------------------------------------------------
+    // The device builds the path from the figures drawn between its begin and end; the player
+    // keeps its bounds for a clip and the start of the figure for closing it. A fill alone or a
+    // stroke alone is the device's stroke-and-fill under a null pen or a null brush.
+    bool pathRecord(std::uint32_t type) {
+        if (!drawing_) return true;
+        Surface& s = surface();
+        switch (type) {
+            case EMR_BEGINPATH:
+                if (pathOpen_) g_intfunEndPath(ctx_, dc_);
+                g_intfunBeginPath(ctx_, dc_);
+                pathOpen_ = true;
+                pathBounds_.reset();
+                break;
+            case EMR_ENDPATH: case EMR_ABORTPATH:
+                if (pathOpen_) g_intfunEndPath(ctx_, dc_);
+                pathOpen_ = false;
+                if (type == EMR_ABORTPATH) pathBounds_.reset();
+                break;
+            case EMR_CLOSEFIGURE:
+                if (pathOpen_) g_intfunLineTo(ctx_, dc_, figureStart_.x, figureStart_.y);
+                break;
+            case EMR_FILLPATH:
+                g_intfunSelectObject(ctx_, dc_, s.getStockObject(kNullPen));
+                g_intfunStrokeAndFillPath(ctx_, dc_);
+                reselect(0);
+                break;
+            case EMR_STROKEPATH:
+                g_intfunSelectObject(ctx_, dc_, s.getStockObject(kNullBrush));
+                g_intfunStrokeAndFillPath(ctx_, dc_);
+                reselect(1);
+                break;
+            default: g_intfunStrokeAndFillPath(ctx_, dc_);
         }
         return true;
     }
 
+    // ---- Clipping -----------------------------------------------------------------------------
+    bool clipRecord(std::uint32_t type) {
+        switch (type) {
+            case EMR_SELECTCLIPPATH:
+                if (!has(8, 4)) return false;
+                if (drawing_ && pathBounds_) setClip(combineClip(state_.clip, *pathBounds_, u32at(8)));
+                return true;
+            case EMR_INTERSECTCLIPRECT:
+                if (!has(8, 16)) return false;
+                if (drawing_) setClip(intersect(state_.clip, mapRect(i32at(8), i32at(12), i32at(16), i32at(20))));
+                return true;
+            default: return selectClipRegion();
+        }
+    }
+
+    // A region in the reference device's pixels: the bounds of its rectangles.
+    bool selectClipRegion() {
+        if (!has(8, 8)) return false;
+        const std::uint32_t bytes = u32at(8), mode = u32at(12);
+        if (!has(16, bytes)) return false;
+        if (bytes == 0) {
+            if (mode == kRgnCopy && drawing_) setClip(std::nullopt);  // back to no clip
+            return true;
+        }
+        if (bytes < 32) return false;
+        const std::uint32_t count = u32at(24);
+        if (count > kMaxPoints || std::size_t{count} * 16 > bytes - 32) return false;
+        if (!drawing_ || count == 0) return true;
+        const Xform box = boxTransform();
+        std::optional<Rect> bounds;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::size_t o = 48 + std::size_t{i} * 16;
+            const Rect r{clampInt(i32at(o) * box.m11 + box.dx), clampInt(i32at(o + 4) * box.m22 + box.dy),
+                         clampInt(i32at(o + 8) * box.m11 + box.dx), clampInt(i32at(o + 12) * box.m22 + box.dy)};
+            bounds = bounds ? unite(*bounds, r) : r;
+        }
+        setClip(combineClip(state_.clip, *bounds, mode));
+        return true;
+    }
+
+    void setClip(const std::optional<Rect>& clip) {
+        state_.clip = clip;
+        applyClip();
+    }
+    // The metafile's clip within the caller's; the caller's alone when the metafile has none.
+    void applyClip() {
+        clipChanged_ = true;
+        const std::optional<Rect> clip = intersect(callerClip_, state_.clip);
+        g_intfunSelectClipRect(ctx_, dc_, clip ? &*clip : nullptr);
+    }
+
+    // ---- Text ---------------------------------------------------------------------------------
+    // The reference point is placed by the alignment: left, centre or right of the advance,
+    // top, baseline or bottom of the cell. A spacing array places every character on the
+    // baseline, which the font's escapement turns.
+    bool textOut(bool wide) {
+        // Bounds, graphics mode and scales, then the text record from byte 36.
+        if (!has(36, 40)) return false;
+        const std::uint32_t chars = u32at(44), offString = u32at(48), options = u32at(52), offDx = u32at(72);
+        if (chars > 65536 || !has(offString, std::size_t{chars} * (wide ? 2 : 1))) return false;
+        const std::size_t dxEach = options & kEtoPdy ? 8 : 4;
+        const bool spaced = offDx != 0 && chars > 0;
+        if (spaced && !has(offDx, std::size_t{chars} * dxEach)) return false;
+        if (!drawing_ || chars == 0 || pathOpen_) return true;
+        std::u16string text(chars, u'\0');
+        for (std::uint32_t i = 0; i < chars; ++i)
+            text[i] = wide ? loadLE<char16_t>(rec_.data() + offString + 2 * std::size_t{i})
+                           : static_cast<char16_t>(rec_[offString + i]);
+
+        // The baseline's direction and scale on the device.
+        const DPoint origin = mapExact(i32at(36), i32at(40));
+        const DPoint along = mapExact(i32at(36) + 1.0, i32at(40));
+        double ux = along.x - origin.x, uy = along.y - origin.y;
+        const double scale = std::hypot(ux, uy);
+        if (!(scale > 0)) return true;
+        ux /= scale, uy /= scale;
+        if (const int esc = currentEscapement(); esc != 0) {
+            const double a = esc / 10.0 * std::numbers::pi / 180;  // counter-clockwise on the page
+            const double rx = ux * std::cos(a) + uy * std::sin(a), ry = -ux * std::sin(a) + uy * std::cos(a);
+            ux = rx, uy = ry;
+        }
+        const double nx = -uy, ny = ux;  // towards the bottom of the characters
+
+        std::vector<double> advances;  // device pixels from the reference point
+        double width = 0;
+        if (spaced) {
+            advances.reserve(chars);
+            for (std::uint32_t i = 0; i < chars; ++i) {
+                advances.push_back(width);
+                width += i32at(offDx + i * dxEach) * scale;
+            }
+        } else if (int w = 0; g_intfunGetTextWidthW(ctx_, dc_, text, w)) {
+            width = w;
+        }
+        int ascent = 0, descent = 0;
+        g_intfunGetTextMetrics(ctx_, dc_, ascent, descent);
+        const std::uint32_t align = state_.textAlign;
+        const double shiftAlong = (align & kTaCenter) == kTaCenter ? -width / 2 : (align & kTaRight) ? -width : 0;
+        const double shiftDown = (align & kTaBaseline) == kTaBaseline ? -ascent
+                                 : (align & kTaBottom)                ? -(ascent + descent)
+                                                                      : 0;
+        auto at = [&](double advance) {
+            const double a = shiftAlong + advance;
+            return Point{clampInt(origin.x + ux * a + nx * shiftDown), clampInt(origin.y + uy * a + ny * shiftDown)};
+        };
+        if (!spaced || chars == 1) {
+            const Point p = at(0);
+            g_intfunTextOutW(ctx_, dc_, p.x, p.y, text);
+            return true;
+        }
+        std::vector<PlacedText<char16_t>> placed;
+        placed.reserve(chars);
+        const std::u16string_view all(text);
+        for (std::uint32_t i = 0; i < chars; ++i) {
+            // A surrogate pair stays one piece at its first unit's place.
+            const bool pair = i + 1 < chars && text[i] >= 0xD800 && text[i] < 0xDC00;
+            const Point p = at(advances[i]);
+            placed.push_back({p.x, p.y, all.substr(i, pair ? 2 : 1)});
+            if (pair) ++i;
+        }
+        g_intfunPolyTextOutW(ctx_, dc_, placed);
+        return true;
+    }
+
+    // The selected font's escapement (tenths of a degree, on the device), 0 without a font.
+    int currentEscapement() const {
+        const std::uint32_t sel = state_.selected[2];
+        if (!sel || (sel & kStockBit)) return 0;
+        return escapements_[sel];
+    }
+
+    // ---- Pictures -----------------------------------------------------------------------------
     // The embedded DIB of a bitmap record as 24 bits, rows as stored.
     bool embeddedDib(std::uint32_t offBmi, std::uint32_t cbBmi, std::uint32_t offBits, std::uint32_t cbBits,
                      image::Dib& out) const {
@@ -587,10 +1056,29 @@ private:
         return true;
     }
 
-    bool bitBlt() {
-        if (!has(0, 100)) return false;
-        if (u32at(88) == 0) {  // a pattern fill of the destination with the brush
-            if (drawing_ && u32at(40) == 0x00F00021) {
+    // The bitmap at its own size in logical units; the source's y counts from the picture's
+    // bottom, as its rows are stored.
+    bool setDibToDevice() {
+        if (!has(0, 76)) return false;
+        image::Dib dib;
+        if (u32at(52) == 0) return true;
+        if (!embeddedDib(u32at(48), u32at(52), u32at(56), u32at(60), dib)) return false;
+        if (!drawing_) return true;
+        const int rows = std::abs(dib.header().biHeight), w = i32at(40), h = i32at(44);
+        const int top = dib.header().biHeight > 0 ? rows - i32at(36) - h : i32at(36);
+        drawDibPart(dib, i32at(32), top, w, h, i32at(24), i32at(28), w, h, kSrcCopy);
+        return true;
+    }
+
+    // BITBLT, STRETCHBLT and ALPHABLEND share their layout up to the bitmap; the last two add the
+    // source size. An alpha blend is drawn when it is opaque (a constant alpha of 255 and no
+    // per-pixel alpha): the device has no blending of stretched pictures.
+    bool blit(std::uint32_t type) {
+        const bool sized = type != EMR_BITBLT;
+        if (!has(0, sized ? 108 : 100)) return false;
+        const std::uint32_t rop = u32at(40);
+        if (u32at(88) == 0) {  // no source: a pattern fill of the destination with the brush
+            if (drawing_ && type == EMR_BITBLT && rop == 0x00F00021) {
                 const Point a = map(i32at(24), i32at(28)), b = map(std::int64_t{i32at(24)} + i32at(32),
                                                                 std::int64_t{i32at(28)} + i32at(36));
                 g_intfunRectangle(ctx_, dc_, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
@@ -600,15 +1088,22 @@ private:
         }
         image::Dib dib;
         if (!embeddedDib(u32at(84), u32at(88), u32at(92), u32at(96), dib)) return false;
-        if (drawing_)
-            drawDibPart(dib, i32at(44), i32at(48), i32at(32), i32at(36), i32at(24), i32at(28), i32at(32), i32at(36),
-                        u32at(40));
+        if (!drawing_) return true;
+        const int sw = sized ? i32at(100) : i32at(32), sh = sized ? i32at(104) : i32at(36);
+        std::uint32_t drawRop = rop;
+        if (type == EMR_ALPHABLEND) {
+            const std::uint8_t constantAlpha = rec_[42], format = rec_[43];
+            if (constantAlpha != 255 || (format & kAcSrcAlpha)) return true;
+            drawRop = kSrcCopy;
+        }
+        drawDibPart(dib, i32at(44), i32at(48), sw, sh, i32at(24), i32at(28), i32at(32), i32at(36), drawRop);
         return true;
     }
 
     // ---- The DC around the play ---------------------------------------------------------------
     void begin() {
-        objects_.assign(objectCount_, EmfObject{});
+        objects_.assign(header_.handles, EmfObject{});
+        escapements_.assign(header_.handles, 0);
         Surface& s = surface();
         g_intfunSelectObjectSave(ctx_, dc_, s.getStockObject(7), &oldPen_[0], &oldPen_[1]);
         g_intfunSelectObjectSave(ctx_, dc_, s.getStockObject(kWhiteBrush), &oldBrush_[0], &oldBrush_[1]);
@@ -616,9 +1111,14 @@ private:
         textColour_ = static_cast<ColorRef>(g_intfunSetTextColor(ctx_, dc_, 0));
         bkColour_ = static_cast<ColorRef>(g_intfunSetBkColor(ctx_, dc_, 0xFFFFFF));
         rop2_ = g_intfunSetROP2(ctx_, dc_, kR2CopyPen);
+        arcDirection_ = g_intfunSetArcDirection(ctx_, dc_, kCounterClockwise);
+        Rect clip;
+        if (g_intfunGetClipRect(ctx_, dc_, clip)) callerClip_ = clip;
+        clipChanged_ = false;
     }
     void end() {
         Surface& s = surface();
+        if (pathOpen_) g_intfunEndPath(ctx_, dc_);
         g_intfunSelectObject(ctx_, dc_, s.getStockObject(13));  // the system font, before fonts go
         g_intfunRestoreObject(ctx_, dc_, oldPen_[0], oldPen_[1]);
         g_intfunRestoreObject(ctx_, dc_, oldBrush_[0], oldBrush_[1]);
@@ -629,6 +1129,8 @@ private:
         g_intfunSetTextColor(ctx_, dc_, textColour_);
         g_intfunSetBkColor(ctx_, dc_, bkColour_);
         if (rop2_) g_intfunSetROP2(ctx_, dc_, rop2_);
+        if (arcDirection_) g_intfunSetArcDirection(ctx_, dc_, arcDirection_);
+        if (clipChanged_) g_intfunSelectClipRect(ctx_, dc_, callerClip_ ? &*callerClip_ : nullptr);
     }
 
     EngineContext& ctx_;
@@ -636,14 +1138,20 @@ private:
     std::span<const std::uint8_t> data_;
     ImagePlacement at_;
     bool drawing_ = false;
-    std::size_t objectCount_ = 0;
-    double frameLeft_ = 0, frameTop_ = 0, frameWidth_ = 1, frameHeight_ = 1;
-    MapState state_;
-    std::vector<MapState> saved_;
+    EmfHeader header_;
+    DcState state_;
+    std::vector<DcState> saved_;
     std::vector<ObjKind> checkObjects_;
     std::vector<EmfObject> objects_;
+    std::vector<int> escapements_;  // of the font objects, by index
+    // The open path: its device bounds and the start of its current figure.
+    bool pathOpen_ = false;
+    std::optional<Rect> pathBounds_;
+    Point figureStart_;
+    std::optional<Rect> callerClip_;
+    bool clipChanged_ = false;
     Handle oldPen_[2] = {}, oldBrush_[2] = {};
-    int bkMode_ = 0, rop2_ = 0;
+    int bkMode_ = 0, rop2_ = 0, arcDirection_ = 0;
     ColorRef textColour_ = 0, bkColour_ = 0;
 };
 
@@ -654,6 +1162,13 @@ int drawMetafileBytes(EngineContext& ctx, Handle dc, std::span<const std::uint8_
     if (!player.check()) return kImageNoFile;
     player.play();
     return kImageDrawn;
+}
+
+std::optional<DrawnSize> metafileFrameSize(std::span<const std::uint8_t> emf) {
+    const auto h = readHeader(emf);
+    if (!h) return std::nullopt;
+    return DrawnSize{std::max(1, static_cast<int>(std::lround(h->frameWidth))),
+                     std::max(1, static_cast<int>(std::lround(h->frameHeight)))};
 }
 
 }  // namespace rpt::engine::render

@@ -200,6 +200,9 @@ RPT_PLATFORM_API bool setBrushOrg(Handle dc, int x, int y);
 // Rectangular regions. selectClipRgn with 0 removes the clip; the DC keeps a copy.
 RPT_PLATFORM_API Handle createRectRgn(int left, int top, int right, int bottom);
 RPT_PLATFORM_API bool selectClipRgn(Handle dc, Handle region);
+// The DC's clip rectangle: true with it in `out` when the DC has one, false when it has none or
+// the handle is bad.
+RPT_PLATFORM_API bool getClipRect(Handle dc, Rect* out);
 
 // --- Drawing -------------------------------------------------------------------------------
 // Lines leave out their last pixel; Rectangle and Ellipse leave out the right and bottom edge.

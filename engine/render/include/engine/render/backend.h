@@ -62,6 +62,13 @@ int g_intfunSelectClipRgn(EngineContext& ctx, Handle dc, Handle region);
 // The rectangle (device pixels) as the clip region of every DC the call reaches; null removes it.
 int g_intfunSelectClipRect(EngineContext& ctx, Handle dc, const Rect* rect);
 int g_intfunSetBrushOrgEx(EngineContext& ctx, Handle dc, int x, int y);
+// The clip rectangle of the DC drawing reaches first, in the caller's coordinates; false when it
+// has none.
+bool g_intfunGetClipRect(EngineContext& ctx, Handle dc, Rect& out);
+// The selected font's ascent and descent and a text's advance (device pixels), measured on the DC
+// a selection reaches first; false when it cannot be measured.
+bool g_intfunGetTextMetrics(EngineContext& ctx, Handle dc, int& ascent, int& descent);
+bool g_intfunGetTextWidthW(EngineContext& ctx, Handle dc, std::u16string_view text, int& width);
 // Drawing (target router), the primary's result.
 int g_intfunMoveToEx(EngineContext& ctx, Handle dc, int x, int y);
 int g_intfunLineTo(EngineContext& ctx, Handle dc, int x, int y);
