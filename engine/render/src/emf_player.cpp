@@ -52,6 +52,7 @@ enum : std::uint32_t {
 
 constexpr std::uint32_t kEmfSignature = 0x464D4520;  // " EMF"
 constexpr std::size_t kHeaderBytes = 88;
+constexpr std::size_t kHeaderWithMicrometres = 108;
 constexpr std::size_t kMaxObjects = 4096;
 constexpr std::size_t kMaxSavedStates = 1024;
 constexpr std::size_t kMaxPoints = 1u << 20;
@@ -92,8 +93,15 @@ std::optional<EmfHeader> readHeader(std::span<const std::uint8_t> data) {
     const double devW = loadLE<std::int32_t>(data.data() + 72), devH = loadLE<std::int32_t>(data.data() + 76);
     const double mmW = loadLE<std::int32_t>(data.data() + 80), mmH = loadLE<std::int32_t>(data.data() + 84);
     if (devW <= 0 || devH <= 0 || mmW <= 0 || mmH <= 0) return std::nullopt;
-    h.pxPerMmX = devW / mmW;
-    h.pxPerMmY = devH / mmH;
+    // The reference device's size in micrometres, where the header has it, is the exact one:
+    // the millimetres are rounded.
+    double umW = 0, umH = 0;
+    if (size >= kHeaderWithMicrometres) {
+        umW = loadLE<std::int32_t>(data.data() + 100);
+        umH = loadLE<std::int32_t>(data.data() + 104);
+    }
+    h.pxPerMmX = umW > 0 && umH > 0 ? devW * 1000 / umW : devW / mmW;
+    h.pxPerMmY = umW > 0 && umH > 0 ? devH * 1000 / umH : devH / mmH;
     // The frame is in 0.01 mm.
     const double fl = loadLE<std::int32_t>(data.data() + 24), ft = loadLE<std::int32_t>(data.data() + 28);
     const double fr = loadLE<std::int32_t>(data.data() + 32), fb = loadLE<std::int32_t>(data.data() + 36);
