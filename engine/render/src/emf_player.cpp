@@ -62,8 +62,10 @@ constexpr std::uint32_t kStockBit = 0x80000000u;
 constexpr std::uint32_t kStockDefaultPalette = 15;
 // Text alignment flags.
 constexpr std::uint32_t kTaRight = 2, kTaCenter = 6, kTaBottom = 8, kTaBaseline = 24;
-// Extended text options: the spacing array holds x and y advances.
-constexpr std::uint32_t kEtoPdy = 0x2000;
+// Extended text options: the rectangle filled in the background colour, the text clipped to the
+// rectangle, the spacing array holding x and y advances.
+constexpr std::uint32_t kEtoOpaque = 2, kEtoClipped = 4, kEtoPdy = 0x2000;
+constexpr std::uint8_t kShiftJisCharSet = 128;
 // Region combination modes.
 constexpr std::uint32_t kRgnAnd = 1, kRgnOr = 2, kRgnCopy = 5;
 // Brush styles.
@@ -192,6 +194,13 @@ public:
     }
 
 private:
+    // What text placement needs of the font objects, by index: the escapement (tenths of a
+    // degree on the device) and the character set.
+    struct FontFacts {
+        int escapement = 0;
+        std::uint8_t charSet = 0;
+    };
+
     // ---- Reading ------------------------------------------------------------------------------
     std::span<const std::uint8_t> rec_;
     bool has(std::size_t offset, std::size_t bytes) const { return offset <= rec_.size() && bytes <= rec_.size() - offset; }
@@ -569,7 +578,7 @@ private:
             case EMR_CREATEDIBPATTERNBRUSHPT: case EMR_CREATEMONOBRUSH: h = makePatternBrush(); break;
             case EMR_EXTCREATEFONTINDIRECTW:
                 h = makeFont();
-                escapements_[index] = mirrored() ? -i32at(20) : i32at(20);
+                fonts_[index] = FontFacts{mirrored() ? -i32at(20) : i32at(20), rec_[35]};
                 break;
             default: break;  // palettes and colour spaces: kept as objects, never realised
         }
@@ -924,7 +933,8 @@ private:
     // ---- Text ---------------------------------------------------------------------------------
     // The reference point is placed by the alignment: left, centre or right of the advance,
     // top, baseline or bottom of the cell. A spacing array places every character on the
-    // baseline, which the font's escapement turns.
+    // baseline, which the font's escapement turns. Single-byte text is Shift-JIS under a font of
+    // that character set and Latin-1 under any other.
     bool textOut(bool wide) {
         // Bounds, graphics mode and scales, then the text record from byte 36.
         if (!has(36, 40)) return false;
@@ -933,33 +943,78 @@ private:
         const std::size_t dxEach = options & kEtoPdy ? 8 : 4;
         const bool spaced = offDx != 0 && chars > 0;
         if (spaced && !has(offDx, std::size_t{chars} * dxEach)) return false;
-        if (!drawing_ || chars == 0 || pathOpen_) return true;
-        std::u16string text(chars, u'\0');
-        for (std::uint32_t i = 0; i < chars; ++i)
-            text[i] = wide ? loadLE<char16_t>(rec_.data() + offString + 2 * std::size_t{i})
-                           : static_cast<char16_t>(rec_[offString + i]);
+        if (!drawing_ || pathOpen_) return true;
+        if (options & kEtoOpaque) fillOpaqueBox();
+        if (chars == 0) return true;
+        // The characters and their advances (logical units), a double-byte character taking the
+        // advances of both its bytes.
+        std::u16string text;
+        std::vector<double> advances;
+        const auto dxAt = [&](std::uint32_t i) { return spaced ? static_cast<double>(i32at(offDx + i * dxEach)) : 0.0; };
+        const bool sjis = !wide && currentFont().charSet == kShiftJisCharSet;
+        for (std::uint32_t i = 0; i < chars; ++i) {
+            if (wide) {
+                text.push_back(loadLE<char16_t>(rec_.data() + offString + 2 * std::size_t{i}));
+                advances.push_back(dxAt(i));
+            } else if (sjis && platform::isSjisLeadByte(rec_[offString + i]) && i + 1 < chars) {
+                const char pair[2] = {static_cast<char>(rec_[offString + i]), static_cast<char>(rec_[offString + i + 1])};
+                text += platform::sjisToUtf16PerCharacter(std::string_view(pair, 2));
+                advances.push_back(dxAt(i) + dxAt(i + 1));
+                ++i;
+            } else {
+                text.push_back(static_cast<char16_t>(rec_[offString + i]));
+                advances.push_back(dxAt(i));
+            }
+        }
+        const std::optional<Rect> clip = state_.clip;
+        if (options & kEtoClipped) setClip(intersect(state_.clip, textBox()));
+        placeText(text, spaced ? &advances : nullptr);
+        if (options & kEtoClipped) setClip(clip);
+        return true;
+    }
 
+    // The text record's rectangle on the device.
+    Rect textBox() { return mapRect(i32at(56), i32at(60), i32at(64), i32at(68)); }
+
+    // The text record's rectangle filled in the background colour, when it is not empty.
+    void fillOpaqueBox() {
+        if (i32at(64) <= i32at(56) || i32at(68) <= i32at(60)) return;
+        const Rect r = textBox();
+        Surface& s = surface();
+        const Handle brush = s.createSolidBrush(state_.bkColour);
+        if (!brush) return;
+        g_intfunSelectObject(ctx_, dc_, s.getStockObject(kNullPen));
+        g_intfunSelectObject(ctx_, dc_, brush);
+        g_intfunRectangle(ctx_, dc_, r.left, r.top, r.right + 1, r.bottom + 1);  // a null pen leaves out the last row and column
+        reselect(0);
+        reselect(1);
+        DeleteGdiObject(ctx_, brush);
+    }
+
+    // Draws the text at the record's reference point by the alignment; with `advances` (logical
+    // units, one a character) each character at its own place.
+    void placeText(const std::u16string& text, const std::vector<double>* advances) {
         // The baseline's direction and scale on the device.
         const DPoint origin = mapExact(i32at(36), i32at(40));
         const DPoint along = mapExact(i32at(36) + 1.0, i32at(40));
         double ux = along.x - origin.x, uy = along.y - origin.y;
         const double scale = std::hypot(ux, uy);
-        if (!(scale > 0)) return true;
+        if (!(scale > 0)) return;
         ux /= scale, uy /= scale;
-        if (const int esc = currentEscapement(); esc != 0) {
+        if (const int esc = currentFont().escapement; esc != 0) {
             const double a = esc / 10.0 * std::numbers::pi / 180;  // counter-clockwise on the page
             const double rx = ux * std::cos(a) + uy * std::sin(a), ry = -ux * std::sin(a) + uy * std::cos(a);
             ux = rx, uy = ry;
         }
         const double nx = -uy, ny = ux;  // towards the bottom of the characters
 
-        std::vector<double> advances;  // device pixels from the reference point
+        std::vector<double> starts;  // device pixels from the reference point
         double width = 0;
-        if (spaced) {
-            advances.reserve(chars);
-            for (std::uint32_t i = 0; i < chars; ++i) {
-                advances.push_back(width);
-                width += i32at(offDx + i * dxEach) * scale;
+        if (advances) {
+            starts.reserve(advances->size());
+            for (double a : *advances) {
+                starts.push_back(width);
+                width += a * scale;
             }
         } else if (int w = 0; g_intfunGetTextWidthW(ctx_, dc_, text, w)) {
             width = w;
@@ -975,30 +1030,29 @@ private:
             const double a = shiftAlong + advance;
             return Point{clampInt(origin.x + ux * a + nx * shiftDown), clampInt(origin.y + uy * a + ny * shiftDown)};
         };
-        if (!spaced || chars == 1) {
+        if (!advances || text.size() == 1) {
             const Point p = at(0);
             g_intfunTextOutW(ctx_, dc_, p.x, p.y, text);
-            return true;
+            return;
         }
         std::vector<PlacedText<char16_t>> placed;
-        placed.reserve(chars);
+        placed.reserve(text.size());
         const std::u16string_view all(text);
-        for (std::uint32_t i = 0; i < chars; ++i) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
             // A surrogate pair stays one piece at its first unit's place.
-            const bool pair = i + 1 < chars && text[i] >= 0xD800 && text[i] < 0xDC00;
-            const Point p = at(advances[i]);
+            const bool pair = i + 1 < text.size() && text[i] >= 0xD800 && text[i] < 0xDC00;
+            const Point p = at(starts[i]);
             placed.push_back({p.x, p.y, all.substr(i, pair ? 2 : 1)});
             if (pair) ++i;
         }
         g_intfunPolyTextOutW(ctx_, dc_, placed);
-        return true;
     }
 
-    // The selected font's escapement (tenths of a degree, on the device), 0 without a font.
-    int currentEscapement() const {
+    // The selected font's facts; none for a stock font.
+    FontFacts currentFont() const {
         const std::uint32_t sel = state_.selected[2];
-        if (!sel || (sel & kStockBit)) return 0;
-        return escapements_[sel];
+        if (!sel || (sel & kStockBit)) return {};
+        return fonts_[sel];
     }
 
     // ---- Pictures -----------------------------------------------------------------------------
@@ -1111,7 +1165,7 @@ private:
     // ---- The DC around the play ---------------------------------------------------------------
     void begin() {
         objects_.assign(header_.handles, EmfObject{});
-        escapements_.assign(header_.handles, 0);
+        fonts_.assign(header_.handles, FontFacts{});
         Surface& s = surface();
         g_intfunSelectObjectSave(ctx_, dc_, s.getStockObject(7), &oldPen_[0], &oldPen_[1]);
         g_intfunSelectObjectSave(ctx_, dc_, s.getStockObject(kWhiteBrush), &oldBrush_[0], &oldBrush_[1]);
@@ -1151,7 +1205,7 @@ private:
     std::vector<DcState> saved_;
     std::vector<ObjKind> checkObjects_;
     std::vector<EmfObject> objects_;
-    std::vector<int> escapements_;  // of the font objects, by index
+    std::vector<FontFacts> fonts_;  // by object index
     // The open path: its device bounds and the start of its current figure.
     bool pathOpen_ = false;
     std::optional<Rect> pathBounds_;

@@ -82,7 +82,7 @@ enum : std::uint32_t {
     kRoundRect = 44, kSelectPalette = 48, kCreatePalette = 49, kRealizePalette = 52, kBeginPath = 59, kEndPath = 60,
     kCloseFigure = 61, kFillPath = 62, kStrokePath = 64, kSelectClipPath = 67, kSelectClipRgn = 75, kStretchBlt = 77,
     kSetDibToDevice = 80, kCreateFont = 82, kDibPatternBrush = 94, kExtCreatePen = 95, kCreateColourSpace = 99,
-    kAlphaBlend = 114,
+    kAlphaBlend = 114, kSetBkColor = 25, kExtTextOutA = 83,
 };
 
 // A 2 x 2 24-bit DIB (bottom-up): yellow and cyan over magenta and black.
@@ -119,8 +119,8 @@ std::vector<std::uint8_t> bltRecord(int x, int y, int w, int h, std::uint32_t ro
 }
 
 // LOGFONTW of a face at `height` (negative: the em).
-std::vector<std::uint8_t> fontRecord(int index, int height, const char* face) {
-    std::vector<std::uint8_t> font = EmfWriter::ints(index, height, 0, 0, 0, 400, 0, 0);
+std::vector<std::uint8_t> fontRecord(int index, int height, const char* face, std::uint8_t charSet = 0) {
+    std::vector<std::uint8_t> font = EmfWriter::ints(index, height, 0, 0, 0, 400, charSet << 24, 0);
     std::vector<std::uint8_t> name(64, 0);
     for (int i = 0; face[i] && i < 31; ++i) name[2 * i] = static_cast<std::uint8_t>(face[i]);
     font.insert(font.end(), name.begin(), name.end());
@@ -480,6 +480,34 @@ TEST_F(EmfTest, TextIsPlacedByItsAlignmentAndSpacing) {
             EXPECT_GE(gap, 8) << c.what;
         }
     }
+}
+
+TEST_F(EmfTest, TextFillsAndClipsToItsBoxAndReadsShiftJisUnderAJapaneseFont) {
+    using W = EmfWriter;
+    EmfWriter emf;
+    emf.record(kSetTextColor, W::ints(0x0000FF));
+    emf.record(kSetBkColor, W::ints(0x00FF00));
+    emf.record(kSetBkMode, W::ints(1));
+    emf.record(kCreateFont, fontRecord(1, -30, "Liberation Sans"));
+    emf.record(kSelect, W::ints(1));
+    // Opaque and clipped to the box (10, 10)-(40, 40): the box green, the H's cut at its edge.
+    emf.record(kTextOutW, W::join({W::ints(0, 0, 100, 100, 1), W::floats({1, 1}),
+                                   W::ints(10, 10, 4, 76, 2 | 4, 10, 10, 40, 40, 0), W::shorts({'H', 'H', 'H', 'H'})}));
+    // Shift-JIS "日本" under a Japanese font: two characters an em wide each.
+    emf.record(kCreateFont, fontRecord(2, -30, "IPAGothic", 128));
+    emf.record(kSelect, W::ints(2));
+    emf.record(kExtTextOutA, W::join({W::ints(0, 0, 100, 100, 1), W::floats({1, 1}),
+                                      W::ints(10, 60, 4, 76, 0, 0, 0, 0, 0, 0), {0x93, 0xFA, 0x96, 0x7B}}));
+    const QImage* img = nullptr;
+    ASSERT_EQ(drawData(emf.bytes(), img), kImageDrawn);
+    EXPECT_EQ(img->pixel(11, 38), qRgb(0, 255, 0));
+    EXPECT_EQ(img->pixel(41, 38), qRgb(255, 255, 255));
+    const QRect clipped = boundsOf(img->copy(0, 0, 100, 50), qRgb(255, 0, 0));
+    EXPECT_EQ(clipped.right(), 39);
+    const QRect japanese = boundsOf(img->copy(0, 50, 100, 50), qRgb(255, 0, 0));
+    EXPECT_GE(japanese.width(), 48);
+    EXPECT_LE(japanese.width(), 62);
+    EXPECT_GE(japanese.height(), 20);
 }
 
 TEST_F(EmfTest, StretchedDeviceAndOpaqueBlendedPicturesAreDrawn) {
