@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "base/bytes.h"
 #include "canvas_fixture.h"
 #include "engine/render/images.h"
 #include "temp_dir.h"
@@ -104,18 +103,14 @@ protected:
     // The metafile drawn into a box the size of its frame at 96 dpi.
     QImage draw(const std::string& file) {
         const auto bytes = readAll(corpus(file));
-        if (bytes.size() < 88) {
-            ADD_FAILURE() << file << " missing";
+        const auto size = metafileFrameSize(bytes);
+        if (!size) {
+            ADD_FAILURE() << file << " is no metafile";
             return {};
         }
-        auto pixels = [&](int from, int to) {  // the frame is in 0.01 mm
-            const double hundredths = loadLE<std::int32_t>(bytes.data() + to) - loadLE<std::int32_t>(bytes.data() + from);
-            return static_cast<int>(std::lround(hundredths * 96 / 2540));
-        };
-        const int w = pixels(24, 32), h = pixels(28, 36);
-        const Handle dc = canvas(w, h);
+        const Handle dc = canvas(size->width, size->height);
         EXPECT_EQ(g_intfunDrawImageData(*ctx, dc, 100, 96, static_cast<std::int64_t>(bytes.size()), bytes.data(), 0, 0, 0,
-                                        w, h, kRopSrcCopy),
+                                        size->width, size->height, kRopSrcCopy),
                   kImageDrawn)
             << file;
         platform::gdi::flush(dc);

@@ -534,13 +534,13 @@ TEST_F(EmfTest, CheckImageFileAnswersTheFrameSize) {
     const std::string good = write("frame.emf", shapesMetafile().bytes());
     std::int32_t w = 0, h = 0;
     EXPECT_EQ(zevCheckImageFile(good.c_str(), &w, &h), 0);
-    EXPECT_EQ(w, 100);  // 25 mm at 4 pixels a millimetre
-    EXPECT_EQ(h, 100);
+    EXPECT_EQ(w, 94);  // 25 mm at 96 dpi
+    EXPECT_EQ(h, 94);
     auto bytes = shapesMetafile().bytes();
-    storeLE<std::int32_t>(bytes.data() + 32, 1250);  // the frame's right edge at 12.5 mm
-    const std::string narrow = write("narrow.emf", bytes);
-    EXPECT_EQ(zevCheckImageFile(narrow.c_str(), &w, &h), 0);
-    EXPECT_EQ(w, 50);
+    storeLE<std::int32_t>(bytes.data() + 32, 5080);  // the frame's right edge at 2 inches
+    const std::string wide = write("wide.emf", bytes);
+    EXPECT_EQ(zevCheckImageFile(wide.c_str(), &w, &h), 0);
+    EXPECT_EQ(w, 192);
     storeLE<std::uint32_t>(bytes.data() + 40, 0);  // no signature
     const std::string bad = write("bad.emf", bytes);
     EXPECT_EQ(zevCheckImageFile(bad.c_str(), &w, &h), -3);

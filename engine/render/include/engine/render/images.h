@@ -102,8 +102,8 @@ int getImageSize_TIFF(const char* path, std::int32_t& width, std::int32_t& heigh
 // (nothing drawn). The file variant gives -2 for a file not opened and -3 for one that is no
 // readable metafile.
 int drawMetafileBytes(EngineContext& ctx, Handle dc, std::span<const std::uint8_t> emf, const ImagePlacement& at);
-// The frame of a metafile's header in its reference device's pixels (rounded, at least 1);
-// nullopt for bytes that do not start with a metafile header.
+// The frame of a metafile's header in pixels at 96 dpi, its size on a screen of that resolution
+// (rounded, at least 1); nullopt for bytes that do not start with a metafile header.
 std::optional<DrawnSize> metafileFrameSize(std::span<const std::uint8_t> emf);
 
 // A Shift-JIS path as the file system's UTF-8 name, read whole within the bounds of a picture.
