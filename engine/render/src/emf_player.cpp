@@ -69,7 +69,7 @@ constexpr std::uint8_t kShiftJisCharSet = 128;
 // Region combination modes.
 constexpr std::uint32_t kRgnAnd = 1, kRgnOr = 2, kRgnCopy = 5;
 // Brush styles.
-constexpr std::uint32_t kBsSolid = 0, kBsNull = 1, kBsHatched = 2;
+constexpr std::uint32_t kBsNull = 1, kBsHatched = 2;
 // Pen style fields.
 constexpr std::uint32_t kPsStyleMask = 0xF, kPsUserStyle = 7, kPsAlternate = 8, kPsEndMask = 0xF00,
                         kPsJoinMask = 0xF000, kPsGeometric = 0x10000;
@@ -614,8 +614,7 @@ private:
         Surface& s = surface();
         if (style == kBsNull) return 0;  // hollow: the stock null brush when selected
         if (style == kBsHatched && hatch <= 5) return s.createHatchBrush(static_cast<int>(hatch), colour);
-        (void)kBsSolid;  // solid, and the pattern styles this record cannot carry, fill in the colour
-        return s.createSolidBrush(colour);
+        return s.createSolidBrush(colour);  // solid, and the pattern styles this record cannot carry
     }
 
     // A brush of the record's bitmap as a packed 24-bit DIB.
@@ -825,11 +824,15 @@ private:
         }
     }
 
-    // Arcs, chords and pies: the box, then the start and end radial points. Under a turning
-    // transform the box is no longer upright; they are then left out.
+    // Arcs, chords and pies: the box, then the start and end radial points. On an upright box the
+    // device draws them; under a turning transform they become a path of Bezier quarters.
     bool arc(std::uint32_t type) {
         if (!has(8, 32)) return false;
-        if (!drawing_ || !axisAligned()) return true;
+        if (!drawing_) return true;
+        if (!axisAligned()) {
+            turnedArc(type);
+            return true;
+        }
         const Point a = map(i32at(8), i32at(12)), b = map(i32at(16), i32at(20));
         const Point p1 = map(i32at(24), i32at(28)), p2 = map(i32at(32), i32at(36));
         const int l = std::min(a.x, b.x), t = std::min(a.y, b.y), r = std::max(a.x, b.x), btm = std::max(a.y, b.y);
@@ -840,6 +843,49 @@ private:
             default: g_intfunPie(ctx_, dc_, l, t, r, btm, p1.x, p1.y, p2.x, p2.y);
         }
         return true;
+    }
+
+    // The arc in logical units, from where the first radial meets the ellipse to where the second
+    // does (the whole ellipse when they meet it at one point), in the arc direction.
+    void turnedArc(std::uint32_t type) {
+        const double l = i32at(8), t = i32at(12), r = i32at(16), b = i32at(20);
+        const double cx = (l + r) / 2, cy = (t + b) / 2, rx = std::fabs(r - l) / 2, ry = std::fabs(b - t) / 2;
+        if (rx == 0 || ry == 0) return;
+        // Angles counter-clockwise from the right as the page shows them (y down).
+        auto angle = [&](double x, double y) { return std::atan2(-(y - cy) / ry, (x - cx) / rx); };
+        const double from = angle(i32at(24), i32at(28));
+        double sweep = angle(i32at(32), i32at(36)) - from;
+        const bool counter = state_.arcDirection != 2;
+        constexpr double kTurn = 2 * std::numbers::pi;
+        if (counter) sweep = std::fmod(sweep + 2 * kTurn, kTurn);
+        else sweep = -std::fmod(-sweep + 2 * kTurn, kTurn);
+        if (std::fabs(sweep) < 1e-9) sweep = counter ? kTurn : -kTurn;
+        auto at = [&](double a) { return DPoint{cx + rx * std::cos(a), cy - ry * std::sin(a)}; };
+        auto toward = [&](double a) { return DPoint{-rx * std::sin(a), -ry * std::cos(a)}; };  // d/da
+
+        const bool ownPath = !pathOpen_;
+        if (ownPath) g_intfunBeginPath(ctx_, dc_);
+        const Point start = map(at(from).x, at(from).y);
+        if (type == EMR_ARCTO) g_intfunLineTo(ctx_, dc_, start.x, start.y);  // from the current position
+        else g_intfunMoveToEx(ctx_, dc_, start.x, start.y);
+        const int pieces = static_cast<int>(std::ceil(std::fabs(sweep) / (kTurn / 4) - 1e-9));
+        const double step = sweep / pieces, k = 4.0 / 3 * std::tan(step / 4);
+        for (int i = 0; i < pieces; ++i) {
+            const double a0 = from + i * step, a1 = a0 + step;
+            const DPoint p0 = at(a0), p3 = at(a1), d0 = toward(a0), d1 = toward(a1);
+            const Point curve[3] = {map(p0.x + k * d0.x, p0.y + k * d0.y), map(p3.x - k * d1.x, p3.y - k * d1.y),
+                                    map(p3.x, p3.y)};
+            g_intfunPolyBezierTo(ctx_, dc_, curve);
+        }
+        if (type == EMR_PIE) {
+            const Point centre = map(cx, cy);
+            g_intfunLineTo(ctx_, dc_, centre.x, centre.y);
+        }
+        if (type == EMR_PIE || type == EMR_CHORD) g_intfunLineTo(ctx_, dc_, start.x, start.y);
+        if (!ownPath) return;
+        g_intfunEndPath(ctx_, dc_);
+        if (type == EMR_PIE || type == EMR_CHORD) g_intfunStrokeAndFillPath(ctx_, dc_);
+        else strokePathOnly();
     }
 
     // ---- Paths --------------------------------------------------------------------------------
@@ -869,14 +915,16 @@ private:
                 g_intfunStrokeAndFillPath(ctx_, dc_);
                 reselect(0);
                 break;
-            case EMR_STROKEPATH:
-                g_intfunSelectObject(ctx_, dc_, s.getStockObject(kNullBrush));
-                g_intfunStrokeAndFillPath(ctx_, dc_);
-                reselect(1);
-                break;
+            case EMR_STROKEPATH: strokePathOnly(); break;
             default: g_intfunStrokeAndFillPath(ctx_, dc_);
         }
         return true;
+    }
+
+    void strokePathOnly() {
+        g_intfunSelectObject(ctx_, dc_, surface().getStockObject(kNullBrush));
+        g_intfunStrokeAndFillPath(ctx_, dc_);
+        reselect(1);
     }
 
     // ---- Clipping -----------------------------------------------------------------------------

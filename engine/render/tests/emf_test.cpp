@@ -260,7 +260,7 @@ TEST_F(EmfTest, MetafileFillsTheBoxFromItsFrame) {
     EXPECT_EQ(img.pixel(40, 10), qRgb(255, 255, 255));    // left of the box
 }
 
-TEST_F(EmfTest, PieFromItsBoxAndRadials) {
+TEST_F(EmfTest, PieFromItsBoxAndRadialsUprightAndTurned) {
     using W = EmfWriter;
     EmfWriter emf;
     emf.record(kCreateBrush, W::ints(1, 0, 0xFF0000, 0));
@@ -272,6 +272,21 @@ TEST_F(EmfTest, PieFromItsBoxAndRadials) {
     EXPECT_EQ(img->pixel(70, 30), qRgb(0, 0, 255));      // inside the quarter
     EXPECT_EQ(img->pixel(30, 70), qRgb(255, 255, 255));  // the opposite quarter stays empty
     EXPECT_EQ(img->pixel(30, 30), qRgb(255, 255, 255));
+
+    // The same pie turned a quarter clockwise on the page, (x, y) to (100 - y, x): its quarter
+    // lies bottom right, and its straight sides run from the centre right and down.
+    EmfWriter turned;
+    turned.record(kCreateBrush, W::ints(1, 0, 0xFF0000, 0));
+    turned.record(kSelect, W::ints(1));
+    turned.record(kSetWorld, W::floats({0, 1, -1, 0, 100, 0}));
+    turned.record(kPie, W::ints(10, 10, 90, 90, 90, 50, 50, 10));
+    ASSERT_EQ(drawData(turned.bytes(), img), 0);
+    EXPECT_EQ(img->pixel(70, 70), qRgb(0, 0, 255));
+    EXPECT_EQ(img->pixel(85, 52), qRgb(0, 0, 255));
+    EXPECT_EQ(img->pixel(70, 30), qRgb(255, 255, 255));
+    EXPECT_EQ(img->pixel(30, 70), qRgb(255, 255, 255));
+    EXPECT_EQ(img->pixel(30, 30), qRgb(255, 255, 255));
+    EXPECT_EQ(img->pixel(50, 88), qRgb(0, 0, 0));        // the black outline on the arc
 }
 
 TEST_F(EmfTest, TextIsDrawnInTheTextColour) {
