@@ -1278,7 +1278,8 @@ std::optional<DrawnSize> metafileFrameSize(std::span<const std::uint8_t> emf) {
     if (!readHeader(emf)) return std::nullopt;
     // The frame in 0.01 mm at 96 pixels to the inch: 2540 hundredths make 96 pixels.
     auto pixels = [&](std::size_t from, std::size_t to) {
-        const double hundredths = double{loadLE<std::int32_t>(emf.data() + to)} - loadLE<std::int32_t>(emf.data() + from);
+        const double hundredths =
+            static_cast<double>(loadLE<std::int32_t>(emf.data() + to)) - loadLE<std::int32_t>(emf.data() + from);
         return std::max(1, static_cast<int>(std::lround(std::clamp(hundredths * 96 / 2540, 0.0, 1.0e9))));
     };
     return DrawnSize{pixels(24, 32), pixels(28, 36)};
