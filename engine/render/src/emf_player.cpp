@@ -34,7 +34,7 @@ enum : std::uint32_t {
     EMR_HEADER = 1, EMR_POLYBEZIER = 2, EMR_POLYGON = 3, EMR_POLYLINE = 4, EMR_POLYBEZIERTO = 5,
     EMR_POLYLINETO = 6, EMR_POLYPOLYLINE = 7, EMR_POLYPOLYGON = 8, EMR_SETWINDOWEXTEX = 9,
     EMR_SETWINDOWORGEX = 10, EMR_SETVIEWPORTEXTEX = 11, EMR_SETVIEWPORTORGEX = 12, EMR_EOF = 14,
-    EMR_SETPIXELV = 15, EMR_SETMAPMODE = 17, EMR_SETBKMODE = 18, EMR_SETROP2 = 20, EMR_SETSTRETCHBLTMODE = 21,
+    EMR_SETPIXELV = 15, EMR_SETMAPMODE = 17, EMR_SETPOLYFILLMODE = 19, EMR_SETBKMODE = 18, EMR_SETROP2 = 20, EMR_SETSTRETCHBLTMODE = 21,
     EMR_SETTEXTALIGN = 22, EMR_SETTEXTCOLOR = 24, EMR_SETBKCOLOR = 25, EMR_MOVETOEX = 27,
     EMR_INTERSECTCLIPRECT = 30, EMR_SCALEVIEWPORTEXTEX = 31, EMR_SCALEWINDOWEXTEX = 32, EMR_SAVEDC = 33,
     EMR_RESTOREDC = 34, EMR_SETWORLDTRANSFORM = 35, EMR_MODIFYWORLDTRANSFORM = 36, EMR_SELECTOBJECT = 37,
@@ -141,6 +141,7 @@ struct DcState {
     std::array<std::uint32_t, 3> selected{};  // pen, brush, font: object index or stock index | kStockBit
     ColorRef textColour = 0, bkColour = 0xFFFFFF;
     int bkMode = kOpaque, rop2 = kR2CopyPen, stretchMode = kBlackOnWhite, arcDirection = kCounterClockwise;
+    int polyFillMode = 1;  // alternate
     std::uint32_t textAlign = 0;
     std::optional<Rect> clip;  // device pixels
 };
@@ -317,7 +318,7 @@ private:
                 state_.mapMode = i32at(8);
                 return true;
             case EMR_SETBKMODE: case EMR_SETROP2: case EMR_SETSTRETCHBLTMODE: case EMR_SETTEXTCOLOR:
-            case EMR_SETBKCOLOR: case EMR_SETARCDIRECTION: case EMR_SETTEXTALIGN:
+            case EMR_SETBKCOLOR: case EMR_SETARCDIRECTION: case EMR_SETTEXTALIGN: case EMR_SETPOLYFILLMODE:
                 return deviceState(type);
             case EMR_MOVETOEX: case EMR_LINETO: return line(type);
             case EMR_SETPIXELV: return pixel();
@@ -465,6 +466,7 @@ private:
             case EMR_SETTEXTCOLOR: state_.textColour = v & 0xFFFFFF; break;
             case EMR_SETBKCOLOR: state_.bkColour = v & 0xFFFFFF; break;
             case EMR_SETARCDIRECTION: state_.arcDirection = static_cast<int>(v); break;
+            case EMR_SETPOLYFILLMODE: state_.polyFillMode = static_cast<int>(v); break;
             default: state_.textAlign = v;
         }
         if (drawing_) applyDeviceState(type);
@@ -483,6 +485,7 @@ private:
                 // A mirroring transform turns the direction round on the device.
                 g_intfunSetArcDirection(ctx_, dc_, mirrored() ? 3 - s.arcDirection : s.arcDirection);
                 break;
+            case EMR_SETPOLYFILLMODE: g_intfunSetPolyFillMode(ctx_, dc_, s.polyFillMode); break;
             default: break;  // the text alignment is the player's own
         }
     }
@@ -498,7 +501,7 @@ private:
         if (!drawing_) return true;
         for (int slot = 0; slot < 3; ++slot) reselect(slot);
         for (std::uint32_t type : {EMR_SETBKMODE, EMR_SETROP2, EMR_SETSTRETCHBLTMODE, EMR_SETTEXTCOLOR, EMR_SETBKCOLOR,
-                                   EMR_SETARCDIRECTION})
+                                   EMR_SETARCDIRECTION, EMR_SETPOLYFILLMODE})
             applyDeviceState(type);
         applyClip();
         return true;
@@ -991,8 +994,8 @@ private:
         const std::size_t dxEach = options & kEtoPdy ? 8 : 4;
         const bool spaced = offDx != 0 && chars > 0;
         if (spaced && !has(offDx, std::size_t{chars} * dxEach)) return false;
-        if (!drawing_ || pathOpen_) return true;
-        if (options & kEtoOpaque) fillOpaqueBox();
+        if (!drawing_) return true;
+        if ((options & kEtoOpaque) && !pathOpen_) fillOpaqueBox();  // in a path the text is outlines only
         if (chars == 0) return true;
         // The characters and their advances (logical units), a double-byte character taking the
         // advances of both its bytes.
@@ -1222,6 +1225,7 @@ private:
         bkColour_ = static_cast<ColorRef>(g_intfunSetBkColor(ctx_, dc_, 0xFFFFFF));
         rop2_ = g_intfunSetROP2(ctx_, dc_, kR2CopyPen);
         arcDirection_ = g_intfunSetArcDirection(ctx_, dc_, kCounterClockwise);
+        polyFillMode_ = g_intfunSetPolyFillMode(ctx_, dc_, 1);
         Rect clip;
         if (g_intfunGetClipRect(ctx_, dc_, clip)) callerClip_ = clip;
         clipChanged_ = false;
@@ -1240,6 +1244,7 @@ private:
         g_intfunSetBkColor(ctx_, dc_, bkColour_);
         if (rop2_) g_intfunSetROP2(ctx_, dc_, rop2_);
         if (arcDirection_) g_intfunSetArcDirection(ctx_, dc_, arcDirection_);
+        if (polyFillMode_) g_intfunSetPolyFillMode(ctx_, dc_, polyFillMode_);
         if (clipChanged_) g_intfunSelectClipRect(ctx_, dc_, callerClip_ ? &*callerClip_ : nullptr);
     }
 
@@ -1261,7 +1266,7 @@ private:
     std::optional<Rect> callerClip_;
     bool clipChanged_ = false;
     Handle oldPen_[2] = {}, oldBrush_[2] = {};
-    int bkMode_ = 0, rop2_ = 0, arcDirection_ = 0;
+    int bkMode_ = 0, rop2_ = 0, arcDirection_ = 0, polyFillMode_ = 0;
     ColorRef textColour_ = 0, bkColour_ = 0;
 };
 

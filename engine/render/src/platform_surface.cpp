@@ -58,6 +58,7 @@ public:
     int setMapMode(Handle dc, int v) override { return gdi::setMapMode(dc, v); }
     int setArcDirection(Handle dc, int v) override { return gdi::setArcDirection(dc, v); }
     int setStretchBltMode(Handle dc, int v) override { return gdi::setStretchBltMode(dc, v); }
+    int setPolyFillMode(Handle dc, int v) override { return gdi::setPolyFillMode(dc, v); }
     int selectClipRgn(Handle dc, Handle region) override { return gdi::selectClipRgn(dc, region) ? 1 : 0; }
     bool selectClipRect(Handle dc, const Rect* r) override {
         if (!r) return gdi::selectClipRgn(dc, 0);

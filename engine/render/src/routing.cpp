@@ -131,6 +131,9 @@ int g_intfunSetMapMode(EngineContext& ctx, Handle dc, int v) {
 int g_intfunSetArcDirection(EngineContext& ctx, Handle dc, int v) {
     return state(ctx, dc, [&](Dest d) { return surface().setArcDirection(d.dc, v); });
 }
+int g_intfunSetPolyFillMode(EngineContext& ctx, Handle dc, int v) {
+    return state(ctx, dc, [&](Dest d) { return surface().setPolyFillMode(d.dc, v); });
+}
 int g_intfunSetStretchBltMode(EngineContext& ctx, Handle dc, int v) {
     return drawSecondary(ctx, dc, [&](Dest d) { return surface().setStretchBltMode(d.dc, v); });
 }

@@ -82,7 +82,7 @@ enum : std::uint32_t {
     kRoundRect = 44, kSelectPalette = 48, kCreatePalette = 49, kRealizePalette = 52, kBeginPath = 59, kEndPath = 60,
     kCloseFigure = 61, kFillPath = 62, kStrokePath = 64, kSelectClipPath = 67, kSelectClipRgn = 75, kStretchBlt = 77,
     kSetDibToDevice = 80, kCreateFont = 82, kDibPatternBrush = 94, kExtCreatePen = 95, kCreateColourSpace = 99,
-    kAlphaBlend = 114, kSetBkColor = 25, kExtTextOutA = 83,
+    kAlphaBlend = 114, kSetBkColor = 25, kExtTextOutA = 83, kSetPolyFillMode = 19,
 };
 
 // A 2 x 2 24-bit DIB (bottom-up): yellow and cyan over magenta and black.
@@ -414,6 +414,31 @@ TEST_F(EmfTest, RoundedBoxesAndPathsAreFilledStrokedAndClosed) {
     EXPECT_EQ(img->pixel(90, 90), qRgb(255, 255, 255));
 }
 
+TEST_F(EmfTest, TheFillModeDecidesWhereAnOutlineOverlapsItself) {
+    using W = EmfWriter;
+    // A five-pointed star drawn in one stroke: its middle is inside twice.
+    const auto star = W::join({W::ints(0, 0, 0, 0, 5), W::shorts({50, 5, 76, 85, 8, 35, 92, 35, 24, 85})});
+    for (const int mode : {1, 2}) {
+        EmfWriter emf;
+        emf.record(kCreateBrush, W::ints(1, 0, 0xFF0000, 0));
+        emf.record(kSelect, W::ints(1));
+        emf.record(kSetPolyFillMode, W::ints(mode));
+        emf.record(kPolygon16, star);
+        // The same star as a path, at half the size in the lower half.
+        emf.record(kSetWorld, W::floats({0.5f, 0, 0, 0.5f, 25, 55}));
+        emf.record(kBeginPath, {});
+        emf.record(kPolygon16, star);
+        emf.record(kEndPath, {});
+        emf.record(kFillPath, W::ints(0, 0, 0, 0));
+        const QImage* img = nullptr;
+        ASSERT_EQ(drawData(emf.bytes(), img), kImageDrawn);
+        const QRgb middle = mode == 2 ? qRgb(0, 0, 255) : qRgb(255, 255, 255);
+        EXPECT_EQ(img->pixel(50, 50), middle) << "polygon, mode " << mode;
+        EXPECT_EQ(img->pixel(50, 80), middle) << "path, mode " << mode;
+        EXPECT_EQ(img->pixel(50, 15), qRgb(0, 0, 255)) << "a point of the star, mode " << mode;
+    }
+}
+
 TEST_F(EmfTest, ClipsComeBackWithTheSavedStateAndTheCallersClipStays) {
     using W = EmfWriter;
     EmfWriter emf;
@@ -480,11 +505,17 @@ TEST_F(EmfTest, TextIsPlacedByItsAlignmentAndSpacing) {
         ASSERT_EQ(drawData(emf.bytes(), img), kImageDrawn) << c.what;
         const QRect ink = boundsOf(*img, qRgb(255, 0, 0));
         ASSERT_FALSE(ink.isEmpty()) << c.what;
-        if (c.left >= 0) EXPECT_NEAR(ink.left(), c.left, 2) << c.what;
-        if (c.right >= 0) EXPECT_NEAR(ink.right() + 1, c.right, 2) << c.what;
+        if (c.left >= 0) {
+            EXPECT_NEAR(ink.left(), c.left, 2) << c.what;
+        }
+        if (c.right >= 0) {
+            EXPECT_NEAR(ink.right() + 1, c.right, 2) << c.what;
+        }
         EXPECT_NEAR(ink.top(), c.top, 2) << c.what;
         EXPECT_NEAR(ink.bottom() + 1, c.bottom, 2) << c.what;
-        if (c.align == (24 | 6)) EXPECT_NEAR((ink.left() + ink.right() + 1) / 2.0, 50, 1.5) << c.what;
+        if (c.align == (24 | 6)) {
+            EXPECT_NEAR((ink.left() + ink.right() + 1) / 2.0, 50, 1.5) << c.what;
+        }
         if (c.spaced) {
             int gap = 0;  // the empty columns between the two letters
             for (int x = ink.left(); x <= ink.right(); ++x) {

@@ -56,6 +56,7 @@ int g_intfunSetBkColor(EngineContext& ctx, Handle dc, ColorRef color);
 int g_intfunSetTextColor(EngineContext& ctx, Handle dc, ColorRef color);
 int g_intfunSetMapMode(EngineContext& ctx, Handle dc, int mode);
 int g_intfunSetArcDirection(EngineContext& ctx, Handle dc, int direction);
+int g_intfunSetPolyFillMode(EngineContext& ctx, Handle dc, int mode);
 // Target router, the secondary's result when there is one.
 int g_intfunSetStretchBltMode(EngineContext& ctx, Handle dc, int mode);
 int g_intfunSelectClipRgn(EngineContext& ctx, Handle dc, Handle region);

@@ -120,6 +120,12 @@ public:
     virtual int setMapMode(Handle dc, int mode) = 0;
     virtual int setArcDirection(Handle dc, int direction) = 0;
     virtual int setStretchBltMode(Handle dc, int mode) = 0;
+    // Alternate (1) or winding (2) filling of polygons and paths; the previous mode, 0 from a
+    // device that fills alternately only.
+    virtual int setPolyFillMode(Handle dc, int mode) {
+        (void)dc, (void)mode;
+        return 0;
+    }
     virtual int selectClipRgn(Handle dc, Handle region) = 0;
     // Makes the rectangle the DC's clip region; null removes the clip. A recording keeps the
     // rectangle, so that a replay clips where it draws.
