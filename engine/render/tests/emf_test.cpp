@@ -528,7 +528,7 @@ TEST_F(EmfTest, TextIsPlacedByItsAlignmentAndSpacing) {
     }
 }
 
-TEST_F(EmfTest, TextFillsAndClipsToItsBoxAndReadsShiftJisUnderAJapaneseFont) {
+TEST_F(EmfTest, TextFillsAndClipsToItsBoxReadsShiftJisUnderAJapaneseFontAndOutlinesInAPath) {
     using W = EmfWriter;
     EmfWriter emf;
     emf.record(kSetTextColor, W::ints(0x0000FF));
@@ -544,8 +544,20 @@ TEST_F(EmfTest, TextFillsAndClipsToItsBoxAndReadsShiftJisUnderAJapaneseFont) {
     emf.record(kSelect, W::ints(2));
     emf.record(kExtTextOutA, W::join({W::ints(0, 0, 100, 100, 1), W::floats({1, 1}),
                                       W::ints(10, 60, 4, 76, 0, 0, 0, 0, 0, 0), {0x93, 0xFA, 0x96, 0x7B}}));
+    // Text inside a path is its outlines, filled with the brush.
+    emf.record(kSelect, W::ints(1));
+    emf.record(kCreateBrush, W::ints(3, 0, 0xFF0000, 0));
+    emf.record(kSelect, W::ints(3));
+    emf.record(kBeginPath, {});
+    emf.record(kTextOutW, W::join({W::ints(0, 0, 100, 100, 1), W::floats({1, 1}),
+                                   W::ints(60, 10, 1, 76, 0, 0, 0, 0, 0, 0), W::shorts({'H', 0})}));
+    emf.record(kEndPath, {});
+    emf.record(kFillPath, W::ints(0, 0, 0, 0));
     const QImage* img = nullptr;
     ASSERT_EQ(drawData(emf.bytes(), img), kImageDrawn);
+    const QImage outlined = img->copy(50, 0, 50, 50);
+    EXPECT_GT(boundsOf(outlined, qRgb(0, 0, 255)).height(), 18);
+    EXPECT_TRUE(boundsOf(outlined, qRgb(255, 0, 0)).isEmpty());
     EXPECT_EQ(img->pixel(11, 38), qRgb(0, 255, 0));
     EXPECT_EQ(img->pixel(41, 38), qRgb(255, 255, 255));
     const QRect clipped = boundsOf(img->copy(0, 0, 100, 50), qRgb(255, 0, 0));
