@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/bytes.h"
+#include "emf_format.h"
 #include "engine/render/backend.h"
 #include "engine/render/images.h"
 #include "image/dib.h"
@@ -29,91 +30,7 @@ namespace rpt::engine::render {
 
 namespace {
 
-// Record types.
-enum : std::uint32_t {
-    EMR_HEADER = 1, EMR_POLYBEZIER = 2, EMR_POLYGON = 3, EMR_POLYLINE = 4, EMR_POLYBEZIERTO = 5,
-    EMR_POLYLINETO = 6, EMR_POLYPOLYLINE = 7, EMR_POLYPOLYGON = 8, EMR_SETWINDOWEXTEX = 9,
-    EMR_SETWINDOWORGEX = 10, EMR_SETVIEWPORTEXTEX = 11, EMR_SETVIEWPORTORGEX = 12, EMR_EOF = 14,
-    EMR_SETPIXELV = 15, EMR_SETMAPMODE = 17, EMR_SETPOLYFILLMODE = 19, EMR_SETBKMODE = 18, EMR_SETROP2 = 20, EMR_SETSTRETCHBLTMODE = 21,
-    EMR_SETTEXTALIGN = 22, EMR_SETTEXTCOLOR = 24, EMR_SETBKCOLOR = 25, EMR_MOVETOEX = 27,
-    EMR_INTERSECTCLIPRECT = 30, EMR_SCALEVIEWPORTEXTEX = 31, EMR_SCALEWINDOWEXTEX = 32, EMR_SAVEDC = 33,
-    EMR_RESTOREDC = 34, EMR_SETWORLDTRANSFORM = 35, EMR_MODIFYWORLDTRANSFORM = 36, EMR_SELECTOBJECT = 37,
-    EMR_CREATEPEN = 38, EMR_CREATEBRUSHINDIRECT = 39, EMR_DELETEOBJECT = 40, EMR_ELLIPSE = 42, EMR_RECTANGLE = 43,
-    EMR_ROUNDRECT = 44, EMR_ARC = 45, EMR_CHORD = 46, EMR_PIE = 47, EMR_SELECTPALETTE = 48, EMR_CREATEPALETTE = 49,
-    EMR_SETPALETTEENTRIES = 50, EMR_RESIZEPALETTE = 51, EMR_LINETO = 54, EMR_ARCTO = 55, EMR_SETARCDIRECTION = 57,
-    EMR_BEGINPATH = 59, EMR_ENDPATH = 60, EMR_CLOSEFIGURE = 61, EMR_FILLPATH = 62, EMR_STROKEANDFILLPATH = 63,
-    EMR_STROKEPATH = 64, EMR_SELECTCLIPPATH = 67, EMR_ABORTPATH = 68, EMR_EXTSELECTCLIPRGN = 75, EMR_BITBLT = 76,
-    EMR_STRETCHBLT = 77, EMR_SETDIBITSTODEVICE = 80, EMR_STRETCHDIBITS = 81, EMR_EXTCREATEFONTINDIRECTW = 82,
-    EMR_EXTTEXTOUTA = 83, EMR_EXTTEXTOUTW = 84, EMR_POLYBEZIER16 = 85, EMR_POLYGON16 = 86, EMR_POLYLINE16 = 87,
-    EMR_POLYBEZIERTO16 = 88, EMR_POLYLINETO16 = 89, EMR_POLYPOLYLINE16 = 90, EMR_POLYPOLYGON16 = 91,
-    EMR_CREATEMONOBRUSH = 93, EMR_CREATEDIBPATTERNBRUSHPT = 94, EMR_EXTCREATEPEN = 95, EMR_CREATECOLORSPACE = 99,
-    EMR_ALPHABLEND = 114, EMR_CREATECOLORSPACEW = 122,
-};
-
-constexpr std::uint32_t kEmfSignature = 0x464D4520;  // " EMF"
-constexpr std::size_t kHeaderBytes = 88;
-constexpr std::size_t kHeaderWithMicrometres = 108;
-constexpr std::size_t kMaxObjects = 4096;
-constexpr std::size_t kMaxSavedStates = 1024;
-constexpr std::size_t kMaxPoints = 1u << 20;
-constexpr std::size_t kLogFontBytes = 92;
-constexpr int kMmIsotropic = 7, kMmAnisotropic = 8;
-constexpr std::uint32_t kStockBit = 0x80000000u;
-constexpr std::uint32_t kStockDefaultPalette = 15;
-// Text alignment flags.
-constexpr std::uint32_t kTaRight = 2, kTaCenter = 6, kTaBottom = 8, kTaBaseline = 24;
-// Extended text options: the rectangle filled in the background colour, the text clipped to the
-// rectangle, the spacing array holding x and y advances.
-constexpr std::uint32_t kEtoOpaque = 2, kEtoClipped = 4, kEtoPdy = 0x2000;
-constexpr std::uint8_t kShiftJisCharSet = 128;
-// Region combination modes.
-constexpr std::uint32_t kRgnAnd = 1, kRgnOr = 2, kRgnCopy = 5;
-// Brush styles.
-constexpr std::uint32_t kBsNull = 1, kBsHatched = 2;
-// Pen style fields.
-constexpr std::uint32_t kPsStyleMask = 0xF, kPsUserStyle = 7, kPsAlternate = 8, kPsEndMask = 0xF00,
-                        kPsJoinMask = 0xF000, kPsGeometric = 0x10000;
-// A per-pixel alpha in an alpha blend's source.
-constexpr std::uint8_t kAcSrcAlpha = 1;
-
-// The header's frame and reference device.
-struct EmfHeader {
-    double frameLeft = 0, frameTop = 0, frameWidth = 1, frameHeight = 1;  // reference-device pixels
-    double pxPerMmX = 1, pxPerMmY = 1;
-    std::uint16_t handles = 0;
-};
-
-std::optional<EmfHeader> readHeader(std::span<const std::uint8_t> data) {
-    if (data.size() < kHeaderBytes) return std::nullopt;
-    if (loadLE<std::uint32_t>(data.data()) != EMR_HEADER) return std::nullopt;
-    const std::uint32_t size = loadLE<std::uint32_t>(data.data() + 4);
-    if (size < kHeaderBytes || size > data.size() || size % 4 != 0) return std::nullopt;
-    if (loadLE<std::uint32_t>(data.data() + 40) != kEmfSignature) return std::nullopt;
-    EmfHeader h;
-    h.handles = loadLE<std::uint16_t>(data.data() + 56);
-    if (h.handles == 0 || h.handles > kMaxObjects) return std::nullopt;
-    const double devW = loadLE<std::int32_t>(data.data() + 72), devH = loadLE<std::int32_t>(data.data() + 76);
-    const double mmW = loadLE<std::int32_t>(data.data() + 80), mmH = loadLE<std::int32_t>(data.data() + 84);
-    if (devW <= 0 || devH <= 0 || mmW <= 0 || mmH <= 0) return std::nullopt;
-    // The reference device's size in micrometres, where the header has it, is the exact one:
-    // the millimetres are rounded.
-    double umW = 0, umH = 0;
-    if (size >= kHeaderWithMicrometres) {
-        umW = loadLE<std::int32_t>(data.data() + 100);
-        umH = loadLE<std::int32_t>(data.data() + 104);
-    }
-    h.pxPerMmX = umW > 0 && umH > 0 ? devW * 1000 / umW : devW / mmW;
-    h.pxPerMmY = umW > 0 && umH > 0 ? devH * 1000 / umH : devH / mmH;
-    // The frame is in 0.01 mm.
-    const double fl = loadLE<std::int32_t>(data.data() + 24), ft = loadLE<std::int32_t>(data.data() + 28);
-    const double fr = loadLE<std::int32_t>(data.data() + 32), fb = loadLE<std::int32_t>(data.data() + 36);
-    h.frameLeft = fl * h.pxPerMmX / 100;
-    h.frameTop = ft * h.pxPerMmY / 100;
-    h.frameWidth = (fr - fl) * h.pxPerMmX / 100;
-    h.frameHeight = (fb - ft) * h.pxPerMmY / 100;
-    if (!(h.frameWidth > 0 && h.frameHeight > 0 && h.frameWidth < 1e9 && h.frameHeight < 1e9)) return std::nullopt;
-    return h;
-}
+using namespace emf;
 
 struct Xform {
     double m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;
@@ -210,7 +127,7 @@ private:
     float f32at(std::size_t o) const { return loadLE<float>(rec_.data() + o); }
 
     bool walk() {
-        const auto header = readHeader(data_);
+        const auto header = readEmfHeader(data_);
         if (!header) return false;
         header_ = *header;
         state_ = DcState{};
@@ -1280,7 +1197,7 @@ int drawMetafileBytes(EngineContext& ctx, Handle dc, std::span<const std::uint8_
 }
 
 std::optional<DrawnSize> metafileFrameSize(std::span<const std::uint8_t> emf) {
-    if (!readHeader(emf)) return std::nullopt;
+    if (!readEmfHeader(emf)) return std::nullopt;
     // The frame in 0.01 mm at 96 pixels to the inch: 2540 hundredths make 96 pixels.
     auto pixels = [&](std::size_t from, std::size_t to) {
         const double hundredths =
