@@ -498,7 +498,7 @@ private:
             case EMR_CREATEDIBPATTERNBRUSHPT: case EMR_CREATEMONOBRUSH: h = makePatternBrush(); break;
             case EMR_EXTCREATEFONTINDIRECTW:
                 h = makeFont();
-                fonts_[index] = FontFacts{mirrored() ? -i32at(20) : i32at(20), rec_[35]};
+                fonts_[index] = FontFacts{escapement(), rec_[35]};
                 break;
             default: break;  // palettes and colour spaces: kept as objects, never realised
         }
@@ -557,12 +557,18 @@ private:
         LogFont lf{};
         lf.height = scaleLength(i32at(12));
         lf.width = scaleLength(i32at(16));
-        lf.escapement = mirrored() ? -i32at(20) : i32at(20);
+        lf.escapement = escapement();
         lf.weight = i32at(28);
         lf.italic = rec_[32];
         lf.charSet = rec_[35];
         faceName(rec_.subspan(40, 64), lf.faceName);
         return surface().createFontIndirect(lf);
+    }
+
+    // The font record's escapement within a turn, turned round under a mirroring transform.
+    int escapement() const {
+        const int esc = i32at(20) % 3600;
+        return mirrored() ? -esc : esc;
     }
 
     static void faceName(std::span<const std::uint8_t> utf16, char (&out)[32]) {
@@ -1094,8 +1100,10 @@ private:
         if (u32at(52) == 0) return true;
         if (!embeddedDib(u32at(48), u32at(52), u32at(56), u32at(60), dib)) return false;
         if (!drawing_) return true;
-        const int rows = std::abs(dib.header().biHeight), w = i32at(40), h = i32at(44);
-        const int top = dib.header().biHeight > 0 ? rows - i32at(36) - h : i32at(36);
+        const std::int64_t rows = std::abs(std::int64_t{dib.header().biHeight});
+        const int w = i32at(40), h = i32at(44);
+        const std::int64_t fromBottom = rows - i32at(36) - h;
+        const int top = dib.header().biHeight > 0 ? static_cast<int>(std::clamp<std::int64_t>(fromBottom, 0, rows)) : i32at(36);
         drawDibPart(dib, i32at(32), top, w, h, i32at(24), i32at(28), w, h, kSrcCopy);
         return true;
     }

@@ -544,6 +544,14 @@ TEST_F(EmfTest, TextFillsAndClipsToItsBoxReadsShiftJisUnderAJapaneseFontAndOutli
     emf.record(kSelect, W::ints(2));
     emf.record(kExtTextOutA, W::join({W::ints(0, 0, 100, 100, 1), W::floats({1, 1}),
                                       W::ints(10, 60, 4, 76, 0, 0, 0, 0, 0, 0), {0x93, 0xFA, 0x96, 0x7B}}));
+    // An escapement of many turns is taken within one turn (and must not overflow on the way).
+    std::vector<std::uint8_t> spun = fontRecord(4, -10, "Liberation Sans");
+    storeLE<std::int32_t>(spun.data() + 12, INT32_MIN);
+    emf.record(kCreateFont, spun);
+    emf.record(kSelect, W::ints(4));
+    emf.record(kSetTextColor, W::ints(0x808080));  // apart from the red checked below
+    emf.record(kTextOutW, W::join({W::ints(0, 0, 100, 100, 1), W::floats({1, 1}),
+                                   W::ints(5, 95, 1, 76, 0, 0, 0, 0, 0, 0), W::shorts({'x', 0})}));
     // Text inside a path is its outlines, filled with the brush.
     emf.record(kSelect, W::ints(1));
     emf.record(kCreateBrush, W::ints(3, 0, 0xFF0000, 0));
