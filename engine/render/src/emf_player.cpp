@@ -1131,11 +1131,49 @@ private:
         std::uint32_t drawRop = rop;
         if (type == EMR_ALPHABLEND) {
             const std::uint8_t constantAlpha = rec_[42], format = rec_[43];
-            if (constantAlpha != 255 || (format & kAcSrcAlpha)) return true;
+            if (format & kAcSrcAlpha) {
+                blendThroughMask(constantAlpha);
+                return true;
+            }
+            if (constantAlpha < 128) return true;  // mostly see-through: left out
             drawRop = kSrcCopy;
         }
         drawDibPart(dib, i32at(44), i32at(48), sw, sh, i32at(24), i32at(28), i32at(32), i32at(36), drawRop);
         return true;
+    }
+
+    // An alpha blend of a 32-bit picture with its own (premultiplied) alpha. The device blends no
+    // stretched pictures, so the pixels at least half opaque after the constant alpha are copied
+    // through a mask in their own colours, and the rest left out. A picture of another depth has
+    // no alpha to blend by and draws nothing, as on the platform's own device.
+    void blendThroughMask(std::uint8_t constantAlpha) {
+        const std::uint32_t offBmi = u32at(84), offBits = u32at(92), cbBits = u32at(96);
+        image::BitmapInfoHeader h;
+        std::memcpy(&h, rec_.data() + offBmi, sizeof h);  // inside the record: the DIB was checked
+        constexpr std::uint32_t kBiBitfields = 3;
+        if (h.biBitCount != 32 || (h.biCompression != image::kBiRgb && h.biCompression != kBiBitfields)) return;
+        const int width = h.biWidth, rows = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+        const auto need = image::dibImageBytes(width, rows, 32);
+        if (!need || cbBits < *need) return;
+        const int sx = std::clamp(i32at(44), 0, width), sy = std::clamp(i32at(48), 0, rows);
+        const int sw = std::clamp(i32at(100), 0, width - sx), sh = std::clamp(i32at(104), 0, rows - sy);
+        if (sw == 0 || sh == 0) return;
+        const std::size_t stride = *image::dibRowStride(sw, 24), maskStride = *image::dibRowStride(sw, 1);
+        std::vector<std::uint8_t> colours(stride * static_cast<std::size_t>(sh)), mask(maskStride * static_cast<std::size_t>(sh));
+        for (int r = 0; r < sh; ++r) {
+            const int stored = h.biHeight < 0 ? sy + r : rows - 1 - (sy + r);
+            const std::uint8_t* src = rec_.data() + offBits + static_cast<std::size_t>(stored) * width * 4 + sx * 4;
+            std::uint8_t* out = colours.data() + static_cast<std::size_t>(r) * stride;
+            for (int x = 0; x < sw; ++x, src += 4, out += 3) {
+                const unsigned alpha = src[3];
+                if (alpha * constantAlpha < 128u * 255) continue;
+                for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>(std::min(255u, src[c] * 255u / alpha));
+                mask[static_cast<std::size_t>(r) * maskStride + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+            }
+        }
+        const double dx = i32at(24), dy = i32at(28), dw = i32at(32), dh = i32at(36);
+        const Point corners[3] = {map(dx, dy), map(dx + dw, dy), map(dx, dy + dh)};
+        drawThroughMask(ctx_, dc_, colours, sw, sh, mask, corners);
     }
 
     // ---- The DC around the play ---------------------------------------------------------------

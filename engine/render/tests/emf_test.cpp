@@ -584,7 +584,14 @@ TEST_F(EmfTest, StretchedDeviceAndOpaqueBlendedPicturesAreDrawn) {
                    return W::ints(0, 0, 0, 0, 30, 0, 0, 0, 2, 2, offBmi, cbBmi, offBits, cbBits, 0, 0, 2);
                }));
     emf.record(kAlphaBlend, bltRecord(40, 0, 20, 20, 0x00FF0000));  // constant alpha 255
-    emf.record(kAlphaBlend, bltRecord(70, 0, 20, 20, 0x01FF0000));  // per-pixel alpha: not drawn
+    emf.record(kAlphaBlend, bltRecord(70, 0, 20, 20, 0x01FF0000));  // per-pixel alpha of a 24-bit picture: none
+    // A 32-bit picture with its own premultiplied alpha, top-down: opaque red and clear over
+    // green at 200 and blue at 50. The pixels at least half opaque are drawn in full colour.
+    const auto info32 = W::join({W::ints(40, 2, -2), W::shorts({1, 32}), W::ints(0, 0, 0, 0, 0, 0)});
+    const std::vector<std::uint8_t> bits32 = {0, 0, 255, 255, 0, 0, 0, 0, 0, 200, 0, 200, 50, 0, 0, 50};
+    const int offBits32 = 108 + static_cast<int>(info32.size());
+    emf.record(kAlphaBlend, W::join({W::ints(0, 0, 0, 0, 0, 40, 20, 20, 0x01FF0000, 0, 0), W::floats({1, 0, 0, 1, 0, 0}),
+                                     W::ints(0, 0, 108, info32.size(), offBits32, bits32.size(), 2, 2), info32, bits32}));
     const QImage* img = nullptr;
     ASSERT_EQ(drawData(emf.bytes(), img), kImageDrawn);
     EXPECT_EQ(img->pixel(5, 5), qRgb(255, 255, 0));
@@ -594,6 +601,10 @@ TEST_F(EmfTest, StretchedDeviceAndOpaqueBlendedPicturesAreDrawn) {
     EXPECT_EQ(img->pixel(32, 2), qRgb(255, 255, 255));
     EXPECT_EQ(img->pixel(45, 5), qRgb(255, 255, 0));
     EXPECT_EQ(img->pixel(75, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(img->pixel(5, 45), qRgb(255, 0, 0));
+    EXPECT_EQ(img->pixel(15, 45), qRgb(255, 255, 255));
+    EXPECT_EQ(img->pixel(5, 55), qRgb(0, 255, 0));
+    EXPECT_EQ(img->pixel(15, 55), qRgb(255, 255, 255));
 }
 
 TEST_F(EmfTest, CheckImageFileAnswersTheFrameSize) {

@@ -114,6 +114,13 @@ FileRead readImageFile(const char* sjisPath, std::vector<std::uint8_t>& out);
 // stretch's result (0 or less drew nothing), or 0 when the picture cannot be sized.
 int stretchDib24(EngineContext& ctx, Handle dc, const image::Dib& dib, const ImagePlacement& at);
 
+// A picture of top-down 24-bit rows (padded to 4 bytes) stretched onto the parallelogram of
+// corners[0] (top-left), corners[1] (top-right) and corners[2] (bottom-left), copying only the
+// pixels whose bit is set in the mask's top-down 1-bit rows (padded to 4 bytes); false, having
+// drawn nothing, when the memory bitmaps cannot be had.
+bool drawThroughMask(EngineContext& ctx, Handle dc, std::span<const std::uint8_t> rows24, int width, int height,
+                     const std::vector<std::uint8_t>& maskRows, const Point corners[3]);
+
 }  // namespace rpt::engine::render
 
 // The image dialog's check of a chosen file: kind and pixel size. 0 with the size; -1 a bitmap
