@@ -258,7 +258,8 @@ private:
             case EMR_BEGINPATH: case EMR_ENDPATH: case EMR_CLOSEFIGURE: case EMR_FILLPATH: case EMR_STROKEPATH:
             case EMR_STROKEANDFILLPATH: case EMR_ABORTPATH:
                 return pathRecord(type);
-            case EMR_SELECTCLIPPATH: case EMR_INTERSECTCLIPRECT: case EMR_EXTSELECTCLIPRGN: return clipRecord(type);
+            case EMR_SELECTCLIPPATH: case EMR_INTERSECTCLIPRECT: case EMR_EXCLUDECLIPRECT: case EMR_EXTSELECTCLIPRGN:
+                return clipRecord(type);
             case EMR_EXTTEXTOUTW: case EMR_EXTTEXTOUTA: return textOut(type == EMR_EXTTEXTOUTW);
             case EMR_STRETCHDIBITS: return stretchDib();
             case EMR_SETDIBITSTODEVICE: return setDibToDevice();
@@ -864,6 +865,10 @@ private:
                 if (!has(8, 16)) return false;
                 if (drawing_) setClip(intersect(state_.clip, mapRect(i32at(8), i32at(12), i32at(16), i32at(20))));
                 return true;
+            case EMR_EXCLUDECLIPRECT:
+                if (!has(8, 16)) return false;
+                if (drawing_) setClip(exclude(mapRect(i32at(8), i32at(12), i32at(16), i32at(20))));
+                return true;
             default: return selectClipRegion();
         }
     }
@@ -891,6 +896,25 @@ private:
         }
         setClip(combineClip(state_.clip, *bounds, mode));
         return true;
+    }
+
+    // The clip (the box when there is none) without the rectangle, where what is left is a
+    // rectangle: the rectangle spans the clip and covers one side of it. Otherwise the clip stays,
+    // drawing more than it should rather than less.
+    std::optional<Rect> exclude(const Rect& cut) const {
+        Rect c = state_.clip ? *state_.clip : Rect{at_.x, at_.y, at_.x + at_.width, at_.y + at_.height};
+        if (cut.top <= c.top && cut.bottom >= c.bottom) {
+            if (cut.left <= c.left && cut.right > c.left) c.left = std::min(cut.right, c.right);
+            else if (cut.right >= c.right && cut.left < c.right) c.right = std::max(cut.left, c.left);
+            else return state_.clip;
+        } else if (cut.left <= c.left && cut.right >= c.right) {
+            if (cut.top <= c.top && cut.bottom > c.top) c.top = std::min(cut.bottom, c.bottom);
+            else if (cut.bottom >= c.bottom && cut.top < c.bottom) c.bottom = std::max(cut.top, c.top);
+            else return state_.clip;
+        } else {
+            return state_.clip;
+        }
+        return c;
     }
 
     void setClip(const std::optional<Rect>& clip) {

@@ -82,7 +82,7 @@ enum : std::uint32_t {
     kRoundRect = 44, kSelectPalette = 48, kCreatePalette = 49, kRealizePalette = 52, kBeginPath = 59, kEndPath = 60,
     kCloseFigure = 61, kFillPath = 62, kStrokePath = 64, kSelectClipPath = 67, kSelectClipRgn = 75, kStretchBlt = 77,
     kSetDibToDevice = 80, kCreateFont = 82, kDibPatternBrush = 94, kExtCreatePen = 95, kCreateColourSpace = 99,
-    kAlphaBlend = 114, kSetBkColor = 25, kExtTextOutA = 83, kSetPolyFillMode = 19,
+    kAlphaBlend = 114, kSetBkColor = 25, kExtTextOutA = 83, kSetPolyFillMode = 19, kExcludeClip = 29,
 };
 
 // A 2 x 2 24-bit DIB (bottom-up): yellow and cyan over magenta and black.
@@ -453,6 +453,7 @@ TEST_F(EmfTest, ClipsComeBackWithTheSavedStateAndTheCallersClipStays) {
     emf.record(kSelectClipRgn, W::ints(48, 5, 32, 1, 1, 16, 0, 60, 30, 80, 0, 60, 30, 80));
     emf.record(kRectangle, W::ints(0, 55, 101, 85));
     emf.record(kSelectClipRgn, W::ints(0, 5));  // no clip again
+    emf.record(kExcludeClip, W::ints(-10, -10, 20, 110));  // a strip down the left of the box left out
     emf.record(kRectangle, W::ints(0, 90, 101, 101));
     const std::vector<std::uint8_t> bytes = emf.bytes();
     const Handle dc = canvas(100, 100);
@@ -468,7 +469,7 @@ TEST_F(EmfTest, ClipsComeBackWithTheSavedStateAndTheCallersClipStays) {
     const QImage& img = images.back();
     EXPECT_EQ(boundsOf(img.copy(0, 0, 100, 50), qRgb(0, 0, 255)), QRect(20, 20, 20, 20));
     EXPECT_EQ(boundsOf(img.copy(0, 50, 100, 38), qRgb(0, 0, 255)), QRect(0, 10, 30, 20));
-    EXPECT_EQ(boundsOf(img.copy(0, 88, 100, 12), qRgb(0, 0, 255)), QRect(0, 2, 70, 10));  // within the caller's clip
+    EXPECT_EQ(boundsOf(img.copy(0, 88, 100, 12), qRgb(0, 0, 255)), QRect(20, 2, 50, 10));  // within the caller's clip
 }
 
 TEST_F(EmfTest, TextIsPlacedByItsAlignmentAndSpacing) {
