@@ -8,8 +8,10 @@
 // indexes, embedded bitmaps), then, only when all of them passed, once to draw. A damaged file
 // draws nothing.
 //
-// The device clips to rectangles only, so a clip path or region clips to its bounding box; the
-// metafile's clip is always inside the clip the caller had, which comes back afterwards.
+// The device clips to rectangles only, so a clip path or region clips to its bounding box and an
+// excluded rectangle cuts the clip only where a rectangle is left; the metafile's clip is always
+// inside the clip the caller had, which comes back afterwards. The device blends no stretched
+// pictures, so an alpha blend draws the pixels at least half opaque.
 #include <algorithm>
 #include <array>
 #include <cmath>
