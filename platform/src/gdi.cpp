@@ -580,6 +580,13 @@ bool selectClipRgn(Handle h, Handle region) {
     return true;
 }
 
+bool getClipRect(Handle h, Rect* out) {
+    const Dc* dc = dcOf(h);
+    if (!dc || !dc->clip) return false;
+    if (out) *out = *dc->clip;
+    return true;
+}
+
 // --- Objects -------------------------------------------------------------------------------
 
 Handle selectObject(Handle h, Handle object) {
@@ -679,6 +686,13 @@ int setArcDirection(Handle h, int direction) {
     if (!dc || (direction != kCounterClockwise && direction != kClockwise)) return 0;
     if (dc->recording) recordCall(*dc, RecOp::SetArcDirection, {direction});
     return std::exchange(dc->arcDirection, direction);
+}
+
+int setPolyFillMode(Handle h, int mode) {
+    Dc* dc = dcOf(h);
+    if (!dc || (mode != kAlternate && mode != kWinding)) return 0;
+    if (dc->recording) recordCall(*dc, RecOp::SetPolyFillMode, {mode});
+    return std::exchange(dc->polyFillMode, mode);
 }
 
 int setStretchBltMode(Handle h, int mode) {
@@ -797,13 +811,13 @@ bool polygon(Handle h, std::span<const Point> points) {
     if (!p) return true;
     const auto* pen = get<Pen>(dc->pen, kObjectPen);
     if (!isCosmetic(pen)) {
-        p->drawPolygon(toQPolygon(points), Qt::OddEvenFill);
+        p->drawPolygon(toQPolygon(points), fillRule(*dc));
         return true;
     }
     // The fill by Qt, the outline pixel by pixel, closed back to the first point.
     const QPen kept = p->pen();
     p->setPen(Qt::NoPen);
-    p->drawPolygon(toQPolygon(points), Qt::OddEvenFill);
+    p->drawPolygon(toQPolygon(points), fillRule(*dc));
     p->setPen(kept);
     dc->styleOffset = 0;
     for (std::size_t i = 0; i < points.size(); ++i) strokeSegment(*dc, *p, points[i], points[(i + 1) % points.size()]);

@@ -111,6 +111,7 @@ struct Dc : Object {
     ColorRef bkColor = 0xFFFFFF;
     ColorRef textColor = 0;
     int arcDirection = kCounterClockwise;
+    int polyFillMode = kAlternate;
     int stretchMode = kBlackOnWhite;
     Point brushOrg;
     Point position;
@@ -184,6 +185,9 @@ bool blitImage(Dc& dst, QPoint at, QImage piece, std::uint32_t rop);
 bool drawParallelogram(Dc& dst, const Point points[3], const QImage& piece);
 // A copy of a pen, brush or font, not in the table.
 std::unique_ptr<Object> cloneObject(const Object& object);
+
+// Qt's fill rule for the DC's fill mode.
+inline Qt::FillRule fillRule(const Dc& dc) { return dc.polyFillMode == kWinding ? Qt::WindingFill : Qt::OddEvenFill; }
 
 // The surface Qt paints on.
 inline QPaintDevice* deviceOf(const Dc& dc) { return dc.image ? static_cast<QPaintDevice*>(dc.image) : dc.vector; }

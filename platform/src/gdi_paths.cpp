@@ -139,6 +139,7 @@ bool strokeAndFillPath(Handle h) {
     if (Dc* rec = recordingDc(h)) return recordCall(*rec, RecOp::StrokeAndFillPath, {});
     Dc* dc = dcOf(h);
     if (!dc || !dc->pathDone || mixRefused(*dc)) return false;
+    dc->path.setFillRule(fillRule(*dc));
     if (QPainter* p = figurePainter(h)) p->drawPath(dc->path);
     dc->path = QPainterPath();
     dc->pathDone = false;

@@ -249,7 +249,7 @@ const char* opName(RecOp op) {
         "setBrushOrg", "selectClipRgn", "selectObject", "moveTo", "lineTo", "rectangle", "ellipse", "polygon",
         "polyline", "arc", "arcTo", "pie", "chord", "polyBezier", "polyBezierTo", "beginPath", "endPath",
         "strokeAndFillPath", "fillRect", "invertRect", "textOutA", "textOutW", "bitBlt", "stretchDIBits", "plgBlt",
-        "startPage", "endPage",
+        "startPage", "endPage", "setPolyFillMode",
     };
     return kNames[static_cast<int>(op)];
 }
@@ -344,7 +344,7 @@ namespace {
 struct SavedState {
     explicit SavedState(const Dc& dc)
         : pen(dc.pen), brush(dc.brush), font(dc.font), rop2(dc.rop2), bkMode(dc.bkMode), bkColor(dc.bkColor),
-          textColor(dc.textColor), arcDirection(dc.arcDirection), stretchMode(dc.stretchMode), brushOrg(dc.brushOrg),
+          textColor(dc.textColor), arcDirection(dc.arcDirection), polyFillMode(dc.polyFillMode), stretchMode(dc.stretchMode), brushOrg(dc.brushOrg),
           position(dc.position), styleOffset(dc.styleOffset), clip(dc.clip) {}
 
     void restore(Handle h, Dc& dc) const {
@@ -355,6 +355,7 @@ struct SavedState {
         dc.bkColor = bkColor;
         dc.textColor = textColor;
         dc.arcDirection = arcDirection;
+        dc.polyFillMode = polyFillMode;
         dc.stretchMode = stretchMode;
         dc.brushOrg = brushOrg;
         dc.position = position;
@@ -366,7 +367,7 @@ struct SavedState {
     Handle pen, brush, font;
     int rop2, bkMode;
     ColorRef bkColor, textColor;
-    int arcDirection, stretchMode;
+    int arcDirection, polyFillMode, stretchMode;
     Point brushOrg, position;
     int styleOffset;
     std::optional<Rect> clip;
@@ -492,6 +493,7 @@ void play(Recording& r, const Recording::Call& c, Handle h, Dc& target, int dx, 
         case RecOp::SetTextColor: setTextColor(h, static_cast<ColorRef>(a[0])); break;
         case RecOp::SetMapMode: setMapMode(h, a[0]); break;
         case RecOp::SetArcDirection: setArcDirection(h, a[0]); break;
+        case RecOp::SetPolyFillMode: setPolyFillMode(h, a[0]); break;
         case RecOp::SetStretchBltMode: setStretchBltMode(h, a[0]); break;
         case RecOp::SetBrushOrg: setBrushOrg(h, a[0] + dx, a[1] + dy); break;
         case RecOp::SelectClip:

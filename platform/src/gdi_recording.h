@@ -13,7 +13,7 @@ enum class RecOp : std::uint8_t {
     SetROP2, SetBkMode, SetBkColor, SetTextColor, SetMapMode, SetArcDirection, SetStretchBltMode, SetBrushOrg,
     SelectClip, SelectObject, MoveTo, LineTo, Rectangle, Ellipse, Polygon, Polyline, Arc, ArcTo, Pie, Chord,
     PolyBezier, PolyBezierTo, BeginPath, EndPath, StrokeAndFillPath, FillRect, InvertRect, TextOutA, TextOutW,
-    BitBlt, StretchDIBits, PlgBlt, StartPage, EndPage,
+    BitBlt, StretchDIBits, PlgBlt, StartPage, EndPage, SetPolyFillMode,
 };
 
 // The DC when it is a recording, else nullptr.

@@ -197,7 +197,7 @@ QTransform turnInCell(const Font& font, int pen, int advance) {
 void addTextToPath(Dc& dc, Font& font, int x, int y, std::u16string_view text) {
     QTransform t;
     t.translate(x, y);
-    if (font.log.escapement % 3600 != 0) t.rotate(-font.log.escapement / 10.0);
+    if (font.log.escapement % 3600 != 0) t.rotate(-(font.log.escapement % 3600) / 10.0);
     t.scale(font.scaleX, 1.0);
     int pen = 0;
     for (const Placed& g : layout(font, text)) {
@@ -291,7 +291,7 @@ bool drawTexts(Handle h, std::span<const PolyTextW> items) {
         flushRun();
         QTransform at = base;
         at.translate(item.x, item.y);
-        if (slanted) at.rotate(-font->log.escapement / 10.0);
+        if (slanted) at.rotate(-(font->log.escapement % 3600) / 10.0);
         p->setWorldTransform(at);
         if (opaque && width > 0) p->fillRect(QRect(0, 0, width, cell), toColor(dc->bkColor));
         at.scale(font->scaleX, 1.0);

@@ -181,6 +181,14 @@ TEST_F(GdiRecording, PlayingAtAnOffsetDrawsWhatDrawingThereDraws) {
         moveTo(dc, 0 + dx, 70 + dy);
         lineTo(dc, 119 + dx, 75 + dy);
         setROP2(dc, kR2CopyPen);
+        // A star in one stroke, its middle filled too as the outline winds round it twice.
+        const Handle solid = createSolidBrush(rgb(0, 90, 200));
+        selectObject(dc, solid);
+        setPolyFillMode(dc, kWinding);
+        const Point star[] = {{100 + dx, 2 + dy}, {112 + dx, 38 + dy}, {82 + dx, 16 + dy}, {118 + dx, 16 + dy}, {88 + dx, 38 + dy}};
+        polygon(dc, star);
+        selectObject(dc, getStockObject(kNullBrush));
+        deleteObject(solid);
         const Handle font = makeFont("Arial", -14);
         selectObject(dc, font);
         setTextColor(dc, rgb(0, 120, 0));
@@ -218,11 +226,13 @@ TEST_F(GdiRecording, PlayingAtAnOffsetDrawsWhatDrawingThereDraws) {
     EXPECT_EQ(direct.read().pixel(0 + dx, 70 + dy), 0xFF000000u);      // the inverted line's first pixel
     EXPECT_EQ(played.read().pixel(93 + dx, 84 + dy), 0xFF336699u);     // source (5, 6) inside the clip
     EXPECT_EQ(played.read().pixel(88 + dx, 78 + dy), 0xFFFFFFFFu);     // source (0, 0) outside it
+    EXPECT_EQ(played.read().pixel(100 + dx, 22 + dy), 0xFF005AC8u);    // the star's middle, wound twice
 
     EXPECT_EQ(getCurrentObject(played.dc, kObjectPen), keptPen);
     EXPECT_EQ(setTextColor(played.dc, 0), rgb(9, 9, 9));
     EXPECT_EQ(setROP2(played.dc, kR2CopyPen), kR2CopyPen);
     EXPECT_EQ(setBkMode(played.dc, kOpaque), kOpaque);
+    EXPECT_EQ(setPolyFillMode(played.dc, kAlternate), kAlternate);
     selectObject(played.dc, getStockObject(kBlackPen));
     EXPECT_TRUE(deleteObject(keptPen));
     deleteDC(rec);

@@ -150,30 +150,38 @@ int m_intfunDrawPngBitmap(EngineContext& ctx, Handle dc, const PngPixels& png, i
         return kImageDrawn;
     }
 
-    // Through the mask: the picture at its pixel size in a memory bitmap, then a parallelogram
-    // blit that copies only the opaque pixels.
-    Surface& s = surface();
-    Handle bitmap = 0, replaced = 0;
-    const Handle mem = CreateMemoryDC(ctx, png.width, png.height, &bitmap, &replaced);
-    const Handle maskBitmap = mem ? s.createBitmap(png.width, png.height, 1) : 0;
-    if (!mem || !maskBitmap || s.setDIBits(maskBitmap, packedMask(mask, png.width, png.height)) <= 0) {
-        if (maskBitmap) s.deleteObject(maskBitmap);
-        if (mem) DeleteMemoryDC(mem, bitmap, replaced);
+    const Point corners[3] = {{at.x, at.y}, {at.x + size->width, at.y}, {at.x, at.y + size->height}};
+    if (!drawThroughMask(ctx, dc, dib.bits, png.width, png.height, mask, corners)) {
         flushFlag = 0;
         return kImageDrawn;
     }
-    s.setStretchBltMode(mem, kBlackOnWhite);
-    g_intfunSetStretchBltMode(ctx, dc, kBlackOnWhite);
-    s.stretchDIBits(mem, 0, 0, png.width, png.height, dib.bits, png.width, png.height, kSrcCopy);
-    const Point corners[3] = {{at.x, at.y}, {at.x + size->width, at.y}, {at.x, at.y + size->height}};
-    g_intfunPlgBlt(ctx, dc, corners, mem, 0, 0, png.width, png.height, maskBitmap, 0, 0);
-    s.deleteObject(maskBitmap);
-    DeleteMemoryDC(mem, bitmap, replaced);
     drawn = DrawnRect{at.x, at.y, size->width, size->height};
     return kImageDrawn;
 }
 
 }  // namespace
+
+bool drawThroughMask(EngineContext& ctx, Handle dc, std::span<const std::uint8_t> rows24, int width, int height,
+                     const std::vector<std::uint8_t>& maskRows, const Point corners[3]) {
+    // The picture at its pixel size in a memory bitmap, then a parallelogram blit that copies
+    // only the pixels the mask sets.
+    Surface& s = surface();
+    Handle bitmap = 0, replaced = 0;
+    const Handle mem = CreateMemoryDC(ctx, width, height, &bitmap, &replaced);
+    const Handle maskBitmap = mem ? s.createBitmap(width, height, 1) : 0;
+    if (!mem || !maskBitmap || s.setDIBits(maskBitmap, packedMask(maskRows, width, height)) <= 0) {
+        if (maskBitmap) s.deleteObject(maskBitmap);
+        if (mem) DeleteMemoryDC(mem, bitmap, replaced);
+        return false;
+    }
+    s.setStretchBltMode(mem, kBlackOnWhite);
+    g_intfunSetStretchBltMode(ctx, dc, kBlackOnWhite);
+    s.stretchDIBits(mem, 0, 0, width, height, rows24, width, height, kSrcCopy);
+    g_intfunPlgBlt(ctx, dc, corners, mem, 0, 0, width, height, maskBitmap, 0, 0);
+    s.deleteObject(maskBitmap);
+    DeleteMemoryDC(mem, bitmap, replaced);
+    return true;
+}
 
 int g_intfunDrawPngData(EngineContext& ctx, std::span<const std::uint8_t> data, Handle dc, const ImagePlacement& at,
                         int& flushFlag, DrawnRect& drawn) {

@@ -229,6 +229,17 @@ std::string bareName(const std::string& path) {
     return {};
 }
 
+// A metafile's frame size from its header: -2 a file not opened, -3 one that is no metafile.
+int checkMetafile(const std::string& sjisPath, std::int32_t& width, std::int32_t& height) {
+    std::vector<std::uint8_t> bytes;
+    if (readImageFile(sjisPath.c_str(), bytes) != FileRead::Ok) return -2;
+    const auto size = metafileFrameSize(bytes);
+    if (!size) return -3;
+    width = size->width;
+    height = size->height;
+    return 0;
+}
+
 int checkBitmapFile(const std::string& path, std::int32_t& width, std::int32_t& height) {
     File f = openSjis(path);
     if (!f) {
@@ -264,7 +275,7 @@ RPT_EXPORT std::int32_t zevCheckImageFile(const char* path, std::int32_t* width,
         if (p.size() > kMaxCheckPathBytes) return -2;
         int rc;
         switch (imageKindByEnding(p)) {
-            case ImageKind::Emf: return 0;
+            case ImageKind::Emf: rc = checkMetafile(p, w, h); break;
             case ImageKind::Jpeg: rc = getImageSize_JPEG(p.c_str(), w, h); break;
             case ImageKind::Png: rc = getImageSize_PNG(p.c_str(), w, h); break;
             case ImageKind::Tiff: rc = getImageSize_TIFF(p.c_str(), w, h); break;

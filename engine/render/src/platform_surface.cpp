@@ -58,6 +58,7 @@ public:
     int setMapMode(Handle dc, int v) override { return gdi::setMapMode(dc, v); }
     int setArcDirection(Handle dc, int v) override { return gdi::setArcDirection(dc, v); }
     int setStretchBltMode(Handle dc, int v) override { return gdi::setStretchBltMode(dc, v); }
+    int setPolyFillMode(Handle dc, int v) override { return gdi::setPolyFillMode(dc, v); }
     int selectClipRgn(Handle dc, Handle region) override { return gdi::selectClipRgn(dc, region) ? 1 : 0; }
     bool selectClipRect(Handle dc, const Rect* r) override {
         if (!r) return gdi::selectClipRgn(dc, 0);
@@ -68,6 +69,24 @@ public:
         return ok;
     }
     bool setBrushOrg(Handle dc, int x, int y) override { return gdi::setBrushOrg(dc, x, y); }
+    bool clipRect(Handle dc, Rect& out) override {
+        gdi::Rect r;
+        if (!gdi::getClipRect(dc, &r)) return false;
+        out = {r.left, r.top, r.right, r.bottom};
+        return true;
+    }
+    bool textMetrics(Handle dc, int& ascent, int& descent) override {
+        gdi::TextMetrics m;
+        if (!gdi::getTextMetrics(dc, &m)) return false;
+        ascent = m.ascent, descent = m.descent;
+        return true;
+    }
+    bool textWidthW(Handle dc, std::u16string_view text, int& width) override {
+        gdi::Size s;
+        if (!gdi::getTextExtentW(dc, text, &s)) return false;
+        width = s.cx;
+        return true;
+    }
     bool moveTo(Handle dc, int x, int y) override { return gdi::moveTo(dc, x, y); }
     bool lineTo(Handle dc, int x, int y) override { return gdi::lineTo(dc, x, y); }
     bool rectangle(Handle dc, int l, int t, int r, int b) override { return gdi::rectangle(dc, l, t, r, b); }

@@ -131,6 +131,9 @@ int g_intfunSetMapMode(EngineContext& ctx, Handle dc, int v) {
 int g_intfunSetArcDirection(EngineContext& ctx, Handle dc, int v) {
     return state(ctx, dc, [&](Dest d) { return surface().setArcDirection(d.dc, v); });
 }
+int g_intfunSetPolyFillMode(EngineContext& ctx, Handle dc, int v) {
+    return state(ctx, dc, [&](Dest d) { return surface().setPolyFillMode(d.dc, v); });
+}
 int g_intfunSetStretchBltMode(EngineContext& ctx, Handle dc, int v) {
     return drawSecondary(ctx, dc, [&](Dest d) { return surface().setStretchBltMode(d.dc, v); });
 }
@@ -146,6 +149,20 @@ int g_intfunSelectClipRect(EngineContext& ctx, Handle dc, const Rect* rect) {
 }
 int g_intfunSetBrushOrgEx(EngineContext& ctx, Handle dc, int x, int y) {
     return drawSecondary(ctx, dc, [&](Dest d) { return static_cast<int>(surface().setBrushOrg(d.dc, x, y + d.dy)); });
+}
+bool g_intfunGetClipRect(EngineContext& ctx, Handle dc, Rect& out) {
+    const Route r = RouteTargetDC(ctx, dc);
+    if (!r.primary.dc || !surface().clipRect(r.primary.dc, out)) return false;
+    out.top -= r.primary.dy, out.bottom -= r.primary.dy;
+    return true;
+}
+bool g_intfunGetTextMetrics(EngineContext& ctx, Handle dc, int& ascent, int& descent) {
+    const Route r = RouteSelectDC(ctx, dc);
+    return r.primary.dc && surface().textMetrics(r.primary.dc, ascent, descent);
+}
+bool g_intfunGetTextWidthW(EngineContext& ctx, Handle dc, std::u16string_view text, int& width) {
+    const Route r = RouteSelectDC(ctx, dc);
+    return r.primary.dc && surface().textWidthW(r.primary.dc, text, width);
 }
 int g_intfunMoveToEx(EngineContext& ctx, Handle dc, int x, int y) {
     return draw(ctx, dc, [&](Dest d) { return static_cast<int>(surface().moveTo(d.dc, x, y + d.dy)); });

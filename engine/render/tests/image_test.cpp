@@ -344,12 +344,14 @@ TEST_F(ImageTest, CheckImageFileSizesAndCodes) {
     writeBytes(path("text.bmp"), std::vector<std::uint8_t>(20, 'x'));
     writeBytes(path("tiny.bmp"), std::vector<std::uint8_t>(9, 'x'));
     writeBytes(path("fake.png"), std::vector<std::uint8_t>(20, 'x'));
+    writeBytes(path("text.emf"), std::vector<std::uint8_t>(200, 'x'));
     struct Case {
         std::string file;
         int code;
     };
     const Case cases[] = {
-        {path("nothing.emf"), 0},  // never opened
+        {path("nothing.emf"), -2},
+        {path("text.emf"), -3},
         {magickAs("src.png -type TrueColor", "BMP", "v5.bmp"), -5},
         {path("text.bmp"), -3},
         {path("tiny.bmp"), -2},

@@ -184,6 +184,9 @@ enum BkMode : int { kTransparent = 1, kOpaque = 2 };
 enum MapMode : int { kMmText = 1 };
 enum ArcDirection : int { kCounterClockwise = 1, kClockwise = 2 };
 enum StretchMode : int { kBlackOnWhite = 1, kWhiteOnBlack = 2, kColorOnColor = 3, kHalftone = 4 };
+// How polygons and paths are filled where their outline crosses itself: alternately in and out,
+// or wherever the outline winds round.
+enum PolyFillMode : int { kAlternate = 1, kWinding = 2 };
 
 // Each setter answers the previous value, 0 for a bad handle or a value out of range.
 RPT_PLATFORM_API int setROP2(Handle dc, int rop2);
@@ -194,12 +197,16 @@ RPT_PLATFORM_API ColorRef setBkColor(Handle dc, ColorRef color);
 RPT_PLATFORM_API ColorRef setTextColor(Handle dc, ColorRef color);
 RPT_PLATFORM_API int setMapMode(Handle dc, int mode);  // only MM_TEXT
 RPT_PLATFORM_API int setArcDirection(Handle dc, int direction);
+RPT_PLATFORM_API int setPolyFillMode(Handle dc, int mode);
 RPT_PLATFORM_API int setStretchBltMode(Handle dc, int mode);
 RPT_PLATFORM_API bool setBrushOrg(Handle dc, int x, int y);
 
 // Rectangular regions. selectClipRgn with 0 removes the clip; the DC keeps a copy.
 RPT_PLATFORM_API Handle createRectRgn(int left, int top, int right, int bottom);
 RPT_PLATFORM_API bool selectClipRgn(Handle dc, Handle region);
+// The DC's clip rectangle: true with it in `out` when the DC has one, false when it has none or
+// the handle is bad.
+RPT_PLATFORM_API bool getClipRect(Handle dc, Rect* out);
 
 // --- Drawing -------------------------------------------------------------------------------
 // Lines leave out their last pixel; Rectangle and Ellipse leave out the right and bottom edge.
@@ -207,7 +214,8 @@ RPT_PLATFORM_API bool moveTo(Handle dc, int x, int y);
 RPT_PLATFORM_API bool lineTo(Handle dc, int x, int y);
 RPT_PLATFORM_API bool rectangle(Handle dc, int left, int top, int right, int bottom);
 RPT_PLATFORM_API bool ellipse(Handle dc, int left, int top, int right, int bottom);
-// Polygon fills by the alternate rule and closes itself; fewer than 2 points draw nothing.
+// Polygon fills by the DC's fill mode (alternate at first) and closes itself; fewer than 2 points
+// draw nothing.
 RPT_PLATFORM_API bool polygon(Handle dc, std::span<const Point> points);
 RPT_PLATFORM_API bool polyline(Handle dc, std::span<const Point> points);
 // Arc, ArcTo, Pie and Chord run on the ellipse of the box from where the radial through (x1, y1)
@@ -226,7 +234,7 @@ RPT_PLATFORM_API bool polyBezierTo(Handle dc, std::span<const Point> points);
 
 // Paths: between beginPath and endPath the figures and the text drawn on the DC are added to its
 // path (text as glyph outlines) instead of drawn. strokeAndFillPath fills the path with the brush
-// by the alternate rule, strokes it with the pen and discards it.
+// by the DC's fill mode, strokes it with the pen and discards it.
 RPT_PLATFORM_API bool beginPath(Handle dc);
 RPT_PLATFORM_API bool endPath(Handle dc);
 RPT_PLATFORM_API bool strokeAndFillPath(Handle dc);

@@ -56,12 +56,20 @@ int g_intfunSetBkColor(EngineContext& ctx, Handle dc, ColorRef color);
 int g_intfunSetTextColor(EngineContext& ctx, Handle dc, ColorRef color);
 int g_intfunSetMapMode(EngineContext& ctx, Handle dc, int mode);
 int g_intfunSetArcDirection(EngineContext& ctx, Handle dc, int direction);
+int g_intfunSetPolyFillMode(EngineContext& ctx, Handle dc, int mode);
 // Target router, the secondary's result when there is one.
 int g_intfunSetStretchBltMode(EngineContext& ctx, Handle dc, int mode);
 int g_intfunSelectClipRgn(EngineContext& ctx, Handle dc, Handle region);
 // The rectangle (device pixels) as the clip region of every DC the call reaches; null removes it.
 int g_intfunSelectClipRect(EngineContext& ctx, Handle dc, const Rect* rect);
 int g_intfunSetBrushOrgEx(EngineContext& ctx, Handle dc, int x, int y);
+// The clip rectangle of the DC drawing reaches first, in the caller's coordinates; false when it
+// has none.
+bool g_intfunGetClipRect(EngineContext& ctx, Handle dc, Rect& out);
+// The selected font's ascent and descent and a text's advance (device pixels), measured on the DC
+// a selection reaches first; false when it cannot be measured.
+bool g_intfunGetTextMetrics(EngineContext& ctx, Handle dc, int& ascent, int& descent);
+bool g_intfunGetTextWidthW(EngineContext& ctx, Handle dc, std::u16string_view text, int& width);
 // Drawing (target router), the primary's result.
 int g_intfunMoveToEx(EngineContext& ctx, Handle dc, int x, int y);
 int g_intfunLineTo(EngineContext& ctx, Handle dc, int x, int y);

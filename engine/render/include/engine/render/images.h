@@ -102,6 +102,9 @@ int getImageSize_TIFF(const char* path, std::int32_t& width, std::int32_t& heigh
 // (nothing drawn). The file variant gives -2 for a file not opened and -3 for one that is no
 // readable metafile.
 int drawMetafileBytes(EngineContext& ctx, Handle dc, std::span<const std::uint8_t> emf, const ImagePlacement& at);
+// The frame of a metafile's header in pixels at 96 dpi, its size on a screen of that resolution
+// (rounded, at least 1); nullopt for bytes that do not start with a metafile header.
+std::optional<DrawnSize> metafileFrameSize(std::span<const std::uint8_t> emf);
 
 // A Shift-JIS path as the file system's UTF-8 name, read whole within the bounds of a picture.
 enum class FileRead { Ok, NotOpened, TooLarge };
@@ -110,6 +113,13 @@ FileRead readImageFile(const char* sjisPath, std::vector<std::uint8_t>& out);
 // A 24-bit DIB (rows either way up) stretched onto the DC in HALFTONE mode by the fit rule: the
 // stretch's result (0 or less drew nothing), or 0 when the picture cannot be sized.
 int stretchDib24(EngineContext& ctx, Handle dc, const image::Dib& dib, const ImagePlacement& at);
+
+// A picture of top-down 24-bit rows (padded to 4 bytes) stretched onto the parallelogram of
+// corners[0] (top-left), corners[1] (top-right) and corners[2] (bottom-left), copying only the
+// pixels whose bit is set in the mask's top-down 1-bit rows (padded to 4 bytes); false, having
+// drawn nothing, when the memory bitmaps cannot be had.
+bool drawThroughMask(EngineContext& ctx, Handle dc, std::span<const std::uint8_t> rows24, int width, int height,
+                     const std::vector<std::uint8_t>& maskRows, const Point corners[3]);
 
 }  // namespace rpt::engine::render
 

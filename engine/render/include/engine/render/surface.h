@@ -120,11 +120,32 @@ public:
     virtual int setMapMode(Handle dc, int mode) = 0;
     virtual int setArcDirection(Handle dc, int direction) = 0;
     virtual int setStretchBltMode(Handle dc, int mode) = 0;
+    // Alternate (1) or winding (2) filling of polygons and paths; the previous mode, 0 from a
+    // device that fills alternately only.
+    virtual int setPolyFillMode(Handle dc, int mode) {
+        (void)dc, (void)mode;
+        return 0;
+    }
     virtual int selectClipRgn(Handle dc, Handle region) = 0;
     // Makes the rectangle the DC's clip region; null removes the clip. A recording keeps the
     // rectangle, so that a replay clips where it draws.
     virtual bool selectClipRect(Handle dc, const Rect* rect) = 0;
     virtual bool setBrushOrg(Handle dc, int x, int y) = 0;
+    // The DC's clip rectangle; false when it has none. A device that keeps no clip has none.
+    virtual bool clipRect(Handle dc, Rect& out) {
+        (void)dc, (void)out;
+        return false;
+    }
+    // The selected font's ascent and descent and a text's advance, in device pixels; false when
+    // the device cannot measure.
+    virtual bool textMetrics(Handle dc, int& ascent, int& descent) {
+        (void)dc, (void)ascent, (void)descent;
+        return false;
+    }
+    virtual bool textWidthW(Handle dc, std::u16string_view text, int& width) {
+        (void)dc, (void)text, (void)width;
+        return false;
+    }
 
     // Drawing.
     virtual bool moveTo(Handle dc, int x, int y) = 0;
