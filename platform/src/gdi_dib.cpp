@@ -85,24 +85,34 @@ std::optional<QImage> decodeDib(std::span<const std::uint8_t> dib) {
 }
 
 QImage stretchImage(const QImage& source, int width, int height, int mode) {
+    return stretchImagePart(source, width, height, mode, QRect(0, 0, width, height));
+}
+
+QImage stretchImagePart(const QImage& source, int width, int height, int mode, const QRect& wanted) {
     const int sw = source.width(), sh = source.height();
+    const QRect part = wanted.intersected(QRect(0, 0, width, height));
+    if (part.isEmpty()) return QImage();
     // Every target pixel is one source pixel: the picture as it is.
-    if (width == sw && height == sh) return source.convertToFormat(QImage::Format_RGB32);
+    if (width == sw && height == sh) {
+        const QImage piece = part == source.rect() ? source : source.copy(part);
+        return piece.convertToFormat(QImage::Format_RGB32);
+    }
     const QImage rgb = source.convertToFormat(QImage::Format_RGB32);
-    QImage out(width, height, QImage::Format_RGB32);
+    QImage out(part.width(), part.height(), QImage::Format_RGB32);
     if (out.isNull() || rgb.isNull()) return out;
     const bool combine = mode != kColorOnColor;
-    for (int y = 0; y < height; ++y) {
+    for (int y = part.top(); y <= part.bottom(); ++y) {
         // The source rows this target row covers: at least one.
         const int y0 = static_cast<int>(std::int64_t{y} * sh / height);
         const int y1 = height >= sh ? y0 + 1 : std::max(y0 + 1, static_cast<int>((std::int64_t{y + 1} * sh + height - 1) / height));
         const auto* nearest = reinterpret_cast<const QRgb*>(rgb.constScanLine(y0));
-        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < width; ++x) {
+        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y - part.top()));
+        for (int x = part.left(); x <= part.right(); ++x) {
             const int x0 = static_cast<int>(std::int64_t{x} * sw / width);
             const int x1 = width >= sw ? x0 + 1 : std::max(x0 + 1, static_cast<int>((std::int64_t{x + 1} * sw + width - 1) / width));
+            QRgb& to = dst[x - part.left()];
             if (!combine || (x1 - x0 == 1 && y1 - y0 == 1)) {
-                dst[x] = nearest[x0] | 0xFF000000u;
+                to = nearest[x0] | 0xFF000000u;
                 continue;
             }
             std::uint64_t sum[3] = {};
@@ -118,9 +128,9 @@ QImage stretchImage(const QImage& source, int width, int height, int mode) {
                 }
             }
             const std::uint64_t n = static_cast<std::uint64_t>(x1 - x0) * static_cast<std::uint64_t>(y1 - y0);
-            if (mode == kBlackOnWhite) dst[x] = andAll | 0xFF000000;
-            else if (mode == kWhiteOnBlack) dst[x] = orAll;
-            else dst[x] = qRgb(static_cast<int>((sum[0] + n / 2) / n), static_cast<int>((sum[1] + n / 2) / n), static_cast<int>((sum[2] + n / 2) / n));
+            if (mode == kBlackOnWhite) to = andAll | 0xFF000000;
+            else if (mode == kWhiteOnBlack) to = orAll;
+            else to = qRgb(static_cast<int>((sum[0] + n / 2) / n), static_cast<int>((sum[1] + n / 2) / n), static_cast<int>((sum[2] + n / 2) / n));
         }
     }
     return out;

@@ -18,5 +18,8 @@ std::optional<QImage> decodeDib(std::span<const std::uint8_t> dib);
 // kBlackOnWhite: AND of the pixels each target pixel covers; kWhiteOnBlack: OR; kColorOnColor:
 // nearest pixel). Growing is by the nearest pixel in every mode.
 QImage stretchImage(const QImage& source, int width, int height, int mode);
+// The part of that resized picture inside `part` (clipped to 0, 0, width, height), each pixel as
+// the whole stretch gives it: work and memory follow the part, not the whole size.
+QImage stretchImagePart(const QImage& source, int width, int height, int mode, const QRect& part);
 
 }  // namespace rpt::platform::gdi::detail

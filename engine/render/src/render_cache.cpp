@@ -93,7 +93,8 @@ void RenderCacheAdd(EngineContext& ctx, Handle targetDc, const RenderCacheKey& k
     if (ctx.renderCacheSwitch == 0) return;
     RenderCacheEntry entry = entryOf(targetDc, key, std::move(pixels), std::move(mask), width, height, offsetX, offsetY,
                                      destWidth, destHeight, transparency);
-    entry.composite = PrepareComposite(ctx, entry);
+    // A printed page keeps the image as it is: each band resamples only its own rows.
+    if (!ctx.print.banded) entry.composite = PrepareComposite(ctx, entry);
     store(ctx, std::move(entry));
 }
 
@@ -103,7 +104,7 @@ void RenderCacheAddAndDraw(EngineContext& ctx, Handle targetDc, i32 x, i32 y, co
     RenderCacheEntry entry = entryOf(targetDc, key, std::move(pixels), std::move(mask), width, height, offsetX, offsetY,
                                      destWidth, destHeight, transparency);
     const bool keep = ctx.renderCacheSwitch != 0;
-    if (keep) entry.composite = PrepareComposite(ctx, entry);
+    if (keep && !ctx.print.banded) entry.composite = PrepareComposite(ctx, entry);
     drawEntry(ctx, entry, x, y);
     if (keep) store(ctx, std::move(entry));
 }
@@ -113,6 +114,8 @@ i32 RenderCacheDraw(EngineContext& ctx, i32 x, i32 y, const RenderCacheKey& key)
     for (const RenderCacheEntry& e : ctx.renderCache)
         if (!isFree(e) && matches(e, key)) {
             drawEntry(ctx, e, x, y);
+            // A printed object's later bands take its effects from here: their area is flushed.
+            UpdateDirtyRect(ctx, x + e.offsetX, y + e.offsetY, e.destWidth, e.destHeight, 0);
             return 1;
         }
     return 0;
