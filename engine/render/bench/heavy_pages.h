@@ -187,8 +187,8 @@ inline void build(EngineContext& ctx, Page page, i32 paperWidth, i32 paperHeight
             break;
         }
         case Page::Texts: {
-            // Letters about two thirds of their box high: 106 points on A4.
-            const i16 size = static_cast<i16>(std::clamp<i32>(paperHeight * 63 / 1000, 40, 2000));
+            // Letters of 96 points, or about two thirds of their box high on paper too small for them.
+            const i16 size = static_cast<i16>(std::clamp<i32>(paperHeight * 63 / 1000, 40, 960));
             auto& a = b.text(60, 40, 880, 180, size, "SHADOW", 0x203080);
             softShadow(a.ext, 4);
             auto& w = b.text(60, 260, 880, 220, size, "WARPED", 0x800020);

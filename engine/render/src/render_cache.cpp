@@ -63,6 +63,9 @@ RenderCacheEntry entryOf(Handle targetDc, const RenderCacheKey& key, std::vector
     entry.renderKind = key.renderKind, entry.objectKind = key.objectKind;
     entry.objectIndex = key.objectIndex, entry.subKey = key.subKey;
     entry.pixels = std::move(pixels), entry.mask = std::move(mask);
+    // Images cropped in place keep the room of their uncropped size: an entry holds its own size.
+    entry.pixels.shrink_to_fit();
+    entry.mask.shrink_to_fit();
     entry.width = width, entry.height = height;
     entry.offsetX = offsetX, entry.offsetY = offsetY;
     entry.destWidth = destWidth, entry.destHeight = destHeight;
@@ -71,8 +74,21 @@ RenderCacheEntry entryOf(Handle targetDc, const RenderCacheKey& key, std::vector
     return entry;
 }
 
+// What one printed object may keep for its later bands: past it (in bytes or entries) an effect
+// is rendered again in each band, as it was before the cache, so that memory stays bounded.
+constexpr std::size_t kObjectCacheBytes = std::size_t{24} << 20;
+constexpr std::size_t kObjectCacheEntries = 512;
+
+bool fitsObjectCache(const EngineContext& ctx, const RenderCacheEntry& entry) {
+    if (ctx.renderCache.size() >= kObjectCacheEntries) return false;
+    std::size_t bytes = entry.pixels.size() + entry.mask.size();
+    for (const RenderCacheEntry& e : ctx.renderCache) bytes += e.pixels.size() + e.mask.size();
+    return bytes <= kObjectCacheBytes;
+}
+
 // Into the first free slot, else a new one.
 void store(EngineContext& ctx, RenderCacheEntry&& entry) {
+    if (ctx.print.banded && !fitsObjectCache(ctx, entry)) return;
     for (RenderCacheEntry& slot : ctx.renderCache)
         if (isFree(slot)) {
             slot = std::move(entry);
