@@ -76,19 +76,23 @@ int drawDirectBox(EngineContext& ctx, rpt::i32 index) {
 }
 
 // An object that reads the page back: the page under its box, inverted (a stand-in for shadows,
-// frames and turned text, which compose over what is already printed).
+// frames and turned text, which compose over what is already printed). As the engine's drawers
+// do, it works on the part of its box the band holds.
 int drawReadBackBox(EngineContext& ctx, rpt::i32 index) {
     SetDirectDrawFlag(ctx, kKindBox2, 101, 0, nullptr);
     const Box b = boxOf(ctx, kKindCircle2, index);
     if (culled(ctx, b.x, b.y, b.w, b.h)) return 0;
     const int x = pixelX(ctx, b.x), y = pixelY(ctx, b.y);
     const int w = pixelX(ctx, b.x + b.w) - x, h = pixelY(ctx, b.y + b.h) - y;
-    Handle bitmap = 0, replaced = 0;
-    const Handle mem = CreateMemoryDC(ctx, w, h, &bitmap, &replaced);
-    if (!mem) return -1;
-    g_intfunBitBltFrom(ctx, mem, 0, 0, w, h, x, y, kSrcCopy);
-    g_intfunBitBlt(ctx, ctx.targetDc, x, y, w, h, mem, 0, 0, gdi::kNotSrcCopy);
-    DeleteMemoryDC(mem, bitmap, replaced);
+    const PixelBox part = drawnPart(ctx, x, y, w, h);
+    if (!part.empty()) {
+        Handle bitmap = 0, replaced = 0;
+        const Handle mem = CreateMemoryDC(ctx, part.width, part.height, &bitmap, &replaced);
+        if (!mem) return -1;
+        g_intfunBitBltFrom(ctx, mem, 0, 0, part.width, part.height, part.x, part.y, kSrcCopy);
+        g_intfunBitBlt(ctx, ctx.targetDc, part.x, part.y, part.width, part.height, mem, 0, 0, gdi::kNotSrcCopy);
+        DeleteMemoryDC(mem, bitmap, replaced);
+    }
     UpdateDirtyRect(ctx, x, y, w, h, 0);
     FlushDirtyRect(ctx);
     return 0;
