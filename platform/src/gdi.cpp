@@ -1030,30 +1030,53 @@ int stretchDIBits(Handle h, int x, int y, int width, int height, int srcX, int s
     Dc* dc = dcOf(h);
     const auto mode = compositionForBlit(rop);
     if (!dc || !mode) return 0;
-    const auto picture = decodeDib(dib);
-    if (!picture) return 0;
-    if (width == 0 || height == 0 || srcWidth <= 0 || srcHeight <= 0) return picture->height();
+    const auto size = dibSize(dib);
+    if (!size) return 0;
+    const int rows = size->height();
+    if (width == 0 || height == 0 || srcWidth <= 0 || srcHeight <= 0) return rows;
     const QRect wanted(srcX, srcY, srcWidth, srcHeight);
-    if (wanted != wanted.intersected(picture->rect())) return 0;  // the source must lie on the picture
+    if (wanted != wanted.intersected(QRect(QPoint(0, 0), *size))) return 0;  // the source must lie on the picture
     if (dc->recording)
-        return recordDib(*dc, {x, y, width, height, srcX, srcY, srcWidth, srcHeight}, dib, rop) ? picture->height() : 0;
+        return recordDib(*dc, {x, y, width, height, srcX, srcY, srcWidth, srcHeight}, dib, rop) ? rows : 0;
     const long long w = std::llabs(static_cast<long long>(width)), hgt = std::llabs(static_cast<long long>(height));
     const QRect target(width < 0 ? x + width + 1 : x, height < 0 ? y + height + 1 : y, static_cast<int>(w), static_cast<int>(hgt));
-    // A vector surface gets the picture at no more than its own size and scales it itself, so
-    // memory follows the picture, never the page; on a raster surface the stretch is bounded like
-    // a bitmap.
-    const long long pw = dc->vector ? std::min<long long>(w, srcWidth) : w;
-    const long long ph = dc->vector ? std::min<long long>(hgt, srcHeight) : hgt;
-    if (pw > kMaxSide || ph > kMaxSide || pw * ph * 4 > kMaxBitmapBytes) return 0;
-    QImage piece = stretchImage(wanted == picture->rect() ? *picture : picture->copy(wanted), static_cast<int>(pw),
-                                static_cast<int>(ph), dc->stretchMode);
-    if (width < 0 || height < 0) piece = piece.mirrored(width < 0, height < 0);
     QPainter* p = plainPainter(*dc);
     if (!p) return 0;
-    if (dc->vector) return drawOnVector(*p, target, std::move(piece), rop) ? picture->height() : 0;
+    if (dc->vector) {
+        const auto picture = decodeDib(dib);
+        if (!picture) return 0;
+        const QImage source = wanted == picture->rect() ? *picture : picture->copy(wanted);
+        // A vector surface gets the picture at no more than its own size and scales it itself, so
+        // memory follows the picture, never the page.
+        const long long pw = std::min<long long>(w, srcWidth), ph = std::min<long long>(hgt, srcHeight);
+        if (pw > kMaxSide || ph > kMaxSide || pw * ph * 4 > kMaxBitmapBytes) return 0;
+        QImage piece = stretchImage(source, static_cast<int>(pw), static_cast<int>(ph), dc->stretchMode);
+        if (width < 0 || height < 0) piece = piece.mirrored(width < 0, height < 0);
+        return drawOnVector(*p, target, std::move(piece), rop) ? rows : 0;
+    }
+    // On a raster surface only the part that lands on the surface (and inside its clip) is
+    // stretched, so that a picture stretched over a page costs a band only its own rows.
+    if (w > kMaxSide || hgt > kMaxSide) return 0;
+    QRect visible = target;
+    if (dc->image) visible = visible.intersected(dc->image->rect());
+    if (dc->clip) visible = visible.intersected(QRect(QPoint(dc->clip->left, dc->clip->top),
+                                                      QPoint(dc->clip->right - 1, dc->clip->bottom - 1)));
+    if (visible.isEmpty()) return rows;
+    if (static_cast<long long>(visible.width()) * visible.height() * 4 > kMaxBitmapBytes) return 0;
+    // The part in the unmirrored picture's pixels, and only the source rows it reads, decoded.
+    QRect part = visible.translated(-target.topLeft());
+    if (width < 0) part.moveLeft(static_cast<int>(w) - part.right() - 1);
+    if (height < 0) part.moveTop(static_cast<int>(hgt) - part.bottom() - 1);
+    const SourceRows read = sourceRowsFor(srcHeight, static_cast<int>(hgt), part);
+    const auto decoded = decodeDibRows(dib, srcY + read.first, read.count);
+    if (!decoded) return 0;
+    const QImage source = srcX == 0 && srcWidth == size->width() ? *decoded : decoded->copy(srcX, 0, srcWidth, read.count);
+    QImage piece = stretchImagePart(source, static_cast<int>(w), static_cast<int>(hgt), dc->stretchMode, part, srcHeight,
+                                    read.first);
+    if (width < 0 || height < 0) piece = piece.mirrored(width < 0, height < 0);
     p->setCompositionMode(*mode);
-    p->drawImage(target.topLeft(), piece);
-    return picture->height();
+    p->drawImage(visible.topLeft(), piece);
+    return rows;
 }
 
 bool readPixels(Handle h, int x, int y, int width, int height, std::span<std::uint32_t> out) {

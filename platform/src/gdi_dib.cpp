@@ -17,7 +17,16 @@ std::uint16_t u16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0
 
 }  // namespace
 
-std::optional<QImage> decodeDib(std::span<const std::uint8_t> dib) {
+namespace {
+
+// Where the parts of a packed DIB lie, checked against its bytes.
+struct Layout {
+    int width = 0, height = 0, bits = 0;
+    bool topDown = false;
+    std::uint64_t tableEntries = 0, tableOffset = 0, rowsOffset = 0, rowBytes = 0;
+};
+
+std::optional<Layout> layoutOf(std::span<const std::uint8_t> dib) {
     if (dib.size() < kHeaderSize) return std::nullopt;
     const std::uint32_t headerSize = u32(dib.data());
     if (headerSize < kHeaderSize || headerSize > dib.size()) return std::nullopt;
@@ -34,15 +43,38 @@ std::optional<QImage> decodeDib(std::span<const std::uint8_t> dib) {
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return std::nullopt;
     if (std::int64_t{width} * height * 4 > kMaxPixelBytes) return std::nullopt;
 
-    std::uint64_t tableEntries = 0;
-    if (bits <= 8) tableEntries = colorsUsed == 0 ? (1u << bits) : colorsUsed;
-    if (tableEntries > 256) return std::nullopt;
-    const std::uint64_t tableOffset = headerSize;
-    const std::uint64_t rowsOffset = tableOffset + tableEntries * 4;
-    const std::uint64_t rowBytes = ((static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bits) + 31) / 32) * 4;
-    if (rowsOffset + rowBytes * static_cast<std::uint64_t>(height) > dib.size()) return std::nullopt;
+    Layout l;
+    l.width = width, l.height = height, l.bits = bits, l.topDown = topDown;
+    if (bits <= 8) l.tableEntries = colorsUsed == 0 ? (1u << bits) : colorsUsed;
+    if (l.tableEntries > 256) return std::nullopt;
+    l.tableOffset = headerSize;
+    l.rowsOffset = l.tableOffset + l.tableEntries * 4;
+    l.rowBytes = ((static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bits) + 31) / 32) * 4;
+    if (l.rowsOffset + l.rowBytes * static_cast<std::uint64_t>(height) > dib.size()) return std::nullopt;
+    return l;
+}
 
-    QImage out(width, height, QImage::Format_RGB32);
+}  // namespace
+
+std::optional<QSize> dibSize(std::span<const std::uint8_t> dib) {
+    const auto l = layoutOf(dib);
+    if (!l) return std::nullopt;
+    return QSize(l->width, l->height);
+}
+
+std::optional<QImage> decodeDib(std::span<const std::uint8_t> dib) { return decodeDibRows(dib, 0, kMaxSide); }
+
+std::optional<QImage> decodeDibRows(std::span<const std::uint8_t> dib, int first, int count) {
+    const auto l = layoutOf(dib);
+    if (!l) return std::nullopt;
+    first = std::clamp(first, 0, l->height - 1);
+    count = std::clamp(count, 1, l->height - first);
+    const int width = l->width, height = l->height, bits = l->bits;
+    const bool topDown = l->topDown;
+    const std::uint64_t tableEntries = l->tableEntries, tableOffset = l->tableOffset;
+    const std::uint64_t rowsOffset = l->rowsOffset, rowBytes = l->rowBytes;
+
+    QImage out(width, count, QImage::Format_RGB32);
     if (out.isNull()) return std::nullopt;
     const std::uint8_t* table = dib.data() + tableOffset;
     const auto paletteColor = [&](unsigned index) -> QRgb {
@@ -51,9 +83,9 @@ std::optional<QImage> decodeDib(std::span<const std::uint8_t> dib) {
         return qRgb(e[2], e[1], e[0]);
     };
     // One loop per depth, so that the common deep rows convert without a branch per pixel.
-    for (int y = 0; y < height; ++y) {
+    for (int y = first; y < first + count; ++y) {
         const std::uint8_t* row = dib.data() + rowsOffset + rowBytes * static_cast<std::uint64_t>(topDown ? y : height - 1 - y);
-        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y - first));
         switch (bits) {
             case 1:
                 for (int x = 0; x < width; ++x) dst[x] = paletteColor((row[x >> 3] >> (7 - (x & 7))) & 1);
@@ -85,30 +117,53 @@ std::optional<QImage> decodeDib(std::span<const std::uint8_t> dib) {
 }
 
 QImage stretchImage(const QImage& source, int width, int height, int mode) {
-    const int sw = source.width(), sh = source.height();
+    return stretchImagePart(source, width, height, mode, QRect(0, 0, width, height));
+}
+
+SourceRows sourceRowsFor(int sourceHeight, int height, const QRect& part) {
+    if (part.isEmpty() || sourceHeight < 1 || height < 1) return {0, 0};
+    const int first = static_cast<int>(std::int64_t{part.top()} * sourceHeight / height);
+    const int y = part.bottom();
+    const int y0 = static_cast<int>(std::int64_t{y} * sourceHeight / height);
+    const int end = height >= sourceHeight
+                        ? y0 + 1
+                        : std::max(y0 + 1, static_cast<int>((std::int64_t{y + 1} * sourceHeight + height - 1) / height));
+    return {first, std::min(end, sourceHeight) - first};
+}
+
+QImage stretchImagePart(const QImage& source, int width, int height, int mode, const QRect& wanted, int sourceHeight,
+                        int sourceTop) {
+    const int sw = source.width(), sh = sourceHeight > 0 ? sourceHeight : source.height();
+    const QRect part = wanted.intersected(QRect(0, 0, width, height));
+    if (part.isEmpty()) return QImage();
     // Every target pixel is one source pixel: the picture as it is.
-    if (width == sw && height == sh) return source.convertToFormat(QImage::Format_RGB32);
+    if (width == sw && height == sh) {
+        const QRect rows = part.translated(0, -sourceTop);
+        const QImage piece = rows == source.rect() ? source : source.copy(rows);
+        return piece.convertToFormat(QImage::Format_RGB32);
+    }
     const QImage rgb = source.convertToFormat(QImage::Format_RGB32);
-    QImage out(width, height, QImage::Format_RGB32);
+    QImage out(part.width(), part.height(), QImage::Format_RGB32);
     if (out.isNull() || rgb.isNull()) return out;
     const bool combine = mode != kColorOnColor;
-    for (int y = 0; y < height; ++y) {
+    for (int y = part.top(); y <= part.bottom(); ++y) {
         // The source rows this target row covers: at least one.
         const int y0 = static_cast<int>(std::int64_t{y} * sh / height);
         const int y1 = height >= sh ? y0 + 1 : std::max(y0 + 1, static_cast<int>((std::int64_t{y + 1} * sh + height - 1) / height));
-        const auto* nearest = reinterpret_cast<const QRgb*>(rgb.constScanLine(y0));
-        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < width; ++x) {
+        const auto* nearest = reinterpret_cast<const QRgb*>(rgb.constScanLine(y0 - sourceTop));
+        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y - part.top()));
+        for (int x = part.left(); x <= part.right(); ++x) {
             const int x0 = static_cast<int>(std::int64_t{x} * sw / width);
             const int x1 = width >= sw ? x0 + 1 : std::max(x0 + 1, static_cast<int>((std::int64_t{x + 1} * sw + width - 1) / width));
+            QRgb& to = dst[x - part.left()];
             if (!combine || (x1 - x0 == 1 && y1 - y0 == 1)) {
-                dst[x] = nearest[x0] | 0xFF000000u;
+                to = nearest[x0] | 0xFF000000u;
                 continue;
             }
             std::uint64_t sum[3] = {};
             QRgb andAll = 0xFFFFFFFF, orAll = 0xFF000000;
             for (int sy = y0; sy < y1; ++sy) {
-                const auto* src = reinterpret_cast<const QRgb*>(rgb.constScanLine(sy));
+                const auto* src = reinterpret_cast<const QRgb*>(rgb.constScanLine(sy - sourceTop));
                 for (int sx = x0; sx < x1; ++sx) {
                     sum[0] += qRed(src[sx]);
                     sum[1] += qGreen(src[sx]);
@@ -118,9 +173,9 @@ QImage stretchImage(const QImage& source, int width, int height, int mode) {
                 }
             }
             const std::uint64_t n = static_cast<std::uint64_t>(x1 - x0) * static_cast<std::uint64_t>(y1 - y0);
-            if (mode == kBlackOnWhite) dst[x] = andAll | 0xFF000000;
-            else if (mode == kWhiteOnBlack) dst[x] = orAll;
-            else dst[x] = qRgb(static_cast<int>((sum[0] + n / 2) / n), static_cast<int>((sum[1] + n / 2) / n), static_cast<int>((sum[2] + n / 2) / n));
+            if (mode == kBlackOnWhite) to = andAll | 0xFF000000;
+            else if (mode == kWhiteOnBlack) to = orAll;
+            else to = qRgb(static_cast<int>((sum[0] + n / 2) / n), static_cast<int>((sum[1] + n / 2) / n), static_cast<int>((sum[2] + n / 2) / n));
         }
     }
     return out;

@@ -1500,3 +1500,40 @@ TEST_F(Gdi, PolyTextOutDrawsAsTheTextCallsOneAfterAnother) {
     deleteDC(one);
     deleteDC(all);
 }
+
+// A stretch onto a small raster (or inside a clip) stretches only the part that lands there, each
+// pixel as the whole stretch gives it: shrinking and growing, in every mode, mirrored or not.
+TEST_F(Gdi, AStretchOntoPartOfItsTargetDrawsThePixelsTheWholeStretchGivesThere) {
+    const QImage pic = randomImage(23, 17, 5);
+    const auto dib = makeDib(pic, 24);
+    struct Case {
+        int w, h;
+    };
+    for (const Case size : {Case{61, 43}, Case{9, 7}, Case{-61, 43}, Case{61, -43}})
+        for (int mode : {kHalftone, kBlackOnWhite, kWhiteOnBlack, kColorOnColor}) {
+            SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h) + " mode " + std::to_string(mode));
+            // The whole stretch at (3, 4) of a canvas that holds it all.
+            Canvas whole(80, 60);
+            setStretchBltMode(whole.dc, mode);
+            ASSERT_EQ(stretchDIBits(whole.dc, size.w < 0 ? 63 : 3, size.h < 0 ? 46 : 4, size.w, size.h, 0, 0, 23, 17,
+                                    dib, kSrcCopy),
+                      17);
+            const QImage& all = whole.read();
+            // The same stretch moved left and up onto a canvas of 12 x 9, clipped to 2..10 x 1..7.
+            const int dx = size.w > 20 || size.w < -20 ? 20 : 0, dy = size.h > 20 || size.h < -20 ? 15 : 2;
+            Canvas part(12, 9);
+            setStretchBltMode(part.dc, mode);
+            const Handle clip = createRectRgn(2, 1, 10, 7);
+            selectClipRgn(part.dc, clip);
+            deleteObject(clip);
+            ASSERT_EQ(stretchDIBits(part.dc, (size.w < 0 ? 63 : 3) - dx, (size.h < 0 ? 46 : 4) - dy, size.w, size.h, 0, 0,
+                                    23, 17, dib, kSrcCopy),
+                      17);
+            const QImage& some = part.read();
+            for (int y = 0; y < 9; ++y)
+                for (int x = 0; x < 12; ++x) {
+                    const bool inside = x >= 2 && x < 10 && y >= 1 && y < 7;
+                    ASSERT_EQ(some.pixel(x, y), inside ? all.pixel(x + dx, y + dy) : kWhite) << x << "," << y;
+                }
+        }
+}

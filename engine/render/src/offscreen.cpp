@@ -93,16 +93,23 @@ void ClearMemoryDC(Handle dc, int width, int height) {
 
 bool ResampleDib(const EngineContext& ctx, int srcW, int srcH, int dstW, int dstH, std::span<const std::uint8_t> src,
                  std::span<std::uint8_t> dst, int stretchMode) {
-    if (!fits(src, srcW, srcH) || !fits(dst, dstW, dstH)) return false;
+    return ResampleDibPart(ctx, srcW, srcH, dstW, dstH, src, Rect{0, 0, dstW, dstH}, dst, stretchMode);
+}
+
+bool ResampleDibPart(const EngineContext& ctx, int srcW, int srcH, int dstW, int dstH, std::span<const std::uint8_t> src,
+                     const Rect& part, std::span<std::uint8_t> dst, int stretchMode) {
+    const int w = part.right - part.left, h = part.bottom - part.top;
+    if (!fits(src, srcW, srcH) || !fits(dst, w, h) || dstW <= 0 || dstH <= 0) return false;
     Handle bitmap = 0, replaced = 0;
-    const Handle dc = CreateMemoryDC(ctx, dstW, dstH, &bitmap, &replaced);
+    const Handle dc = CreateMemoryDC(ctx, w, h, &bitmap, &replaced);
     if (!dc) return false;
     Surface& s = surface();
     s.setStretchBltMode(dc, stretchMode);
-    s.stretchDIBits(dc, 0, 0, dstW, dstH, src, srcW, srcH, kSrcCopy);
+    // The whole stretch placed so that the part lands on the bitmap: only the part is stretched.
+    s.stretchDIBits(dc, -part.left, -part.top, dstW, dstH, src, srcW, srcH, kSrcCopy);
     const std::vector<std::uint8_t> bits = readBack(dc, bitmap, replaced);
     DeleteMemoryDC(dc, bitmap, replaced);
-    const std::size_t need = static_cast<std::size_t>(dibRowBytes(dstW) * dstH);
+    const std::size_t need = static_cast<std::size_t>(dibRowBytes(w) * h);
     if (bits.size() < need) return false;
     std::memcpy(dst.data(), bits.data(), need);
     return true;
@@ -287,36 +294,43 @@ void SmoothMaskEdges(std::span<std::uint8_t> image, std::span<const std::uint8_t
 int m_intfunMaskBlend(EngineContext& ctx, Handle dc, int x, int y, int srcW, int srcH, int dstW, int dstH,
                       std::span<const std::uint8_t> image, std::span<const std::uint8_t> mask) {
     if (!fits(image, srcW, srcH) || !fits(mask, srcW, srcH) || dstW <= 0 || dstH <= 0) return 0;
-    const std::size_t bytes = static_cast<std::size_t>(dibRowBytes(dstW) * dstH);
+    // Only the part this draw produces (on a printed page the band's rows, margins and all, so
+    // that the smoothed edge reads the rows beside the band) is resampled and composited.
+    const PixelBox part = drawnPart(ctx, x, y, dstW, dstH);
+    if (part.empty()) return 1;
+    const int w = part.width, h = part.height;
+    const std::size_t bytes = static_cast<std::size_t>(dibRowBytes(w) * h);
     std::vector<std::uint8_t> result, scaledImage, scaledMask;
+    const bool resample = srcW != dstW || srcH != dstH || w != dstW || h != dstH;
     try {
         result.resize(bytes);
-        if (srcW != dstW || srcH != dstH) {
+        if (resample) {
             scaledImage.resize(bytes);
             scaledMask.resize(bytes);
         }
     } catch (const std::bad_alloc&) {
         return 0;
     }
-    if (!scaledImage.empty()) {
+    if (resample) {
+        const Rect wanted{part.x - x, part.y - y, part.x - x + w, part.y - y + h};
         // Black-on-white keeps the thin black parts of the mask.
-        if (!ResampleDib(ctx, srcW, srcH, dstW, dstH, mask, scaledMask, kBlackOnWhite)) return 0;
-        if (!ResampleDib(ctx, srcW, srcH, dstW, dstH, image, scaledImage, kHalftone)) return 0;
+        if (!ResampleDibPart(ctx, srcW, srcH, dstW, dstH, mask, wanted, scaledMask, kBlackOnWhite)) return 0;
+        if (!ResampleDibPart(ctx, srcW, srcH, dstW, dstH, image, wanted, scaledImage, kHalftone)) return 0;
         image = scaledImage;
         mask = scaledMask;
     }
     Handle bitmap = 0, replaced = 0;
-    const Handle mem = CreateMemoryDC(ctx, dstW, dstH, &bitmap, &replaced);
+    const Handle mem = CreateMemoryDC(ctx, w, h, &bitmap, &replaced);
     if (!mem) return 0;
-    g_intfunBitBltFrom(ctx, mem, 0, 0, dstW, dstH, x, y, kSrcCopy);
+    g_intfunBitBltFrom(ctx, mem, 0, 0, w, h, part.x, part.y, kSrcCopy);
     const std::vector<std::uint8_t> background = readBack(mem, bitmap, replaced);
     DeleteMemoryDC(mem, bitmap, replaced);
     if (background.size() < bytes) return 0;
     std::memcpy(result.data(), background.data(), bytes);
-    CopyMaskedPixels(result, image, mask, dstW, dstH);
-    SmoothMaskEdges(result, mask, dstW, dstH);
+    CopyMaskedPixels(result, image, mask, w, h);
+    SmoothMaskEdges(result, mask, w, h);
     g_intfunSetStretchBltMode(ctx, dc, kBlackOnWhite);
-    g_intfunStretchDIBits(ctx, dc, x, y, dstW, dstH, result, dstW, dstH, kSrcCopy);
+    g_intfunStretchDIBits(ctx, dc, part.x, part.y, w, h, result, w, h, kSrcCopy);
     return 1;
 }
 

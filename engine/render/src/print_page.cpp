@@ -84,15 +84,17 @@ bool makeBackBuffer(EngineContext& ctx) {
     pagePixelSize(ctx, width, height);
     if (width <= 0 || height <= 0) return false;
     const bool banded = ctx.outputKind == kOutputPrinter;
-    const i32 rows = banded ? std::min(height, kBandRows) : height;
     if (!banded && std::int64_t{(width * std::int64_t{3} + 3) / 4 * 4} * height > kMaxPageBitmapBytes) return false;
+    const i32 rows = banded ? bandRowsFor(ctx, width, height) : height;
+    // A band's raster holds its own rows and a margin of page rows on either side.
+    const i32 bufferRows = banded ? rows + 2 * kBandMargin : rows;
     ctx.print.pageWidth = width;
     ctx.print.pageHeight = height;
     ctx.print.banded = banded;
     ctx.print.bandRows = rows;
     ctx.backBufferDc = s.createCompatibleDC(ctx.targetDc);
     if (!ctx.backBufferDc) return false;
-    ctx.print.pageBitmap = s.createBitmap(width, rows, 24);
+    ctx.print.pageBitmap = s.createBitmap(width, bufferRows, 24);
     if (!ctx.print.pageBitmap) return false;
     ctx.print.replacedBitmap = s.selectObject(ctx.backBufferDc, ctx.print.pageBitmap);
     if (!ctx.print.replacedBitmap) return false;
@@ -100,11 +102,36 @@ bool makeBackBuffer(EngineContext& ctx) {
         ctx.print.recordingDc = s.createRecordingDC(ctx.targetDc);
         if (!ctx.print.recordingDc) return false;
     }
-    clearBuffer(ctx.backBufferDc, width, rows);
+    clearBuffer(ctx.backBufferDc, width, bufferRows);
     return true;
 }
 
 }  // namespace
+
+i32 bandRowsFor(const EngineContext& ctx, i32 width, i32 height) {
+    const std::int64_t rowBytes = std::max<std::int64_t>((width * std::int64_t{3} + 3) / 4 * 4, 1);
+    const std::int64_t budget = ctx.bandBytes > 0 ? ctx.bandBytes : kBandBytes;
+    const std::int64_t most = ctx.bandBytes > 0 ? height : kBandRows;
+    const std::int64_t rows = std::clamp<std::int64_t>(budget / rowBytes, kMinBandRows, std::max<std::int64_t>(most, 1));
+    return static_cast<i32>(std::min<std::int64_t>(rows, std::max(height, 1)));
+}
+
+RowRange bandBufferRows(const EngineContext& ctx) {
+    const PrintState& p = ctx.print;
+    return {p.bandTop, static_cast<i32>(std::int64_t{p.bandTop} + p.bandRows + 2 * kBandMargin)};
+}
+
+PixelBox drawnPart(const EngineContext& ctx, int x, int y, int width, int height) {
+    PixelBox whole{x, y, std::max(width, 0), std::max(height, 0)};
+    if (!ctx.print.banded) return whole;
+    if (ctx.print.bandPass != 2) return {x, y, 0, 0};  // measured only: nothing is drawn
+    const RowRange rows = bandBufferRows(ctx);
+    const std::int64_t left = std::max<std::int64_t>(x, 0), top = std::max<std::int64_t>(y, rows.top);
+    const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + whole.width, ctx.print.pageWidth);
+    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + whole.height, rows.bottom);
+    if (right <= left || bottom <= top) return {x, y, 0, 0};
+    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left), static_cast<int>(bottom - top)};
+}
 
 void pagePixelSize(const EngineContext& ctx, i32& width, i32& height) {
     const i32* settings = pageSettings(ctx);
@@ -146,10 +173,10 @@ void FlushBackBuffer(EngineContext& ctx, int x, int y, int width, int height) {
         return;
     }
     if (ctx.print.bandPass != 2) return;  // only the bands of a drawn object reach the printer
-    // The band's share of the rectangle, in page rows.
-    const std::int64_t top = std::max<std::int64_t>(y, ctx.print.bandTop);
-    const std::int64_t bottom =
-        std::min<std::int64_t>(std::int64_t{y} + height, std::int64_t{ctx.print.bandTop} + ctx.print.bandRows);
+    // The share of the rectangle in the band's own rows (not its margins), in page rows.
+    const std::int64_t ownTop = std::int64_t{ctx.print.bandTop} + kBandMargin;
+    const std::int64_t top = std::max<std::int64_t>(y, ownTop);
+    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + height, ownTop + ctx.print.bandRows);
     if (bottom <= top || width <= 0) return;
     const int rows = static_cast<int>(bottom - top);
     const int srcY = static_cast<int>(top - ctx.print.bandTop);
@@ -184,12 +211,12 @@ bool beginBands(EngineContext& ctx, i32& firstRow, i32& lastRow) {
 
 void selectBand(EngineContext& ctx, i32 top) {
     PrintState& p = ctx.print;
-    p.bandTop = top;
+    p.bandTop = top - kBandMargin;  // the raster's first row: the margin above the band
     Surface& s = surface();
     // The band holds the page as recorded so far; the object is drawn over it.
-    clearBuffer(ctx.backBufferDc, p.pageWidth, p.bandRows);
-    s.replay(p.recordingDc, ctx.backBufferDc, 0, -top);
-    s.setBrushOrg(ctx.backBufferDc, 0, -top);
+    clearBuffer(ctx.backBufferDc, p.pageWidth, p.bandRows + 2 * kBandMargin);
+    s.replay(p.recordingDc, ctx.backBufferDc, 0, -p.bandTop);
+    s.setBrushOrg(ctx.backBufferDc, 0, -p.bandTop);
     ctx.directDraw = 1;
     emptyDirtyRect(ctx);
 }
@@ -198,6 +225,17 @@ void endBands(EngineContext& ctx) {
     ctx.print.bandPass = 0;
     ctx.print.bandTop = 0;
     if (ctx.backBufferDc) surface().setBrushOrg(ctx.backBufferDc, 0, 0);
+}
+
+ObjectEffectCache::ObjectEffectCache(EngineContext& ctx) : ctx_(ctx), cacheSwitch_(ctx.renderCacheSwitch) {
+    // The page's own cache (the canvas's images) waits aside; the object starts with none.
+    kept_.swap(ctx_.renderCache);
+    ctx_.renderCacheSwitch = 1;
+}
+
+ObjectEffectCache::~ObjectEffectCache() {
+    ctx_.renderCache.swap(kept_);  // the object's images go with kept_
+    ctx_.renderCacheSwitch = cacheSwitch_;
 }
 
 // ---- Page start and end ---------------------------------------------------------------------

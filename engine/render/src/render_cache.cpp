@@ -63,6 +63,9 @@ RenderCacheEntry entryOf(Handle targetDc, const RenderCacheKey& key, std::vector
     entry.renderKind = key.renderKind, entry.objectKind = key.objectKind;
     entry.objectIndex = key.objectIndex, entry.subKey = key.subKey;
     entry.pixels = std::move(pixels), entry.mask = std::move(mask);
+    // Images cropped in place keep the room of their uncropped size: an entry holds its own size.
+    entry.pixels.shrink_to_fit();
+    entry.mask.shrink_to_fit();
     entry.width = width, entry.height = height;
     entry.offsetX = offsetX, entry.offsetY = offsetY;
     entry.destWidth = destWidth, entry.destHeight = destHeight;
@@ -71,8 +74,21 @@ RenderCacheEntry entryOf(Handle targetDc, const RenderCacheKey& key, std::vector
     return entry;
 }
 
+// What one printed object may keep for its later bands: past it (in bytes or entries) an effect
+// is rendered again in each band, as it was before the cache, so that memory stays bounded.
+constexpr std::size_t kObjectCacheBytes = std::size_t{24} << 20;
+constexpr std::size_t kObjectCacheEntries = 512;
+
+bool fitsObjectCache(const EngineContext& ctx, const RenderCacheEntry& entry) {
+    if (ctx.renderCache.size() >= kObjectCacheEntries) return false;
+    std::size_t bytes = entry.pixels.size() + entry.mask.size();
+    for (const RenderCacheEntry& e : ctx.renderCache) bytes += e.pixels.size() + e.mask.size();
+    return bytes <= kObjectCacheBytes;
+}
+
 // Into the first free slot, else a new one.
 void store(EngineContext& ctx, RenderCacheEntry&& entry) {
+    if (ctx.print.banded && !fitsObjectCache(ctx, entry)) return;
     for (RenderCacheEntry& slot : ctx.renderCache)
         if (isFree(slot)) {
             slot = std::move(entry);
@@ -93,7 +109,8 @@ void RenderCacheAdd(EngineContext& ctx, Handle targetDc, const RenderCacheKey& k
     if (ctx.renderCacheSwitch == 0) return;
     RenderCacheEntry entry = entryOf(targetDc, key, std::move(pixels), std::move(mask), width, height, offsetX, offsetY,
                                      destWidth, destHeight, transparency);
-    entry.composite = PrepareComposite(ctx, entry);
+    // A printed page keeps the image as it is: each band resamples only its own rows.
+    if (!ctx.print.banded) entry.composite = PrepareComposite(ctx, entry);
     store(ctx, std::move(entry));
 }
 
@@ -103,7 +120,7 @@ void RenderCacheAddAndDraw(EngineContext& ctx, Handle targetDc, i32 x, i32 y, co
     RenderCacheEntry entry = entryOf(targetDc, key, std::move(pixels), std::move(mask), width, height, offsetX, offsetY,
                                      destWidth, destHeight, transparency);
     const bool keep = ctx.renderCacheSwitch != 0;
-    if (keep) entry.composite = PrepareComposite(ctx, entry);
+    if (keep && !ctx.print.banded) entry.composite = PrepareComposite(ctx, entry);
     drawEntry(ctx, entry, x, y);
     if (keep) store(ctx, std::move(entry));
 }
@@ -113,6 +130,8 @@ i32 RenderCacheDraw(EngineContext& ctx, i32 x, i32 y, const RenderCacheKey& key)
     for (const RenderCacheEntry& e : ctx.renderCache)
         if (!isFree(e) && matches(e, key)) {
             drawEntry(ctx, e, x, y);
+            // A printed object's later bands take its effects from here: their area is flushed.
+            UpdateDirtyRect(ctx, x + e.offsetX, y + e.offsetY, e.destWidth, e.destHeight, 0);
             return 1;
         }
     return 0;

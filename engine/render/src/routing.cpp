@@ -38,6 +38,9 @@ Route withBand(const EngineContext& ctx, Route r) {
 Route RouteTargetDC(const EngineContext& ctx, Handle dc) {
     if (printerFast(ctx)) return {{ctx.targetDc, 0}, {}, {}};
     if (ctx.outputKind == kOutputPageBitmap) return {{ctx.backBufferDc, 0}, {}, {}};
+    // The back buffer named as itself (the draw DC of the fills) takes page rows too: on a banded
+    // page they land in the band, so that a brush's origin lies where the object does.
+    if (ctx.print.banded && dc != 0 && dc == ctx.backBufferDc) return {{dc, -ctx.print.bandTop}, {}, {}};
     if (ctx.outputKind != kOutputPrinter || dc != ctx.targetDc) return {{dc, 0}, {}, {}};
     if (ctx.directDraw == 1) return {{ctx.targetDc, 0}, mirror(ctx), {}};
     return {backBuffer(ctx), {}, {}};

@@ -91,39 +91,35 @@ int BlendShadowPixels(EngineContext& ctx, Handle target, int transparency, Point
                       int width, int height, int destWidth, int destHeight) {
     if (width <= 0 || height <= 0 || destWidth <= 0 || destHeight <= 0) return 0;
     if (static_cast<i64>(pixels.size()) < dibRowBytes(width) * height) return 0;
-    const i64 row = dibRowBytes(destWidth);
+    // Only the part this draw produces is resampled, read, blended and put back: on a printed
+    // page the band's rows of the object's columns on the paper, so the buffers stay a band high.
+    const PixelBox part = drawnPart(ctx, at.x, at.y, destWidth, destHeight);
+    if (part.empty()) return 1;  // measured only, or off this band: the dirty rectangle is enough
+    const bool whole = part.width == destWidth && part.height == destHeight;
+    const i64 row = dibRowBytes(part.width);
     std::vector<u8> scaled;
     std::span<const u8> a = pixels;
-    if (width != destWidth || height != destHeight) {
+    if (width != destWidth || height != destHeight || !whole) {
         try {
-            scaled.resize(static_cast<std::size_t>(row * destHeight));
+            scaled.resize(static_cast<std::size_t>(row * part.height));
         } catch (const std::bad_alloc&) {
             return 0;
         }
-        if (!ResampleDib(ctx, width, height, destWidth, destHeight, pixels, scaled, kHalftone)) return 0;
+        const Rect wanted{part.x - at.x, part.y - at.y, part.x - at.x + part.width, part.y - at.y + part.height};
+        if (!ResampleDibPart(ctx, width, height, destWidth, destHeight, pixels, wanted, scaled, kHalftone)) return 0;
         a = scaled;
-    }
-    // A printed page is composed band by band: only the rows of the band being drawn are read,
-    // blended and put back, so the buffers stay a band high.
-    int first = 0, rows = destHeight;
-    if (ctx.print.banded && ctx.print.bandPass != 2) return 1;  // measured only: the dirty rectangle is enough
-    if (ctx.print.banded) {
-        const i64 top = std::max<i64>(at.y, ctx.print.bandTop);
-        const i64 bottom = std::min<i64>(i64{at.y} + destHeight, i64{ctx.print.bandTop} + kBandRows);
-        if (top >= bottom) return 1;
-        first = static_cast<int>(top - at.y), rows = static_cast<int>(bottom - top);
     }
     std::vector<u8> b;
     {
-        Offscreen under(ctx, destWidth, rows, false, false);  // wholly overwritten by the copy
+        Offscreen under(ctx, part.width, part.height, false, false);  // wholly overwritten by the copy
         if (!under.dc()) return 0;
-        g_intfunBitBltFrom(ctx, under.dc(), 0, 0, destWidth, rows, at.x, at.y + first, kSrcCopy);
+        g_intfunBitBltFrom(ctx, under.dc(), 0, 0, part.width, part.height, part.x, part.y, kSrcCopy);
         b = under.read();
     }
-    if (static_cast<i64>(b.size()) < row * rows) return 0;
-    m_subBlendPixels(a.subspan(static_cast<std::size_t>(row * first)), b, destWidth, rows, transparency);
+    if (static_cast<i64>(b.size()) < row * part.height) return 0;
+    m_subBlendPixels(a, b, part.width, part.height, transparency);
     g_intfunSetStretchBltMode(ctx, target, kBlackOnWhite);
-    g_intfunStretchDIBits(ctx, target, at.x, at.y + first, destWidth, rows, b, destWidth, rows, kSrcCopy);
+    g_intfunStretchDIBits(ctx, target, part.x, part.y, part.width, part.height, b, part.width, part.height, kSrcCopy);
     return 1;
 }
 
@@ -300,7 +296,8 @@ i32 m_intfunDrawInnerShadow(EngineContext& ctx, const EffectParams& params, cons
     int w = f.bw, h = f.bh;
     // Both images stretched once to their size on the target (the mask black on white, keeping
     // its thin parts), so that a cache hit composites without resampling.
-    if ((w != o || h != m) && o > 0 && m > 0) {
+    // A printed page keeps them at the effect resolution: each band resamples its own rows.
+    if ((w != o || h != m) && o > 0 && m > 0 && !ctx.print.banded) {
         std::vector<u8> sizedFill, sizedMask;
         try {
             sizedFill.resize(static_cast<std::size_t>(dibRowBytes(o) * m));

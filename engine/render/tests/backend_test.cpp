@@ -110,19 +110,21 @@ TEST_F(BackendTest, AReadBackObjectIsComposedInBandsOverItsDirtyRectangle) {
     seq(kKindBox2, record(kKindBox2));
     device.calls.clear();
     drawAllObjects(*ctx);
-    // Rows 50 to 549 take three bands: 50-305, 306-561 (cut at 549).
-    EXPECT_EQ(device.named("replay"), (std::vector<std::string>{"replay " + band + " " + rec + ",0,-50",
-                                                                 "replay " + band + " " + rec + ",0,-306"}));
+    // Rows 50 to 549 take two bands: 50-305, 306-561 (cut at 549). Each band's raster holds four
+    // rows of the page above and below it: from 46 and from 302.
+    EXPECT_EQ(device.named("replay"), (std::vector<std::string>{"replay " + band + " " + rec + ",0,-46",
+                                                                 "replay " + band + " " + rec + ",0,-302"}));
     // Each band is cleared white before the recording is replayed into it.
-    EXPECT_EQ(device.named("rect"), (std::vector<std::string>{"rect " + band + " 0,0,300,256", "rect " + band + " 10,0,110,500",
-                                                               "rect " + band + " 0,0,300,256", "rect " + band + " 10,-256,110,244"}));
+    EXPECT_EQ(device.named("rect"), (std::vector<std::string>{"rect " + band + " 0,0,300,264", "rect " + band + " 10,4,110,504",
+                                                               "rect " + band + " 0,0,300,264", "rect " + band + " 10,-252,110,248"}));
+    // Only the band's own rows reach the printer and the recording, not its margins.
     EXPECT_EQ(device.named("blt"),
-              (std::vector<std::string>{"blt 77 0,0,100,500," + band + ",10,0",
-                                        "blt 1 10,50,100,256," + band + ",10,0",
-                                        "blt " + rec + " 10,50,100,256," + band + ",10,0",
-                                        "blt 77 0,0,100,500," + band + ",10,-256",
-                                        "blt 1 10,306,100,244," + band + ",10,0",
-                                        "blt " + rec + " 10,306,100,244," + band + ",10,0"}));
+              (std::vector<std::string>{"blt 77 0,0,100,500," + band + ",10,4",
+                                        "blt 1 10,50,100,256," + band + ",10,4",
+                                        "blt " + rec + " 10,50,100,256," + band + ",10,4",
+                                        "blt 77 0,0,100,500," + band + ",10,-252",
+                                        "blt 1 10,306,100,244," + band + ",10,4",
+                                        "blt " + rec + " 10,306,100,244," + band + ",10,4"}));
     endPage(*ctx);
 }
 
@@ -141,6 +143,31 @@ TEST_F(BackendTest, ThreeBandsWhenTheObjectSpansThem) {
     EXPECT_EQ((last - first + kBandRows - 1) / kBandRows, 3);
     endBands(*ctx);
     endPage(*ctx);
+}
+
+// A band's rows cost about the same at every resolution: as many as fit the budget, at most 256,
+// at least 16, never more than the page; a context's own budget has no upper bound of rows.
+TEST_F(BackendTest, BandRowsFollowTheBudgetNotTheResolution) {
+    struct Case {
+        i32 width, height;
+        std::int64_t own;
+        i32 rows;
+    };
+    const Case cases[] = {
+        {300, 600, 0, 256},      // narrow: the most rows
+        {2480, 3508, 0, 256},    // A4 at 300 dpi
+        {4961, 7016, 0, 140},    // A4 at 600 dpi: 2 MiB of 14,884-byte rows
+        {9921, 14031, 0, 70},    // A4 at 1,200 dpi
+        {14031, 19843, 0, 49},   // A3 at 1,200 dpi
+        {400000, 9000, 0, 16},   // the fewest rows
+        {300, 100, 0, 100},      // a short page
+        {300, 600, 900 * 37, 37},
+        {300, 600, std::int64_t{1} << 30, 600},
+    };
+    for (const Case& c : cases) {
+        ctx->bandBytes = c.own;
+        EXPECT_EQ(bandRowsFor(*ctx, c.width, c.height), c.rows) << c.width << " " << c.own;
+    }
 }
 
 TEST_F(BackendTest, PageStartFailsBeforeStartPageWhenNoBackBufferCanBeHad) {

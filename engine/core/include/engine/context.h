@@ -218,6 +218,7 @@ struct EngineContext {
     i32 strokeWidth = 0;  // the last bevelled font's stroke width, effect pixels × 10 / 15
     std::vector<RenderCacheEntry> renderCache;
     std::int64_t effectRenders = 0;  // effect images rendered afresh (not taken from the cache)
+    std::int64_t bandBytes = 0;      // bytes of a printed page's band; 0: the engine's own budget
     std::array<double, kAngleTableSize> cosTable{}, sinTable{};
     i32 printerDevMode = 0, printerDevNames = 0;  // handles of the chosen printer's settings blocks
     TextDrawEnv textEnv;

@@ -4,14 +4,19 @@
 //
 // Printing (output kind 2 outside fast print mode) keeps no page-sized bitmap: objects that draw
 // straight on the page go to the printer and to a recording of the page; an object that reads the
-// page back is drawn band by band (at most kBandRows device rows) into a page-wide raster holding
-// the replayed recording, and each band's dirty part is copied to the printer (and recorded).
+// page back is drawn band by band into a page-wide raster holding the replayed recording, and each
+// band's dirty part is copied to the printer (and recorded). A band's rows are as many as fit
+// kBandBytes (at most kBandRows), so that its raster costs the same at every resolution; the
+// raster adds kBandMargin rows above and below, so that what reads a pixel's neighbours reads the
+// page across the band's edges. The effects an object renders (at the effect resolution) are kept
+// for its bands and resampled band by band.
 // Output kind 9 keeps a whole page bitmap as its back buffer.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "engine/context.h"
 #include "engine/render/surface.h"
@@ -27,7 +32,10 @@ enum OutputKind : i32 {
     kOutputPageBitmap = 9,
 };
 
-inline constexpr i32 kBandRows = 256;
+inline constexpr i32 kBandRows = 256;                       // the most rows of a band
+inline constexpr std::int64_t kBandBytes = std::int64_t{2} << 20;  // what a band's own rows may cost
+inline constexpr i32 kMinBandRows = 16;
+inline constexpr i32 kBandMargin = 4;  // rows of the page either side of a band, drawn but not flushed
 inline constexpr std::int64_t kMaxPageBitmapBytes = std::int64_t{1} << 30;
 
 // Kinds 5, 6 and 7: the frame skips its device set-up.
@@ -134,6 +142,40 @@ int ReleasePageBuffer(EngineContext& ctx);
 // a side that comes out 0 becomes 10 inches at the target dpi.
 void pagePixelSize(const EngineContext& ctx, i32& width, i32& height);
 
+// The rows of a band on a printed page of the width and height (device pixels): as many as fit
+// the context's band bytes (kBandBytes, at most kBandRows, unless the context sets its own).
+i32 bandRowsFor(const EngineContext& ctx, i32 width, i32 height);
+// Device rows from top (included) to bottom (excluded).
+struct RowRange {
+    i32 top = 0, bottom = 0;
+};
+// The page rows the band's raster holds while a band is drawn: its own rows and the margins.
+RowRange bandBufferRows(const EngineContext& ctx);
+// A device rectangle.
+struct PixelBox {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+// The part of the device rectangle that the current draw produces: all of it outside banded
+// printing; on a printed page the rows of the band's raster and the paper's columns while a band
+// is drawn, and nothing while the object is measured.
+PixelBox drawnPart(const EngineContext& ctx, int x, int y, int width, int height);
+
+// While an object is printed band by band, the effects it renders are kept for its later bands
+// in a cache of its own (the page's cache waits aside) and dropped after its last band.
+class ObjectEffectCache {
+public:
+    explicit ObjectEffectCache(EngineContext& ctx);
+    ~ObjectEffectCache();
+    ObjectEffectCache(const ObjectEffectCache&) = delete;
+    ObjectEffectCache& operator=(const ObjectEffectCache&) = delete;
+
+private:
+    EngineContext& ctx_;
+    i32 cacheSwitch_;
+    std::vector<RenderCacheEntry> kept_;
+};
+
 // Drawing an object that reads the page back, band by band: `draw` runs once to measure what the
 // object touches and once per band over its dirty rectangle. Outside banded printing it runs once.
 template <typename F>
@@ -156,11 +198,12 @@ void drawBanded(EngineContext& ctx, F&& draw) {
         draw();
         return;
     }
+    ObjectEffectCache effects(ctx);
     beginMeasurePass(ctx);
     draw();
     i32 first = 0, last = 0;
     if (!beginBands(ctx, first, last)) return;  // a direct object: drawn and recorded already
-    for (i32 top = first; top < last; top += kBandRows) {
+    for (i32 top = first; top < last; top += ctx.print.bandRows) {
         selectBand(ctx, top);
         draw();
     }

@@ -77,10 +77,12 @@ inline double deviceScale(const EngineContext& ctx, i32 dpi, i32 zoom) {
 }
 
 // Stretches an image once to its size on the target, so that a cache hit composites without
-// resampling; false when memory is short.
+// resampling (not on a printed page); false when memory is short.
 inline bool stretchOnce(const EngineContext& ctx, std::vector<u8>& image, int& w, int& h, int destW, int destH,
                         int mode) {
     if ((w == destW && h == destH) || destW <= 0 || destH <= 0) return true;
+    // A printed page keeps the image at the effect resolution: each band resamples its own rows.
+    if (ctx.print.banded) return true;
     std::vector<u8> sized;
     try {
         sized.resize(static_cast<std::size_t>(dibRowBytes(destW) * destH));

@@ -35,6 +35,10 @@ void ClearMemoryDC(Handle dc, int width, int height);
 // cannot be had or a buffer is smaller than its size says.
 bool ResampleDib(const EngineContext& ctx, int srcW, int srcH, int dstW, int dstH, std::span<const std::uint8_t> src,
                  std::span<std::uint8_t> dst, int stretchMode);
+// The part (left, top to right, bottom of the dstW x dstH result) of the same stretch, each pixel
+// as the whole stretch gives it; dst holds the part only.
+bool ResampleDibPart(const EngineContext& ctx, int srcW, int srcH, int dstW, int dstH, std::span<const std::uint8_t> src,
+                     const Rect& part, std::span<std::uint8_t> dst, int stretchMode);
 
 // Reads the bitmap selected in `src` (w x h) and stretches it with halftone into the upright
 // rectangle of the three points; 1, 0 when memory is short.
