@@ -41,7 +41,7 @@ FormInfoDialog::FormInfoDialog(DesignerState& state, EngineApi& engine, Messages
 void FormInfoDialog::open(bool labelTab) {
     // Loading.
     enableLabelItems(s_.LabelPrint != 0);
-    sheets_.read(s_.LabelDefineFile, messages_);
+    sheets_.read(LabelDefinitionFilePath(s_.LabelDefineFile, s_.g_strInstallDir), messages_);
     c_.labelNames = sheets_.names();
     c_.formQuery = s_.g_strFormInfoText;
     c_.okEnabled = s_.g_lngReadOnly == 0;
@@ -338,7 +338,7 @@ bool FormInfoDialog::ok() {
     if (!checkPaperValues()) return false;
     // The sheets are written first: a failed write leaves the dialog open with nothing stored, so
     // the user can still keep them (another path in the options) or leave them by ｷｬﾝｾﾙ.
-    if (sheets_.changed() && sheets_.write(s_.LabelDefineFile, messages_) == LabelSheetTable::WriteResult::Failed)
+    if (sheets_.changed() && sheets_.write(LabelDefinitionFilePath(s_.LabelDefineFile, s_.g_strInstallDir), messages_) == LabelSheetTable::WriteResult::Failed)
         return false;
     const PaperWorkingValues& v = values_;
     PaperAttributes& p = s_.g_lngPaperAttr;

@@ -57,6 +57,11 @@ bool valuesFitTheDialog(const LabelSheetValues& v, std::int32_t userSizeCount) {
 
 }  // namespace
 
+QString LabelDefinitionFilePath(const QString& setting, const QString& installDir) {
+    if (!setting.isEmpty() || installDir.isEmpty()) return setting;
+    return installDir + QLatin1Char('/') + kInstalledLabelFileName;
+}
+
 QString labelSheetName(QByteArrayView line) {
     const qsizetype comma = line.indexOf(kComma);
     QByteArray name = (comma < 0 ? line : line.first(comma)).toByteArray();

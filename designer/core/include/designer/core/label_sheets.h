@@ -28,6 +28,13 @@ inline const QString kLabelNameMissingMessage = QStringLiteral("ラベル名を�
 inline const QString kLabelNameDuplicateMessage = QStringLiteral("ラベル名が重複しています。");
 inline const QString kLabelSheetInvalidMessage = QStringLiteral("ラベル定義の内容が正しくありません。");
 
+// The label definition file the installation brings, in the installation folder: common sheets.
+inline const QString kInstalledLabelFileName = QStringLiteral("ラベル定義.txt");
+
+// The file the wizard and the form information dialog use: the setting `LabelDefineFile`, or while
+// it is empty the installation's file; empty when both are.
+QString LabelDefinitionFilePath(const QString& setting, const QString& installDir);
+
 // A file larger than this is not read (it cannot be a list of label sheets typed by a user).
 inline constexpr std::size_t kMaxLabelDefinitionFileBytes = std::size_t{4} << 20;
 // The name, then the 17 values.
