@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
     ui::offerPdfPrinterWhenNoneIsInstalled(fileDialog);
     const QString installFolder = ui::installFolder(QApplication::applicationDirPath(), QStringLiteral(RPT_DESIGNER_DATA_FROM_BIN));
     state.g_strInstallDir = installFolder;
+    state.g_strUserFolder = ui::configFolder();
     ui::QtHelp help(state.g_strInstallDir + QStringLiteral("/help"), messages);
     const Ports ports{&messages, &beep, &fileDialog, &clipboard, &timers, &events, &settings,
                       &cursor,   &screen, &printer,  &colorDialog, &help};

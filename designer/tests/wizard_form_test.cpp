@@ -150,7 +150,7 @@ TEST(WizardForm, WithoutALabelFileSettingTheInstalledSheetsAreListed) {
     EXPECT_TRUE(f.warnings().isEmpty()) << f.warnings().join(QLatin1Char('\n')).toStdString();
     ASSERT_GE(f.c().labelNames.size(), 8);
     EXPECT_EQ(f.c().labelNames.front(), QStringLiteral("A4 8面 105×74mm"));
-    QFile installed(LabelDefinitionFilePath({}, f.s.g_strInstallDir));
+    QFile installed(labelDefinitionFiles({}, {}, f.s.g_strInstallDir).read);
     ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
     const std::vector<LabelSheet> sheets = splitLabelDefinitionFile(installed.readAll());
     ASSERT_EQ(static_cast<qsizetype>(sheets.size()), f.c().labelNames.size());

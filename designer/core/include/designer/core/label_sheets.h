@@ -31,9 +31,14 @@ inline const QString kLabelSheetInvalidMessage = QStringLiteral("ラベル定義
 // The label definition file the installation brings, in the installation folder: common sheets.
 inline const QString kInstalledLabelFileName = QStringLiteral("ラベル定義.txt");
 
-// The file the wizard and the form information dialog use: the setting `LabelDefineFile`, or while
-// it is empty the installation's file; empty when both are.
-QString LabelDefinitionFilePath(const QString& setting, const QString& installDir);
+// The files of the sheets while the setting `LabelDefineFile` is empty: the user's own copy
+// ("ラベル定義.txt" in the user's settings folder) once the user has changed the sheets, else the
+// installation's file for reading; changes go into the user's copy, so that an installation nobody
+// may write keeps its file. With the setting, both are the setting; empty when nothing is known.
+struct LabelDefinitionFiles {
+    QString read, write;
+};
+LabelDefinitionFiles labelDefinitionFiles(const QString& setting, const QString& userFolder, const QString& installDir);
 
 // A file larger than this is not read (it cannot be a list of label sheets typed by a user).
 inline constexpr std::size_t kMaxLabelDefinitionFileBytes = std::size_t{4} << 20;
