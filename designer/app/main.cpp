@@ -1,8 +1,11 @@
 // rptdesign: the report-form designer. The application object exists before any engine call; the
 // splash shows while the main window loads, and closing the main window runs the exit.
+#include <functional>
+#include <memory>
+
 #include <QApplication>
 #include <QEvent>
-#include <QFile>
+#include <QIcon>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -13,18 +16,31 @@
 #include "designer/core/placement.h"
 #include "designer/core/ruler_status.h"
 #include "designer/core/start_up.h"
+#include "designer/core/window_layout.h"
+#include "designer/ui/desktop_setup.h"
 #include "designer/ui/exit_on_close.h"
 #include "designer/ui/ini_settings.h"
 #include "designer/ui/main_window.h"
 #include "designer/ui/platform_bridge.h"
 #include "designer/ui/qt_ports.h"
 #include "designer/ui/splash_window.h"
+#include "designer/ui/unattended_windows.h"
 #include "linked_engine_api.h"
 #include "platform/gdi.h"
 
 using namespace rpt::designer;
 
 namespace {
+
+// How often a run that is to quit once settled looks again.
+constexpr int kSettleCheckMs = 20;
+
+// The session's runtime folder ($XDG_RUNTIME_DIR, as Qt checks it); empty without one, so that the
+// work files go into the cache folder rather than a folder Qt would make up in /tmp.
+QString sessionRuntimeFolder() {
+    if (qEnvironmentVariable("XDG_RUNTIME_DIR").isEmpty()) return {};
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+}
 
 // The main window as the load sequence runs on it; the splash, when shown, follows the progress.
 class WindowStartUp final : public StartUpWindow {
@@ -86,37 +102,24 @@ private:
     ui::SplashWindow* splash_;
 };
 
-// Unattended runs (RPTDESIGN_MESSAGE_LOG names a file): every box is written to the file, one line
-// each, and answered with its first button instead of waiting for a user.
-class LoggedMessages final : public MessagesPort {
-public:
-    explicit LoggedMessages(const QString& path) : file_(path) { file_.open(QIODevice::WriteOnly | QIODevice::Append); }
-    MessageAnswer show(const MessageRequest& request) override {
-        file_.write(request.text.toUtf8() + '\n');
-        file_.flush();
-        switch (request.buttons) {
-        case MessageButtons::YesNo:
-        case MessageButtons::YesNoCancel: return MessageAnswer::Yes;
-        default: return MessageAnswer::Ok;
-        }
-    }
-
-private:
-    QFile file_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TamberReportRev20"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("rptdesign"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("rptdesign")));
+    ui::loadJapaneseQtTranslations(app);
     const CommandLine command = ParseCommandArguments(QApplication::arguments().mid(1));
 
+    // Unattended runs (RPTDESIGN_MESSAGE_LOG names a file): every box and dialog is written to the
+    // file and answered instead of waiting for a user.
+    std::unique_ptr<ui::UnattendedWindows> unattended;
+    if (const QString log = qEnvironmentVariable("RPTDESIGN_MESSAGE_LOG"); !log.isEmpty())
+        unattended = std::make_unique<ui::UnattendedWindows>(log);
+
     DesignerState state;
-    ui::QtMessages shownMessages;
-    const QString messageLog = qEnvironmentVariable("RPTDESIGN_MESSAGE_LOG");
-    LoggedMessages loggedMessages(messageLog);
-    MessagesPort& messages = messageLog.isEmpty() ? static_cast<MessagesPort&>(shownMessages) : loggedMessages;
+    ui::QtMessages messages;
     ui::QtBeep beep;
     ui::QtFileDialog fileDialog;
     ui::QtClipboard clipboard;
@@ -127,7 +130,11 @@ int main(int argc, char** argv) {
     ui::QtScreen screen;
     ui::QtPrinter printer;
     ui::QtColorDialog colorDialog;
-    state.g_strInstallDir = QApplication::applicationDirPath();
+    // Without a printer on the system, printing goes to PDF files.
+    ui::offerPdfPrinterWhenNoneIsInstalled(fileDialog);
+    const QString installFolder = ui::installFolder(QApplication::applicationDirPath(), QStringLiteral(RPT_DESIGNER_DATA_FROM_BIN));
+    state.g_strInstallDir = installFolder;
+    state.g_strUserFolder = ui::configFolder();
     ui::QtHelp help(state.g_strInstallDir + QStringLiteral("/help"), messages);
     const Ports ports{&messages, &beep, &fileDialog, &clipboard, &timers, &events, &settings,
                       &cursor,   &screen, &printer,  &colorDialog, &help};
@@ -164,8 +171,9 @@ int main(int argc, char** argv) {
         StartUpServices startUp;
         startUp.engine = &engine;
         startUp.settings = windowSettings;
-        startUp.defaults = {&settings, &window.panelServices(), &printer, QApplication::applicationDirPath(),
-                            QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)};
+        startUp.defaults = {&settings, &window.panelServices(), &printer, installFolder,
+                            QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation),
+                            sessionRuntimeFolder()};
         startUp.canvas = &window.canvasServices();
         startUp.cursor = &cursor;
         startUp.window = &startUpWindow;
@@ -193,8 +201,16 @@ int main(int argc, char** argv) {
         };
         ui::ExitOnClose exitOnClose(runExit);
         window.installEventFilter(&exitOnClose);
-        // Smoke tests start the program offscreen and let it quit once its window is up.
-        if (qEnvironmentVariableIsSet("RPTDESIGN_QUIT_WHEN_SHOWN")) QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        // Smoke tests start the program offscreen and let it quit once its window is up and the
+        // start-up's wizard, if any, has come and gone.
+        std::function<void()> quitWhenSettled = [&] {
+            if (timers.isActive(kFormCreateTimer) || QApplication::activeModalWidget()) {
+                QTimer::singleShot(kSettleCheckMs, &app, quitWhenSettled);
+                return;
+            }
+            QCoreApplication::quit();
+        };
+        if (qEnvironmentVariableIsSet("RPTDESIGN_QUIT_WHEN_SHOWN")) QTimer::singleShot(0, &app, quitWhenSettled);
         result = QApplication::exec();
         window.removeEventFilter(&exitOnClose);
         // Ended without the window being closed (the session's end, a test's quit).

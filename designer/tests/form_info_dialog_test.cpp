@@ -10,6 +10,7 @@
 #include "designer/core/designer_state.h"
 #include "designer/core/form_info_dialog.h"
 #include "designer/core/global_defaults.h"
+#include "designer/core/label_sheets.h"
 #include "designer/fakes/fake_engine_api.h"
 #include "designer/fakes/fake_ports.h"
 #include "test_paths.h"
@@ -345,6 +346,38 @@ TEST(FormInfoDialog, LabelSheetsAreWrittenOnlyByOk) {
     f.dialog.deleteLabelSheet(0);
     EXPECT_EQ(f.dialog.state(), kFormInfoSheetsChanged);
     EXPECT_TRUE(f.dialog.controls().labelNames.isEmpty());
+}
+
+// Without a label definition file set, the dialog lists the installation's sheets; a sheet
+// registered then goes, with all of them, into the user's own copy in the settings folder (made
+// now), which later openings read; the installation's file stays as it was.
+TEST(FormInfoDialog, WithoutALabelFileSettingChangesGoIntoTheUsersCopyOfTheInstalledSheets) {
+    Fixture f(QStringLiteral("form_info_own_labels"));
+    f.s.LabelDefineFile.clear();
+    f.s.g_strInstallDir = QStringLiteral(RPT_SOURCE_DIR "/designer/data");
+    f.s.g_strUserFolder = testRoot() + QStringLiteral("/form_info_own_labels/config/TamberReportRev20");
+    QFile installed(f.s.g_strInstallDir + QLatin1Char('/') + kInstalledLabelFileName);
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+    const QByteArray installedBytes = installed.readAll();
+    installed.close();
+
+    f.dialog.open(true);
+    EXPECT_TRUE(f.warnings().empty());
+    const QStringList shipped = f.dialog.controls().labelNames;
+    ASSERT_GE(shipped.size(), 8);
+    f.dialog.clickLabelCheck(true);
+    f.dialog.editLabelSize(0, "50");
+    f.dialog.editLabelSize(1, "30");
+    ASSERT_TRUE(f.dialog.registerLabelSheet(QStringLiteral("名札")));
+    ASSERT_TRUE(f.dialog.ok());
+    EXPECT_TRUE(f.warnings().empty());
+
+    const QString own = f.s.g_strUserFolder + QLatin1Char('/') + kInstalledLabelFileName;
+    EXPECT_TRUE(QFile::exists(own));
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(installed.readAll(), installedBytes);
+    f.dialog.open(true);
+    EXPECT_EQ(f.dialog.controls().labelNames, shipped + QStringList{QStringLiteral("名札")});
 }
 
 TEST(FormInfoDialog, TheLabelTabFollowsTheUnitAndTheCheckBox) {

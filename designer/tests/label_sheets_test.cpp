@@ -237,6 +237,33 @@ TEST(LabelDefinitionFile, NoSettingWarnsAtEveryReadAndWritesNothing) {
     EXPECT_EQ(messages.shown, std::vector<MessageRequest>{kNotSetWarning});
 }
 
+// Which file the dialogs read and write: the setting; without it the user's own copy once it
+// exists, else the installation's file, and changes always into the user's copy.
+TEST(LabelDefinitionFile, TheSettingElseTheUsersCopyElseTheInstallationsFile) {
+    const QString user = testRoot() + QStringLiteral("/label_files_user");
+    const QString withCopy = testRoot() + QStringLiteral("/label_files_copy");
+    ASSERT_TRUE(QDir().mkpath(withCopy));
+    QFile copy(withCopy + QLatin1Char('/') + kInstalledLabelFileName);
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.close();
+    const QString installed = QStringLiteral("/opt/rpt/share/rptdesign/") + kInstalledLabelFileName;
+    const struct {
+        QString setting, userFolder, installDir, read, write;
+    } cases[] = {
+        {QStringLiteral("/home/u/labels.txt"), user, QStringLiteral("/opt/rpt/share/rptdesign"),
+         QStringLiteral("/home/u/labels.txt"), QStringLiteral("/home/u/labels.txt")},
+        {QString(), user, QStringLiteral("/opt/rpt/share/rptdesign"), installed, user + QLatin1Char('/') + kInstalledLabelFileName},
+        {QString(), withCopy, QStringLiteral("/opt/rpt/share/rptdesign"), copy.fileName(), copy.fileName()},
+        {QString(), QString(), QStringLiteral("/opt/rpt/share/rptdesign"), installed, installed},
+        {QString(), QString(), QString(), QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        const LabelDefinitionFiles files = labelDefinitionFiles(c.setting, c.userFolder, c.installDir);
+        EXPECT_EQ(files.read, c.read) << c.userFolder.toStdString();
+        EXPECT_EQ(files.write, c.write) << c.userFolder.toStdString();
+    }
+}
+
 TEST(LabelDefinitionFile, AMissingFileGivesAnEmptyListAndIsCreatedByTheWrite) {
     const QString path = folder(QStringLiteral("labels_missing")) + QStringLiteral("/new.txt");
     RecordingMessages messages;

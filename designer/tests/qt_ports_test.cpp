@@ -6,16 +6,26 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPageSize>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
+#include <QTreeView>
 
 #include "designer/fakes/fake_ports.h"
+#include "designer/ui/desktop_setup.h"
 #include "designer/ui/qt_ports.h"
+#include "platform/gdi.h"
+#include "platform/printer.h"
 #include "platform/services.h"
 #include "test_paths.h"
+#include "tool_check.h"
 
 using namespace rpt::designer;
 using namespace rpt::designer::ui;
@@ -191,4 +201,104 @@ TEST(QtPorts, PrinterReportsPaperCodeSizeOrientationScaleAndQuality) {
         // The resolution comes back whole from the twips per pixel (600 dpi is 2.4 twips a pixel).
         EXPECT_EQ(std::lround(1440.0 / *info.twipsPerPixelX), printer.resolution());
     }
+}
+
+// With Qt's Japanese translations loaded, the message boxes' standard buttons and the file dialog
+// speak Japanese, and the detail view's columns are as wide as their contents. The application is
+// given back its language afterwards.
+TEST(QtPorts, StandardDialogsSpeakJapaneseWithQtsTranslations) {
+    const QLocale before;
+    ASSERT_TRUE(loadJapaneseQtTranslations(*qApp)) << "qt6-translations-l10n is not installed";
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+            buttons << box->button(b)->text();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    EXPECT_EQ(QtMessages().show({QStringLiteral("保存しますか"), kMessageTitle, MessageIcon::None,
+                                 MessageButtons::YesNoCancel}),
+              MessageAnswer::Cancel);
+    ASSERT_EQ(buttons.size(), 3);
+    EXPECT_TRUE(buttons[0].startsWith(QStringLiteral("はい"))) << buttons[0].toStdString();
+    EXPECT_TRUE(buttons[1].startsWith(QStringLiteral("いいえ"))) << buttons[1].toStdString();
+    EXPECT_TRUE(buttons[2].startsWith(QStringLiteral("キャンセル"))) << buttons[2].toStdString();
+
+    const QString folder = testRoot() + QStringLiteral("/japanese_dialog");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile file(folder + QStringLiteral("/請求書のフォーム.tfm"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    QString fileNameLabel;
+    std::vector<std::pair<int, int>> columns;  // width shown, width the contents need
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        if (auto* label = d->findChild<QLabel*>(QStringLiteral("fileNameLabel"))) fileNameLabel = label->text();
+        auto* view = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        // The detail view, once the folder is read.
+        d->setViewMode(QFileDialog::Detail);
+        QTRY_VERIFY_WITH_TIMEOUT(view->model()->rowCount(view->rootIndex()) > 0, 5000);
+        QApplication::processEvents();
+        for (int column = 1; column < view->header()->count(); ++column)
+            if (!view->header()->isSectionHidden(column))
+                columns.emplace_back(view->header()->sectionSize(column),
+                                     static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column));
+        d->reject();
+    });
+    QtFileDialog dialogs;
+    EXPECT_EQ(dialogs.openFile({QStringLiteral("開く"), QStringLiteral("ﾌｫｰﾑ(*.tfm)|*.tfm"), QStringLiteral("tfm"),
+                                folder, QString(), false}),
+              std::nullopt);
+    EXPECT_TRUE(fileNameLabel.contains(QStringLiteral("ファイル名"))) << fileNameLabel.toStdString();
+    ASSERT_EQ(columns.size(), 3u);
+    for (const auto& [shown, needed] : columns) EXPECT_GE(shown, needed);
+
+    for (QTranslator* translator : qApp->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    QLocale::setDefault(before);
+}
+
+// On a machine without a printer the designer's default printer is "PDF": it reports its page and
+// resolution like any printer, and a job asks for its file in a save dialog and writes a PDF there.
+TEST(QtPorts, WithoutASystemPrinterAPdfPrinterIsTheDefault) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+    namespace printing = rpt::platform::printing;
+    FakeFileDialog files;
+    ASSERT_TRUE(offerPdfPrinterWhenNoneIsInstalled(files));
+    const QtPrinter printer;
+    EXPECT_EQ(printer.defaultPrinterName(), std::optional<QString>(kPdfPrinterName));
+    const std::optional<PrinterInfo> info = printer.current();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->name, kPdfPrinterName);
+    EXPECT_EQ(info->paperSize, 9);
+    EXPECT_EQ(info->printQuality, kPdfPrinterDpi);
+
+    printing::PrinterSettings a5;
+    a5.fields = printing::kSetPaperSize | printing::kSetOrientation;
+    a5.paperSize = printing::kPaperA5;
+    a5.orientation = 1;
+    const rpt::platform::gdi::Handle dc = printing::createPrinterDC("PDF", a5);
+    ASSERT_NE(dc, 0);
+    EXPECT_LE(printing::startDoc(dc, "invoice"), 0);  // the save dialog cancelled: no job
+    const QString pdf = testRoot() + QStringLiteral("/pdf_printer.pdf");
+    files.answer = pdf;
+    ASSERT_GT(printing::startDoc(dc, "invoice"), 0);
+    EXPECT_EQ(rpt::platform::gdi::startPage(dc), 1);
+    EXPECT_EQ(rpt::platform::gdi::endPage(dc), 1);
+    EXPECT_EQ(printing::endDoc(dc), 1);
+    rpt::platform::gdi::deleteDC(dc);
+    ASSERT_EQ(files.saved.size(), 2u);
+    EXPECT_EQ(files.saved[1].fileName, QStringLiteral("invoice.pdf"));
+    EXPECT_EQ(files.saved[1].title, kPdfFileDialogTitle);
+    EXPECT_PDF_VALID(pdf.toStdString());
+    const auto [width, height] = pdfPageSizePoints(pdf.toStdString());
+    EXPECT_NEAR(width, 419.5, 1.0);  // A5, 148 x 210 mm
+    EXPECT_NEAR(height, 595.3, 1.0);
+    printing::setPdfFileChooser({});
+    printing::unregisterPdfPrinter("PDF");
 }

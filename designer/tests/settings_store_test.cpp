@@ -2,6 +2,7 @@
 // range checks and early ends, the save's placement rules, the global defaults.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -368,13 +369,27 @@ TEST_F(SettingsStore, GlobalDefaults) {
     EXPECT_EQ(withPrinter.g_strReportListFile, QStringLiteral("/opt/rpt/帳票定義.txt"));
 }
 
-TEST_F(SettingsStore, AnInstallFolderThatCannotBeWrittenPutsTheWorkFilesInTheCacheFolder) {
+// The work folder: the installation folder when it can be written, else the designer's folder in
+// the session's runtime folder, or in the cache folder when there is no runtime folder.
+TEST_F(SettingsStore, AnInstallFolderThatCannotBeWrittenPutsTheWorkFilesInAPerUserFolder) {
     const QString cache = testRoot() + QStringLiteral("/cache");
-    DesignerState a;
-    InitGlobalDefaults(a, {&store, nullptr, nullptr, testRoot() + QStringLiteral("/not-installed"), cache});
-    EXPECT_EQ(a.g_strWorkDirectory, cache + QStringLiteral("/TamberReportRev20"));
-    EXPECT_TRUE(QFileInfo(a.g_strWorkDirectory).isDir());
-    DesignerState b;
-    InitGlobalDefaults(b, {&store, nullptr, nullptr, testRoot(), cache});
-    EXPECT_EQ(b.g_strWorkDirectory, testRoot());
+    const QString runtime = testRoot() + QStringLiteral("/runtime");
+    const QString missing = testRoot() + QStringLiteral("/not-installed");
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    const struct {
+        QString install, runtime, expected;
+    } cases[] = {
+        {missing, QString(), cache + QStringLiteral("/TamberReportRev20")},
+        {missing, runtime, runtime + QStringLiteral("/TamberReportRev20")},
+        {missing, testRoot() + QStringLiteral("/no-session"), cache + QStringLiteral("/TamberReportRev20")},
+        {testRoot(), runtime, testRoot()},
+    };
+    for (const auto& c : cases) {
+        DesignerState s;
+        const GlobalDefaultsServices services{&store, nullptr, nullptr, c.install, cache, c.runtime};
+        InitGlobalDefaults(s, services);
+        EXPECT_EQ(s.g_strWorkDirectory, c.expected) << c.install.toStdString() << " " << c.runtime.toStdString();
+        EXPECT_TRUE(QFileInfo(s.g_strWorkDirectory).isDir());
+        if (c.install == missing) EXPECT_EQ(PerUserWorkFolder(services), c.expected);
+    }
 }

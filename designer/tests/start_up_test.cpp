@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "designer/core/designer_state.h"
@@ -89,7 +91,7 @@ protected:
         services.engine = &engine;
         services.settings = {&ports.settings, &fakes.panels, &ports.messages, &ports.printer, &ports.screen, nullptr,
                              &tools};
-        services.defaults = {&ports.settings, &fakes.panels, &ports.printer, work.path(), work.path()};
+        services.defaults = {&ports.settings, &fakes.panels, &ports.printer, work.path(), work.path(), runtimeFolder};
         services.canvas = &fakes.canvas;
         services.cursor = &ports.cursor;
         services.window = &window;
@@ -106,6 +108,7 @@ protected:
     qsizetype at(const QString& call) const { return fakes.log.calls.indexOf(call); }
 
     QTemporaryDir work;
+    QString runtimeFolder;
     DesignerState s;
     FakeEngineApi engine;
     FakeNeighbours fakes;
@@ -201,6 +204,23 @@ TEST_F(StartUpTest, AMissingPrinterWorkFolderOrFormIsReportedAndTheStartGoesOn) 
     put(QStringLiteral("WorkDirectory"), work.path());
     ASSERT_EQ(start(), StartUpResult::Started);
     EXPECT_EQ(texts(), QStringList{kNoPrinterText});
+    EXPECT_EQ(at("showOptionsDialog()"), -1);
+}
+
+// The per-user work folder saved by an earlier session lies in the runtime folder, which a new
+// session starts empty: the start makes it again and its work files go there. Any other missing
+// folder is still the user's to correct.
+TEST_F(StartUpTest, ThePerUserWorkFolderOfAnEarlierSessionIsMadeAgain) {
+    runtimeFolder = work.path() + QStringLiteral("/session");
+    ASSERT_TRUE(QDir().mkpath(runtimeFolder));
+    const QString folder = runtimeFolder + QStringLiteral("/TamberReportRev20");
+    put(QStringLiteral("WorkDirectory"), folder);
+    ASSERT_EQ(start(), StartUpResult::Started);
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(QLatin1Char('\n')).toStdString();
+    for (const QString& file : s.g_strWorkFiles) {
+        EXPECT_EQ(QFileInfo(file).absolutePath(), folder);
+        EXPECT_TRUE(QFileInfo(file).isFile());
+    }
     EXPECT_EQ(at("showOptionsDialog()"), -1);
 }
 

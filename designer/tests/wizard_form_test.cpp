@@ -8,6 +8,7 @@
 #include "designer/core/designer_state.h"
 #include "designer/core/dialogs/wizard_form.h"
 #include "designer/core/global_defaults.h"
+#include "designer/core/label_sheets.h"
 #include "designer/fakes/fake_engine_api.h"
 #include "designer/fakes/fake_ports.h"
 #include "test_paths.h"
@@ -138,13 +139,38 @@ TEST(WizardForm, LoadingListsRecentFilesUserSizesAndStartUpChoice) {
     EXPECT_EQ(g.s.DispFormWizard, -1);
 }
 
-TEST(WizardForm, WithoutALabelFileTheWizardWarnsAndListsNoSheets) {
+// Without the setting the wizard reads the installation's label definition file: the sheets the
+// designer ships are listed, each one valid, and nothing warns. Only when there is no installation
+// folder either does the wizard warn.
+TEST(WizardForm, WithoutALabelFileSettingTheInstalledSheetsAreListed) {
     Fixture f;
     f.s.LabelDefineFile.clear();
+    f.s.g_strInstallDir = QStringLiteral(RPT_SOURCE_DIR "/designer/data");
     f.wizard.open();
-    EXPECT_EQ(f.warnings(), QStringList{kLabelFileNotSetMessage});
-    EXPECT_EQ(f.messages.shown[0].title, kWizardTitle);
-    EXPECT_TRUE(f.c().labelNames.isEmpty());
+    EXPECT_TRUE(f.warnings().isEmpty()) << f.warnings().join(QLatin1Char('\n')).toStdString();
+    ASSERT_GE(f.c().labelNames.size(), 8);
+    EXPECT_EQ(f.c().labelNames.front(), QStringLiteral("A4 8面 105×74mm"));
+    QFile installed(labelDefinitionFiles({}, {}, f.s.g_strInstallDir).read);
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+    const std::vector<LabelSheet> sheets = splitLabelDefinitionFile(installed.readAll());
+    ASSERT_EQ(static_cast<qsizetype>(sheets.size()), f.c().labelNames.size());
+    for (const LabelSheet& sheet : sheets) {
+        const auto values = parseLabelSheetLine(sheet.line, 0);
+        ASSERT_TRUE(values) << sheet.name.toStdString();
+        // The labels fit the print area, so applying a sheet shrinks none of them.
+        for (int axis = 0; axis < 2; ++axis) {
+            const std::int32_t area = axis == 0 ? values->drawWidth : values->drawHeight;
+            const std::int32_t n = values->labelNo[axis];
+            EXPECT_LE(n * values->labelSize[axis] + (n - 1) * values->labelGap[axis], area) << sheet.name.toStdString();
+        }
+    }
+
+    Fixture bare;
+    bare.s.LabelDefineFile.clear();
+    bare.wizard.open();
+    EXPECT_EQ(bare.warnings(), QStringList{kLabelFileNotSetMessage});
+    EXPECT_EQ(bare.messages.shown[0].title, kWizardTitle);
+    EXPECT_TRUE(bare.c().labelNames.isEmpty());
 }
 
 TEST(WizardForm, FileOptionsEnableTheirButtonAndControls) {

@@ -26,15 +26,14 @@ namespace {
 // A QPrinter that knows the name it was made for and its job.
 class NamedPrinter : public QPrinter {
 public:
+    // A PDF printer; an empty path is chosen when a job starts.
     NamedPrinter(std::string name, std::string pdfPath, int dpi)
         : QPrinter(QPrinter::HighResolution), name_(std::move(name)), pdfPath_(std::move(pdfPath)) {
-        if (!pdfPath_.empty()) {
-            setOutputFormat(QPrinter::PdfFormat);
-            setOutputFileName(QString::fromStdString(pdfPath_));
-            setResolution(dpi);
-            setPageSize(QPageSize(QPageSize::A4));
-            setPageOrientation(QPageLayout::Portrait);
-        }
+        setOutputFormat(QPrinter::PdfFormat);
+        if (!pdfPath_.empty()) setOutputFileName(QString::fromStdString(pdfPath_));
+        setResolution(dpi);
+        setPageSize(QPageSize(QPageSize::A4));
+        setPageOrientation(QPageLayout::Portrait);
         setFullPage(true);
         setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     }
@@ -44,6 +43,13 @@ public:
     }
     const std::string& name() const { return name_; }
     const std::string& pdfPath() const { return pdfPath_; }
+    bool isPdf() const { return outputFormat() == QPrinter::PdfFormat; }
+    // The file of the job being started, for a PDF printer that asks for it.
+    void setJobFile(const std::string& path) {
+        pdfPath_ = path;
+        setOutputFileName(QString::fromStdString(path));
+    }
+    bool asksForFile = false;
     bool inJob = false;
 
 private:
@@ -68,6 +74,10 @@ bool& systemPrinters() {
 }
 PrintChooser& chooser() {
     static PrintChooser c;
+    return c;
+}
+PdfFileChooser& pdfFileChooser() {
+    static PdfFileChooser c;
     return c;
 }
 
@@ -172,7 +182,11 @@ bool applySettings(QPrinter& p, const PrinterSettings& s) {
 
 std::unique_ptr<NamedPrinter> makePrinter(std::string_view name) {
     const std::string cut = cutName(name);
-    if (const Registered* r = registered(cut)) return std::make_unique<NamedPrinter>(cut, r->pdfPath, r->dpi);
+    if (const Registered* r = registered(cut)) {
+        auto printer = std::make_unique<NamedPrinter>(cut, r->pdfPath, r->dpi);
+        printer->asksForFile = r->pdfPath.empty();
+        return printer;
+    }
     if (auto info = systemPrinter(cut)) return std::make_unique<NamedPrinter>(cut, *info);
     return nullptr;
 }
@@ -253,7 +267,7 @@ void setDeviceName(PrinterSettings& settings, std::string_view sjis) {
 
 bool registerPdfPrinter(std::string_view name, const std::string& pdfPath, int dpi, bool isDefault) {
     const std::string cut = cutName(name);
-    if (cut.empty() || pdfPath.empty() || dpi <= 0) return false;
+    if (cut.empty() || dpi <= 0) return false;
     unregisterPdfPrinter(cut);
     if (isDefault)
         for (Registered& r : registry()) r.isDefault = false;
@@ -317,6 +331,11 @@ int startDoc(gdi::Handle dc, std::string_view docName) {
     gdi::detail::Dc* d = nullptr;
     NamedPrinter* p = printerOf(dc, &d);
     if (!p || p->inJob) return -1;
+    if (p->asksForFile) {
+        const std::optional<std::string> file = pdfFileChooser() ? pdfFileChooser()(docName) : std::nullopt;
+        if (!file || file->empty()) return -1;
+        p->setJobFile(*file);
+    }
     p->setDocName(qtString(docName));
     d->pagesStarted = 0;  // a job starts without a page, whatever an earlier job on this DC printed
     if (!gdi::detail::painterOf(*d)) return -1;
@@ -346,6 +365,8 @@ int abortDoc(gdi::Handle dc) {
 }
 
 void setPrintChooser(PrintChooser c) { chooser() = std::move(c); }
+
+void setPdfFileChooser(PdfFileChooser c) { pdfFileChooser() = std::move(c); }
 
 DialogChoice choosePrinter(const DialogRequest& request) {
     if (chooser()) return chooser()(request);

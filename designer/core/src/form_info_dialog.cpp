@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "designer/core/designer_state.h"
 #include "designer/core/dialogs/wizard_rules.h"
 #include "designer/core/dirty_rect.h"
@@ -41,7 +44,7 @@ FormInfoDialog::FormInfoDialog(DesignerState& state, EngineApi& engine, Messages
 void FormInfoDialog::open(bool labelTab) {
     // Loading.
     enableLabelItems(s_.LabelPrint != 0);
-    sheets_.read(s_.LabelDefineFile, messages_);
+    sheets_.read(labelDefinitionFiles(s_.LabelDefineFile, s_.g_strUserFolder, s_.g_strInstallDir).read, messages_);
     c_.labelNames = sheets_.names();
     c_.formQuery = s_.g_strFormInfoText;
     c_.okEnabled = s_.g_lngReadOnly == 0;
@@ -338,8 +341,12 @@ bool FormInfoDialog::ok() {
     if (!checkPaperValues()) return false;
     // The sheets are written first: a failed write leaves the dialog open with nothing stored, so
     // the user can still keep them (another path in the options) or leave them by ｷｬﾝｾﾙ.
-    if (sheets_.changed() && sheets_.write(s_.LabelDefineFile, messages_) == LabelSheetTable::WriteResult::Failed)
-        return false;
+    if (sheets_.changed()) {
+        const QString file = labelDefinitionFiles(s_.LabelDefineFile, s_.g_strUserFolder, s_.g_strInstallDir).write;
+        // The user's own copy goes into the settings folder, which the first run has yet to make.
+        if (s_.LabelDefineFile.isEmpty() && !file.isEmpty()) QDir().mkpath(QFileInfo(file).absolutePath());
+        if (sheets_.write(file, messages_) == LabelSheetTable::WriteResult::Failed) return false;
+    }
     const PaperWorkingValues& v = values_;
     PaperAttributes& p = s_.g_lngPaperAttr;
     const PaperAttributes stored{v.paperSize,  v.paperOrient, v.paperWidth,  v.paperHeight,

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "designer/core/designer_state.h"
 #include "designer/core/graph_info.h"
@@ -20,13 +21,12 @@ constexpr std::int32_t kPrintAreaMargin = 576;  // 0.4 inch
 const QString kApplicationFolder = QStringLiteral("TamberReportRev20");
 
 // The work folder's first value: the installation folder when this user may write there, else the
-// designer's folder in the user's cache folder, made now.
-QString firstWorkFolder(const QString& installDir, const QString& cacheFolder) {
+// designer's per-user work folder, made now.
+QString firstWorkFolder(const QString& installDir, const GlobalDefaultsServices& services) {
     if (!installDir.isEmpty() && ::access(QFile::encodeName(installDir).constData(), W_OK | X_OK) == 0)
         return installDir;
-    if (cacheFolder.isEmpty()) return installDir;
-    const QString folder = cacheFolder + QLatin1Char('/') + kApplicationFolder;
-    return QDir().mkpath(folder) ? folder : installDir;
+    const QString folder = PerUserWorkFolder(services);
+    return !folder.isEmpty() && QDir().mkpath(folder) ? folder : installDir;
 }
 
 // The first chart: series and items from element 0, one spare element after each array's last.
@@ -53,6 +53,14 @@ void initChart(DesignerState& s) {
 }
 
 }  // namespace
+
+QString PerUserWorkFolder(const GlobalDefaultsServices& services) {
+    // The runtime folder only when it is there: it is the session's, made at log-in.
+    if (!services.runtimeFolder.isEmpty() && QFileInfo(services.runtimeFolder).isDir())
+        return services.runtimeFolder + QLatin1Char('/') + kApplicationFolder;
+    if (!services.cacheFolder.isEmpty()) return services.cacheFolder + QLatin1Char('/') + kApplicationFolder;
+    return {};
+}
 
 const std::array<PaperDimensions, 11>& PaperSizeTable() {
     static constexpr std::array<PaperDimensions, 11> kTable = {{
@@ -96,7 +104,7 @@ void InitGlobalDefaults(DesignerState& s, const GlobalDefaultsServices& services
     applySettingDefaults(s);
     s.KinsokuCharHead = defaultKinsokuHead();
     s.KinsokuCharTail = defaultKinsokuTail();
-    s.g_strWorkDirectory = firstWorkFolder(s.g_strInstallDir, services.cacheFolder);
+    s.g_strWorkDirectory = firstWorkFolder(s.g_strInstallDir, services);
     s.ImageDir = s.g_strInstallDir;
     s.RootDirectory = s.g_strInstallDir + QStringLiteral("/電子帳票");
     s.g_strReportListFile = s.g_strInstallDir + QStringLiteral("/帳票定義.txt");

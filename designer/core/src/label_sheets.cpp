@@ -57,6 +57,14 @@ bool valuesFitTheDialog(const LabelSheetValues& v, std::int32_t userSizeCount) {
 
 }  // namespace
 
+LabelDefinitionFiles labelDefinitionFiles(const QString& setting, const QString& userFolder, const QString& installDir) {
+    if (!setting.isEmpty()) return {setting, setting};
+    const QString installed = installDir.isEmpty() ? QString() : installDir + QLatin1Char('/') + kInstalledLabelFileName;
+    if (userFolder.isEmpty()) return {installed, installed};
+    const QString own = userFolder + QLatin1Char('/') + kInstalledLabelFileName;
+    return {QFileInfo::exists(own) || installed.isEmpty() ? own : installed, own};
+}
+
 QString labelSheetName(QByteArrayView line) {
     const qsizetype comma = line.indexOf(kComma);
     QByteArray name = (comma < 0 ? line : line.first(comma)).toByteArray();

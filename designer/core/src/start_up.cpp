@@ -3,6 +3,8 @@
 #include <cmath>
 #include <exception>
 
+#include <QDir>
+
 #include "designer/core/color_palette.h"
 #include "designer/core/designer_state.h"
 #include "designer/core/engine_api.h"
@@ -80,6 +82,10 @@ public:
         const std::array<double, 2> surface = w_.drawingSurfaceSize();
         m_subInitWorkArea(s_, surface[0], surface[1]);
         // 16: the run's work files; without them the start goes on and the options dialog opens.
+        // The per-user work folder may live in the session's runtime folder, which a new session
+        // starts empty: it is made again.
+        if (!s_.g_strWorkDirectory.isEmpty() && s_.g_strWorkDirectory == PerUserWorkFolder(sv_.defaults))
+            QDir().mkpath(s_.g_strWorkDirectory);
         for (std::size_t i = 0; i < 2; ++i) {
             s_.g_strWorkFiles[i] = MakeWorkFileName(s_.g_strWorkDirectory, s_.g_strTmpFileNoExtention);
             if (sv_.workFileLocks && !s_.g_strWorkFiles[i].isEmpty())

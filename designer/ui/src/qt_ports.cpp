@@ -1,5 +1,6 @@
 #include "designer/ui/qt_ports.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -9,8 +10,10 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPainter>
@@ -18,9 +21,11 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <QTreeView>
 #include <QUrl>
 
 #include "designer/core/ansi_text.h"
+#include "platform/printer.h"
 #include "platform/services.h"
 
 namespace rpt::designer::ui {
@@ -71,7 +76,20 @@ QString qtNameFilters(const QString& filter) {
 
 namespace {
 
+// Qt's own file dialog (no desktop dialog): wide enough that the detail view's size, type and
+// date columns show their whole texts, each column as wide as its contents.
+void widenColumns(QFileDialog& d) {
+    d.resize(std::max(d.width(), kFileDialogWidth), std::max(d.height(), kFileDialogHeight));
+    if (auto* view = d.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        view->header()->setStretchLastSection(false);
+        view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < view->header()->count(); ++column)
+            view->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+}
+
 void prepare(QFileDialog& d, const FileDialogRequest& r) {
+    widenColumns(d);
     d.setWindowTitle(r.title);
     d.setNameFilter(qtNameFilters(r.filter));
     if (!r.defaultExtension.isEmpty()) d.setDefaultSuffix(r.defaultExtension);
@@ -262,17 +280,61 @@ PrinterInfo describePrinter(const QPrinter& printer) {
     return p;
 }
 
-std::optional<PrinterInfo> QtPrinter::current() const {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) return std::nullopt;
-    QPrinter printer(info, QPrinter::HighResolution);
-    return describePrinter(printer);
+namespace {
+
+// The default printer as platform/ knows it: its PDF printer when one is the default, else the
+// system's default (CUPS); nullopt when there is none.
+std::optional<QString> platformDefaultPrinter() {
+    const std::string name = platform::printing::defaultPrinterName();
+    if (name.empty()) return std::nullopt;
+    return fromCp932(QByteArrayView(name.data(), static_cast<qsizetype>(name.size())));
 }
 
-std::optional<QString> QtPrinter::defaultPrinterName() const {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) return std::nullopt;
-    return info.printerName();
+}  // namespace
+
+std::optional<PrinterInfo> QtPrinter::current() const {
+    const std::optional<QString> name = platformDefaultPrinter();
+    if (!name) return std::nullopt;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(*name);
+    if (!info.isNull()) {
+        QPrinter printer(info, QPrinter::HighResolution);
+        return describePrinter(printer);
+    }
+    // A PDF printer of platform/: a PDF QPrinter with its settings.
+    const auto settings = platform::printing::printerDefaults(platform::printing::defaultPrinterName());
+    if (!settings) return std::nullopt;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    if (settings->printQuality > 0) printer.setResolution(settings->printQuality);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(settings->orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    PrinterInfo p = describePrinter(printer);
+    p.name = *name;
+    return p;
+}
+
+std::optional<QString> QtPrinter::defaultPrinterName() const { return platformDefaultPrinter(); }
+
+bool offerPdfPrinterWhenNoneIsInstalled(FileDialogPort& files) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) return false;
+    namespace printing = platform::printing;
+    if (!printing::registerPdfPrinter(kPdfPrinterName.toStdString(), std::string(), kPdfPrinterDpi, true)) return false;
+    printing::setPdfFileChooser([&files](std::string_view docName) -> std::optional<std::string> {
+        FileDialogRequest request;
+        request.title = kPdfFileDialogTitle;
+        request.filter = kPdfFileFilter;
+        request.defaultExtension = QStringLiteral("pdf");
+        const QString name = fromCp932(QByteArrayView(docName.data(), static_cast<qsizetype>(docName.size())));
+        request.fileName = QFileInfo(name).completeBaseName().isEmpty()
+                               ? QStringLiteral("帳票.pdf")
+                               : QFileInfo(name).completeBaseName() + QStringLiteral(".pdf");
+        request.askOverwrite = true;
+        const std::optional<QString> chosen = files.saveFile(request);
+        if (!chosen) return std::nullopt;
+        const QByteArray path = QFile::encodeName(*chosen);
+        return std::string(path.constData(), static_cast<std::size_t>(path.size()));
+    });
+    return true;
 }
 
 namespace {

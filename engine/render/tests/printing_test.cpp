@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -402,6 +403,38 @@ TEST_F(PrintingTest, JobsStartEndAndAbort) {
     EXPECT_NE(toolOutput("pdfinfo '" + path("out.pdf") + "'").find("Title:           " + std::string(32, 'T') + "\n"),
               std::string::npos);
     EXPECT_LE(zevStartDoc(0, "no DC"), 0);
+}
+
+// A PDF printer registered without a file (the designer's printer on a machine without one) asks
+// for the file when a job starts: the job writes the chosen file, and a declined choice starts no
+// job and writes nothing.
+TEST_F(PrintingTest, APdfPrinterWithoutAFileAsksForItWhenTheJobStarts) {
+    ASSERT_TRUE(printing::registerPdfPrinter("PDF", "", 150, true));
+    EXPECT_EQ(printing::defaultPrinterName(), "PDF");
+    std::vector<std::string> asked;
+    std::optional<std::string> answer;
+    printing::setPdfFileChooser([&](std::string_view docName) {
+        asked.emplace_back(docName);
+        return answer;
+    });
+    const gdi::Handle dc = keep(zevGetPrinterDC(handle, "PDF", 2, 9, 0, 0));
+    ASSERT_NE(dc, 0);
+    EXPECT_LE(zevStartDoc(dc, "declined"), 0);
+    EXPECT_EQ(asked, std::vector<std::string>{"declined"});
+
+    answer = path("chosen.pdf");
+    ASSERT_GT(zevStartDoc(dc, "invoice"), 0);
+    EXPECT_EQ(gdi::startPage(dc), 1);
+    EXPECT_EQ(gdi::endPage(dc), 1);
+    EXPECT_EQ(printing::endDoc(dc), 1);
+    EXPECT_EQ(asked.back(), "invoice");
+    EXPECT_EQ(runTool("qpdf --check '" + path("chosen.pdf") + "' > /dev/null"), 0);
+    // Landscape A4 as the designer's start-up context asks for it: 842 x 595 points.
+    const auto [width, height] = pdfPageSizePoints(path("chosen.pdf"));
+    EXPECT_NEAR(width, 842, 1);
+    EXPECT_NEAR(height, 595, 1);
+    printing::setPdfFileChooser({});
+    printing::unregisterPdfPrinter("PDF");
 }
 
 }  // namespace

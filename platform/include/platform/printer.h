@@ -100,9 +100,15 @@ RPT_PLATFORM_API void setDeviceName(PrinterSettings& settings, std::string_view 
 
 // A printer that writes its pages to a PDF file at `dpi`, known under `name` until unregistered
 // (a registered name hides a system printer of that name). A default one is the default printer.
-// Its own settings: A4, portrait, one copy, colour.
+// Its own settings: A4, portrait, one copy, colour. Without a path, each job asks the PDF file
+// chooser for its file when it starts.
 RPT_PLATFORM_API bool registerPdfPrinter(std::string_view name, const std::string& pdfPath, int dpi,
                                          bool isDefault = false);
+// The file a job of a PDF printer registered without a path writes, asked for with the document's
+// name (Shift-JIS); nullopt when the user declines, and the job does not start.
+using PdfFileChooser = std::function<std::optional<std::string>(std::string_view docName)>;
+// An empty chooser (the default) declines every job.
+RPT_PLATFORM_API void setPdfFileChooser(PdfFileChooser chooser);
 RPT_PLATFORM_API void unregisterPdfPrinter(std::string_view name);
 // Whether the system's printers are listed (on by default; tests turn them off).
 RPT_PLATFORM_API void useSystemPrinters(bool on);

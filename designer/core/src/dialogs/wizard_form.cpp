@@ -36,7 +36,8 @@ void WizardForm::open() {
     }
     c_.userSizes = userSizeListEntries(s_);
     c_.userSizeEnabled = !c_.userSizes.isEmpty();
-    sheets_.read(s_.LabelDefineFile, services_.messages, kWizardTitle);
+    sheets_.read(labelDefinitionFiles(s_.LabelDefineFile, s_.g_strUserFolder, s_.g_strInstallDir).read, services_.messages,
+                 kWizardTitle);
     c_.labelNames = sheets_.names();
     c_.dispInit = s_.DispFormWizard != 0;
     c_.dispDialog = false;

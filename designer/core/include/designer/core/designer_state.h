@@ -44,6 +44,7 @@ struct DesignerState : CurrentAttributes, SettingsValues, CanvasInteraction {
     QString g_strFormInfoText;                    // 1024 bytes
     std::int32_t g_lngFileSwitch = 1;
     QString g_strInstallDir;                      // without a trailing separator
+    QString g_strUserFolder;                      // the designer's folder of this user's settings
     QString g_strWorkDirectory;                   // key WorkDirectory
     QString g_strTmpFileNoExtention;              // key TmpFileNoExtention
     QString g_strPendingWorkDirectory, g_strPendingTmpFileName;

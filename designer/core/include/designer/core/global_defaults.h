@@ -30,8 +30,16 @@ struct GlobalDefaultsServices {
     SidePanelServices* panels = nullptr;
     PrinterPort* printer = nullptr;
     QString programFolder;  // the installation folder when the store names none
-    QString cacheFolder;    // the user's XDG cache folder, for a work folder that cannot be written
+    // For an installation folder this user cannot write: the user's XDG runtime folder
+    // ($XDG_RUNTIME_DIR) when it exists, else the user's XDG cache folder.
+    QString cacheFolder;
+    QString runtimeFolder;
 };
+
+// The designer's work folder for a user who cannot write into the installation folder:
+// "TamberReportRev20" in the runtime folder when that exists, else in the cache folder; empty when
+// neither is known.
+QString PerUserWorkFolder(const GlobalDefaultsServices& services);
 
 void InitGlobalDefaults(DesignerState& s, const GlobalDefaultsServices& services);
 

@@ -28,6 +28,18 @@ inline const QString kLabelNameMissingMessage = QStringLiteral("ラベル名を�
 inline const QString kLabelNameDuplicateMessage = QStringLiteral("ラベル名が重複しています。");
 inline const QString kLabelSheetInvalidMessage = QStringLiteral("ラベル定義の内容が正しくありません。");
 
+// The label definition file the installation brings, in the installation folder: common sheets.
+inline const QString kInstalledLabelFileName = QStringLiteral("ラベル定義.txt");
+
+// The files of the sheets while the setting `LabelDefineFile` is empty: the user's own copy
+// ("ラベル定義.txt" in the user's settings folder) once the user has changed the sheets, else the
+// installation's file for reading; changes go into the user's copy, so that an installation nobody
+// may write keeps its file. With the setting, both are the setting; empty when nothing is known.
+struct LabelDefinitionFiles {
+    QString read, write;
+};
+LabelDefinitionFiles labelDefinitionFiles(const QString& setting, const QString& userFolder, const QString& installDir);
+
 // A file larger than this is not read (it cannot be a list of label sheets typed by a user).
 inline constexpr std::size_t kMaxLabelDefinitionFileBytes = std::size_t{4} << 20;
 // The name, then the 17 values.

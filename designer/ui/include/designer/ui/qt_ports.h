@@ -39,6 +39,9 @@ private:
     QPointer<QWidget> parent_;
 };
 
+// The smallest size of the file dialogs, in pixels: the detail view's columns fit their texts.
+inline constexpr int kFileDialogWidth = 760, kFileDialogHeight = 460;
+
 // "label|pattern|label|pattern" (patterns separated by ";") as a Qt name filter list.
 QString qtNameFilters(const QString& filter);
 
@@ -91,6 +94,16 @@ public:
     std::optional<PrinterInfo> current() const override;
     std::optional<QString> defaultPrinterName() const override;
 };
+
+// The printer of a machine without one: "PDF", the default printer, writing each job to a PDF
+// file chosen in a save dialog when the job starts.
+inline const QString kPdfPrinterName = QStringLiteral("PDF");
+inline constexpr int kPdfPrinterDpi = 600;
+inline const QString kPdfFileDialogTitle = QStringLiteral("PDFファイルに印刷");
+inline const QString kPdfFileFilter = QStringLiteral("PDFファイル (*.pdf)|*.pdf");
+// Registers the PDF printer when the system lists no printer; `files` asks for each job's file and
+// must outlive the printing. False when the system has a printer.
+bool offerPdfPrinterWhenNoneIsInstalled(FileDialogPort& files);
 
 class QtColorDialog final : public ColorDialogPort {
 public:
