@@ -71,20 +71,14 @@ function(rpt_add_gtest_entries target)
   endforeach()
 endfunction()
 
-# The headers every test file includes (GoogleTest, the standard library, and Qt where the
-# program links it) are parsed once per program instead of once per file.
+# The headers every test file includes (GoogleTest and the standard library) are parsed once per
+# program instead of once per file. Qt stays out: some engine headers have members named like
+# Qt's keyword macros and must come before Qt's headers.
 function(rpt_test_precompiled_headers target)
-  if(NOT RPT_TEST_PCH)
-    return()
+  if(RPT_TEST_PCH)
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <algorithm> <cstdint> <cstring> <filesystem>
+      <functional> <map> <memory> <string> <vector>)
   endif()
-  set(headers <gtest/gtest.h> <algorithm> <cstdint> <cstring> <filesystem> <functional> <map> <memory>
-    <string> <vector>)
-  get_target_property(libs ${target} LINK_LIBRARIES)
-  string(FIND "${libs}" "Qt6::" has_qt)
-  if(NOT has_qt EQUAL -1)
-    list(APPEND headers <QtCore/QString> <QtGui/QImage> <QtGui/QPainter>)
-  endif()
-  target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
 
 # rpt_fuzz_target(NAME SOURCE file [DEPS target...])

@@ -67,7 +67,7 @@ TEST(AnsiText, LeftAnsiNeverEndsInALeadByte) {
         EXPECT_LE(bytes.size(), n) << n;
         EXPECT_TRUE(text.startsWith(cut)) << n;
         // One byte more would have split a character or gone past the end.
-        if (n < 16) EXPECT_GT(LenAnsi(text.left(cut.size() + 1)), n) << n;
+        if (n < 16) { EXPECT_GT(LenAnsi(text.left(cut.size() + 1)), n) << n; }
     }
     EXPECT_EQ(LeftAnsi(text, 0), QString());
     EXPECT_EQ(LeftAnsi(text, -3), QString());

@@ -45,8 +45,9 @@ TEST(ToolTable, HoldsEveryToolOnceInAMenuOrABand) {
             ASSERT_NE(parent, nullptr) << t.id;
             EXPECT_TRUE(parent->kind == ToolKind::Menu || parent->kind == ToolKind::SubMenu) << t.id;
         }
-        if (!t.band.empty())
+        if (!t.band.empty()) {
             EXPECT_NE(std::find(bandNames().begin(), bandNames().end(), t.band), bandNames().end()) << t.id;
+        }
     }
     for (int i = 1; i <= 7; ++i) EXPECT_EQ(findTool("ID_Main" + std::to_string(i))->kind, ToolKind::Menu);
     struct { const char* id; const char* caption; ToolKind kind; } spot[] = {

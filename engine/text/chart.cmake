@@ -15,7 +15,7 @@ target_link_libraries(rptedcore PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,rpt_engine
 target_link_libraries(rpt_engine_chart INTERFACE "$<$<NOT:$<STREQUAL:$<TARGET_PROPERTY:NAME>,rptedcore>>:rpt_engine_render>")
 
 rpt_test(engine_chart_tests
-  SOURCES tests/chart_data_test.cpp tests/chart_draw_test.cpp tests/chart_field_test.cpp ${PROJECT_SOURCE_DIR}/platform/tests/lsan_suppressions.cpp
+  SOURCES tests/chart_data_test.cpp tests/chart_draw_test.cpp tests/chart_field_test.cpp $<TARGET_OBJECTS:rpt_lsan_suppressions>
   DEPS rpt_engine_chart rpt_engine_render rpt_engine_core Qt6::Gui)
 if(TARGET engine_chart_tests)
   target_include_directories(engine_chart_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
@@ -26,7 +26,7 @@ rpt_fuzz_target(chart_engine SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/chart_fuzz.
   DEPS rpt_engine_chart rpt_engine_render rpt_engine_core Qt6::Gui)
 if(TARGET fuzz_chart_engine)
   target_compile_definitions(fuzz_chart_engine PRIVATE QT_NO_KEYWORDS)
-  target_sources(fuzz_chart_engine PRIVATE ${PROJECT_SOURCE_DIR}/platform/tests/lsan_suppressions.cpp)
+  target_sources(fuzz_chart_engine PRIVATE $<TARGET_OBJECTS:rpt_lsan_suppressions>)
 endif()
 
 # The chart benchmark of ./run bench.

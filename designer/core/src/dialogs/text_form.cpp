@@ -21,7 +21,6 @@ namespace {
 using Member = TextFormControl TextFormControls::*;
 
 constexpr std::int32_t kNewTextFieldCode = 20;
-constexpr std::int32_t kNewObjectTransformAmount = 70;
 constexpr std::int32_t kPitchBias = 128;
 constexpr std::int32_t kPrintModeFast = 1;
 const QString kCountSuffix = QStringLiteral("桁");
