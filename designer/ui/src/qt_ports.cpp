@@ -263,7 +263,8 @@ PrinterInfo describePrinter(const QPrinter& printer) {
 }
 
 std::optional<PrinterInfo> QtPrinter::current() const {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    QPrinterInfo info = current_.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(current_);
+    if (info.isNull()) info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) return std::nullopt;
     QPrinter printer(info, QPrinter::HighResolution);
     return describePrinter(printer);

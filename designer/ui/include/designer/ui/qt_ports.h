@@ -90,6 +90,10 @@ class QtPrinter final : public PrinterPort {
 public:
     std::optional<PrinterInfo> current() const override;
     std::optional<QString> defaultPrinterName() const override;
+    void makeCurrent(const QString& printerName) override { current_ = printerName; }
+
+private:
+    QString current_;
 };
 
 class QtColorDialog final : public ColorDialogPort {
