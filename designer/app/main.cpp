@@ -25,6 +25,7 @@
 #include "designer/ui/qt_ports.h"
 #include "designer/ui/splash_window.h"
 #include "designer/ui/unattended_windows.h"
+#include "designer/ui/window_start_up.h"
 #include "linked_engine_api.h"
 #include "platform/gdi.h"
 
@@ -41,66 +42,6 @@ QString sessionRuntimeFolder() {
     if (qEnvironmentVariable("XDG_RUNTIME_DIR").isEmpty()) return {};
     return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
 }
-
-// The main window as the load sequence runs on it; the splash, when shown, follows the progress.
-class WindowStartUp final : public StartUpWindow {
-public:
-    WindowStartUp(ui::MainWindow& window, DesignerState& state, ToolRegistry& tools, ui::SplashWindow* splash)
-        : window_(window), state_(state), tools_(tools), splash_(splash) {}
-
-    void setProgress(int step) override {
-        if (splash_) splash_->setStep(step);
-    }
-    void hideForLoad() override {
-        window_.status().hide();
-        window_.hide();
-    }
-    std::array<double, 2> drawingSurfaceSize() const override {
-        const QWidget* surface = window_.canvasArea().drawingSurface();
-        const double tpp = window_.canvasArea().twipsPerPixel();
-        return {surface->width() * tpp, surface->height() * tpp};
-    }
-    MainWindowGeometry* geometry() override { return &window_.settingsGeometry(); }
-    void applyDisplayFlags() override { window_.viewSettings().ApplyDisplayFlags(); }
-    // The canvas frame for a page form, the section view's frame for a section form.
-    void showFormKind(bool pageForm) override { window_.layoutView().showFormFrame(pageForm); }
-    void refreshView() override { window_.viewSettings().RefreshView(); }
-    void setOutOfPaperColor(std::int32_t color) override { window_.setOutOfPaperColor(color); }
-    void showRulerFrames(bool shown) override { window_.controls().setRulersVisible(shown); }
-    bool openForm(const QString& path) override { return window_.openForm(path); }
-    void setStatusPanels() override { SetStatusPanels(state_, window_.status()); }
-    void showOptionsDialog() override { window_.commands().toolClick(QStringLiteral("ID_File6")); }
-    void setScaleTools(std::int32_t step) override { window_.viewSettings().SetScaleTools(step); }
-    void setGridAttachMode(std::int32_t index) override {
-        window_.viewSettings().SetGridAttachMode(static_cast<std::int16_t>(index));
-    }
-    // The user's layout, else the installation's; a missing or bad file leaves the built-in one.
-    void loadToolbarLayout() override {
-        if (!tools_.loadLayoutFile(ui::toolbarLayoutPath()))
-            tools_.loadLayoutFile(ui::installedToolbarLayoutPath(state_.g_strInstallDir));
-    }
-    void arrangeAndShow() override {
-        window_.shell().m_subActiveToolbarEnable(true);
-        window_.windowLayout().m_subArrangePanels();
-        window_.status().setVisible(state_.DispStatus == 1);
-        // The saved size is the outer one, frame included; the frame is known once the window is
-        // shown, so the placement is made again then (else every run would grow the window).
-        const WindowPlacement wanted = window_.settingsGeometry().placement();
-        window_.show();
-        window_.settingsGeometry().setPlacement(wanted);
-    }
-    void armFormWizard() override { window_.windowLayout().armFormCreate(); }
-    void setStaticModeAndPageList() override {
-        window_.shell().g_subSetStaticMode();
-        window_.pages().SetPageList();
-    }
-
-private:
-    ui::MainWindow& window_;
-    DesignerState& state_;
-    ToolRegistry& tools_;
-    ui::SplashWindow* splash_;
-};
 
 }  // namespace
 
@@ -167,7 +108,7 @@ int main(int argc, char** argv) {
         windowSettings.panels = &window.panelServices();
         windowSettings.window = &window.settingsGeometry();
 
-        WindowStartUp startUpWindow(window, state, tools, splash.get());
+        ui::WindowStartUp startUpWindow(window, state, tools, splash.get());
         StartUpServices startUp;
         startUp.engine = &engine;
         startUp.settings = windowSettings;

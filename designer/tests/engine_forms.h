@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include "designer/core/designer_state.h"
 #include "designer/core/engine_api.h"
 #include "test_paths.h"
 
@@ -60,4 +61,25 @@ inline QByteArray savedFormBytes(rpt::designer::EngineApi& engine, const QString
     QFile f(file);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return f.readAll();
+}
+
+// A triangle of the given points pushed as the polygon being drawn (state 181).
+inline bool pushTriangle(rpt::designer::EngineApi& engine, rpt::designer::DesignerState& s,
+                         const std::int32_t (&points)[3][2]) {
+    if (engine.pushPolygonPoint(0, 0, 0, s.g_lngPolygonKind, s.g_lngPolygonClosed) != 0) return false;
+    std::int32_t k = 0;
+    for (const auto& p : points)
+        if (engine.pushPolygonPoint(p[0], p[1], ++k, s.g_lngPolygonKind, s.g_lngPolygonClosed) != 0) return false;
+    s.g_lngPolyCount = k;
+    s.g_lngEditState = 181;
+    return true;
+}
+
+// The point count of the one selected polygon; -1 when none is selected.
+inline std::int32_t selectedPolygonPoints(rpt::designer::EngineApi& engine) {
+    rpt::designer::TwipsBox box;
+    std::int32_t count = 0;
+    rpt::designer::PolygonInfo info{};
+    rpt::designer::ExtAttrBlock ext{};
+    return engine.polygonGet(box, count, info, ext) == 0 ? count : -1;
 }

@@ -174,6 +174,28 @@ TEST(ColorChooserView, LaysOutTheSwatchesAndAppliesALeftClick) {
     EXPECT_EQ(f.log.calls.size(), 1);
 }
 
+// The hint under the user colours and the separating line stand out from the grey back colour.
+TEST(ColorChooserView, TheHintAndTheLineShowOnTheGreyBack) {
+    Fixture f;
+    ColorChooserView chooser(f.s, f.panels, f.rows, f.ports.colorDialog, f.ports.screen);
+    chooser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+    const QImage shown = chooser.grab().toImage();
+    auto darkIn = [&](const QRect& area) {
+        int dark = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) dark += qGray(shown.pixel(x, y)) < 100 ? 1 : 0;
+        return dark;
+    };
+    auto* hint = chooser.findChild<QLabel*>(QStringLiteral("Label1"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->text(), QStringLiteral("ﾏｳｽ右ﾎﾞﾀﾝで色作成"));
+    EXPECT_GT(darkIn(hint->geometry() & shown.rect()), 20);
+    auto* line = chooser.findChild<QFrame*>(QStringLiteral("Line1"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_GT(darkIn(line->geometry() & shown.rect()), shown.width() / 2);
+}
+
 TEST(GraphicDialogs, ChooserStaysLoadedWhileHiddenAndReloadsAfterItsCloseBox) {
     Fixture f;
     QWidget mainWindow;

@@ -332,6 +332,30 @@ TEST_F(JoinedWindow, ThePropertyPanelsButtonsOpenTheWindowsDialogs) {
               QStringLiteral("rpt::designer::ui::LineFormView"));
 }
 
+// The effects row shows for the kinds that carry effects and its button opens the effects dialog
+// on its first tab; a select button has no such row. The text tool's property page fills and opens
+// the text dialog through registered handlers.
+TEST_F(JoinedWindow, TheEffectsRowAndTheTextPageOpenTheirDialogs) {
+    ui::PropertyPanel& rows = window->sidePanels().propertyPanel();
+    PropertyDialogServices& panel = window->sidePanels().propertyDialogs();
+    for (const char* tool : {"ID_Line", "ID_Rect", "ID_Circle", "ID_Arc", "ID_Polygon", "ID_Text", "ID_TextField"}) {
+        SCOPED_TRACE(tool);
+        tools.userClick(QLatin1String(tool));
+        ASSERT_NE(rows.rowLabel(RowKind::Pup, 4), nullptr);
+        EXPECT_TRUE(rows.rowLabel(RowKind::Pup, 4)->isVisible());
+    }
+    s.g_intShadowTab = 0;
+    EXPECT_EQ(modalDialogOf([&] { OpenPupRowDialog(s, panel, 4, {}); }), QStringLiteral("rpt::designer::ui::ShadowView"));
+    EXPECT_EQ(s.g_intShadowTab, 1);
+    tools.userClick(QStringLiteral("ID_Check"));
+    EXPECT_FALSE(rows.rowLabel(RowKind::Pup, 4)->isVisible());
+
+    tools.userClick(QStringLiteral("ID_Text"));
+    ASSERT_EQ(s.g_lngEditState, 190);
+    EXPECT_EQ(modalDialogOf([&] { OpenPupRowDialog(s, panel, 0, {}); }), QStringLiteral("rpt::designer::ui::TextFormView"));
+    EXPECT_TRUE(window->dialogs().unhandled().isEmpty()) << window->dialogs().unhandled().join(u',').toStdString();
+}
+
 // The menu actions reach their parts through the command dispatcher: a page added and the form
 // saved over its file through their QActions, which the runtime then prints with both pages.
 TEST_F(JoinedWindow, ThePageAndSaveActionsReachTheirPartsAndTheSavedFormPrints) {

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTest>
 
@@ -22,7 +24,9 @@
 #include "designer/core/panels/property_rows.h"
 #include "designer/core/view_settings.h"
 #include "designer/fakes/fake_ports.h"
+#include "designer/ui/format_views.h"
 #include "designer/ui/main_window.h"
+#include "designer/ui/text_entry_box.h"
 #include "engine_forms.h"
 #include "linked_engine_api.h"
 #include "test_paths.h"
@@ -173,21 +177,10 @@ TEST_F(SurfaceWindow, TheNextObjectBelowStepsDownTheStack) {
 // surface, whose click cuts the edge there without reaching the press handler.
 TEST_F(SurfaceWindow, TheScissorsPickCutsThePolygonEdgeUnderTheClick) {
     const std::int32_t edgeY = 1200 - s.g_lngPaperAttr.DrawMarginY;  // on a whole pixel
-    ASSERT_EQ(engine.pushPolygonPoint(0, 0, 0, s.g_lngPolygonKind, s.g_lngPolygonClosed), 0);
-    const std::int32_t points[][2] = {{600, edgeY}, {3600, edgeY}, {2000, edgeY + 2000}};
-    std::int32_t k = 0;
-    for (const auto& p : points) ASSERT_EQ(engine.pushPolygonPoint(p[0], p[1], ++k, s.g_lngPolygonKind, s.g_lngPolygonClosed), 0);
-    s.g_lngPolyCount = k;
-    s.g_lngEditState = 181;
+    ASSERT_TRUE(pushTriangle(engine, s, {{600, edgeY}, {3600, edgeY}, {2000, edgeY + 2000}}));
     QTest::mouseDClick(surface(), Qt::LeftButton, {}, pixelOf(2000, edgeY + 1000));
     ASSERT_EQ(s.g_lngEditState, 182);
-    auto polygonPoints = [this] {
-        TwipsBox box;
-        std::int32_t count = 0;
-        PolygonInfo info{};
-        ExtAttrBlock ext{};
-        return engine.polygonGet(box, count, info, ext) == 0 ? count : -1;
-    };
+    auto polygonPoints = [this] { return selectedPolygonPoints(engine); };
     ASSERT_EQ(polygonPoints(), 3);
 
     // In report printing the pick's click ends the pick and cuts nothing.
@@ -253,6 +246,10 @@ TEST_F(SurfaceWindow, TheMagnifierPickZoomsAroundThePickedPoint) {
     EXPECT_EQ(zoom->currentIndex(), 6);
     EXPECT_EQ(s.g_intToolSuppress, 0);
     EXPECT_EQ(s.g_lngRefreshEnabled, 1);
+    // The status bar's paper panel shows the new zoom.
+    ASSERT_NE(window->status().panel(kPaperPanel), nullptr);
+    EXPECT_TRUE(window->status().panel(kPaperPanel)->text().endsWith(QStringLiteral("200%")))
+        << window->status().panel(kPaperPanel)->text().toStdString();
     // The point's place on the zoomed page, against the middle of the viewport.
     const TwipsRect viewport = window->canvasArea().viewport();
     for (CanvasAxis axis : {CanvasAxis::Horizontal, CanvasAxis::Vertical}) {
@@ -332,4 +329,97 @@ TEST_F(SurfaceWindow, ADoubleClickOpensTheDialogOrTheEntry) {
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isShown());
     EXPECT_EQ(box->plainText(), QStringLiteral("総合計"));
+}
+
+// The arrow keys move a selected text by one pixel; typed into its open in-place box they move the
+// caret only, also when the box was reopened by a double click.
+TEST_F(SurfaceWindow, ArrowKeysInTheOpenTextBoxLeaveTheTextWhereItIs) {
+    s.g_lngSelX = {1152, 1440, 1440, 300};
+    GetTextInfo(s, s.g_udtTextInfo);
+    ASSERT_EQ(engine.textPut(s.g_udtTextInfo, s.g_udtEffectInfo, QStringLiteral("請求書")), 0);
+    s.g_lngEditState = 195;
+    auto textX = [this] {
+        TextInfo info{};
+        ExtAttrBlock ext{};
+        return engine.textGet(info, ext) == 0 ? info.x : -1;
+    };
+    surface()->setFocus();
+    QTest::keyClick(surface(), Qt::Key_Right);
+    ASSERT_EQ(textX(), 1152 + 15);
+    ASSERT_EQ(s.g_lngSelX[0], 1152 + 15);
+
+    s.TextCharSet = 0;
+    s.g_strObjectString = QStringLiteral("請求書");
+    QTest::mouseDClick(surface(), Qt::LeftButton, {}, pixelOf(1500, 1500));
+    auto* box = dynamic_cast<ui::TextEntryBoxView*>(window->textEntry().activeBox());
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isShown());
+    for (int i = 0; i < 4; ++i) QTest::keyClick(box, Qt::Key_Right);
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_EQ(textX(), 1152 + 15);
+    EXPECT_EQ(s.g_lngSelX[0], 1152 + 15);
+    EXPECT_EQ(s.g_lngSelX[1], 1440);
+    EXPECT_EQ(box->plainText(), QStringLiteral("請求書"));
+}
+
+// A data field drawn with its tool opens its dialog on the text kind with an empty format, the
+// format page whole inside its tab.
+TEST_F(SurfaceWindow, ANewDataFieldsDialogOpensOnTheTextKind) {
+    s.g_lngGridAttachMode = 1;
+    tools.userClick(QStringLiteral("ID_TextField"));
+    ASSERT_EQ(s.g_lngEditState, 200);
+    ASSERT_EQ(s.g_intFieldKind, 1);
+    bool seen = false, textKind = false, dateKind = true, boxEmpty = false, boxWhole = false;
+    QTimer closer;
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        if (auto* page = dialog->findChild<ui::FormatView*>(QStringLiteral("FormatPage"))) {
+            seen = true;
+            textKind = page->kindOption(0)->isChecked();
+            dateKind = page->kindOption(2)->isChecked();
+            boxEmpty = page->formatText().isEmpty();
+            auto* tabs = dialog->findChild<QTabWidget*>(QStringLiteral("tabText"));
+            tabs->setCurrentWidget(page);
+            QApplication::processEvents();
+            const QRect box = page->formatBox()->geometry();
+            boxWhole = page->width() > box.right() && page->height() > box.bottom();
+        }
+        dialog->reject();
+    });
+    closer.start(0);
+    QTest::mousePress(surface(), Qt::LeftButton, {}, pixelOf(1500, 1500));
+    QTest::mouseMove(surface(), pixelOf(2400, 1800));
+    QTest::mouseRelease(surface(), Qt::LeftButton, {}, pixelOf(3000, 1800));
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(textKind);
+    EXPECT_FALSE(dateKind);
+    EXPECT_TRUE(boxEmpty);
+    EXPECT_TRUE(boxWhole);
+}
+
+// A paint of the main window refreshes the view once it is over: the status bar's size follows a
+// new drawing extent. An idle window does not keep refreshing itself.
+TEST_F(SurfaceWindow, APaintOfTheWindowRefreshesTheView) {
+    QLabel* size = window->status().sizeLabel();
+    ASSERT_NE(size, nullptr);
+    QTest::qWait(20);
+    const QString before = size->text();
+    s.g_lngDrawExtent = {5669, 2835};
+    QTest::qWait(20);  // a clock value of its own
+    window->update();
+    QTRY_VERIFY_WITH_TIMEOUT(size->text() != before, 2000);
+
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } counter;
+    window->installEventFilter(&counter);
+    QTest::qWait(300);
+    window->removeEventFilter(&counter);
+    EXPECT_LT(counter.paints, 5);
 }

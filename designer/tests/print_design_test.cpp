@@ -354,8 +354,6 @@ public:
     QString choice;
     QByteArray settings;
     std::vector<std::string> calls;
-    std::vector<std::pair<QString, MessageIcon>> messages;
-    std::optional<QByteArray> clipboard;
 
     std::int32_t printDialog(std::int32_t currentDc, QString& c, QByteArray& st) override {
         calls.push_back("printDialog " + std::to_string(currentDc));
@@ -364,17 +362,14 @@ public:
     }
     void deleteDc(std::int32_t dc) override { calls.push_back("deleteDc " + std::to_string(dc)); }
     void putEngineInfo() override { calls.push_back("putEngineInfo"); }
-    bool copyText(const QByteArray& text) override {
-        if (clipboardRefuses) return false;
-        clipboard = text;
-        return true;
-    }
-    bool clipboardRefuses = false;
-    void message(const QString& text, MessageIcon icon) override { messages.emplace_back(text, icon); }
+    void makePrinterCurrent(const QString& name) override { calls.push_back("makePrinterCurrent " + name.toStdString()); }
+    void copyPrinterSettings() override { calls.push_back("copyPrinterSettings"); }
 };
 
 }  // namespace
 
+// The chosen printer becomes the designer's and the current one; with PrinterInfoGet 1, outside
+// report printing, GetPrinterDevMode copies its settings.
 TEST(PrinterSetup, TheChosenPrinterReplacesTheOldOneAndItsSettingsGoToTheClipboard) {
     struct Case {
         const char* name;
@@ -382,21 +377,21 @@ TEST(PrinterSetup, TheChosenPrinterReplacesTheOldOneAndItsSettingsGoToTheClipboa
         QString choice;
         std::vector<std::string> calls;
         QString printerName;
-        bool copied;
     };
     const Case cases[] = {
         {"new DC, old one deleted, info copied", 40, 0, 1, QStringLiteral("PDF 1,1,9999,1"),
-         {"printDialog 40", "deleteDc 40", "putEngineInfo"}, QStringLiteral("PDF 1"), true},
-        {"same DC is kept", 55, 0, 0, QStringLiteral("PDF 1,1,9999,1"), {"printDialog 55", "putEngineInfo"},
-         QStringLiteral("PDF 1"), false},
-        {"no DC before", 0, 0, 0, QStringLiteral("PDF 1,1,9999,1"), {"printDialog 0", "putEngineInfo"},
-         QStringLiteral("PDF 1"), false},
+         {"printDialog 40", "deleteDc 40", "putEngineInfo", "makePrinterCurrent PDF 1", "copyPrinterSettings"},
+         QStringLiteral("PDF 1")},
+        {"same DC is kept", 55, 0, 0, QStringLiteral("PDF 1,1,9999,1"),
+         {"printDialog 55", "putEngineInfo", "makePrinterCurrent PDF 1"}, QStringLiteral("PDF 1")},
+        {"no DC before", 0, 0, 0, QStringLiteral("PDF 1,1,9999,1"),
+         {"printDialog 0", "putEngineInfo", "makePrinterCurrent PDF 1"}, QStringLiteral("PDF 1")},
         {"a comma in the name cuts it", 40, 0, 0, QStringLiteral("Office, 2nd floor,1,1,1"),
-         {"printDialog 40", "deleteDc 40", "putEngineInfo"}, QStringLiteral("Office"), false},
+         {"printDialog 40", "deleteDc 40", "putEngineInfo", "makePrinterCurrent Office"}, QStringLiteral("Office")},
         {"no name before a comma keeps the old name", 40, 0, 0, QStringLiteral(",1,1,1"),
-         {"printDialog 40", "deleteDc 40", "putEngineInfo"}, QStringLiteral("old"), false},
+         {"printDialog 40", "deleteDc 40", "putEngineInfo", "makePrinterCurrent old"}, QStringLiteral("old")},
         {"report-print mode copies nothing", 40, 1, 1, QStringLiteral("PDF 1,1,1,1"),
-         {"printDialog 40", "deleteDc 40", "putEngineInfo"}, QStringLiteral("PDF 1"), false},
+         {"printDialog 40", "deleteDc 40", "putEngineInfo", "makePrinterCurrent PDF 1"}, QStringLiteral("PDF 1")},
     };
     for (const Case& c : cases) {
         DesignerState s;
@@ -412,28 +407,7 @@ TEST(PrinterSetup, TheChosenPrinterReplacesTheOldOneAndItsSettingsGoToTheClipboa
         EXPECT_EQ(port.calls, c.calls) << c.name;
         EXPECT_EQ(s.g_lngPrinterDC, 55) << c.name;
         EXPECT_EQ(s.g_strPrinterName, c.printerName) << c.name;
-        EXPECT_EQ(port.clipboard.has_value(), c.copied) << c.name;
-        if (c.copied) {
-            EXPECT_EQ(*port.clipboard, port.settings);
-            ASSERT_EQ(port.messages.size(), 1u);
-            EXPECT_EQ(port.messages[0], std::make_pair(kPrinterInfoCopied, MessageIcon::Information));
-        } else {
-            EXPECT_TRUE(port.messages.empty()) << c.name;
-        }
     }
-}
-
-// A clipboard that does not take the settings line gets no confirmation.
-TEST(PrinterSetup, TheCopyIsConfirmedOnlyOnceTheClipboardTookIt) {
-    DesignerState s;
-    s.PrinterInfoGet = 1;
-    RecordingSetupPort port;
-    port.answerDc = 55;
-    port.choice = QStringLiteral("PDF 1,1,1,1");
-    port.clipboardRefuses = true;
-    EXPECT_TRUE(SetUpPrinter(s, port));
-    EXPECT_EQ(s.g_strPrinterName, QStringLiteral("PDF 1"));
-    EXPECT_TRUE(port.messages.empty());
 }
 
 TEST(PrinterSetup, ACancelChangesNothing) {
@@ -446,6 +420,4 @@ TEST(PrinterSetup, ACancelChangesNothing) {
     EXPECT_EQ(port.calls, (std::vector<std::string>{"printDialog 40"}));
     EXPECT_EQ(s.g_lngPrinterDC, 40);
     EXPECT_EQ(s.g_strPrinterName, QStringLiteral("old"));
-    EXPECT_FALSE(port.clipboard);
-    EXPECT_TRUE(port.messages.empty());
 }

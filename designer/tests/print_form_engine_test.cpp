@@ -22,6 +22,7 @@
 
 #include "designer/core/designer_state.h"
 #include "designer/core/drawing_attributes.h"
+#include "designer/core/menu_commands.h"
 #include "designer/fakes/fake_ports.h"
 #include "designer/ui/main_window.h"
 #include "designer/ui/print_form.h"
@@ -283,4 +284,40 @@ TEST_F(PrintThroughEngine, ARangeWithoutTheFormerPageReturnsToIt) {
     ASSERT_EQ(print_road::pdfPageCount(pdf), 2);
     EXPECT_NE(print_road::pdfText(pdf, 1).find("SECONDPAGE"), std::string::npos);
     EXPECT_NE(print_road::pdfText(pdf, 2).find("THIRDPAGE"), std::string::npos);
+}
+
+// The printer set-up: the printer chosen in the dialog becomes the designer's and the current one,
+// and with PrinterInfoGet 1 GetPrinterDevMode puts the current printer's settings on the clipboard.
+TEST_F(PrintThroughEngine, ThePrinterSetUpCopiesTheCurrentPrintersSettings) {
+    PrinterInfo current;
+    current.name = QString::fromLatin1(kPrinter);
+    current.orientation = 1;
+    current.paperSize = 9;
+    current.pageWidthTwips = 11906;
+    current.pageHeightTwips = 16838;
+    current.copies = 1;
+    current.twipsPerPixelY = 10.0;
+    ports.printer.info = current;
+    printing::setPrintChooser([](const printing::DialogRequest&) {
+        printing::DialogChoice choice;
+        choice.accepted = true;
+        choice.device = kPrinter;
+        choice.settings = printing::printerDefaults(kPrinter);
+        choice.fromPage = choice.toPage = choice.copies = 1;
+        return choice;
+    });
+    s.PrinterInfoGet = 1;
+    s.g_strPrinterName = QStringLiteral("old");
+    ui::PrintForm* form = openDialog();
+    ASSERT_NE(form, nullptr);
+    form->driverButton()->click();
+    printing::setPrintChooser({});
+    EXPECT_EQ(s.g_strPrinterName, QString::fromLatin1(kPrinter));
+    EXPECT_GT(s.g_lngPrinterDC, 0);
+    EXPECT_EQ(ports.printer.madeCurrent, QStringList{QString::fromLatin1(kPrinter)});
+    ASSERT_TRUE(ports.clipboard.content.has_value());
+    EXPECT_EQ(*ports.clipboard.content, QStringLiteral("1,9,2970,2099,,1,,,,,144,"));
+    ASSERT_EQ(ports.messages.shown.size(), 1u);
+    EXPECT_EQ(ports.messages.shown[0].text, kPrinterInfoCopied);
+    form->close();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 #include "designer/core/designer_state.h"
 #include "designer/core/panels/property_rows.h"
@@ -27,8 +28,8 @@ QString span(char kind, int first, int last) {
 }  // namespace
 
 TEST(PropertyRows, EveryEditStateShowsItsRowsInOrder) {
-    const QString box = "P0 P1 P2 P3 " + span('L', 4, 7) + " " + span('N', 0, 3);
-    const QString textRows = "P0 P1 " + span('L', 0, 4) + " B0 B1 " + span('N', 0, 3);
+    const QString box = "P0 P1 P2 P3 P4 " + span('L', 4, 7) + " " + span('N', 0, 3);
+    const QString textRows = "P0 P1 P4 " + span('L', 0, 4) + " B0 B1 " + span('N', 0, 3);
     const QString group = "P1 P2 P3 " + span('L', 0, 10) + " B0 B1 " + span('N', 0, 7);
     struct Case {
         std::int32_t state;
@@ -46,15 +47,15 @@ TEST(PropertyRows, EveryEditStateShowsItsRowsInOrder) {
         {110, 1, 1, "P0 T0 " + span('N', 0, 3), true, true},
         {125, 1, 1, "P0 T0 L4 " + span('N', 0, 3), true, true},
         {132, 1, 1, "P0 T0 " + span('N', 0, 3), true, true},
-        {140, 1, 1, "P0 P1 P2 " + span('L', 4, 7) + " " + span('N', 0, 3), false, false},
+        {140, 1, 1, "P0 P1 P2 P4 " + span('L', 4, 7) + " " + span('N', 0, 3), false, false},
         {152, 1, 1, box, false, false},
         {165, 1, 1, box, false, false},
-        {170, 1, 1, "P0 P1 P2 P3 " + span('L', 4, 8) + " " + span('N', 0, 7), false, false},
-        {185, 1, 1, "P0 P1 P2 P3 " + span('L', 4, 7) + " L9 L10", false, false},
+        {170, 1, 1, "P0 P1 P2 P3 P4 " + span('L', 4, 8) + " " + span('N', 0, 7), false, false},
+        {185, 1, 1, "P0 P1 P2 P3 P4 " + span('L', 4, 7) + " L9 L10", false, false},
         {190, 2, 1, textRows, false, false},
         {195, 1, 1, textRows, false, false},
         {200, 2, 1, "P0 P1 T0 " + span('N', 0, 3), true, false},
-        {205, 1, 1, "P0 P1 T0 " + span('L', 0, 4) + " B0 B1 " + span('N', 0, 3), true, false},
+        {205, 1, 1, "P0 P1 P4 T0 " + span('L', 0, 4) + " B0 B1 " + span('N', 0, 3), true, false},
         // Codes the table does not name: the default set, with the section height in a section form.
         {0, 1, 1, "P0", false, false},
         {141, 1, 1, "P0", false, false},
@@ -70,13 +71,23 @@ TEST(PropertyRows, EveryEditStateShowsItsRowsInOrder) {
         EXPECT_EQ(masks.fieldState, c.field) << c.state;
         EXPECT_EQ(masks.bigObjectState, c.big) << c.state;
     }
-    // The text tool and a selected text object: thirteen rows.
-    EXPECT_EQ(ShownRows(RowMasksFor(190, 1, 1)).size(), 13u);
-    // No state shows the keyword row or the effects row.
-    for (std::int32_t state = 0; state <= 2100; ++state) {
-        for (const PropertyRow& r : ShownRows(RowMasksFor(state, 1, 0))) {
-            EXPECT_FALSE(r.kind == RowKind::Bool && r.index == 2) << state;
-            EXPECT_FALSE(r.kind == RowKind::Pup && r.index == 4) << state;
+    // The text tool and a selected text object: fourteen rows.
+    EXPECT_EQ(ShownRows(RowMasksFor(190, 1, 1)).size(), 14u);
+    // No state shows the keyword row; the effects row shows for lines, shapes, texts and data fields
+    // only, not for a select button.
+    const std::set<std::int32_t> effectStates = {140, 142, 145, 150, 152, 155, 160, 162, 165, 170, 172, 175,
+                                                 180, 182, 185, 190, 191, 192, 195, 200, 201, 202, 205};
+    auto carriesEffects = [&](std::int32_t state, std::int16_t fieldKind) {
+        return effectStates.count(state) != 0 && (state < 200 || fieldKind == 1);
+    };
+    for (std::int16_t fieldKind : {1, 2}) {
+        for (std::int32_t state = 0; state <= 2100; ++state) {
+            bool effects = false;
+            for (const PropertyRow& r : ShownRows(RowMasksFor(state, fieldKind, 0))) {
+                EXPECT_FALSE(r.kind == RowKind::Bool && r.index == 2) << state;
+                effects = effects || (r.kind == RowKind::Pup && r.index == 4);
+            }
+            EXPECT_EQ(effects, carriesEffects(state, fieldKind)) << state << " field kind " << fieldKind;
         }
     }
 }

@@ -5,11 +5,13 @@
 
 #include <string>
 
+#include <QLabel>
 #include <QTest>
 
 #include "designer/core/ansi_text.h"
 #include "designer/core/designer_state.h"
 #include "designer/core/drawing_attributes.h"
+#include "designer/core/ruler_status.h"
 #include "designer/fakes/fake_ports.h"
 #include "designer/ui/main_window.h"
 #include "engine/zev_settings.h"
@@ -164,6 +166,48 @@ TEST_F(SectionWindowTest, DraggingASplitterGrowsTheSectionInTheEngineAndTheFile)
     EXPECT_NE(dump.find("section height " + std::to_string(expected[1])), std::string::npos) << dump;
     EXPECT_NE(dump.find("section height " + std::to_string(kHeights[0])), std::string::npos) << dump;
     EXPECT_NE(dump.find("section height " + std::to_string(kHeights[2])), std::string::npos) << dump;
+}
+
+// On a section form the scissors wait for a pick on the current section's surface: its click cuts
+// the polygon's edge there and leaves the mode; the magnifier zooms from a click there and the
+// status bar follows.
+TEST_F(SectionWindowTest, TheScissorsAndTheMagnifierPickOnTheCurrentSection) {
+    ASSERT_TRUE(window->openForm(path));
+    ASSERT_EQ(s.g_lngStaticForm, 0);
+    ASSERT_EQ(s.g_lngCurPage, 1);
+    s.g_lngGridAttachMode = 1;
+    const ui::SectionRowWidgets* first = window->sectionFrame().rowWidgets(0);
+    ASSERT_TRUE(first && first->surface->isVisible());
+    QWidget* surface = first->surface;
+    const int tpp = window->sectionFrame().twipsPerPixel();
+    auto pixelOf = [&](std::int32_t x, std::int32_t y) {
+        return QPoint((x - s.g_lngScrollX) / tpp, (y - s.g_lngScrollY) / tpp);
+    };
+    const std::int32_t edgeY = 1200;
+    ASSERT_TRUE(pushTriangle(engine, s, {{600, edgeY}, {3600, edgeY}, {2000, edgeY + 1200}}));
+    QTest::mouseDClick(surface, Qt::LeftButton, {}, pixelOf(2000, edgeY + 600));
+    ASSERT_EQ(s.g_lngEditState, 182);
+    auto polygonPoints = [this] { return selectedPolygonPoints(engine); };
+    ASSERT_EQ(polygonPoints(), 3);
+
+    window->runCanvasMenuItem(CanvasMenuItem::Scissors);
+    EXPECT_EQ(s.g_lngEditState, 1182);
+    EXPECT_EQ(window->currentSurfaceInput().pick(), ui::CanvasSurfaceInput::Pick::Scissors);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, pixelOf(2000, edgeY));
+    EXPECT_EQ(s.g_lngEditState, 182);
+    EXPECT_EQ(polygonPoints(), 4);
+    EXPECT_EQ(window->currentSurfaceInput().pick(), ui::CanvasSurfaceInput::Pick::None);
+
+    window->viewSettings().ChangeZoom(7);
+    EXPECT_EQ(s.g_lngEditState, 2182);
+    EXPECT_EQ(window->currentSurfaceInput().pick(), ui::CanvasSurfaceInput::Pick::Magnifier);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, pixelOf(2000, edgeY));
+    EXPECT_EQ(s.g_lngZoom, 200);
+    EXPECT_EQ(s.g_lngEditState, 182);
+    ASSERT_NE(window->status().panel(kPaperPanel), nullptr);
+    EXPECT_TRUE(window->status().panel(kPaperPanel)->text().endsWith(QStringLiteral("200%")))
+        << window->status().panel(kPaperPanel)->text().toStdString();
+    for (const MessageRequest& m : ports.messages.shown) ADD_FAILURE() << m.text.toStdString();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <system_error>
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,6 +52,7 @@ public:
     bool openForm(const QString& path) override {
         log_.add("openForm", {path});
         if (failOpen) throw std::runtime_error("open");
+        if (failWithNumber) throw std::system_error(std::make_error_code(std::errc::permission_denied), "open");
         return opens;
     }
     void setStatusPanels() override { log_.add("setStatusPanels"); }
@@ -66,7 +68,7 @@ public:
     void setStaticModeAndPageList() override { log_.add("setStaticModeAndPageList"); }
 
     RecordingGeometry geometry_;
-    bool opens = true, failOpen = false, layoutThrows = false;
+    bool opens = true, failOpen = false, failWithNumber = false, layoutThrows = false;
 
 private:
     CallLog& log_;
@@ -236,12 +238,32 @@ TEST_F(StartUpTest, AFailingToolbarLayoutIsIgnoredAndTheBandsSetTheirTools) {
     EXPECT_EQ(tools.tool(QStringLiteral("ID_DispToolBarDraw")).state, tools.bandVisible(QStringLiteral("描画ツール")) ? 1 : 0);
 }
 
+// A failure that carries an error number gets the second box: OK only, title "エラー", the number
+// with its leading blank, the source and the description on the next line.
+TEST_F(StartUpTest, AFailureWithAnErrorNumberGetsTheSecondBox) {
+    window.failWithNumber = true;
+    EXPECT_EQ(start(QStringLiteral("/forms/a.tfm")), StartUpResult::Failed);
+    ASSERT_EQ(ports.messages.shown.size(), 2u);
+    EXPECT_EQ(ports.messages.shown[0].text, kStartUpErrorText);
+    const MessageRequest& second = ports.messages.shown[1];
+    const std::error_code code = std::make_error_code(std::errc::permission_denied);
+    EXPECT_EQ(second.text, QStringLiteral("エラー番号  %1generic でエラーが発生しました。 \n").arg(code.value()) +
+                               QString::fromLocal8Bit(std::system_error(code, "open").what()));
+    EXPECT_EQ(second.title, QStringLiteral("エラー"));
+    EXPECT_EQ(second.buttons, MessageButtons::Ok);
+    EXPECT_EQ(startUpFlag(), QStringLiteral("1"));
+    EXPECT_EQ(StartUpErrorNumberText(-5, QStringLiteral("src"), QStringLiteral("d")),
+              QStringLiteral("エラー番号 -5src でエラーが発生しました。 \nd"));
+}
+
 TEST_F(StartUpTest, ASectionFormOrReportPrintingStartsWithoutTheFormWizard) {
     put(QStringLiteral("StaticForm"), QStringLiteral("0"));
     ASSERT_EQ(start(), StartUpResult::Started);
     EXPECT_EQ(s.g_strPageKey, kFirstSectionKey);
     EXPECT_EQ(s.g_objCanvas, 0);
     EXPECT_NE(at("g_subSpltInit(-1)"), -1);
+    EXPECT_GT(at("m_subSpltShow(" + kFirstSectionKey + ", 0, " + QString::number(s.LabelSize1) + ")"),
+              at("g_subSpltInit(-1)"));
     EXPECT_NE(at("showFormKind(0)"), -1);
     EXPECT_NE(at("armFormWizard()"), -1);
     put(QStringLiteral("StaticForm"), QStringLiteral("1"));

@@ -197,7 +197,11 @@ void FormatPage::formatKeyUp() {
 void FormatPage::showFormat(const QString& format) {
     m_blnBuildFormat = false;
     setFormatText(format);
-    SetFormatControls(values_, format, variant_);
+    // The text dialog opens a field without a format on the text kind, its box left empty.
+    if (variant_ == FormatVariant::kTextDialog && TrimBlanks(format).isEmpty())
+        values_.kind = kFormatText;
+    else
+        SetFormatControls(values_, format, variant_);
     m_blnBuildFormat = true;
 }
 

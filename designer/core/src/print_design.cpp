@@ -220,16 +220,15 @@ PrintRunEnd PrintPages(DesignerState& s, PrintMemory& memory, const PrintChoices
 
 bool SetUpPrinter(DesignerState& s, PrinterSetupPort& port) {
     QString choice;
-    QByteArray settings;
+    QByteArray settings;  // the engine's own line; the clipboard gets GetPrinterDevMode's
     const std::int32_t dc = port.printDialog(s.g_lngPrinterDC, choice, settings);
     if (dc == 0) return false;
     if (s.g_lngPrinterDC != 0 && s.g_lngPrinterDC != dc) port.deleteDc(s.g_lngPrinterDC);
     s.g_lngPrinterDC = dc;
     port.putEngineInfo();
     if (const qsizetype comma = choice.indexOf(QLatin1Char(',')); comma > 0) s.g_strPrinterName = choice.left(comma);
-    if (s.g_lngReportPrintMode == 0 && s.PrinterInfoGet == 1) {
-        if (port.copyText(settings)) port.message(kPrinterInfoCopied, MessageIcon::Information);
-    }
+    port.makePrinterCurrent(s.g_strPrinterName);
+    if (s.g_lngReportPrintMode == 0 && s.PrinterInfoGet == 1) port.copyPrinterSettings();
     return true;
 }
 

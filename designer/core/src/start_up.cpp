@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <system_error>
 
 #include <QDir>
 
@@ -33,6 +34,18 @@ const std::pair<const char*, const char*> kBandTools[] = {
     {"フォーム設計", "ID_DispToolBarForm"},
     {"帳票印刷", "ID_DispToolBarChohyo"},
 };
+
+// The start-up error box, and for a failure that carries an error number the second box with it.
+void startUpFailed(DesignerState& s, const StartUpServices& services, std::int32_t number, const QString& source,
+                   const QString& description) {
+    if (services.cursor) services.cursor->setPointer(PointerShape::Default);
+    MessagesPort* messages = services.settings.messages;
+    say(messages, kStartUpErrorText, MessageIcon::Critical);
+    if (number != 0 && messages)
+        messages->show({StartUpErrorNumberText(number, source, description), kErrorNumberTitle, MessageIcon::None,
+                        MessageButtons::Ok});
+    s.g_intToolSuppress = 0;
+}
 
 class Loader {
 public:
@@ -198,8 +211,12 @@ private:
         } else {
             s_.g_objCanvas = 0;
             sv_.engine->setVersion(kSectionFormVersion);
-            if (sv_.canvas) sv_.canvas->g_subSpltInit(-1);
             s_.g_strPageKey = kFirstSectionKey;
+            if (sv_.canvas) {
+                sv_.canvas->g_subSpltInit(-1);
+                // Section 1's title shows the key.
+                sv_.canvas->m_subSpltShow(s_.g_strPageKey, 0, s_.LabelSize1);
+            }
         }
         w_.showFormKind(pageForm);
     }
@@ -299,14 +316,21 @@ void RepaintGuard::Form_Paint(float now, const std::function<void()>& refreshVie
     busy_ = false;
 }
 
+QString StartUpErrorNumberText(std::int32_t number, const QString& source, const QString& description) {
+    return QStringLiteral("エラー番号 ") + (number >= 0 ? QStringLiteral(" ") : QString()) + QString::number(number) +
+           source + QStringLiteral(" でエラーが発生しました。 ") + QLatin1Char('\n') + description;
+}
+
 StartUpResult MainFormLoad(DesignerState& s, const StartUpServices& services, const QString& commandFile) {
     try {
         Loader(s, services).run(commandFile);
         return StartUpResult::Started;
+    } catch (const std::system_error& e) {
+        startUpFailed(s, services, e.code().value(), QString::fromUtf8(e.code().category().name()),
+                      QString::fromLocal8Bit(e.what()));
+        return StartUpResult::Failed;
     } catch (const std::exception&) {
-        if (services.cursor) services.cursor->setPointer(PointerShape::Default);
-        say(services.settings.messages, kStartUpErrorText, MessageIcon::Critical);
-        s.g_intToolSuppress = 0;
+        startUpFailed(s, services, 0, {}, {});
         return StartUpResult::Failed;
     }
 }

@@ -120,7 +120,9 @@ void FormatView::buildTextPage() {
     txtFormat_->setFont(QFont(QStringLiteral("ＭＳ ゴシック"), 10));
     txtFormat_->setTabChangesFocus(true);  // a TAB would split the info string that stores the format
     txtFormat_->installEventFilter(this);
-    resize(px(6675) + 16, txtFormat_->geometry().bottom() + 8);
+    // Laid out by hand: the tab that holds the page is kept at least this large.
+    setMinimumSize(px(6675) + 16, txtFormat_->geometry().bottom() + 8);
+    resize(minimumSize());
 }
 
 void FormatView::buildGridFrame() {

@@ -370,7 +370,11 @@ ColorChooserView::ColorChooserView(DesignerState& state, SidePanelServices& pane
     setWindowTitle(QString());
     const ScreenMetrics m = screen_.metrics();
     setFixedSize(pixelsX(kColorChooserWidth, m), pixelsY(kColorChooserHeight, m));
-    SetPanelColor(this, kColorChooserBack);
+    // Only the back colour: the hint and the separating line keep the dark text colour.
+    QPalette back = palette();
+    back.setColor(QPalette::Window, toQColor(kColorChooserBack));
+    setPalette(back);
+    setAutoFillBackground(true);
     for (int k = 0; k < kSwatchCount; ++k) {
         QFrame* panel = makePanel(kSwatchMargin + kSwatchPitch * (k % kSwatchColumns), kSwatchMargin + kSwatchPitch * (k / kSwatchColumns));
         panel->setObjectName(QStringLiteral("btnColor(%1)").arg(k));

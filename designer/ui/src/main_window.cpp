@@ -10,6 +10,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTime>
+#include <QTimer>
 
 #include "designer/core/canvas_release.h"
 #include "designer/core/dialogs/text_form_values.h"
@@ -263,6 +265,17 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     if (layout_) layout_->Form_Resize();
 }
 
+void MainWindow::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    // The refresh lays out and repaints the children, and lets pending events run: it follows the
+    // paint rather than running inside it.
+    QTimer::singleShot(0, this, [this] {
+        const float now = static_cast<float>(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0f;
+        repaintGuard_.Form_Paint(
+            now, [this] { if (view_) view_->RefreshView(); }, [] { QCoreApplication::processEvents(); });
+    });
+}
+
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && layout_) layout_->Form_Resize();
@@ -371,7 +384,7 @@ void MainWindow::runCanvasMenuItem(CanvasMenuItem item) {
     services.graphicDialogs = graphicServices_.get();
     services.status = status_;
     services.selectDrawTool = [this](std::int32_t code) { drawingTools_->SelectDrawTool(code); };
-    services.beginScissorsDrag = [this] { surfaceInput_->beginPick(CanvasSurfaceInput::Pick::Scissors); };
+    services.beginScissorsDrag = [this] { currentSurfaceInput().beginPick(CanvasSurfaceInput::Pick::Scissors); };
     services.selectBelow = [this] { toolChoice_->mnuToolNext_Click(); };
     RunCanvasMenuItem(state_, item, services);
 }
@@ -442,6 +455,12 @@ void MainWindow::connectTextEntry() {
     canvasServices_->setTextEntry(textEntry_.get());
 }
 
+bool MainWindow::textEntryBoxShown(std::int16_t pair) {
+    TextEntryBox* box = state_.g_lngStaticForm == 1 ? textEntryBoxes_->pageBox(pair)
+                                                    : textEntryBoxes_->sectionBox(state_.g_lngCurPage - 1, pair);
+    return box && box->isShown();
+}
+
 // Presses and movements on the drawing surface run the canvas handlers.
 void MainWindow::connectCanvasPointer() {
     const ScreenPort& screen = ports_.screen ? *ports_.screen : static_cast<const ScreenPort&>(fallbackScreen);
@@ -451,11 +470,7 @@ void MainWindow::connectCanvasPointer() {
     services.messages = ports_.messages;
     services.view = canvasScroll_.get();
     services.panels = panelServices_.get();
-    services.textEntryVisible = [this](std::int16_t pair) {
-        TextEntryBox* box = state_.g_lngStaticForm == 1 ? textEntryBoxes_->pageBox(pair)
-                                                        : textEntryBoxes_->sectionBox(state_.g_lngCurPage - 1, pair);
-        return box && box->isShown();
-    };
+    services.textEntryVisible = [this](std::int16_t pair) { return textEntryBoxShown(pair); };
     services.commitTextInput = [this] { return canvasServices_->CommitTextInput(); };
     services.commitFieldSpreadEdit = [this] { return fieldLists_->CommitFieldSpreadEdit(); };
     services.showPopupMenu = [this] { showCanvasMenu(); };
@@ -523,6 +538,8 @@ void MainWindow::joinSurfaceEvents() {
     services.scrollToPosition = [this](std::int32_t x, std::int32_t y, std::int32_t keep) {
         canvas_->ScrollToPosition(x, y, keep);
     };
+    // The status bar's paper panel carries the zoom.
+    services.setMainCaption = [this] { SetStatusPanels(state_, *status_); };
     surfaceEvents_ = std::make_unique<SurfaceEvents>(state_, engine_, std::move(services));
     surfaceInput_ = new CanvasSurfaceInput(
         canvasArea_->drawingSurface(), screen, ports_.cursor,
@@ -530,8 +547,16 @@ void MainWindow::joinSurfaceEvents() {
          [this](char16_t key) { surfaceEvents_->PictureDraw_KeyPress(key); },
          [this] { surfaceEvents_->PictureDraw_DblClick(); },
          [this](float x, float y) { surfaceEvents_->PictureDraw_DragDrop(x, y); }});
-    controls_->setMagnifierPick([this] { surfaceInput_->beginPick(CanvasSurfaceInput::Pick::Magnifier); },
-                                [this] { return surfaceInput_->pick() == CanvasSurfaceInput::Pick::Magnifier; });
+    controls_->setMagnifierPick([this] { currentSurfaceInput().beginPick(CanvasSurfaceInput::Pick::Magnifier); },
+                                [this] { return currentSurfaceInput().pick() == CanvasSurfaceInput::Pick::Magnifier; });
+}
+
+CanvasSurfaceInput& MainWindow::currentSurfaceInput() {
+    if (state_.g_lngStaticForm != 1) {
+        const auto it = sectionInputs_.find(state_.g_lngCurPage - 1);
+        if (it != sectionInputs_.end() && it->second) return *it->second;
+    }
+    return *surfaceInput_;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -544,6 +569,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     nudge.messages = ports_.messages;
     nudge.screen = ports_.screen;
     nudge.rereadSelection = [this](std::int32_t type) { drawingTools_->SelectStateFromType(type); };
+    nudge.textEntryOpen = [this] { return textEntryBoxShown(0) || textEntryBoxShown(1); };
     const auto* key = static_cast<QKeyEvent*>(event);
     std::int16_t code = 0;
     switch (key->key()) {

@@ -69,14 +69,17 @@ void MainWindow::joinSectionRows() {
                  surfaceEvents_->pictSpltWin_MouseUp(index, b, m, x, y);
                  surfaceEvents_->pictSpltWin_Click(index);
              }});
-        new CanvasSurfaceInput(
+        sectionInputs_[index] = new CanvasSurfaceInput(
             row.surface, metrics, ports_.cursor,
             {[this, index](std::int16_t code, std::int16_t shift) { surfaceEvents_->pictSpltWin_KeyDown(index, code, shift); },
              [this, index](char16_t key) { surfaceEvents_->pictSpltWin_KeyPress(index, key); },
              [this, index] { surfaceEvents_->pictSpltWin_DblClick(index); },
              [this, index](float x, float y) { surfaceEvents_->pictSpltWin_DragDrop(index, x, y); }});
     };
-    hooks.rowGoing = [this](std::int32_t index) { textEntryBoxes_->removeSection(index); };
+    hooks.rowGoing = [this](std::int32_t index) {
+        textEntryBoxes_->removeSection(index);
+        sectionInputs_.erase(index);
+    };
     sectionFrame_->setHooks(std::move(hooks));
 }
 

@@ -18,6 +18,7 @@
 #include "designer/core/designer_state.h"
 #include "designer/core/dialog_registry.h"
 #include "designer/core/engine_api.h"
+#include "designer/core/menu_commands.h"
 #include "designer/core/ui_helpers.h"
 #include "designer/ui/dialog_openers.h"
 #include "designer/ui/helper_widgets.h"
@@ -133,11 +134,11 @@ public:
     void putEngineInfo() override {
         if (services_.putEngineInfo) services_.putEngineInfo();
     }
-    bool copyText(const QByteArray& cp932) override {
-        return services_.ports.clipboard && services_.ports.clipboard->setAnsiText(cp932);
+    void makePrinterCurrent(const QString& printerName) override {
+        if (services_.ports.printer) services_.ports.printer->makeCurrent(printerName);
     }
-    void message(const QString& text, MessageIcon icon) override {
-        services_.ports.messages->show({text, kPrintTitle, icon, MessageButtons::Ok});
+    void copyPrinterSettings() override {
+        GetPrinterDevMode(services_.ports.printer, services_.ports.clipboard, services_.ports.messages);
     }
 
 private:

@@ -293,7 +293,8 @@ std::optional<QString> platformDefaultPrinter() {
 }  // namespace
 
 std::optional<PrinterInfo> QtPrinter::current() const {
-    const std::optional<QString> name = platformDefaultPrinter();
+    // The printer the set-up made current, else the default one.
+    const std::optional<QString> name = current_.isEmpty() ? platformDefaultPrinter() : std::optional<QString>(current_);
     if (!name) return std::nullopt;
     const QPrinterInfo info = QPrinterInfo::printerInfo(*name);
     if (!info.isNull()) {
@@ -301,7 +302,8 @@ std::optional<PrinterInfo> QtPrinter::current() const {
         return describePrinter(printer);
     }
     // A PDF printer of platform/: a PDF QPrinter with its settings.
-    const auto settings = platform::printing::printerDefaults(platform::printing::defaultPrinterName());
+    const QByteArray nameBytes = toCp932Lossless(*name).value_or(QByteArray());
+    const auto settings = platform::printing::printerDefaults(std::string(nameBytes.constData(), static_cast<std::size_t>(nameBytes.size())));
     if (!settings) return std::nullopt;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);

@@ -1,5 +1,7 @@
 #include "designer/ui/text_dialog_views.h"
 
+#include <memory>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -444,6 +447,12 @@ void TextFormView::load() {
     moveWindowTwips(this, r, m);
 }
 
+void TextFormView::fillValues(const std::function<void(TextFormControls&)>& fill) {
+    if (!fill) return;
+    fill(form_.controls());
+    mirror();
+}
+
 void TextFormView::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     keepWindowOnScreen(this, screen_.metrics());
@@ -695,14 +704,21 @@ void registerTextDialogs(DialogRegistry& registry, const DialogOpenerParts& part
         if (parts.canvas && parts.ports.screen) RedrawDirtyRect(*parts.state, *parts.engine, *parts.ports.screen, *parts.canvas);
     };
     if (p.beep && p.screen) {
-        registry.registerOpener(kTextFormName, [parts, redraw] {
+        // The dialog is built afresh at each opening and loads the attributes then; a fill while it
+        // is open loads them into it again.
+        auto open = std::make_shared<QPointer<TextFormView>>();
+        registry.registerOpener(kTextFormName, [parts, redraw, open] {
             const Ports& ports = parts.ports;
             TextFormServices services{*parts.engine, *parts.panels, *ports.messages, *ports.help, ports.colorDialog, redraw,
                                       parts.fontNames, parts.fontIndex, parts.fillTextForm, parts.makeNewFieldName,
                                       parts.addFieldNameItem, parts.rereadSelection};
             TextFormView view(*parts.state, std::move(services), *ports.beep, ports.clipboard, *ports.screen, parts.owner);
+            *open = &view;
             view.load();
             view.exec();
+        });
+        registry.registerFiller(kTextFormName, [parts, open] {
+            if (*open) (*open)->fillValues(parts.fillTextForm);
         });
     }
     registry.registerOpener(kSelectButtonFormName, [parts, redraw] {

@@ -243,7 +243,7 @@ int drawRuler(EngineContext& ctx, const GridExtent& g, const RulerAxis& a, int s
     const Handle font = rulerFont();
     const Handle previous = font ? s.selectObject(a.dc, font) : 0;
     forEachStep(ctx, a.pitch, a.length, a.scroll, a.frame, L, position, [&](I64 n, i32 at) {
-        if (n == 0 || !labelled(n, a.index)) return true;
+        if (!labelled(n, a.index)) return true;
         const std::string text = std::to_string(labelOf(n, a.index));
         if (a.vertical) {
             const int c = text.size() == 1 ? 11 : text.size() == 2 ? 6 : 1;

@@ -152,17 +152,17 @@ TEST_F(GridRulersTest, LabelPagesGridTheLabelAndRuleItsMargins) {
     EXPECT_EQ(rec.named("lineto").back(), "lineto 7 1000,600");
 }
 
-// Numbers by the grid index: every fifth millimetre step counts tens (index 1), every tenth
-// character step counts characters (index 4). The vertical ruler labels likewise.
+// Numbers by the grid index, zero included: every fifth millimetre step counts tens (index 1), every
+// tenth character step counts characters (index 4). The vertical ruler labels likewise.
 TEST_F(GridRulersTest, RulerNumbersFollowTheGridIndex) {
     struct Case {
         i32 pitch, index;
         std::vector<std::string> horizontal;
     };
     const Case cases[] = {
-        {56693, 1, {"50", "100", "150"}},
-        {28346, 2, {"25", "50", "75", "100", "125", "150", "175"}},  // 5 mm steps, every fifth labelled
-        {28800, 4, {"10", "20", "30"}},
+        {56693, 1, {"0", "50", "100", "150"}},
+        {28346, 2, {"0", "25", "50", "75", "100", "125", "150", "175"}},  // 5 mm steps, every fifth labelled
+        {28800, 4, {"0", "10", "20", "30"}},
     };
     for (const Case& k : cases) {
         RecordingSurface rec;

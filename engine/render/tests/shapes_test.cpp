@@ -12,6 +12,7 @@
 #include "engine/render/backend.h"
 #include "engine/render/page_walk.h"
 #include "engine/render/shapes.h"
+#include "engine/text/text_fonts.h"
 #include "page_fixture.h"
 #include "recording_surface.h"
 
@@ -482,6 +483,40 @@ TEST_F(ShapesTest, TheWalkDrawsEveryShapeKind) {
     drawAllObjects(*ctx);
     EXPECT_EQ(drawing(), (Calls{"moveto 7 0,0", "lineto 7 100,0", "rect 7 0,0,11,11", "ellipse 7 0,0,20,20",
                                 "poly 7 0,0,10,0,10,10"}));
+}
+
+// A text's outline pen follows the shapes' pen rule: black unless the form is in colour (flag 1),
+// geometric with its cap and join when wider than a pixel on the NT family, else cosmetic.
+TEST_F(ShapesTest, TextOutlinePensFollowTheShapesPenRule) {
+    model::Text2Record r{};
+    r.outline = 1;
+    r.outlinePenStyle = 1;
+    r.outlineWidth = 30;  // 0.3 mm: 3 pixels at 254 dpi
+    r.outlineColor = 0x0000FF;
+    r.outlineCap = 2;
+    r.outlineJoin = 1;
+    struct Case {
+        i32 colorFlag, platform;
+        std::string pen;
+    };
+    const std::string geometric = "geometric " + std::to_string(0x12201) + ",3,";
+    const Case cases[] = {
+        {1, kPlatformIdNt, geometric + "255"},
+        {0, kPlatformIdNt, geometric + "0"},
+        {2, kPlatformIdNt, geometric + "0"},
+        {-1, kPlatformIdNt, geometric + "0"},
+        {1, 1, "pen 1,1,255"},
+        {2, 1, "pen 1,1,0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pen + " flag " + std::to_string(c.colorFlag));
+        ctx->header.colorFlag = c.colorFlag;
+        ctx->platformId = c.platform;
+        device.pens.clear();
+        const Handle pen = text::CreateTextPen(*ctx, r, false, 254, 100);
+        EXPECT_NE(pen, 0);
+        EXPECT_EQ(device.pens, std::vector<std::string>{c.pen});
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/render/shapes.h"
 #include "engine/text/text_pens.h"
 
 namespace rpt::engine::text {
@@ -107,15 +108,7 @@ TextPenSpec textPenSpec(const model::Text2Record& r, bool blackOnly, i32 dpi, i3
 
 gdi::Handle CreateTextPen(EngineContext& ctx, const model::Text2Record& record, bool blackOnly, i32 dpi, i32 zoom) {
     const TextPenSpec p = textPenSpec(record, blackOnly, dpi, zoom);
-    // The pen rule of the shape drawers: black on a black-and-white form; on the NT family a pen
-    // wider than a pixel is geometric with its caps and joins, otherwise a cosmetic pen.
-    const gdi::ColorRef color = ctx.header.colorFlag == 0 ? 0u : p.color;
-    if (ctx.platformId == kPlatformIdNt && p.width > 1) {
-        const int cap = p.cap == 1 ? gdi::kPenEndSquare : p.cap == 2 ? gdi::kPenEndFlat : gdi::kPenEndRound;
-        const int join = p.join == 1 ? gdi::kPenJoinMiter : p.join == 2 ? gdi::kPenJoinBevel : gdi::kPenJoinRound;
-        return gdi::extCreatePen(gdi::kPenGeometric | cap | join | p.style, p.width, color);
-    }
-    return gdi::createPen(p.style, p.style != gdi::kPenSolid && p.width > 1 ? 1 : p.width, color);
+    return render::g_intfunCreatePen(ctx, p.width, p.style, p.color, p.cap, p.join);
 }
 
 }  // namespace rpt::engine::text

@@ -47,18 +47,20 @@ struct MaskRow {
     bool field, big;
 };
 
+// The effects row (pup 4) shows for the kinds whose records carry effects: lines, shapes, texts
+// and data fields.
 constexpr MaskRow kGroup{"01110", "0", "11111111111", "110", "111111110", false, false};
 constexpr MaskRow kGrid{"11000", "1", "00001000000", "000", "111100000", true, false};
 constexpr MaskRow kBarcode{"10000", "1", "00000000000", "000", "111100000", true, true};
 constexpr MaskRow kImage{"10000", "1", "00001000000", "000", "111100000", true, true};
 constexpr MaskRow kChart{"10000", "1", "00000000000", "000", "111100000", true, true};
-constexpr MaskRow kLine{"11100", "0", "00001111000", "000", "111100000", false, false};
-constexpr MaskRow kBox{"11110", "0", "00001111000", "000", "111100000", false, false};
-constexpr MaskRow kArc{"11110", "0", "00001111100", "000", "111111110", false, false};
-constexpr MaskRow kPolygon{"11110", "0", "00001111011", "000", "000000000", false, false};
-constexpr MaskRow kText{"11000", "0", "11111000000", "110", "111100000", false, false};
+constexpr MaskRow kLine{"11101", "0", "00001111000", "000", "111100000", false, false};
+constexpr MaskRow kBox{"11111", "0", "00001111000", "000", "111100000", false, false};
+constexpr MaskRow kArc{"11111", "0", "00001111100", "000", "111111110", false, false};
+constexpr MaskRow kPolygon{"11111", "0", "00001111011", "000", "000000000", false, false};
+constexpr MaskRow kText{"11001", "0", "11111000000", "110", "111100000", false, false};
 constexpr MaskRow kSelectButton{"11000", "1", "00000000000", "000", "111100000", true, false};
-constexpr MaskRow kDataField{"11000", "1", "11111000000", "110", "111100000", true, false};
+constexpr MaskRow kDataField{"11001", "1", "11111000000", "110", "111100000", true, false};
 constexpr MaskRow kDefaultPage{"10000", "0", "00000000000", "000", "000000000", false, false};
 constexpr MaskRow kDefaultSection{"10000", "0", "00000000000", "000", "000000001", false, false};
 

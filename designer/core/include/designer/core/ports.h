@@ -150,8 +150,11 @@ struct PrinterInfo {
 class PrinterPort {
 public:
     virtual ~PrinterPort() = default;
+    // The current printer: the one last made current, else the default one.
     virtual std::optional<PrinterInfo> current() const = 0;
     virtual std::optional<QString> defaultPrinterName() const = 0;
+    // The printer chosen in the print dialog becomes the current one.
+    virtual void makeCurrent(const QString& printerName) = 0;
 };
 
 // Colour dialog ---------------------------------------------------------------------------------

@@ -131,15 +131,17 @@ public:
     virtual std::int32_t printDialog(std::int32_t currentDc, QString& choice, QByteArray& settings) = 0;
     virtual void deleteDc(std::int32_t dc) = 0;
     virtual void putEngineInfo() = 0;
-    // Empties the clipboard and puts the CP932 text on it; false when the clipboard did not take it.
-    virtual bool copyText(const QByteArray& cp932) = 0;
-    virtual void message(const QString& text, MessageIcon icon) = 0;
+    // The chosen printer becomes the platform's current printer.
+    virtual void makePrinterCurrent(const QString& printerName) = 0;
+    // GetPrinterDevMode: the current printer's settings line to the clipboard, and the user told.
+    virtual void copyPrinterSettings() = 0;
 };
 
 // The printer the user chooses becomes the designer's: its DC replaces g_lngPrinterDC (the old one
 // deleted) and the engine is told; its name (the choice line up to its first comma) becomes
-// g_strPrinterName. With PrinterInfoGet 1, and outside report-print mode, its settings line goes to
-// the clipboard, confirmed once the clipboard took it. False when the user cancelled: nothing changes.
+// g_strPrinterName and the current printer. With PrinterInfoGet 1, and outside report-print mode,
+// its settings go to the clipboard through GetPrinterDevMode. False when the user cancelled:
+// nothing changes.
 bool SetUpPrinter(DesignerState& s, PrinterSetupPort& port);
 
 }  // namespace rpt::designer

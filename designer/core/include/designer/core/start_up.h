@@ -40,6 +40,12 @@ inline constexpr std::int32_t kMinStartWindow = 5000;
 // "ファイル <name> オープンエラー"
 QString CommandFileOpenErrorText(const QString& file);
 
+// The second box of a failed start, for a failure that carries an error number: "エラー番号 ", the
+// number (a blank before a non-negative one), the source, " でエラーが発生しました。 ", a line
+// break and the description.
+inline const QString kErrorNumberTitle = QStringLiteral("エラー");
+QString StartUpErrorNumberText(std::int32_t number, const QString& source, const QString& description);
+
 // The engine context of the run: false (after the message) when none can be made.
 bool CreateEngineContext(DesignerState& s, EngineApi& engine, MessagesPort* messages);
 
@@ -115,8 +121,9 @@ struct StartUpServices {
 
 enum class StartUpResult { Started, Failed };
 
-// MainForm.Form_Load, with the engine context already made. On a failure the user is told and
-// nothing of the exit runs: StartUp stays 1, so the next start runs on the defaults.
+// MainForm.Form_Load, with the engine context already made. On a failure the user is told (a
+// failure with an error number, a std::system_error, in a second box) and nothing of the exit
+// runs: StartUp stays 1, so the next start runs on the defaults.
 StartUpResult MainFormLoad(DesignerState& s, const StartUpServices& services, const QString& commandFile);
 
 }  // namespace rpt::designer

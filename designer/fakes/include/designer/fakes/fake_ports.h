@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <QStringList>
+
 #include "designer/core/ports.h"
 
 namespace rpt::designer {
@@ -162,7 +164,9 @@ public:
         if (!info) return std::nullopt;
         return info->name;
     }
+    void makeCurrent(const QString& printerName) override { madeCurrent.push_back(printerName); }
     std::optional<PrinterInfo> info;
+    QStringList madeCurrent;
 };
 
 class FakeColorDialog final : public ColorDialogPort {

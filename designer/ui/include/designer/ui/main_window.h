@@ -3,9 +3,11 @@
 // switch between form design and report printing.
 #pragma once
 
+#include <map>
 #include <memory>
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include "designer/core/canvas_services.h"
 #include "designer/core/auto_scroll.h"
@@ -33,6 +35,7 @@
 #include "designer/core/ports.h"
 #include "designer/core/ruler_status.h"
 #include "designer/core/sections/section_view.h"
+#include "designer/core/start_up.h"
 #include "designer/core/surface_events.h"
 #include "designer/core/tool_choice.h"
 #include "designer/core/tool_registry.h"
@@ -137,6 +140,8 @@ public:
     // The surfaces' keys, double clicks and the scissors' and magnifier's pick.
     SurfaceEvents& surfaceEvents() { return *surfaceEvents_; }
     CanvasSurfaceInput& surfaceInput() { return *surfaceInput_; }
+    // The input of the surface being drawn on: the page form's, or the current section's.
+    CanvasSurfaceInput& currentSurfaceInput();
     // Runs a canvas menu item as its choice in the menu does.
     void runCanvasMenuItem(CanvasMenuItem item);
     // The File, Form and Help commands that open dialogs, change the grid and paper, or help.
@@ -149,6 +154,8 @@ protected:
     // still goes on to the control that has the focus.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The repaint guard refreshes the view after a paint of the window, once per clock value.
+    void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -192,6 +199,8 @@ private:
     void connectCanvasPointer();
     CanvasReleaseServices releaseServices(const ScreenPort& screen);
     void connectTextEntry();
+    // Whether in-place text box `pair` (0 or 1) of the current surface is shown.
+    bool textEntryBoxShown(std::int16_t pair);
     void buildLayout();
     // Runs the View or mode command of the tool; false for a tool that is none of them.
     bool runViewCommand(const QString& id);
@@ -252,6 +261,8 @@ private:
     std::unique_ptr<WindowCanvasCommands> canvasCommands_;
     std::unique_ptr<SurfaceEvents> surfaceEvents_;
     CanvasSurfaceInput* surfaceInput_ = nullptr;  // belongs to the drawing surface
+    // The section rows' inputs by section index; each belongs to its row's surface.
+    std::map<std::int32_t, QPointer<CanvasSurfaceInput>> sectionInputs_;
     std::unique_ptr<PanelColorRows> colorRows_;
     std::unique_ptr<GraphicDialogs> graphicDialogs_;
     std::unique_ptr<CanvasMenuView> canvasMenu_;
@@ -261,6 +272,7 @@ private:
     std::unique_ptr<InPlaceEntry> textEntry_;
     std::unique_ptr<PageCommands> pageCommands_;
     std::unique_ptr<CommandDispatcher> commands_;
+    RepaintGuard repaintGuard_;
     // The key press being delivered: the same event reaches the filter again while it passes from
     // a control to its parents.
     const QEvent* keyInDelivery_ = nullptr;

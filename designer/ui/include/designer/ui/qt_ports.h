@@ -93,6 +93,10 @@ class QtPrinter final : public PrinterPort {
 public:
     std::optional<PrinterInfo> current() const override;
     std::optional<QString> defaultPrinterName() const override;
+    void makeCurrent(const QString& printerName) override { current_ = printerName; }
+
+private:
+    QString current_;
 };
 
 // The printer of a machine without one: "PDF", the default printer, writing each job to a PDF

@@ -47,6 +47,8 @@ public:
                  const ScreenPort& screen, QWidget* mainWindow);
     // The Load and activation events.
     void load();
+    // The controls filled again from the current attributes while the dialog is open.
+    void fillValues(const std::function<void(TextFormControls&)>& fill);
     const TextForm& model() const { return form_; }
     TextForm& model() { return form_; }
 
