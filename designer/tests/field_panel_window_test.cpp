@@ -138,6 +138,7 @@ TEST_F(FieldPanelWindow, ANewFieldIsListedAndANameCellRenameReachesTheSavedForm)
     EXPECT_EQ(engineNames(), (QStringList{QStringLiteral("顧客名"), QStringLiteral("TEXT2")}));
     EXPECT_EQ(listed(), (QStringList{QStringLiteral("1 顧客名"), QStringLiteral("1 TEXT2")}));
     EXPECT_EQ(comboItems(), (QStringList{QStringLiteral("顧客名"), QStringLiteral("TEXT2")}));
+    EXPECT_EQ(names().currentText(), QStringLiteral("顧客名"));
     EXPECT_EQ(s.g_lngModified, 1);
     EXPECT_TRUE(ports.messages.shown.empty());
 
@@ -195,6 +196,7 @@ TEST_F(FieldPanelWindow, TheNameRowsLeaveCommitsOnce) {
     EXPECT_EQ(s.g_intTextRowEdit, -1);
     EXPECT_EQ(engineNames(), QStringList{QStringLiteral("NEWNAME")});
     EXPECT_EQ(listed(), QStringList{QStringLiteral("1 NEWNAME")});
+    EXPECT_EQ(names().currentText(), QStringLiteral("NEWNAME")) << "the name box at the panel's top";
 
     // Whatever the row shows now is no pending entry: the press and the command store nothing.
     row->setText(QStringLiteral("LATER"));

@@ -255,7 +255,7 @@ TEST(PropertyRows, CellsFollowTheSurfaceWidth) {
     EXPECT_EQ(list.label, (WindowRect{0, 300, 1425, 285}));
     EXPECT_EQ(list.value, (WindowRect{1440, 300, 1560, 285}));
     ASSERT_TRUE(list.list);
-    EXPECT_EQ(list.list->left, 1440);
+    EXPECT_EQ(*list.list, list.value) << "the list stays inside its row";
     EXPECT_FALSE(list.button);
     const RowCells pup = PlaceRowCells({RowKind::Pup, 2}, 0, g);
     EXPECT_EQ(pup.value, (WindowRect{1440, 0, 285, 285}));

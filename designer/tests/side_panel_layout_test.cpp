@@ -46,7 +46,8 @@ TEST(SidePanelLayout, ThePropertyPanelKeepsFrameHeightAndSurfaceWidthOfSmallPane
         const PropertyPanelLayout l = LayOutPropertyPanel({c.width, c.height, 15}, current);
         EXPECT_EQ(l.frame, (WindowRect{15, 660, c.width, c.frameHeight})) << c.width << "x" << c.height;
         EXPECT_EQ(l.surface, (WindowRect{0, 0, c.surfaceWidth, 50})) << c.width << "x" << c.height;
-        EXPECT_EQ(l.scrollBar, (WindowRect{c.width - 200 - 60, 0, 255, c.frameHeight - 60}));
+        // The bar stands by its own width at the right, whatever width it had before (200 here).
+        EXPECT_EQ(l.scrollBar, (WindowRect{c.width - 255 - 60, 0, 255, c.frameHeight - 60}));
         EXPECT_EQ(l.closeButton, (WindowRect{c.width - 240, 15, 240, 210}));
         EXPECT_EQ(l.fieldNames, (WindowRect{15, 315, c.width, 300}));
     }

@@ -3,7 +3,9 @@
 // runtime, which reports the page and label values the wizard set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,7 +15,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QLabel>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTimer>
 
 #include "designer/core/global_defaults.h"
@@ -31,6 +35,19 @@ using namespace rpt::designer;
 namespace {
 
 void click(QWidget* form, const QString& name) { child<QAbstractButton>(form, name)->click(); }
+
+// The x of the highlight-coloured pixels of a picture, left to right: where its frame of the
+// chosen item stands.
+std::pair<int, int> highlightSpan(const QImage& image, const QColor& highlight) {
+    int left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).rgb() == highlight.rgb()) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return {left, right};
+}
 
 class WizardRoad : public WindowCanvasTest {
 protected:
@@ -92,6 +109,38 @@ protected:
 };
 
 }  // namespace
+
+// The wizard stands centred over the main window and keeps its size from page to page; Enter goes
+// on to the next page, and the paper page's picture frames the chosen orientation.
+TEST_F(WizardRoad, TheWizardKeepsItsSizeOverTheWindowAndEnterGoesOn) {
+    ASSERT_TRUE(onWizard([this](QWidget& form) {
+        const QSize first = form.size();
+        const QPoint offCentre = form.frameGeometry().center() - window->frameGeometry().center();
+        EXPECT_LE(offCentre.manhattanLength(), 4) << offCentre.x() << "," << offCentre.y();
+        auto* pages = child<QStackedWidget>(&form, QStringLiteral("SSActiveTabs1"));
+        auto* newForm = child<QRadioButton>(&form, QStringLiteral("optFile0"));
+        newForm->click();
+        QTest::keyClick(newForm, Qt::Key_Return);
+        ASSERT_EQ(pages->currentIndex(), 1) << "Enter went on to the paper page";
+        EXPECT_EQ(form.size(), first);
+
+        auto* picture = child<QLabel>(&form, QStringLiteral("picPage2"));
+        const QColor highlight = form.palette().color(QPalette::Highlight);
+        click(&form, QStringLiteral("OptionPaperOrient1"));
+        const auto [uprightLeft, uprightRight] = highlightSpan(picture->pixmap().toImage(), highlight);
+        click(&form, QStringLiteral("OptionPaperOrient2"));
+        const auto [lyingLeft, lyingRight] = highlightSpan(picture->pixmap().toImage(), highlight);
+        EXPECT_TRUE(uprightRight >= 0 && uprightRight < 40) << uprightLeft << ".." << uprightRight;
+        EXPECT_TRUE(lyingLeft >= 40 && lyingRight >= lyingLeft) << lyingLeft << ".." << lyingRight;
+        click(&form, QStringLiteral("OptPaperSize5"));
+
+        for (int page = 3; page <= 5; ++page) {
+            click(&form, QStringLiteral("btnNext"));
+            ASSERT_EQ(pages->currentIndex(), page - 1);
+            EXPECT_EQ(form.size(), first) << "page " << page;
+        }
+    }));
+}
 
 // A5 landscape with 12-mm margins and a 5-mm grid; a box drawn on it prints inside the margins.
 TEST_F(WizardRoad, ANewFormOnA5LandscapeWithTwelveMillimetreMarginsPrints) {

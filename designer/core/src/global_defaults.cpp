@@ -121,7 +121,9 @@ void InitGlobalDefaults(DesignerState& s, const GlobalDefaultsServices& services
     s.g_lngRulerMarkX = s.g_lngRulerMarkY = -10000;
     s.g_lngPrintScale = 100;
     s.PanelPageHeightRatio = 33;
-    s.PanelMainWidthRatio = 80;
+    // A quarter of the width for the side panels: at the window's default size the property
+    // panel shows its values (colours as &H00BBGGRR&) whole.
+    s.PanelMainWidthRatio = 75;
     s.g_intTextRowEdit = -1;
     s.g_lngDialogCentred.clear();
     s.g_intPropNumPending.fill(-1);

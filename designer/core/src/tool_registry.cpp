@@ -24,6 +24,12 @@ std::optional<bool> flag(const QByteArray& field) {
     return std::nullopt;
 }
 
+// The drawing tools: the check entries of the 描画 menu, of which one at most shows pressed.
+bool isDrawingTool(const QString& id) {
+    const ToolDef* def = findTool(id.toStdString());
+    return def && def->kind == ToolKind::Check && def->menu == "ID_Main5";
+}
+
 std::optional<QString> strictUtf8(const QByteArray& bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString s = decoder.decode(bytes);
@@ -64,13 +70,29 @@ const ToolStateValues& ToolRegistry::tool(const QString& id) const {
     }
 RPT_TOOL_SETTER(setEnabled, enabled, bool)
 RPT_TOOL_SETTER(setVisible, visible, bool)
-RPT_TOOL_SETTER(setState, state, std::int32_t)
 RPT_TOOL_SETTER(setCaption, caption, const QString&)
 RPT_TOOL_SETTER(setColor, color, std::uint32_t)
 RPT_TOOL_SETTER(setComboItems, comboItems, const QStringList&)
 RPT_TOOL_SETTER(setComboIndex, comboIndex, std::int32_t)
 RPT_TOOL_SETTER(setEditText, editText, const QString&)
 #undef RPT_TOOL_SETTER
+
+// Pressing one drawing tool releases the one pressed before: they show the one armed tool.
+bool ToolRegistry::setState(const QString& id, std::int32_t state) {
+    auto it = tools_.find(id);
+    if (it == tools_.end()) return false;
+    if (state == 1 && isDrawingTool(id))
+        for (auto& [other, values] : tools_)
+            if (other != id && values.state != 0 && isDrawingTool(other)) {
+                values.state = 0;
+                toolChanged(other);
+            }
+    if (it->second.state != state) {
+        it->second.state = state;
+        toolChanged(id);
+    }
+    return true;
+}
 
 bool ToolRegistry::bandVisible(const QString& band) const {
     auto it = bands_.find(band);
@@ -132,8 +154,9 @@ void ToolRegistry::deliver() {
 void ToolRegistry::userClick(const QString& id) {
     auto it = tools_.find(id);
     if (it == tools_.end() || !controlEnabled_ || !it->second.enabled) return;
+    // A drawing tool is pressed by the command it runs, which arms it (or keeps the armed one).
     const ToolDef* def = findTool(id.toStdString());
-    if (def && def->kind == ToolKind::Check) setState(id, it->second.state == 1 ? 0 : 1);
+    if (def && def->kind == ToolKind::Check && !isDrawingTool(id)) setState(id, it->second.state == 1 ? 0 : 1);
     if (events_) events_->toolClick(id);
 }
 
@@ -209,7 +232,8 @@ bool ToolRegistry::loadLayout(const QByteArray& bytes) {
             ToolStateValues& t = tools[*id];
             t.enabled = *enabled;
             t.visible = *visible;
-            t.state = *state ? 1 : 0;
+            // The pressed drawing tool follows the edit state, which a layout does not carry.
+            if (!isDrawingTool(*id)) t.state = *state ? 1 : 0;
             t.caption = *caption;
         } else {
             return false;

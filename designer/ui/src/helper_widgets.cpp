@@ -144,6 +144,9 @@ bool TypedKeyGate::eventFilter(QObject* watched, QEvent* event) {
 }
 
 WindowRect windowRectTwips(const QWidget* window, const ScreenMetrics& screen) {
+    // Qt sizes such a window at its showing; the size is taken now, as it would be then.
+    if (window->isWindow() && !window->isVisible() && !window->testAttribute(Qt::WA_Resized))
+        const_cast<QWidget*>(window)->adjustSize();
     const QRect outer = window->frameGeometry();
     return {outer.x() * screen.twipsPerPixelX, outer.y() * screen.twipsPerPixelY, outer.width() * screen.twipsPerPixelX,
             outer.height() * screen.twipsPerPixelY};
@@ -153,6 +156,13 @@ void applyWindowRect(QWidget* window, const WindowRect& rect, const ScreenMetric
     const int tx = std::max(1, screen.twipsPerPixelX), ty = std::max(1, screen.twipsPerPixelY);
     window->move(rect.left / tx, rect.top / ty);
     window->resize(rect.width / tx, rect.height / ty);
+}
+
+WindowRect fitToLayout(const QWidget* window, WindowRect designed, const ScreenMetrics& screen) {
+    const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+    designed.width = std::max(designed.width, least.width() * std::max(1, screen.twipsPerPixelX));
+    designed.height = std::max(designed.height, least.height() * std::max(1, screen.twipsPerPixelY));
+    return designed;
 }
 
 void moveWindowTwips(QWidget* window, const WindowRect& rect, const ScreenMetrics& screen) {

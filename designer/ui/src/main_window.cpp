@@ -129,6 +129,9 @@ MainWindow::MainWindow(EngineApi& engine, DesignerState& state, Ports ports, Too
     joinDialogs();
     bindCommands();
     tools_.setEvents(this);
+    // The armed drawing tool (the select tool at the start) shows checked from the first showing.
+    if (const QString tool = DrawToolId(state_.g_lngEditState, state_.g_intFieldKind); !tool.isEmpty())
+        tools_.setState(tool, 1);
     // The zoom list of the form kind, at 100 %.
     panelServices_->SetZoomList();
     buildLayout();

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QToolBar>
 #include <QWidgetAction>
@@ -15,6 +16,16 @@ namespace rpt::designer::ui {
 namespace {
 
 QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+// The drawing tools stand in a column at the window's left, where all of them fit at the window's
+// default size; the other bands stand in rows above the canvas.
+constexpr std::string_view kColumnBand = "描画ツール";
+
+// A toolbar button shows its caption without the menu's access key: "新規作成(&N)" shows 新規作成.
+QString buttonText(const QString& caption) {
+    static const QRegularExpression accessKey(QStringLiteral("\\(&.\\)$"));
+    return QString(caption).remove(accessKey);
+}
 
 }  // namespace
 
@@ -28,7 +39,8 @@ ToolbarView::~ToolbarView() { registry_.removeView(this); }
 void ToolbarView::build() {
     auto programmatic = guard_.programmatic();
     for (std::string_view name : bandNames()) {
-        auto* bar = window_.addToolBar(text(name));
+        auto* bar = new QToolBar(text(name), &window_);
+        window_.addToolBar(name == kColumnBand ? Qt::LeftToolBarArea : Qt::TopToolBarArea, bar);
         bar->setObjectName(text(name));
         const QString band = text(name);
         // A band the user hides (its close or the toolbar menu) is reported as closed; the
@@ -53,8 +65,13 @@ void ToolbarView::build() {
         action->setObjectName(id);
         action->setCheckable(def.kind == ToolKind::Check);
         actions_[id] = action;
-        // triggered() comes only from the user; the registry flips a check tool's state itself.
-        connect(action, &QAction::triggered, this, [this, id] { registry_.userClick(id); });
+        // triggered() comes only from the user; the registry sets a check tool's state itself, and
+        // the action shows the registry's state again after the click (Qt has flipped it already).
+        connect(action, &QAction::triggered, this, [this, id] {
+            registry_.userClick(id);
+            auto programmatic = guard_.programmatic();
+            apply(id);
+        });
         if (!def.menu.empty()) menus_.at(text(def.menu))->addAction(action);
         if (def.band.empty()) continue;
         QToolBar* bar = bands_.at(text(def.band));
@@ -92,6 +109,7 @@ void ToolbarView::apply(const QString& id) {
     action->setEnabled(t.enabled);
     action->setVisible(t.visible);
     action->setText(t.caption);
+    action->setIconText(buttonText(t.caption));
     if (action->isCheckable()) action->setChecked(t.state == 1);
     if (auto it = combos_.find(id); it != combos_.end()) {
         const QSignalBlocker blockCombo(it->second);

@@ -51,7 +51,8 @@ void WindowLayoutView::setControls(Controls controls) {
 WindowSizes WindowLayoutView::sizes() const {
     WindowSizes w;
     const QSize outer = window_.frameGeometry().size();
-    w.windowWidth = double(outer.width()) * tppX_;
+    // A toolbar column beside the client area takes its width from the panels' room.
+    w.windowWidth = double(outer.width() - (window_.width() - client_.width())) * tppX_;
     w.windowHeight = double(outer.height()) * tppY_;
     const QStatusBar* status = window_.statusBar();
     const bool statusShown = status && !status->isHidden();

@@ -42,36 +42,49 @@ QRadioButton* option(QWidget* parent, QButtonGroup* group, const QString& name, 
     return button;
 }
 
-// The picture beside a page's explanation: a form sheet with ruled lines (the form to design), an
-// upright and a lying sheet (paper and orientation), a sheet under grid points (grid pitches).
+// The picture beside a page's explanation: a form sheet with ruled lines (the form to design) or
+// a sheet under grid points (grid pitches).
 QLabel* pagePicture(QWidget* parent, int page) {
-    QPixmap picture(page == 2 ? 96 : 52, 68);
+    QPixmap picture(52, 68);
     picture.fill(Qt::transparent);
     QPainter p(&picture);
-    const auto sheet = [&p](const QRect& r) {
-        p.setPen(Qt::black);
-        p.setBrush(Qt::white);
-        p.drawRect(r);
-    };
-    if (page == 2) {
-        p.drawPixmap(4, 14, sheetPicture(false));
-        p.drawPixmap(44, 20, sheetPicture(true));
+    const QRect r(2, 2, 47, 63);
+    p.setPen(Qt::black);
+    p.setBrush(Qt::white);
+    p.drawRect(r);
+    if (page == 1) {
+        p.setPen(QPen(Qt::darkGray, 2));
+        for (int y = r.top() + 10; y < r.bottom() - 6; y += 9) p.drawLine(r.left() + 7, y, r.right() - 7, y);
     } else {
-        const QRect r(2, 2, 47, 63);
-        sheet(r);
-        if (page == 1) {
-            p.setPen(QPen(Qt::darkGray, 2));
-            for (int y = r.top() + 10; y < r.bottom() - 6; y += 9) p.drawLine(r.left() + 7, y, r.right() - 7, y);
-        } else {
-            p.setPen(Qt::darkGray);
-            for (int y = r.top() + 5; y < r.bottom(); y += 5)
-                for (int x = r.left() + 5; x < r.right(); x += 5) p.drawPoint(x, y);
-        }
+        p.setPen(Qt::darkGray);
+        for (int y = r.top() + 5; y < r.bottom(); y += 5)
+            for (int x = r.left() + 5; x < r.right(); x += 5) p.drawPoint(x, y);
     }
     p.end();
     QLabel* label = namedLabel(parent, QStringLiteral("picPage%1").arg(page));
     label->setPixmap(picture);
     return label;
+}
+
+// Page 2's picture: an upright and a lying sheet; the chosen orientation's sheet stands framed in
+// the highlight colour, the other one faded.
+QPixmap orientationPicture(std::int32_t orientation, const QColor& highlight) {
+    QPixmap picture(96, 68);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    const std::array<QRect, 2> sheets{QRect(QPoint(4, 14), QSize(28, 40)), QRect(QPoint(44, 20), QSize(40, 28))};
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        const bool chosen = orientation == static_cast<std::int32_t>(i) + 1;
+        const bool known = orientation == 1 || orientation == 2;
+        p.setOpacity(chosen || !known ? 1.0 : 0.3);
+        p.drawPixmap(sheets[i].topLeft(), sheetPicture(i == 1));
+        if (!chosen) continue;
+        p.setPen(QPen(highlight, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(sheets[i].adjusted(-3, -3, 2, 2));
+    }
+    p.end();
+    return picture;
 }
 
 // What the main window does for the wizard, from its parts.
@@ -121,6 +134,10 @@ WizFormCreate::WizFormCreate(WizardForm& model, QWidget* owner) : QDialog(owner)
         pages_->addWidget(built[i]);
     }
     layout->addWidget(pages_);
+    // The pages share the largest one's size: the wizard keeps its size as they turn.
+    QSize largest;
+    for (QWidget* page : built) largest = largest.expandedTo(page->sizeHint());
+    pages_->setMinimumSize(largest);
 
     auto* buttons = new QHBoxLayout;
     const auto button = [this, buttons](const char* name, const QString& text) {
@@ -241,7 +258,8 @@ QWidget* WizFormCreate::buildPaperPage() {
     sizeLayout->addWidget(namedLabel(sizeFrame, QStringLiteral("Label56"), QStringLiteral("(用紙ｻｲｽﾞ : ﾏｰｼﾞﾝ)")), 5, 0);
     sizeLayout->addWidget(freeSize_, 5, 1);
     layout->addWidget(sizeFrame, 2, 1);
-    layout->addWidget(pagePicture(page, 2), 3, 0, Qt::AlignTop);
+    orientPicture_ = namedLabel(page, QStringLiteral("picPage2"));
+    layout->addWidget(orientPicture_, 3, 0, Qt::AlignTop);
     return page;
 }
 
@@ -420,6 +438,8 @@ void WizFormCreate::showModel() {
     prev_->setEnabled(c.prevEnabled);
     next_->setEnabled(c.nextEnabled);
     ok_->setEnabled(c.finishEnabled);
+    // Enter goes on: to the next page while there is one, else it completes.
+    (c.nextEnabled || !c.finishEnabled ? next_ : ok_)->setDefault(true);
 
     for (std::size_t i = 0; i < fileOptions_.size(); ++i)
         checkOnly(fileOptions_[i], c.fileOption == static_cast<std::int32_t>(i));
@@ -438,6 +458,7 @@ void WizFormCreate::showModel() {
     dispDialog_->setChecked(c.dispDialog);
 
     for (std::size_t i = 0; i < 2; ++i) checkOnly(orient_[i], c.orientation == static_cast<std::int32_t>(i) + 1);
+    orientPicture_->setPixmap(orientationPicture(c.orientation, palette().color(QPalette::Highlight)));
     for (std::size_t i = 0; i < paperOptions_.size(); ++i)
         checkOnly(paperOptions_[i], c.paperOption == kWizardFirstPaperOption + static_cast<std::int32_t>(i));
     paperOptions_.back()->setEnabled(c.userSizeEnabled);
@@ -495,7 +516,7 @@ void WizardOpener::show() {
     WizFormCreate form(model, services_.owner);
     const ScreenMetrics& screen = services_.screen;
     const WindowRect owner = services_.owner ? windowRectTwips(services_.owner, screen) : WindowRect{};
-    applyWindowRect(&form, CenterFormOnOwner(owner, kWizardDesignedRect, screen), screen);
+    applyWindowRect(&form, CenterFormOnOwner(owner, fitToLayout(&form, kWizardDesignedRect, screen), screen), screen);
     form_ = &form;
     form.exec();
     form_ = nullptr;

@@ -349,6 +349,8 @@ bool FieldLists::ChangeFieldName(const QString& name) {
     if (services_.panels) services_.panels->ShowDefaultProperties();
     s_.g_lngModified = 1;
     SetFieldNameCombo();
+    // The rebuilt list shows the object's new name, as the panel showed its old one.
+    SelectFieldNameInCombo(s_.g_strFieldName);
     return true;
 }
 

@@ -241,7 +241,7 @@ RowCells PlaceRowCells(const PropertyRow& row, std::int32_t top, const PropertyG
     c.value = {valueLeft, top, g.valueWidth, g.rowHeight};
     switch (row.kind) {
     case RowKind::List:
-    case RowKind::Bool: c.list = WindowRect{valueLeft, top, g.valueWidth, 0}; break;
+    case RowKind::Bool: c.list = c.value; break;
     case RowKind::Pup:
         c.button = WindowRect{valueLeft + g.valueWidth - g.buttonSize, top, g.buttonSize, g.buttonSize};
         if (row.index == 1 || row.index == 2) {

@@ -54,8 +54,9 @@ PropertyPanelLayout LayOutPropertyPanel(const PanelSize& panel, const PropertyPa
     l.fieldNames = {l.title.left, contentTop(panel), l.title.width, current.fieldNames.height};
     l.frame = {panel.pixel, kRowsFrameTop, l.title.width, current.frame.height};
     if (panel.height > kRowsFrameLeastPanel) l.frame.height = panel.height - kRowsFrameTaken;
-    // The scroll bar's left is taken from its width before it is set.
-    l.scrollBar = {panel.width - current.scrollBar.width - kScrollBarGap * panel.pixel, 0, kScrollBarWidth,
+    // The scroll bar's left follows the width it is given: a bar not laid out yet (the first layout
+    // after a start) has a toolkit's default width, which would stand it in the middle of the panel.
+    l.scrollBar = {panel.width - kScrollBarWidth - kScrollBarGap * panel.pixel, 0, kScrollBarWidth,
                    l.frame.height - kScrollBarTaken};
     l.surface = {0, 0, current.surface.width, current.surface.height};
     if (l.frame.width > kSurfaceLeastFrame) l.surface.width = l.frame.width - kSurfaceTaken;

@@ -235,7 +235,7 @@ void PropertyPanel::placeRow(const PropertyRow& r, std::int32_t top) {
         }
     }
     if (cells.list && controls->list) {
-        placeInTwips(*controls->list, *cells.list, tpp, true);
+        placeInTwips(*controls->list, *cells.list, tpp);
         controls->list->hide();
     }
 }

@@ -1,8 +1,9 @@
 // The state of the main window's tools and bands behind their string ids: what the toolbar control
 // of the designer offers its code. Changes made through the setters are the program's and raise no
 // click; the user's actions arrive through the user* calls, which flip a check tool's state before
-// the click is reported. Views (the Qt menus and toolbars) observe the registry; while redraw is
-// off, their updates wait for redraw to return or for refresh().
+// the click is reported (not a drawing tool's: the command it runs presses it). Views (the Qt menus
+// and toolbars) observe the registry; while redraw is off, their updates wait for redraw to return
+// or for refresh().
 #pragma once
 
 #include <cstdint>

@@ -97,8 +97,13 @@ private:
 };
 
 // A top-level window's outer position and size in twips, and the window placed from such a rectangle.
+// A window not shown yet and never sized is first given the size it shows with (its layout's), so
+// that a dialog centred before its showing is centred at its real size.
 WindowRect windowRectTwips(const QWidget* window, const ScreenMetrics& screen);
 void applyWindowRect(QWidget* window, const WindowRect& rect, const ScreenMetrics& screen);
+// A designed rectangle grown to the least size the window's layout needs, which Qt would grow the
+// window to at its showing: a window centred at the smaller size would stand off-centre.
+WindowRect fitToLayout(const QWidget* window, WindowRect designed, const ScreenMetrics& screen);
 // Moves a window to the rectangle's corner, keeping its size.
 void moveWindowTwips(QWidget* window, const WindowRect& rect, const ScreenMetrics& screen);
 // Moves a window back inside the screen where it sticks out (a dialog's activation).

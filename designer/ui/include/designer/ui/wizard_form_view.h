@@ -76,6 +76,7 @@ private:
     std::array<QRadioButton*, 9> paperOptions_{};  // 3..11
     QComboBox* freeSize_ = nullptr;
     QWidget *orientFrame_ = nullptr, *scaleFrame_ = nullptr;
+    QLabel* orientPicture_ = nullptr;
     // Page 3.
     std::array<QRadioButton*, 2> scale_{};
     std::array<QLineEdit*, 2> paperSize_{}, printArea_{};

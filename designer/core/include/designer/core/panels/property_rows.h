@@ -58,7 +58,8 @@ struct PropertyGeometry {
 // gap leave, never less than 0.
 PropertyGeometry PropertyGeometryFor(std::int32_t surfaceWidth, std::int32_t twipsPerPixel);
 
-// Where the cells of one row go when its top is `top`. A choice list keeps its own height (0 here).
+// Where the cells of one row go when its top is `top`. A choice list takes its row's value cell, so
+// that it leaves the next row uncovered.
 struct RowCells {
     WindowRect label, value;
     std::optional<WindowRect> list, button, colourText;
