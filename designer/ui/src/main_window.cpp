@@ -13,6 +13,7 @@
 
 #include "designer/core/canvas_release.h"
 #include "designer/core/dialogs/text_form_values.h"
+#include "designer/core/draw_scope.h"
 #include "designer/core/dirty_rect.h"
 #include "designer/core/edit_tools.h"
 #include "designer/core/keyboard_nudge.h"
@@ -260,12 +261,16 @@ void MainWindow::buildLayout() {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    const DrawScope resizing;
     if (layout_) layout_->Form_Resize();
 }
 
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && layout_) layout_->Form_Resize();
+    if (event->type() == QEvent::WindowStateChange && layout_) {
+        const DrawScope resizing;
+        layout_->Form_Resize();
+    }
 }
 
 // The router hands the Edit commands, the tool choice and the page scroller's change to the
