@@ -127,6 +127,7 @@ int main(int argc, char** argv) {
         // printer context. It runs while the window still exists.
         ExitServices exitServices;
         exitServices.engine = &engine;
+        exitServices.timers = &timers;
         exitServices.settings = windowSettings;
         exitServices.toolbarLayoutPath = ui::toolbarLayoutPath();
         exitServices.now = [] { return rpt::clockSource().now(); };

@@ -5,6 +5,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <span>
 #include <fstream>
 
 #include <QDir>
@@ -18,6 +21,7 @@
 #include "designer/core/form_files.h"
 #include "designer/core/tool_registry.h"
 #include "designer/core/work_files.h"
+#include "platform/services.h"
 #include "designer/fakes/fake_neighbours.h"
 #include "designer/fakes/fake_page_views.h"
 #include "designer/fakes/fake_ports.h"
@@ -193,6 +197,77 @@ TEST_F(FormFilesThroughEngine, AFileWithoutWritePermissionOpensReadOnlyAndSaveAs
     EXPECT_EQ(texts(), QStringList{ReadOnlyTargetText(f)});
     EXPECT_EQ(state.g_strCurrentFile, QString());
     EXPECT_EQ(state.g_lngModified, 1);
+}
+
+// A save writes through a symbolic link to its target, keeps a private file's mode, and in a folder
+// that takes no new file (here the sibling's name is taken by a folder) writes over the file.
+TEST_F(FormFilesThroughEngine, SavingKeepsTheLinkTheModeAndWritesInPlaceWhereNoSiblingFits) {
+    const QString source = path(QStringLiteral("three_pages.tfm"));
+    writeBytes(source, simpleForm(rpt::model::kVersionPage, 3));
+    ASSERT_EQ(files.OpenFormFile(source), 0);
+
+    const QString target = path(QStringLiteral("linked_target.tfm")), link = path(QStringLiteral("link.tfm"));
+    writeBytes(target, simpleForm(rpt::model::kVersionPage));
+    QFile::remove(link);
+    ASSERT_TRUE(QFile::link(QStringLiteral("linked_target.tfm"), link));
+    fileDialog.answer = link;
+    messages.shown.clear();
+    ASSERT_TRUE(commands.m_subCmdFileSaveAs()) << texts().join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    const QByteArray saved = readAll(target);
+    EXPECT_NE(saved, QByteArray(reinterpret_cast<const char*>(simpleForm(rpt::model::kVersionPage).data()),
+                                static_cast<qsizetype>(simpleForm(rpt::model::kVersionPage).size())));
+
+    const QString mine = path(QStringLiteral("private.tfm"));
+    writeBytes(mine, simpleForm(rpt::model::kVersionPage));
+    ASSERT_TRUE(QFile::setPermissions(mine, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    fileDialog.answer = mine;
+    ASSERT_TRUE(commands.m_subCmdFileSaveAs());
+    EXPECT_EQ(readAll(mine), saved);
+    EXPECT_EQ(std::filesystem::status(mine.toStdString()).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    const QString inPlace = path(QStringLiteral("in_place.tfm"));
+    writeBytes(inPlace, simpleForm(rpt::model::kVersionPage));
+    ASSERT_TRUE(QDir().mkpath(inPlace + QStringLiteral(".saving")));
+    fileDialog.answer = inPlace;
+    EXPECT_TRUE(commands.m_subCmdFileSaveAs()) << texts().join(u'\n').toStdString();
+    EXPECT_EQ(readAll(inPlace), saved);
+    QDir(inPlace + QStringLiteral(".saving")).removeRecursively();
+}
+
+// Save As onto a disk that fills up: the write-failure message with the engine's code, not the
+// read-only one, and the old file byte for byte. The full disk is a small tmpfs where this machine
+// lets the test mount one, and in any case a write refused at the destination.
+TEST_F(FormFilesThroughEngine, SaveAsOntoAFullDiskReportsTheWriteFailureAndKeepsTheFile) {
+    const QString source = path(QStringLiteral("twenty_pages.tfm"));
+    writeBytes(source, simpleForm(rpt::model::kVersionPage, 20));
+    ASSERT_EQ(files.OpenFormFile(source), 0);
+    const auto saveAsOnto = [&](const QString& f) {
+        writeBytes(f, simpleForm(rpt::model::kVersionPage));
+        const QByteArray before = readAll(f);
+        fileDialog.answer = f;
+        messages.shown.clear();
+        EXPECT_FALSE(commands.m_subCmdFileSaveAs());
+        EXPECT_EQ(texts(), (QStringList{OverwriteQuestion(f), WriteToFailedText(f, kWriteTargetNotReplaced)}));
+        EXPECT_EQ(readAll(f), before);
+        EXPECT_FALSE(QFile::exists(f + QStringLiteral(".saving")));
+    };
+    {
+        auto& services = rpt::platform::services();
+        const auto previous = services.writeAt;
+        services.writeAt = [previous](const std::string& p, std::uint64_t at, std::span<const std::uint8_t> bytes) {
+            return p.ends_with(".saving") ? false : previous(p, at, bytes);
+        };
+        saveAsOnto(path(QStringLiteral("refused.tfm")));
+        services.writeAt = previous;
+    }
+    const QString disk = dir() + QStringLiteral("/small_disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    if (std::system(("mount -t tmpfs -o size=16k tmpfs '" + disk.toStdString() + "' 2>/dev/null").c_str()) != 0)
+        return;  // no mounting here: the refused write above stands for the full disk
+    saveAsOnto(disk + QStringLiteral("/full.tfm"));
+    EXPECT_EQ(std::system(("umount '" + disk.toStdString() + "'").c_str()), 0);
 }
 
 TEST_F(FormFilesThroughEngine, AProtectedFormAsksForItsPasswordOrOwesItInReportPrinting) {

@@ -1,5 +1,5 @@
 // The settings file: where it lives, that Python's configparser reads it, that a failed write
-// leaves what was there, and that a garbled file reads as missing keys.
+// leaves what was there, and that an odd line costs only its own key.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -88,20 +88,76 @@ TEST(IniSettings, ReplacesTheWholeFileAndKeepsTheOldOneWhenTheWriteFails) {
     EXPECT_EQ(QDir(testRoot() + QStringLiteral("/config/TamberReportRev20")).entryList(QDir::Files).size(), 1);
 }
 
-TEST(IniSettings, GarbledFilesReadAsMissingKeys) {
-    const QString path = testRoot() + QStringLiteral("/config/garbled.ini");
-    const QByteArray garbled[] = {
-        QByteArray("[Startup]\nScaleIndex=5\n\0\xff\xfe\x01binary", 30),
-        QByteArray("[Startup]\nScaleIndex=\xff\xfe\xfd\n"),
-        QByteArray("[Startup]\nScaleIndex=5\n") + QByteArray(IniSettings::kMaxFileBytes, 'x'),
+// Each odd line costs its own key only: the other keys of the file are read, and at the exit the
+// odd lines, the unknown keys and the sections Init and InstallDir are written back as they were.
+TEST(IniSettings, AnOddLineCostsOnlyItsOwnKeyAndIsWrittenBackAsItWas) {
+    const QString path = testRoot() + QStringLiteral("/config/odd.ini");
+    const QByteArray head = "[Init]\nStartUp=0\n[InstallDir]\nINSTALLDIR=/opt/x/\n[Startup]\nScaleIndex=5\n";
+    const QByteArray tail = "DispRuler=0\nGlbLastFiles0=/home/u/a.tfm\n";
+    struct Case {
+        const char* name;
+        QByteArray odd;        // the line that cannot be read
+        const char* lostKey;   // its key, which reads as missing
     };
-    for (const QByteArray& bytes : garbled) {
-        writeAll(path, bytes);
-        const IniSettings settings(path);
-        EXPECT_FALSE(settings.read(QStringLiteral("Startup"), QStringLiteral("ScaleIndex")));
+    const Case cases[] = {
+        {"a NUL", QByteArray("WorkDirectory=/tmp/\0x\n", 22), "WorkDirectory"},
+        {"invalid UTF-8", "KinsokuCharTail=\xff\xfe\x80\xc3\n", "KinsokuCharTail"},
+        {"an unclosed double quote", "RdfFileName=\"/tmp/a.rdf\n", "RdfFileName"},
+        {"a typed value", "PdfFileName=@ByteArray(x)\n", "PdfFileName"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAll(path, head + c.odd + tail);
+        IniSettings settings(path);
+        EXPECT_FALSE(settings.read(QStringLiteral("Startup"), QString::fromLatin1(c.lostKey)));
+        EXPECT_EQ(settings.read(QStringLiteral("Startup"), QStringLiteral("ScaleIndex")), QStringLiteral("5"));
+        EXPECT_EQ(settings.read(QStringLiteral("Startup"), QStringLiteral("DispRuler")), QStringLiteral("0"));
+        EXPECT_EQ(settings.read(QStringLiteral("Startup"), QStringLiteral("GlbLastFiles0")), QStringLiteral("/home/u/a.tfm"));
+        EXPECT_EQ(settings.read(QStringLiteral("InstallDir"), QStringLiteral("INSTALLDIR")), QStringLiteral("/opt/x/"));
+        settings.write(QStringLiteral("Startup"), QStringLiteral("ScaleIndex"), QStringLiteral("6"));
+        ASSERT_TRUE(settings.commit());
+        const QByteArray after = readAll(path);
+        EXPECT_TRUE(after.contains(c.odd)) << after.toStdString();
+        EXPECT_TRUE(after.contains(tail));
+        EXPECT_TRUE(after.startsWith("[Init]\nStartUp=0\n[InstallDir]\nINSTALLDIR=/opt/x/\n[Startup]\nScaleIndex=6\n"));
     }
-    writeAll(path, "[Startup]\nScaleIndex=5\n");
-    EXPECT_EQ(IniSettings(path).read(QStringLiteral("Startup"), QStringLiteral("ScaleIndex")), QStringLiteral("5"));
+    // Binary bytes appended after the last line: the lines before them still read.
+    writeAll(path, head + tail + QByteArray("\0\xff\xfe\x01" "binary", 10));
+    EXPECT_EQ(IniSettings(path).read(QStringLiteral("Startup"), QStringLiteral("DispRuler")), QStringLiteral("0"));
+}
+
+// A file too large to be the designer's is neither read nor replaced.
+TEST(IniSettings, AFileTooLargeIsNeitherReadNorReplaced) {
+    const QString path = testRoot() + QStringLiteral("/config/large.ini");
+    const QByteArray large = QByteArray("[Startup]\nScaleIndex=5\n") + QByteArray(IniSettings::kMaxFileBytes, 'x');
+    writeAll(path, large);
+    IniSettings settings(path);
+    EXPECT_FALSE(settings.read(QStringLiteral("Startup"), QStringLiteral("ScaleIndex")));
+    settings.write(QStringLiteral("Startup"), QStringLiteral("ScaleIndex"), QStringLiteral("6"));
+    EXPECT_FALSE(settings.commit());
+    EXPECT_EQ(readAll(path), large);
+}
+
+// Values with the characters QSettings escapes or quotes read back as written, and a file that
+// QSettings wrote reads the same.
+TEST(IniSettings, EscapedAndQuotedValuesReadBackAsWritten) {
+    const QString path = testRoot() + QStringLiteral("/config/escaped.ini");
+    const QString values[] = {QStringLiteral("a, b; c=d"), QStringLiteral(" blanks "), QStringLiteral("@at"),
+                              QStringLiteral("C:\\forms\\\"q\"\t\n"), QStringLiteral("、。禁則"),
+                              QString(QChar(1)) + QStringLiteral("1f")};
+    {
+        IniSettings settings(path);
+        for (int i = 0; i < 6; ++i) settings.write(QStringLiteral("Startup"), QStringLiteral("K%1").arg(i), values[i]);
+        ASSERT_TRUE(settings.commit());
+    }
+    IniSettings again(path);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(again.read(QStringLiteral("Startup"), QStringLiteral("K%1").arg(i)), values[i]);
+    writeAll(path, "[Startup]\nWorkDirectory=C:\\\\tmp\\\\x\nName=\"a, b\"\nAt=@@x\nU=\\x3042\\x1f\n");
+    IniSettings qsettingsFile(path);
+    EXPECT_EQ(qsettingsFile.read(QStringLiteral("Startup"), QStringLiteral("WorkDirectory")), QStringLiteral("C:\\tmp\\x"));
+    EXPECT_EQ(qsettingsFile.read(QStringLiteral("Startup"), QStringLiteral("Name")), QStringLiteral("a, b"));
+    EXPECT_EQ(qsettingsFile.read(QStringLiteral("Startup"), QStringLiteral("At")), QStringLiteral("@x"));
+    EXPECT_EQ(qsettingsFile.read(QStringLiteral("Startup"), QStringLiteral("U")), QStringLiteral("あ\x1f"));
 }
 
 TEST(IniSettings, SavedSettingsReadBackWithConfigparserKeyForKey) {
@@ -153,6 +209,7 @@ TEST(IniSettings, SavedSettingsReadBackWithConfigparserKeyForKey) {
         }
     }
     expected << QStringLiteral("PanelMainWidthRatio") << QStringLiteral("PanelPageHeightRatio") << QStringLiteral("Install");
+    expected << QStringLiteral("Obsolete");  // a key the designer does not know stays
     expected.sort();
     const std::string out = toolOutput(
         "python3 -c \"import configparser,sys; c=configparser.RawConfigParser(); c.optionxform=str; "

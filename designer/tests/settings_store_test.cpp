@@ -178,15 +178,25 @@ TEST_F(SettingsStore, LoadEdgeCases) {
              EXPECT_EQ(t.s.NFreeSize[2][7], 27);
              EXPECT_EQ(t.s.NFreeSize[3][0], 0);
          }},
-        {"NFreeSizeCount 31 is out of range: no user size read",
+        {"NFreeSizeCount 31 is brought to 30: the stored sizes are read and saved again",
          [](Harness& t) {
              t.put(QStringLiteral("NFreeSizeCount"), QStringLiteral("31"));
              t.put(QStringLiteral("NFreeSizeName0"), QStringLiteral("size 0"));
+             t.put(QStringLiteral("NFreeSizeName29"), QStringLiteral("size 29"));
+             t.put(QStringLiteral("NFreeSize297"), QStringLiteral("297"));
          },
          [](Harness& t) {
-             EXPECT_EQ(t.s.NFreeSizeCount, 0);
-             EXPECT_EQ(t.s.NFreeSizeName[0], QString());
+             EXPECT_EQ(t.s.NFreeSizeCount, 30);
+             EXPECT_EQ(t.s.NFreeSizeName[0], QStringLiteral("size 0"));
+             EXPECT_EQ(t.s.NFreeSize[29][7], 297);
+             ASSERT_TRUE(SaveAllSettings(t.s, t.services));
+             EXPECT_EQ(t.saved("NFreeSizeName0"), QStringLiteral("size 0"));
+             EXPECT_EQ(t.saved("NFreeSizeName29"), QStringLiteral("size 29"));
+             EXPECT_EQ(t.saved("NFreeSize297"), QStringLiteral("297"));
          }},
+        {"NFreeSizeCount -1 is brought to 0",
+         [](Harness& t) { t.put(QStringLiteral("NFreeSizeCount"), QStringLiteral("-1")); },
+         [](Harness& t) { EXPECT_EQ(t.s.NFreeSizeCount, 0); }},
         {"a 20000-wide window at left 5000 on a 19200-wide screen",
          [](Harness& t) {
              t.ports.screen.screen = {19200, 12000, 15, 15};
@@ -243,7 +253,7 @@ TEST_F(SettingsStore, LoadEdgeCases) {
     }
 }
 
-TEST_F(SettingsStore, EveryCheckedKeyOutsideItsRangeKeepsItsDefault) {
+TEST_F(SettingsStore, EveryCheckedKeyOutsideItsRangeKeepsItsDefaultOrIsClamped) {
     int checked = 0;
     for (const SettingKey& row : settingKeys()) {
         if (row.type != SettingType::Int || row.min > row.max) continue;
@@ -252,7 +262,8 @@ TEST_F(SettingsStore, EveryCheckedKeyOutsideItsRangeKeepsItsDefault) {
             Harness t;
             t.put(QString::fromLatin1(row.key), QString::number(outside));
             LoadAllSettings(t.s, t.services);
-            EXPECT_EQ(row.intRef(t.s), row.intRef(t.defaults));
+            const std::int32_t nearestEnd = outside < row.min ? row.min : row.max;
+            EXPECT_EQ(row.intRef(t.s), row.clamped ? nearestEnd : row.intRef(t.defaults));
         }
         Harness t;
         t.put(QString::fromLatin1(row.key), QString::number(row.max));
@@ -274,7 +285,7 @@ TEST_F(SettingsStore, SaveRewritesTheSectionWithThePlacementRules) {
     window.pageHeight = 3500;
     ASSERT_TRUE(SaveAllSettings(s, services));
     const std::set<QString> keys = savedKeys();
-    EXPECT_FALSE(keys.count(QStringLiteral("Obsolete")));
+    EXPECT_TRUE(keys.count(QStringLiteral("Obsolete")));  // unknown to the designer: kept
     EXPECT_FALSE(keys.count(QStringLiteral("FormLeft")));
     EXPECT_EQ(saved("PanelMainWidthRatio"), QStringLiteral("80"));
     EXPECT_EQ(saved("PanelPageHeightRatio"), QStringLiteral("50"));

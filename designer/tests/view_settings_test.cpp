@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "designer/core/designer_state.h"
 #include "designer/core/ruler_status.h"
@@ -92,7 +93,7 @@ TEST_F(ViewFixture, PaperToolsCheckOneToolPerCode) {
 }
 
 TEST_F(ViewFixture, UnknownPaperCodeReportsTheToolErrorAndRestoresTheToolbar) {
-    for (std::int32_t code : {2, 13, 0, -1}) {
+    for (std::int32_t code : {2, 13, 0, -1, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}) {
         SCOPED_TRACE(code);
         ports.messages.shown.clear();
         view.SetPaperTools(5);

@@ -250,7 +250,7 @@ TEST(ExitSequence, YesRunsTheEightStepsInOrder) {
     EXPECT_EQ(h.engine.callNames().back(), "zevTermMemFree");
     EXPECT_EQ(h.steps, (QStringList{"settings engine=0 work=1", "release 77 work=0 stale=0", "quit"}));
     EXPECT_FALSE(QFile::exists(work1));
-    EXPECT_EQ(startupValue(h.ports.settings, "Old"), QStringLiteral("(missing)"));
+    EXPECT_NE(startupValue(h.ports.settings, "Old"), QStringLiteral("(missing)"));  // unknown keys stay
     EXPECT_EQ(startupValue(h.ports.settings, "Install"), QStringLiteral("2"));
     EXPECT_TRUE(QFile::exists(h.layout));  // saved again (SaveToolBar 1)
     EXPECT_GT(QFileInfo(h.layout).size(), 0);

@@ -6,6 +6,7 @@
 
 #include "designer/core/designer_state.h"
 #include "designer/core/dirty_rect.h"
+#include "designer/core/draw_scope.h"
 #include "designer/core/engine_api.h"
 #include "designer/core/global_defaults.h"
 #include "designer/core/numbers.h"
@@ -65,7 +66,7 @@ std::int32_t CanvasView::twipsPerPixel() const {
 void CanvasView::CalcSurfaceSize() {
     if (loading() || !services_.window) return;
     // A PictureSize without a paper leaves the preferred size as it was; the viewport still counts.
-    const std::int32_t row = s_.PictureSize - 1;
+    const std::int64_t row = std::int64_t{s_.PictureSize} - 1;
     if (row >= 0 && row < static_cast<std::int32_t>(PaperSizeTable().size())) {
         const PaperDimensions paper = PaperSizeTable()[static_cast<std::size_t>(row)];
         const bool portrait = s_.g_lngPaperAttr.PaperOrient == 1;
@@ -143,6 +144,7 @@ void CanvasView::SSPanelMainFrame_Resize() {
 
 void CanvasView::SSPanelMain_Resize() {
     if (s_.g_lngEngineHandle == 0 || s_.g_lngZoom == 0 || s_.g_lngCurPage == 0) return;
+    const DrawScope resizing;  // runs inside Qt's resize and show handling: no box until it is over
     pointer(PointerShape::Hourglass);
     try {
         SetCanvasSize();
@@ -304,6 +306,7 @@ void CanvasView::RefreshCanvas() {
 
 void CanvasView::RedrawCanvas() {
     if (loading() || s_.g_lngZoom == 0) return;
+    const DrawScope drawing;
     const bool full = s_.g_lngFullRedraw == 1;
     // The settings reach the engine before it clears: after a zoom, a resize or a new paper colour
     // the clear must fill the surface's present image, at its size, in the colour now chosen.

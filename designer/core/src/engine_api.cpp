@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "designer/core/ansi_text.h"
+#include "designer/core/draw_scope.h"
 #include "model/gaiji_file.h"
 #include "platform/sjis.h"
 
@@ -669,7 +670,10 @@ std::int32_t EngineApi::textChange2(TextInfo& info, const ExtAttrBlock& ext, con
     return zevTextChangeInfo2(handle_, &info, &ext, bytes->constData());
 }
 
-std::int32_t EngineApi::drawAllObj() { return zevDrawAllObj(handle_); }
+std::int32_t EngineApi::drawAllObj() {
+    const DrawScope drawing;  // the walk's error boxes wait until it is over
+    return zevDrawAllObj(handle_);
+}
 std::int32_t EngineApi::clearPicture() { return zevClearPicture(handle_); }
 std::int32_t EngineApi::drawGrid(std::int32_t mode) { return zevDrawGrid(handle_, mode); }
 std::int32_t EngineApi::objectsDrawSelectBox() { return zevObjectsDrawSelectBox(handle_); }

@@ -28,9 +28,11 @@ void FormUnload(DesignerState& s, const ExitServices& services, std::int32_t& ca
             QFile::remove(services.toolbarLayoutPath);
         }
     }
-    // 3. The engine context.
-    if (services.engine) services.engine->release();
+    // 3. The engine context. Nothing may draw on it once it is freed: the pending timers (a
+    // layout pass, a redraw) are stopped first.
+    if (services.timers) services.timers->stopAll();
     s.g_lngEngineHandle = 0;
+    if (services.engine) services.engine->release();
     // 4. The settings; the pending work folder and base name become the current ones.
     if (services.settings.store) SaveAllSettings(s, services.settings);
     // 5. The run's two work files.

@@ -26,6 +26,14 @@ QString WriteToFailedText(const QString& path, std::int32_t code) {
     return QStringLiteral("ファイル ") + path + QStringLiteral(" への書き込みに失敗しました。 ") + QString::number(code);
 }
 
+namespace {
+
+// A file the user may not write: without the owner's write permission (the read-only attribute)
+// or not writable for this user.
+bool readOnlyFile(const QFileInfo& f) { return !f.permission(QFileDevice::WriteOwner) || !f.isWritable(); }
+
+}  // namespace
+
 void FileCommands::m_subCmdFileCommand(const QString& id) {
     if (id == QLatin1String("ID_New")) {
         m_subCmdFileNew();
@@ -165,7 +173,7 @@ bool FileCommands::m_subCmdFileSaveAs() {
     const QString path = TrimBlanks(*chosen);
     // Only a file that may be written is confirmed here; a read-only one ends with its message.
     const QFileInfo target(path);
-    if (target.exists() && target.isFile() && target.permission(QFileDevice::WriteOwner) &&
+    if (target.exists() && target.isFile() && !readOnlyFile(target) &&
         show(OverwriteQuestion(path), MessageIcon::None, MessageButtons::YesNo) != MessageAnswer::Yes)
         return false;
     setPointer(PointerShape::Hourglass);
@@ -186,7 +194,9 @@ bool FileCommands::m_subCmdFileSaveAs() {
         return true;
     }
     setPointer(PointerShape::Default);
-    if (r == kWriteTargetNotReplaced)
+    // A target that was not replaced is reported as read-only only when it is; else (a full
+    // disk, a folder that takes no file) the write failed, with its code.
+    if (r == kWriteTargetNotReplaced && target.exists() && readOnlyFile(QFileInfo(path)))
         show(ReadOnlyTargetText(path), MessageIcon::Exclamation);
     else
         show(WriteToFailedText(path, r), MessageIcon::Critical);

@@ -50,7 +50,7 @@ void applyUserSize(PaperAttributes& p, const std::array<std::int32_t, 8>& u) {
 
 void applyTableSize(DesignerState& s) {
     PaperAttributes& p = s.g_lngPaperAttr;
-    const std::int32_t row = p.PaperSize - 1;
+    const std::int64_t row = std::int64_t{p.PaperSize} - 1;  // a damaged form may hold any paper code
     if (row < 0 || row >= kFirstUserPaperCode - 1) return;  // no row: the values stay
     const auto r = static_cast<std::size_t>(row);
     const PaperDimensions paper = PaperSizeTable()[r];

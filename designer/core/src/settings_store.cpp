@@ -21,6 +21,8 @@ constexpr std::int32_t kNoRange = 1, kNoMax = 0;  // min > max: not checked
 
 #define RPT_INT(row, key, member, def, lo, hi) \
     {row, key, SettingType::Int, [](DesignerState& s) -> std::int32_t& { return s.member; }, nullptr, def, lo, hi, 0, SettingFamily::None}
+#define RPT_COUNT(row, key, member, def, lo, hi) \
+    {row, key, SettingType::Int, [](DesignerState& s) -> std::int32_t& { return s.member; }, nullptr, def, lo, hi, 0, SettingFamily::None, true}
 #define RPT_ANY(row, key, member, def) RPT_INT(row, key, member, def, kNoRange, kNoMax)
 #define RPT_STR(row, key, member, bytes) \
     {row, key, SettingType::Str, nullptr, [](DesignerState& s) -> QString& { return s.member; }, 0, kNoRange, kNoMax, bytes, SettingFamily::None}
@@ -89,7 +91,7 @@ const SettingKey kKeys[] = {
     RPT_FAMILY(58, "PrintAreaSize", PrintArea),  // with PrintAreaMargin, row 59
     RPT_FAMILY(60, "GlbLastFiles", LastFiles),   // with GlbLastParts, row 61
     RPT_FAMILY(62, "PaletteColor", PaletteColor),
-    RPT_INT(63, "NFreeSizeCount", NFreeSizeCount, 0, 0, kMaxUserPaperSizes),
+    RPT_COUNT(63, "NFreeSizeCount", NFreeSizeCount, 0, 0, kMaxUserPaperSizes),
     RPT_FAMILY(64, "NFreeSizeName", FreeSizeNames),
     RPT_FAMILY(65, "NFreeSize", FreeSizeValues),
     RPT_ANY(66, "TextPlace", g_lngTextAttr.TextPlace, 0),
@@ -157,6 +159,7 @@ const SettingKey kKeys[] = {
 
 #undef RPT_INT
 #undef RPT_ANY
+#undef RPT_COUNT
 #undef RPT_STR
 #undef RPT_FAMILY
 
@@ -189,12 +192,14 @@ std::int32_t accessInt(SettingsBackend& store, const QString& section, std::int3
 }
 
 // A loaded integer that lies outside its key's documented range keeps the value in memory (the
-// default at load): an index out of range would otherwise divide by zero downstream.
+// default at load): an index out of range would otherwise divide by zero downstream. A clamped
+// key takes the nearest end of its range instead.
 void accessCheckedInt(SettingsBackend& store, std::int32_t mode, const QString& k, std::int32_t& value,
-                      std::int32_t min, std::int32_t max) {
+                      std::int32_t min, std::int32_t max, bool clamped = false) {
     std::int32_t v = value;
     AccessSettingInt(store, mode, k, v);
     if (mode == kSave || min > max || (v >= min && v <= max)) value = v;
+    else if (clamped) value = std::clamp(v, min, max);
 }
 
 void accessString(SettingsBackend& store, std::int32_t mode, const SettingKey& row, QString& value) {
@@ -254,7 +259,7 @@ bool accessRow(DesignerState& s, const SettingsServices& services, std::int32_t 
     SettingsBackend& store = *services.store;
     switch (row.type) {
         case SettingType::Int:
-            accessCheckedInt(store, mode, key(row.key), row.intRef(s), row.min, row.max);
+            accessCheckedInt(store, mode, key(row.key), row.intRef(s), row.min, row.max, row.clamped);
             return true;
         case SettingType::Str: {
             QString& value = row.strRef(s);
@@ -317,7 +322,8 @@ std::int32_t AccessInitSettingInt(SettingsBackend& store, std::int32_t mode, con
 
 void AccessV7Settings(DesignerState& s, SettingsBackend& store, std::int32_t mode) {
     for (const SettingKey& row : kKeys)
-        if (row.row >= kFirstV7Row) accessCheckedInt(store, mode, key(row.key), row.intRef(s), row.min, row.max);
+        if (row.row >= kFirstV7Row)
+            accessCheckedInt(store, mode, key(row.key), row.intRef(s), row.min, row.max, row.clamped);
 }
 
 std::int32_t AccessAllSettings(DesignerState& s, const SettingsServices& services, std::int32_t mode) {
@@ -374,7 +380,12 @@ void LoadAllSettings(DesignerState& s, const SettingsServices& services) {
 
 bool SaveAllSettings(DesignerState& s, const SettingsServices& services) {
     SettingsBackend& store = *services.store;
-    store.removeSection(kSectionStartup);
+    // The user paper sizes past the count are stale. Every other key is written below; keys the
+    // designer does not know stay as they are.
+    for (int n = std::clamp<std::int32_t>(s.NFreeSizeCount, 0, kMaxUserPaperSizes); n < kMaxUserPaperSizes; ++n) {
+        store.remove(kSectionStartup, key("NFreeSizeName", n));
+        for (int i = 0; i < 8; ++i) store.remove(kSectionStartup, key("NFreeSize", n, i));
+    }
     s.g_strWorkDirectory = s.g_strPendingWorkDirectory;
     s.g_strTmpFileNoExtention = s.g_strPendingTmpFileName;
     AccessAllSettings(s, services, kSave);

@@ -16,7 +16,7 @@ constexpr std::int32_t kAttachModes = 4;
 constexpr std::int32_t kSectionZoomSteps = 7;
 constexpr std::int16_t kStepOf100Percent = 5;
 
-QString numbered(const char* prefix, std::int32_t n) { return QLatin1String(prefix) + QString::number(n); }
+QString numbered(const char* prefix, std::int64_t n) { return QLatin1String(prefix) + QString::number(n); }
 
 }  // namespace
 
@@ -24,7 +24,8 @@ QString GridWidthToolId(std::int32_t step) { return numbered("ID_GridC", step); 
 QString GridHeightToolId(std::int32_t step) { return numbered("ID_GridL", step); }
 QString AttachModeToolId(std::int32_t mode) { return numbered("ID_EditGrid", mode); }
 QString OrientToolId(std::int32_t orient) { return orient == 1 ? QStringLiteral("ID_Orient1") : QStringLiteral("ID_Orient2"); }
-QString PaperToolId(std::int32_t code) { return numbered("ID_Paper", (code == 12 ? 11 : code) - 2); }
+// In 64 bits: a damaged form may hold any paper code.
+QString PaperToolId(std::int32_t code) { return numbered("ID_Paper", std::int64_t{code == 12 ? 11 : code} - 2); }
 
 ViewSettings::ViewSettings(DesignerState& state, ToolRegistry& tools, const ViewSettingsServices& services)
     : s_(state), tools_(tools), services_(services) {}

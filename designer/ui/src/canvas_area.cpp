@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QSignalBlocker>
 
+#include "designer/core/draw_scope.h"
 #include "platform/gdi.h"
 
 namespace rpt::designer::ui {
@@ -160,11 +161,15 @@ void CanvasArea::setResizeHandlers(std::function<void()> frameResized, std::func
 
 void CanvasArea::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    const DrawScope resizing;
     if (frameResized_) frameResized_();
 }
 
 bool CanvasArea::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == panel_ && event->type() == QEvent::Resize && panelResized_) panelResized_();
+    if (watched == panel_ && event->type() == QEvent::Resize && panelResized_) {
+        const DrawScope resizing;
+        panelResized_();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

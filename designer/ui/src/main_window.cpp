@@ -15,6 +15,7 @@
 
 #include "designer/core/canvas_release.h"
 #include "designer/core/dialogs/text_form_values.h"
+#include "designer/core/draw_scope.h"
 #include "designer/core/dirty_rect.h"
 #include "designer/core/edit_tools.h"
 #include "designer/core/keyboard_nudge.h"
@@ -265,6 +266,7 @@ void MainWindow::buildLayout() {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    const DrawScope resizing;
     if (layout_) layout_->Form_Resize();
 }
 
@@ -281,7 +283,10 @@ void MainWindow::paintEvent(QPaintEvent* event) {
 
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && layout_) layout_->Form_Resize();
+    if (event->type() == QEvent::WindowStateChange && layout_) {
+        const DrawScope resizing;
+        layout_->Form_Resize();
+    }
 }
 
 // The router hands the Edit commands, the tool choice and the page scroller's change to the

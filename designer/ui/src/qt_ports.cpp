@@ -21,16 +21,81 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <QStringList>
+#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 
 #include "designer/core/ansi_text.h"
+#include "designer/core/draw_scope.h"
 #include "platform/printer.h"
 #include "platform/services.h"
 
 namespace rpt::designer::ui {
 
+namespace {
+
+// The answer of a box closed without a button: the one that goes on least.
+MessageAnswer closedAnswer(MessageButtons buttons) {
+    return buttons == MessageButtons::Ok      ? MessageAnswer::Ok
+           : buttons == MessageButtons::YesNo ? MessageAnswer::No
+                                              : MessageAnswer::Cancel;
+}
+
+// The collected boxes merged: one per title, icon and buttons, in the order first asked for,
+// each text once.
+std::vector<MessageRequest> mergedBoxes(const std::vector<MessageRequest>& asked) {
+    std::vector<MessageRequest> boxes;
+    std::vector<QStringList> texts;
+    for (const MessageRequest& r : asked) {
+        auto same = std::find_if(boxes.begin(), boxes.end(), [&r](const MessageRequest& b) {
+            return b.title == r.title && b.icon == r.icon && b.buttons == r.buttons;
+        });
+        if (same == boxes.end()) {
+            boxes.push_back(r);
+            texts.push_back({r.text});
+        } else if (QStringList& t = texts[static_cast<std::size_t>(same - boxes.begin())]; !t.contains(r.text)) {
+            t.push_back(r.text);
+        }
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i) boxes[i].text = texts[i].join(QLatin1Char('\n'));
+    return boxes;
+}
+
+}  // namespace
+
+QtMessages::QtMessages(QWidget* parent) : parent_(parent) {}
+
 MessageAnswer QtMessages::show(const MessageRequest& r) {
+    if (!DrawScope::open()) return showNow(r);
+    deferred_->pending.push_back(r);
+    post();
+    return closedAnswer(r.buttons);
+}
+
+void QtMessages::post() {
+    if (deferred_->posted) return;
+    deferred_->posted = true;
+    std::weak_ptr<Deferred> alive = deferred_;
+    QTimer::singleShot(0, qApp, [this, alive] {
+        if (alive.expired()) return;
+        deferred_->posted = false;
+        showDeferred();
+    });
+}
+
+void QtMessages::showDeferred() {
+    if (DrawScope::open()) {  // still inside a draw (a nested event loop): later
+        post();
+        return;
+    }
+    std::vector<MessageRequest> boxes = mergedBoxes(std::exchange(deferred_->pending, {}));
+    if (boxes.empty() || boxes == deferred_->lastShown) return;
+    deferred_->lastShown = boxes;
+    for (const MessageRequest& box : boxes) showNow(box);
+}
+
+MessageAnswer QtMessages::showNow(const MessageRequest& r) {
     QMessageBox box(parent_);
     box.setWindowTitle(r.title.isEmpty() ? kMessageTitle : r.title);
     box.setText(r.text);
@@ -54,10 +119,7 @@ MessageAnswer QtMessages::show(const MessageRequest& r) {
         case QMessageBox::No: return MessageAnswer::No;
         case QMessageBox::Cancel: return MessageAnswer::Cancel;
         case QMessageBox::Ok: return MessageAnswer::Ok;
-        default:  // closed without a button: the answer that goes on least
-            return r.buttons == MessageButtons::Ok ? MessageAnswer::Ok
-                   : r.buttons == MessageButtons::YesNo ? MessageAnswer::No
-                                                        : MessageAnswer::Cancel;
+        default: return closedAnswer(r.buttons);
     }
 }
 
@@ -158,6 +220,10 @@ void QtTimers::start(const QString& name, int milliseconds, std::function<void()
 void QtTimers::stop(const QString& name) {
     auto it = timers_.find(name);
     if (it != timers_.end()) it->second->stop();
+}
+
+void QtTimers::stopAll() {
+    for (auto& [name, timer] : timers_) timer->stop();
 }
 
 bool QtTimers::isActive(const QString& name) const {

@@ -98,21 +98,11 @@ int pageBytes(const EngineContext& ctx, const PageEntry& entry, int layout, int 
     return out.empty() ? kPageNotRead : 0;
 }
 
-// Copies the finished file over the destination through a sibling file, so that a failure
-// leaves the destination as it was. A read-only destination is not replaced.
+// Puts the finished file in place of the destination (platform::replaceFile: a failure leaves it
+// as it was; a link's target, the mode and the owner are kept). A read-only destination is not
+// replaced.
 bool replaceDestination(const std::string& temp, const std::string& destination) {
-    if (destination.empty()) return false;
-    if (platform::fileSize(destination) && platform::isReadOnly(destination)) return false;
-    const std::string sibling = destination + ".saving";
-    if (!platform::copyFile(temp, sibling)) {
-        platform::removeFile(sibling);
-        return false;
-    }
-    if (std::rename(sibling.c_str(), destination.c_str()) != 0) {
-        platform::removeFile(sibling);
-        return false;
-    }
-    return true;
+    return platform::replaceFile(temp, destination) == platform::ReplaceResult::kReplaced;
 }
 
 int writeToTemp(EngineContext& ctx, int version, std::vector<PageEntry>& entries, i32& writtenDataStart) {

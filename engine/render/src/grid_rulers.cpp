@@ -27,6 +27,7 @@ constexpr int kPenSolid = 0;
 constexpr int kPenFailed = 1;
 constexpr int kStockWhiteBrush = 0, kStockFaceBrush = 15;
 constexpr int kSysColorWindow = 5;
+constexpr int kDeviceWidth = 8, kDeviceHeight = 10;  // the device-capability indexes of the pixel extents
 
 i32 clampI32(I64 v) {
     return static_cast<i32>(std::clamp<I64>(v, std::numeric_limits<i32>::min(), std::numeric_limits<i32>::max()));
@@ -157,8 +158,8 @@ int DrawLayoutGrid(EngineContext& ctx, int mode) {
     const i32 pictureW = px(ctx, ctx.pictureWidth), pictureH = px(ctx, ctx.pictureHeight);
     i32 pageW = 0, pageH = 0;
     if (printing) pagePixelSize(ctx, pageW, pageH);
-    const i32 extentX = std::max({pictureW, pageW, surface().getDeviceCaps(dc, 8)});
-    const i32 extentY = std::max({pictureH, pageH, surface().getDeviceCaps(dc, 10)});
+    const i32 extentX = std::max({pictureW, pageW, surface().getDeviceCaps(dc, kDeviceWidth)});
+    const i32 extentY = std::max({pictureH, pageH, surface().getDeviceCaps(dc, kDeviceHeight)});
 
     i32 top = pixelY(ctx, 0), bottom = pixelY(ctx, g.gridHeight);
     i32 left = pixelX(ctx, 0), right = pixelX(ctx, g.gridWidth);
@@ -224,13 +225,17 @@ int drawRuler(EngineContext& ctx, const GridExtent& g, const RulerAxis& a, int s
     if (ctx.zoom < 25) return 0;
 
     s.setROP2(a.dc, kR2CopyPen);
+    // Steps past the ruler's own surface would be drawn nowhere: a section billions of twips high
+    // must not cost millions of ticks and numbers per redraw.
+    const i32 shown = s.getDeviceCaps(a.dc, a.vertical ? kDeviceHeight : kDeviceWidth);
+    const i32 walked = shown > 0 ? std::min(L, shown) : L;
     auto position = [&](I64 n) { return fineAxis(ctx, n, a.pitch, a.scroll, a.frame); };
     // Black ticks, then white ones a pixel further along: engraved.
     for (const auto& pass : {std::pair{kBlack, 0}, std::pair{kWhite, 1}}) {
         const i32 shift = pass.second;
         SelectedPen pen(a.dc, kPenSolid, 0, pass.first);
         if (!pen.made()) return kPenFailed;
-        forEachStep(ctx, a.pitch, a.length, a.scroll, a.frame, L, position, [&](I64 n, i32 at) {
+        forEachStep(ctx, a.pitch, a.length, a.scroll, a.frame, walked, position, [&](I64 n, i32 at) {
             if ((n == 0 && !a.tickAtZero) || (ctx.zoom == 25 && n % 5 != 0)) return true;
             tick(a, at + shift, T, tickTenths(n, a.longTick));
             return true;
@@ -242,7 +247,7 @@ int drawRuler(EngineContext& ctx, const GridExtent& g, const RulerAxis& a, int s
     if (mulSat(mulSat(I64{a.pitch} * 10, ctx.zoom) / 100, ctx.dpi) / 144000 < a.numbersFrom) return 0;
     const Handle font = rulerFont();
     const Handle previous = font ? s.selectObject(a.dc, font) : 0;
-    forEachStep(ctx, a.pitch, a.length, a.scroll, a.frame, L, position, [&](I64 n, i32 at) {
+    forEachStep(ctx, a.pitch, a.length, a.scroll, a.frame, walked, position, [&](I64 n, i32 at) {
         if (!labelled(n, a.index)) return true;
         const std::string text = std::to_string(labelOf(n, a.index));
         if (a.vertical) {

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -166,6 +167,7 @@ TEST_F(GridRulersTest, RulerNumbersFollowTheGridIndex) {
     };
     for (const Case& k : cases) {
         RecordingSurface rec;
+        rec.deviceExtent = 1000;  // the rulers' surfaces are longer than the picture
         SurfaceOverride use(rec);
         ctx->dpi = 96;
         ctx->hRulerDc = 11, ctx->vRulerDc = 12;
@@ -185,6 +187,7 @@ TEST_F(GridRulersTest, RulerNumbersFollowTheGridIndex) {
     // Ten pitches of less than 22 pixels leave the horizontal numbers out; 13 pixels still show
     // the vertical ones.
     RecordingSurface rec;
+    rec.deviceExtent = 1000;
     SurfaceOverride use(rec);
     ctx->zoom = 50;
     pageForm(20000, 20000, 5669, 5669, 3, 3);  // ten 1 mm steps: 18 pixels at half size
@@ -192,6 +195,30 @@ TEST_F(GridRulersTest, RulerNumbersFollowTheGridIndex) {
     EXPECT_TRUE(rec.named("text").empty());
     ASSERT_EQ(DrawVruler(*ctx, 15), 0);
     EXPECT_FALSE(rec.named("text").empty());
+}
+
+// A section far higher than the window: the vertical ruler walks its own surface, not the section
+// (at 2147483647 twips it used to write millions of numbers per redraw).
+TEST_F(GridRulersTest, ARulerWalksOnlyItsOwnSurface) {
+    RecordingSurface rec;
+    rec.deviceExtent = 400;
+    SurfaceOverride use(rec);
+    ctx->dpi = 96;
+    ctx->hRulerDc = 11, ctx->vRulerDc = 12;
+    ctx->rulerThickness = 300;
+    ctx->pictureWidth = ctx->pictureHeight = 6000;  // 400 pixels
+    ctx->header.version = kVersionSection;
+    ctx->header.pageSettings[kSetDrawWidth] = 6000;
+    ctx->header.pageSettings[kSetGridPitchX] = ctx->header.pageSettings[kSetGridPitchY] = 28346;  // 5 mm
+    for (const i32 height : {10000000, std::numeric_limits<i32>::max()}) {
+        page().block.info.labelHeight = height;
+        rec.calls.clear();
+        ASSERT_EQ(DrawVruler(*ctx, 15), 0);
+        // 400 pixels hold 10.6 cm: a tick every 5 mm and a number every 5 cm.
+        EXPECT_EQ(rec.named("text").size(), 2u);
+        EXPECT_LE(rec.named("lineto").size(), 2u * 23 + 4);
+        if (HasFailure()) break;  // no second, far longer walk
+    }
 }
 
 // Engraved ticks: black, with white one pixel to the right (or below); long at every tenth step.

@@ -14,6 +14,7 @@ class RecordingSurface : public Surface {
 public:
     std::vector<std::string> calls;
     int dpi = 300;
+    int deviceExtent = 300;  // pixels each way of every device context
 
     // The lines recorded for one DC.
     std::vector<std::string> on(Handle dc) const {
@@ -40,7 +41,8 @@ public:
     bool deleteDC(Handle dc) override { return rec("deleteDC " + std::to_string(dc)); }
     Handle createCompatibleBitmap(Handle, int w, int h) override { return bitmap(w, h); }
     Handle createBitmap(int w, int h, int) override { return bitmap(w, h); }
-    int getDeviceCaps(Handle, int) override { return dpi; }
+    // Resolution for every index but the pixel extents (8 and 10), which are `deviceExtent`.
+    int getDeviceCaps(Handle, int index) override { return index == 8 || index == 10 ? deviceExtent : dpi; }
     bool bitmapSize(Handle b, int& w, int& h) override {
         auto it = sizes_.find(b);
         if (it == sizes_.end()) return false;

@@ -19,6 +19,16 @@ RPT_PLATFORM_API std::optional<std::uint64_t> fileSize(const std::string& path);
 RPT_PLATFORM_API bool isReadOnly(const std::string& path);
 // Gives the file normal attributes (owner may write); false on failure.
 RPT_PLATFORM_API bool setNormalAttributes(const std::string& path);
+// How a replacement of a file's contents ended.
+enum class ReplaceResult { kReplaced, kReadOnly, kFailed };
+// Puts the bytes of `source` in place of `destination` so that a failure leaves the destination
+// byte for byte as it was: through a sibling file renamed over it that takes the destination's
+// mode (and owner, where allowed), or, in a folder that takes no new file, over the existing
+// file in place (its room reserved first, its old bytes put back on a failure). A symbolic link is
+// followed: its target gets the bytes and the link stays. A destination without the owner's write
+// permission (the read-only attribute) or that the user may not write gives kReadOnly. The bytes
+// are written through writeAt.
+RPT_PLATFORM_API ReplaceResult replaceFile(const std::string& source, const std::string& destination);
 // Deletes a file; true when it is gone afterwards.
 RPT_PLATFORM_API bool removeFile(const std::string& path);
 // Reads exactly `length` bytes at `offset`; nullopt on a missing file or a short read.

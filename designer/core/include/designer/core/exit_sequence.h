@@ -16,9 +16,11 @@
 namespace rpt::designer {
 
 class EngineApi;
+class TimerPort;
 
 struct ExitServices {
     EngineApi* engine = nullptr;
+    TimerPort* timers = nullptr;  // the window's timers, stopped before the engine context goes
     SettingsServices settings;  // messages, store, window, tools ...
     QString toolbarLayoutPath;  // the user's "rptedcore.Atb"
     std::function<std::time_t()> now;                    // the base clock

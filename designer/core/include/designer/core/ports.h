@@ -87,6 +87,8 @@ public:
     virtual void start(const QString& name, int milliseconds, std::function<void()> tick) = 0;
     virtual void stop(const QString& name) = 0;
     virtual bool isActive(const QString& name) const = 0;
+    // Disarms every timer (the exit: no tick may run on a freed engine context).
+    virtual void stopAll() = 0;
 };
 
 class EventPumpPort {

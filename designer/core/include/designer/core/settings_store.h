@@ -70,6 +70,9 @@ struct SettingKey {
     std::int32_t min, max;
     int maxBytes;
     SettingFamily family;
+    // A loaded value outside the range is brought to its nearest end rather than left at the
+    // default: a count too high still loads the entries it counts.
+    bool clamped = false;
 };
 
 // Rows 1 to 109 then the version-7 rows 110 to 114, in the order they are read and written.

@@ -81,6 +81,7 @@ public:
         started.push_back({name, ms});
     }
     void stop(const QString& name) override { armed.erase(name); }
+    void stopAll() override { armed.clear(); }
     bool isActive(const QString& name) const override { return armed.count(name) != 0; }
     // Fires the named timer once (a one-shot timer is disarmed first); false when it was not armed.
     bool fire(const QString& name) {

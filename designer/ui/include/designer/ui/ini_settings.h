@@ -1,10 +1,9 @@
-// The settings backend: an INI file read with QSettings, written as a whole through a temporary
-// file that replaces the old one only when everything was written.
+// The settings backend: an INI file read line by line (a line it cannot read costs only its own
+// key and is written back as it was), written as a whole through a temporary file that replaces
+// the old one only when everything was written.
 #pragma once
 
-#include <map>
-#include <utility>
-
+#include "designer/core/ini_document.h"
 #include "designer/core/ports.h"
 
 namespace rpt::designer::ui {
@@ -20,7 +19,7 @@ QString installedToolbarLayoutPath(const QString& installDir);
 
 class IniSettings final : public SettingsBackend {
 public:
-    // Larger files are not settings the designer wrote: they read as empty.
+    // Larger files are not settings the designer wrote: they read as empty and are not replaced.
     static constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
 
     explicit IniSettings(QString path);
@@ -35,7 +34,8 @@ private:
     void load();
 
     QString path_;
-    std::map<std::pair<QString, QString>, QString> values_;
+    IniDocument document_;
+    bool tooLarge_ = false;
 };
 
 }  // namespace rpt::designer::ui

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <QPointer>
 #include <QString>
@@ -15,13 +16,28 @@ class QWidget;
 
 namespace rpt::designer::ui {
 
+// Message boxes. A box asked for while a DrawScope is open is not shown there: it is collected,
+// answered as a box closed without a button, and shown after the scope, from the event loop. The
+// boxes collected meanwhile are shown once: one box per title, icon and buttons, listing each
+// text once; a batch just like the one shown last is not shown again (closing it repaints the
+// window, which would collect it again).
 class QtMessages final : public MessagesPort {
 public:
-    explicit QtMessages(QWidget* parent = nullptr) : parent_(parent) {}
+    explicit QtMessages(QWidget* parent = nullptr);
     MessageAnswer show(const MessageRequest& request) override;
 
 private:
+    struct Deferred {
+        std::vector<MessageRequest> pending;
+        std::vector<MessageRequest> lastShown;
+        bool posted = false;
+    };
+    MessageAnswer showNow(const MessageRequest& request);
+    void post();
+    void showDeferred();
+
     QPointer<QWidget> parent_;
+    std::shared_ptr<Deferred> deferred_ = std::make_shared<Deferred>();
 };
 
 class QtBeep final : public BeepPort {
@@ -60,6 +76,7 @@ public:
     void start(const QString& name, int milliseconds, std::function<void()> tick) override;
     void stop(const QString& name) override;
     bool isActive(const QString& name) const override;
+    void stopAll() override;
 
 private:
     std::map<QString, std::unique_ptr<QTimer>> timers_;
