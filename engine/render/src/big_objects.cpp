@@ -11,6 +11,7 @@
 #include "barcode/barcode.h"
 #include "base/bytes.h"
 #include "engine/export_guard.h"
+#include "engine/field_data.h"
 #include "engine/field_setters.h"
 #include "engine/page_reader.h"
 #include "engine/render/backend.h"
@@ -88,9 +89,13 @@ BigBox boxOf(const u8* r) {
 }
 
 const model::BigFieldData* bigValue(const EngineContext& ctx, i32 index) {
-    return model::readBigValue(ctx.slots[0].fieldValues, index);
+    const FieldValueTable* values = currentFieldValues(ctx);
+    return values ? model::readBigValue(*values, index) : nullptr;
 }
-bool pageHasBigValues(const EngineContext& ctx) { return !ctx.slots[0].fieldValues.bigs.empty(); }
+bool pageHasBigValues(const EngineContext& ctx) {
+    const FieldValueTable* values = currentFieldValues(ctx);
+    return values && !values->bigs.empty();
+}
 
 // A value set as text (size 0 or less): the string up to its terminator.
 std::string valueText(const model::BigFieldData* v) {
