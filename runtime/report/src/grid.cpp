@@ -119,8 +119,12 @@ GridDefinition parseGridDefinition(const std::string& text, bool newer) {
 int getGridPenWidth(const RuntimeJob& job, int lineType) {
     const RulePen p = rulePenFor(lineType);
     const DrawState& s = job.draw;
-    const i64 device = p.widthMm100 > 0 ? mmtopx(p.widthMm100, s.resolutionX) : p.widthDevice;
-    return static_cast<int>(device * s.zoom / 100);
+    if (p.widthMm100 <= 0) return static_cast<int>(i64{p.widthDevice} * s.zoom / 100);
+    // Millimetre widths to the nearest device unit: truncating took up to a whole unit off
+    // (0.5 mm at 144 dpi is 2.83 units).
+    if (s.resolutionX <= 0) return 0;
+    const i64 scaled = i64{p.widthMm100} * s.zoom * s.resolutionX;
+    return static_cast<int>(std::max<i64>((2 * scaled + 254000) / 508000, 1));
 }
 
 std::int32_t CreateGridFont(RuntimeJob& job, const Text2Record& cell) {
@@ -174,7 +178,9 @@ struct RuleLines {
     bool select(int type) {
         const RulePen p = rulePenFor(type);
         if (!p.drawn) return false;
-        device::g_intfunCreatePen(job.device, p.style, getGridPenWidth(job, type), colour, join, cap);
+        // The rule strokes the type's width on every device.
+        const int width = device::penWidthForStroke(job.device, getGridPenWidth(job, type));
+        device::g_intfunCreatePen(job.device, p.style, width, colour, join, cap);
         return true;
     }
     void line(i64 x1, i64 y1, i64 x2, i64 y2) {
