@@ -128,6 +128,9 @@ struct Scales {
     i64 py(i64 twips) const { return ((twips * zoom / 100) - scrollY + frameY) * dpi / 1440; }
 };
 
+// A margin of 0.1 mm in twips.
+i64 marginTwips(i64 tenthsMm) { return tenthsMm * 1440 / 254; }
+
 Scales scalesOf(const TextDrawEnv& env) {
     Scales s;
     s.dpi = env.targetDpi;
@@ -428,8 +431,13 @@ int layout(EngineContext& ctx, TextDrawEnv& env, const TextAttributes& a, const 
     const i64 fontSize = a.fontSize, ratio = a.widthRatio;
     const i64 columns = a.columns;
 
+    // The fine offsets are margins: the text lays out in the box less a margin on each side and
+    // starts a margin in, so aligned text ends inside them (0.1 mm to twips).
+    const i64 innerWidth = std::max<i64>(i64{a.width} - 2 * marginTwips(a.fineX), 0);
+    const i64 innerHeight = std::max<i64>(i64{a.height} - 2 * marginTwips(a.fineY), 0);
+
     // Lengths for the line breaker (LU).
-    i64 w = s.layoutUnits(a.width, 100000), h = s.layoutUnits(a.height, 100000);
+    i64 w = s.layoutUnits(innerWidth, 100000), h = s.layoutUnits(innerHeight, 100000);
     i64 gap = 0;
     if (columns >= 2) {
         gap = s.layoutUnits(a.columnGap, 2000000);
@@ -467,8 +475,8 @@ int layout(EngineContext& ctx, TextDrawEnv& env, const TextAttributes& a, const 
     const i64 fineX = i64{mmtopx(a.fineX * 10, clamp32(s.dpi))} * s.zoom / 100 * 1000;
     const i64 fineY = i64{mmtopx(a.fineY * 10, clamp32(s.dpi))} * s.zoom / 100 * 1000;
     i64 x0 = s.px(a.x) * 1000 + fineX, y0 = s.py(a.y) * 1000 + fineY;
-    const i64 bw = i64{a.width} * s.zoom / 100 * s.dpi / 1440 * 1000;
-    const i64 bh = i64{a.height} * s.zoom / 100 * s.dpi / 1440 * 1000;
+    const i64 bw = innerWidth * s.zoom / 100 * s.dpi / 1440 * 1000;
+    const i64 bh = innerHeight * s.zoom / 100 * s.dpi / 1440 * 1000;
 
     // The box's clip region.
     i64 cl, ct, cr, cb;
