@@ -6,32 +6,28 @@
 // 144 dpi. Every object's ink box agrees within 2 pixels, and zbarimg reads the EAN-13 from both.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "engine/zev_core.h"
 #include "engine/zev_fields.h"
 #include "engine/zev_formfile.h"
 #include "engine/zev_objects.h"
-#include "engine/render/page_walk.h"
 #include "engine/zev_settings.h"
 #include "model/records.h"
-#include "platform/gdi.h"
 #include "print_road.h"
+#include "runtime_check_fixture.h"
 #include "tool_check.h"
 
 namespace {
 
 using namespace rpt::engine;
-namespace gdi = rpt::platform::gdi;
 
-constexpr int kPaperW = 11906, kPaperH = 16838;  // A4 in twips
-constexpr int kDpi = 144;                         // 10 twips a pixel
+using runtime_check::kDpi;  // 10 twips a pixel
+using runtime_check::kPaperW;
 constexpr int kTolerance = 2;                     // pixels
 
 struct Column {
@@ -93,56 +89,11 @@ Box region(int x, int y, int w, int h, int pad) {
     return {x / 10 - pad, y / 10 - pad, (x + w) / 10 - 1 + pad, (y + h) / 10 - 1 + pad};
 }
 
-class ObjectsRuntimeCheck : public ::testing::Test {
+class ObjectsRuntimeCheck : public runtime_check::EnginePageFixture {
 protected:
-    static void SetUpTestSuite() {
-        if (!QGuiApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "objects_runtime_check";
-            static char* argv[] = {name, nullptr};
-            new QGuiApplication(argc, argv);
-        }
-    }
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("objects_runtime_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        handle = zevInitMemAlloc();
-        ASSERT_GT(handle, 0);
-        ASSERT_EQ(globalInfo(0), 0);
-        ASSERT_EQ(zevPutFormInfo(handle, 9, 1, kPaperW, kPaperH, kPaperW, kPaperH, 0, 0, 14400, 14400, 0, 0, "P1",
-                                 "", 0, 0, 0, 0, 0, 0, 0, ""), 0);
-    }
-    void TearDown() override {
-        zevTermMemFree(handle);
-        if (!HasFailure()) std::filesystem::remove_all(dir);
-    }
-    int globalInfo(int printing) {
-        const std::string work = path("w.work"), temp = path("t.temp");
-        return zevPutGlbInfo(handle, printing, 0, 0, 276, 1, 96, 0, work.c_str(), temp.c_str(), "Objects", "tests",
-                             "field objects", "", "", nullptr);
-    }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-    void putGrid(const std::string& text, int x, int y, int w, int h, int field) {
-        ASSERT_EQ(zevGridPutInfo(handle, x, y, w, h, static_cast<int>(text.size()), field, 128, 0, 0, -1, 100, 100, 0,
-                                 0xFFFFFF, text.c_str()), 0);
-    }
+    std::string folderName() const override { return "objects_runtime"; }
     void putBig(int x, int y, int w, int h, int fixed, int type, const std::string& info, int field) {
         ASSERT_EQ(zevBigPutInfo(handle, x, y, w, h, fixed, type, static_cast<int>(info.size()), field, info.c_str()), 0);
-    }
-    // The engine's canvas of the current page at 144 dpi.
-    QImage engineCanvas(int width, int height) {
-        QImage canvas(width, height, QImage::Format_RGB32);
-        canvas.fill(Qt::white);
-        const std::int32_t dc = gdi::createImageDC(&canvas, kDpi);
-        QImage measuring(4, 4, QImage::Format_RGB32);
-        const std::int32_t reference = gdi::createImageDC(&measuring, kDpi);
-        EXPECT_EQ(zevPutVbInfo(handle, 1, 0, dc, reference, kDpi, 100, 1, kPaperW, kPaperH, 0, 0, 0, 0, 0, 0, 1, 0,
-                               0xFFFFFF, 0, 0, 0, 0, 0), 0);
-        EXPECT_EQ(zevDrawAllObj(handle), 0);
-        gdi::flush(dc);
-        gdi::deleteDC(dc);
-        gdi::deleteDC(reference);
-        return canvas;
     }
     // Page n of the runtime's PDF at 144 dpi, black and white. Smoothed and then cut at half grey:
     // without smoothing poppler fills every pixel a bar's edge touches, one more than the bar.
@@ -164,8 +115,6 @@ protected:
         figures += what + ": engine " + show(e) + " runtime " + show(r) + "\n";
     }
 
-    std::filesystem::path dir;
-    std::int32_t handle = 0;
     std::string figures;  // every compared box, for the failure message
 };
 
@@ -173,7 +122,7 @@ TEST_F(ObjectsRuntimeCheck, GridsBarcodesAndPicturesMatchTheRuntimesPages) {
     // Page 1: a grid with a left-aligned, a right-aligned and a centred column, margins of 1 mm,
     // a 0.5 mm frame; a customer barcode field; a fixed EAN-13 and a fixed picture.
     const std::vector<Column> list = {{"&&&&&&&&", 1440, 0, 10}, {"###,###,###", 2160, 1, 10}, {"&&&&", 1440, 2, 0}};
-    putGrid(gridText("LIST", list, 3, 17, 1, 6), 1440, 1440, 5040, 1200, 1);
+    putGrid(gridText("LIST", list, 3, 17, 1, 6), 1440, 1440, 5040, 1200);
     const std::string zip = "ZIP\t8\t0\t36\t360\t120\t0\t0\t60\t60\t0\t0\t0\t0\t";
     putBig(1440, 3600, 7200, 600, 0, rpt::model::kBigBarcode, zip, 2);
     const std::string ean = "EAN\t1\t0\t100\t33\t66\t99\t132\t33\t66\t99\t132\t0\t0\t490123456789";
@@ -184,7 +133,7 @@ TEST_F(ObjectsRuntimeCheck, GridsBarcodesAndPicturesMatchTheRuntimesPages) {
     // Page 2: a grid of names and right-aligned amounts with 2 mm margins.
     ASSERT_EQ(zevPageInsert(handle, 2), 0);
     const std::vector<Column> items = {{"&&&&&&&&&&", 2880, 0, 20}, {"#,###,###", 2160, 1, 20}};
-    putGrid(gridText("ITEMS", items, 4, 7, 1, 1), 1440, 1440, 5040, 1600, 1);
+    putGrid(gridText("ITEMS", items, 4, 7, 1, 1), 1440, 1440, 5040, 1600);
     const std::string form = path("objects.tfm");
     ASSERT_EQ(zevFormFileWrite(handle, form.c_str()), 0);
 
