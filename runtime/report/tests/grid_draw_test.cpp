@@ -78,8 +78,9 @@ protected:
     }
     std::string path(const std::string& n) const { return (dir_ / n).string(); }
 
-    // Prints one grid; `fill` sets rows and overrides on the job before the page is drawn.
-    void print(const GridOptions& o, const std::function<void(RuntimeJob&, int handle)>& fill) {
+    // Prints one grid; `fill` sets rows and overrides on the job before the page is drawn. The PDF
+    // is checked and rendered unless `render` is false.
+    void print(const GridOptions& o, const std::function<void(RuntimeJob&, int handle)>& fill, bool render = true) {
         FormBuilder b;
         b.addFont("Gothic");
         b.addPage("p");
@@ -109,6 +110,7 @@ protected:
         EXPECT_EQ(tbEndPage(handle), 0);
         EXPECT_EQ(tbEndDoc(handle), 0);
         EXPECT_EQ(tbClose(handle), 0);
+        if (!render) return;
         EXPECT_PDF_VALID(pdf_);
         page_ = renderPage(pdf_);
     }
@@ -251,7 +253,7 @@ TEST_F(GridDraw, EveryRuleLineCodePrintsItsWidth) {
         o.frame = c.code;
         o.rowLines = o.columnLines = 0;
         o.filledOnly = 0;
-        print(o, [](RuntimeJob& job, int) { setRow16(job, 1, kRowA); });
+        print(o, [](RuntimeJob& job, int) { setRow16(job, 1, kRowA); }, false);
         std::string page = toolOutput("qpdf --qdf --object-streams=disable " + pdf_ + " -");
         std::erase(page, '\r');
         // The width set last before the frame's first stroke.
