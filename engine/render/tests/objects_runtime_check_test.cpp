@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "engine/zev_core.h"
@@ -82,6 +83,23 @@ int darkRuns(const QImage& img, int y, int left, int right) {
         inside = dark;
     }
     return runs;
+}
+
+// The four-state bars of a customer barcode along the middle of its ink box: per bar whether it
+// reaches the top (1) and the bottom (2) of the box.
+std::vector<int> postalBars(const QImage& img, const Box& ink) {
+    std::vector<int> bars;
+    const int middle = (ink.top + ink.bottom) / 2;
+    bool inside = false;
+    for (int x = ink.left; x <= ink.right + 1; ++x) {
+        const bool dark = x <= ink.right && qGray(img.pixel(x, middle)) < 128;
+        if (dark && !inside) {
+            const bool top = qGray(img.pixel(x, ink.top + 1)) < 128, bottom = qGray(img.pixel(x, ink.bottom - 1)) < 128;
+            bars.push_back((top ? 1 : 0) + (bottom ? 2 : 0));
+        }
+        inside = dark;
+    }
+    return bars;
 }
 
 // A twips rectangle as the pixel region it covers, grown by `pad` pixels (negative: shrunk).
@@ -214,6 +232,10 @@ TEST_F(ObjectsRuntimeCheck, GridsBarcodesAndPicturesMatchTheRuntimesPages) {
         EXPECT_LE(std::abs(bars.bottom - bars.top + 1 - 360 * kDpi / 2540.0), 1.0) << show(bars);
         EXPECT_EQ(darkRuns(*page, (bars.top + bars.bottom) / 2, zipArea.left, zipArea.right), 67);
     }
+    // Both halves print the same long, ascending, descending and timing bars.
+    const std::vector<int> engineBars = postalBars(engine1, inkBox(engine1, zipArea));
+    EXPECT_EQ(engineBars, postalBars(runtime1, inkBox(runtime1, zipArea)));
+    EXPECT_EQ(std::set<int>(engineBars.begin(), engineBars.end()), (std::set<int>{0, 1, 2, 3}));
     // The fixed EAN-13 and the fixed picture print without values of their own.
     expectSameInk(engine1, runtime1, region(1440, 4800, 3000, 1200, 4), "fixed EAN-13");
     expectSameInk(engine1, runtime1, region(5760, 4800, 1440, 720, 4), "fixed picture");
