@@ -77,6 +77,7 @@ struct Item {
     int face = kIpaGothic;
     int size = 105;      // tenths of a point
     int align = 0;       // 0 left, 1 right, 2 centre
+    int widthRatio = 100;  // percent of the face's own advances
     int lineFeed = 0;    // 0 lines from the top; 2, 3, 4 one line at the top, centre, bottom
     bool wrap = false;
     i32 x = 0, y = 0, w = 0, h = 0;  // twips
@@ -151,10 +152,14 @@ std::vector<Item> formItems() {
     add("English field value", model::kKindData2, kArial, 140, 2, "Sample Trading Ltd.", "company", 5);
     add("Arial 10 pt right aligned", model::kKindText2, kArial, 100, 1, "Right aligned 12345", nullptr, 6);
     add("Times New Roman 24 pt", model::kKindText2, kTimes, 240, 0, "Times 24 Hxg", nullptr, 7);
+    add("Arial 12 pt at 80 percent width", model::kKindText2, kArial, 120, 0, "Narrowed 12,345", nullptr, 8);
+    items.back().widthRatio = 80;
+    add("IPA Gothic 12 pt at 150 percent width", model::kKindText2, kMsGothic, 120, 2, "横長 Wide 12", nullptr, 9);
+    items.back().widthRatio = 150;
     // Shapes and barcodes along the bottom.
     const auto shape = [&](const char* what, Shape s, i32 x, i32 w, i32 h) {
         Item it;
-        it.what = what, it.shape = s, it.x = x, it.y = 14400, it.w = w, it.h = h;
+        it.what = what, it.shape = s, it.x = x, it.y = 15000, it.w = w, it.h = h;
         items.push_back(it);
         return &items.back();
     };
@@ -283,6 +288,7 @@ protected:
             r->align = static_cast<i16>(it.align);
             r->lineFeed = static_cast<u8>(it.lineFeed);
             r->wordWrap = it.wrap ? 1 : 0;
+            r->widthRatio = static_cast<i16>(it.widthRatio);
         }
         const std::string file = path("texts.tfm");
         const auto bytes = form.bytes();
