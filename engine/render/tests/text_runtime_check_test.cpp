@@ -402,8 +402,9 @@ TEST_F(TextRuntimeCheck, EveryObjectInksItsBoxAsTheRuntimePrintsIt) {
             const int l = it.x / 10, t = it.y / 10, r = (it.x + it.w) / 10, b = (it.y + it.h) / 10;
             const InkBox e = inkIn(engine, l - kReach, t - kReach, r + kReach + 1, b + kReach + 1);
             const InkBox p = inkIn(runtime, l - kReach, t - kReach, r + kReach + 1, b + kReach + 1);
-            ASSERT_FALSE(e.empty());
-            ASSERT_FALSE(p.empty());
+            EXPECT_FALSE(e.empty());
+            EXPECT_FALSE(p.empty());
+            if (e.empty() || p.empty()) continue;
             expectSameBox(e, p);
             const std::string region = std::to_string(r - l + 2 * kReach) + "x" + std::to_string(b - t + 2 * kReach) +
                                        "+" + std::to_string(l - kReach) + "+" + std::to_string(t - kReach);
@@ -427,8 +428,8 @@ TEST_F(TextRuntimeCheck, EveryObjectInksItsBoxAsTheRuntimePrintsIt) {
                 SCOPED_TRACE("line from " + std::to_string(top));
                 const InkBox el = inkIn(engine, l - kReach, top, r + kReach + 1, bottom);
                 const InkBox pl = inkIn(runtime, l - kReach, top, r + kReach + 1, bottom);
-                ASSERT_EQ(el.empty(), pl.empty());
-                if (el.empty()) continue;
+                EXPECT_EQ(el.empty(), pl.empty());
+                if (el.empty() || pl.empty()) continue;
                 expectSameBox(el, pl);
                 EXPECT_NEAR(el.baseline, pl.baseline, kTolerance);
                 std::printf("figure kind %d | %s | line %d | engine x %d-%d width %d baseline %d | runtime x %d-%d width %d baseline %d\n",
