@@ -228,7 +228,11 @@ int drawLine(EngineContext& ctx, TextDrawEnv& env, const TextAttributes& a, cons
     for (int i = 0; i < units; i += K::units(t, i)) ++count;
     if (count == 0) return 0;
 
-    auto& m = *(printerLike(env.outputKind) ? setup.target : setup.reference);
+    // Printers and page bitmaps measure on the target DC with the measuring font; the line before
+    // left the target font selected for its drawing.
+    const bool printer = printerLike(env.outputKind);
+    if (printer) r::g_intfunSelectObject(ctx, env.targetDc, env.measureFont);
+    auto& m = *(printer ? setup.target : setup.reference);
     auto measure = [&](const Unit* c, int k) {
         CharExtent e = m.measure(c, k);
         e.cx = clamp32(i64{e.cx} * scale);
@@ -307,7 +311,7 @@ int drawLine(EngineContext& ctx, TextDrawEnv& env, const TextAttributes& a, cons
     }
     placed = true;
 
-    if (printerLike(env.outputKind)) r::g_intfunSelectObject(ctx, env.targetDc, env.targetFont);
+    if (printer) r::g_intfunSelectObject(ctx, env.targetDc, env.targetFont);
 
     const bool fast = ctx.fastPrint != 0;
     const i32 outlinePx = clamp32(i64{mmtopx(a.outlineWidth, clamp32(s.dpi))} * s.zoom / 100);
