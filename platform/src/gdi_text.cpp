@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "gdi_objects.h"
+#include "model/line_metrics.h"
 #include "gdi_recording.h"
 #include "vertical_forms.h"
 #include "platform/services.h"
@@ -36,11 +37,10 @@ std::string boundedFace(const LogFont& lf) {
     return std::string(face, n);
 }
 
-// The installed family of a face, and whether the face map named it.
-std::pair<QString, bool> familyFor(const std::string& face) {
-    if (auto family = mappedFamily(face)) return {QString::fromStdString(*family), true};
-    const auto utf8 = sjisToUtf8(face);
-    return {QString::fromStdString(utf8.value_or(std::string())), false};
+// The installed family of a face: the face map's, or the face's own name.
+QString familyFor(const std::string& face) {
+    if (auto family = mappedFamily(face)) return QString::fromStdString(*family);
+    return QString::fromStdString(sjisToUtf8(face).value_or(std::string()));
 }
 
 QRawFont rawFontOf(const QString& family, int em, const LogFont& lf) {
@@ -60,6 +60,16 @@ int averageCharWidthUnits(const QRawFont& raw) {
     return qFromBigEndian<qint16>(os2.constData() + 2);
 }
 
+// The face's ascent and descent from its hhea table, or its OS/2 Windows values.
+model::LineMetrics lineMetricsOf(const QRawFont& raw) {
+    const QByteArray hhea = raw.fontTable("hhea"), os2 = raw.fontTable("OS/2");
+    const qint16 ascender = hhea.size() >= 8 ? qFromBigEndian<qint16>(hhea.constData() + 4) : 0;
+    const qint16 descender = hhea.size() >= 8 ? qFromBigEndian<qint16>(hhea.constData() + 6) : 0;
+    const quint16 winAscent = os2.size() >= 78 ? qFromBigEndian<quint16>(os2.constData() + 74) : 0;
+    const quint16 winDescent = os2.size() >= 78 ? qFromBigEndian<quint16>(os2.constData() + 76) : 0;
+    return model::lineMetricsOf(ascender, descender, winAscent, winDescent);
+}
+
 }  // namespace
 
 Handle createFontIndirect(const LogFont& lf) {
@@ -70,46 +80,30 @@ Handle createFontIndirect(const LogFont& lf) {
     std::memcpy(font->log.faceName, face.data(), face.size());
     // "@" names the vertical-writing variant of the face after it.
     font->vertical = face.size() > 1 && face[0] == '@';
-    const auto [family, mapped] = familyFor(font->vertical ? face.substr(1) : face);
+    const QString family = familyFor(font->vertical ? face.substr(1) : face);
 
-    // The em: a negative height is the em itself; a positive one is the cell, which for a mapped
-    // face is taken equal to its em, and for others spans the face's ascent and descent.
-    long long em = kDefaultEm;
-    if (lf.height < 0) em = -static_cast<long long>(lf.height);
-    QRawFont raw = rawFontOf(family, static_cast<int>(std::min<long long>(em, kMaxEm)), lf);
-    if (lf.height > 0) {
-        em = lf.height;
-        if (!mapped && raw.isValid() && raw.ascent() + raw.descent() > 0) {
-            const double cellPerEm = (raw.ascent() + raw.descent()) / raw.pixelSize();
-            em = std::llround(lf.height / cellPerEm);
-        }
-    }
+    // The size is the em, whichever sign the height has and whatever the face's own cell: the
+    // cell is the em, split between ascent and descent as the face splits its line, so that the
+    // baseline lies where the runtime's PDF puts it.
+    long long em = lf.height == 0 ? kDefaultEm : std::llabs(static_cast<long long>(lf.height));
     em = std::clamp<long long>(em, 1, kMaxEm);
-    raw = rawFontOf(family, static_cast<int>(em), lf);
+    const QRawFont raw = rawFontOf(family, static_cast<int>(em), lf);
     if (!raw.isValid()) return 0;
 
     font->qfont = QFont(family);
     font->qfont.setPixelSize(static_cast<int>(em));
     font->raw = raw;
-    if (mapped) {
-        // The cell is the em, split between ascent and descent as the face splits its own.
-        const double total = raw.ascent() + raw.descent();
-        font->ascent = total > 0 ? static_cast<int>(std::lround(em * raw.ascent() / total)) : static_cast<int>(em);
-        font->descent = static_cast<int>(em) - font->ascent;
-    } else {
-        font->ascent = static_cast<int>(std::lround(raw.ascent()));
-        font->descent = static_cast<int>(std::lround(raw.descent()));
-    }
+    font->ascent = static_cast<int>(std::lround(static_cast<double>(em) * lineMetricsOf(raw).ascentShare()));
+    font->descent = static_cast<int>(em) - font->ascent;
     font->fallback = rawFontOf(QStringLiteral("IPAGothic"), static_cast<int>(em), lf);
     if (font->vertical) font->verticalForms = std::make_shared<VerticalForms>(raw);
     if (const std::string& user = services().userCharacterFont; !user.empty())
         font->userChars.loadFromFile(QFile::decodeName(QByteArray(user.data(), static_cast<qsizetype>(user.size()))),
                                      static_cast<qreal>(em), QFont::PreferNoHinting);
-    if (lf.width > 0) {
-        const int avgUnits = averageCharWidthUnits(raw);
-        const double natural = avgUnits > 0 ? avgUnits * static_cast<double>(em) / raw.unitsPerEm() : em / 2.0;
-        font->scaleX = std::clamp(lf.width / natural, 0.01, 100.0);
-    }
+    // A width scales the face's own advances by width / (em / 2): the text drawers ask for half
+    // the size times the width ratio, and a ratio of 100 is then every face's natural advance,
+    // the advance the runtime lays out with from the metrics files.
+    if (lf.width > 0) font->scaleX = std::clamp(lf.width / (static_cast<double>(em) / 2.0), 0.01, 100.0);
     return add(std::move(font));
 }
 

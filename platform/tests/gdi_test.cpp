@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <cstring>
@@ -851,21 +852,49 @@ TEST_F(Gdi, EscapementTurnsTheStringAboutItsReferencePoint) {
     deleteObject(turned);
 }
 
+// The size is the em for every face, in the face map or not and whatever the height's sign: the
+// cell is the em, split between ascent and descent as the face's hhea line splits, and the
+// advances are the font's own. A width of half the em is the natural width; other widths scale it.
 TEST_F(Gdi, ExtentsAreTheFontsAdvancesScaledAndRounded) {
-    const std::string file = fontFile("Liberation Sans");
-    const std::string expected = commandOutput(glyphTool() + " advance '" + file + "' 'Hello, World' 16000");
-    ASSERT_FALSE(expected.empty());
-    for (int height : {-16000, 16000}) {  // Arial is mapped: its cell is its em either way
-        const Handle font = makeFont("Arial", height);
-        ASSERT_NE(font, 0);
-        Canvas c(4, 4);
-        selectObject(c.dc, font);
-        Size size;
-        ASSERT_TRUE(getTextExtentA(c.dc, "Hello, World", &size));
-        EXPECT_EQ(size.cx, std::stoi(expected)) << height;
-        EXPECT_EQ(size.cy, 16000) << height;
-        selectObject(c.dc, getStockObject(kSystemFont));
-        deleteObject(font);
+    struct Case {
+        const char* face;
+        const char* family;
+    };
+    const Case cases[] = {{"Arial", "Liberation Sans"}, {"Liberation Sans", "Liberation Sans"},
+                          {"Times New Roman", "Liberation Serif"}, {"IPAPGothic", "IPAPGothic"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.face);
+        const std::string file = fontFile(k.family);
+        const std::string expected = commandOutput(glyphTool() + " advance '" + file + "' 'Hello, World' 16000");
+        const std::string line = commandOutput(glyphTool() + " line '" + file + "'");
+        ASSERT_FALSE(expected.empty());
+        const double ascent = std::stod(line), descent = std::stod(line.substr(line.find(' ')));
+        for (int height : {-16000, 16000}) {
+            for (int width : {0, 8000, 4000}) {
+                LogFont lf;
+                lf.height = height;
+                lf.width = width;
+                std::strncpy(lf.faceName, k.face, sizeof lf.faceName - 1);
+                const Handle font = createFontIndirect(lf);
+                ASSERT_NE(font, 0);
+                Canvas c(4, 4);
+                selectObject(c.dc, font);
+                Size size;
+                ASSERT_TRUE(getTextExtentA(c.dc, "Hello, World", &size));
+                if (width == 4000) {
+                    EXPECT_NEAR(size.cx, std::stoi(expected) / 2, 12) << height;  // each of 12 glyphs rounded
+                } else {
+                    EXPECT_EQ(size.cx, std::stoi(expected)) << height << " " << width;
+                }
+                EXPECT_EQ(size.cy, 16000) << height;
+                TextMetrics tm;
+                ASSERT_TRUE(getTextMetrics(c.dc, &tm));
+                EXPECT_EQ(tm.ascent, std::lround(16000 * ascent / (ascent + descent))) << height;
+                EXPECT_EQ(tm.ascent + tm.descent, 16000);
+                selectObject(c.dc, getStockObject(kSystemFont));
+                deleteObject(font);
+            }
+        }
     }
 }
 

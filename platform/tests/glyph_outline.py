@@ -4,6 +4,8 @@
 outline FONT CHAR EM ASCENT: the on-curve points of the glyph's unhinted outline (implied
     on-curve points of quadratic runs included), drawn at the em with the baseline ASCENT below 0.
 advance FONT TEXT EM: the sum of the characters' advance widths, each scaled and rounded.
+line FONT: the face's line ascent and descent in font units: hhea's, or OS/2's Windows values
+    where hhea's are both 0.
 """
 import sys
 
@@ -43,8 +45,19 @@ def advance(path, text, em):
     print(sum(round(hmtx[glyph_name(font, c)][0] * scale) for c in text))
 
 
+def line(path):
+    font = TTFont(path, fontNumber=0)
+    hhea, os2 = font["hhea"], font["OS/2"]
+    if hhea.ascent > 0 or hhea.descent != 0:
+        print(max(hhea.ascent, 0), abs(hhea.descent))
+    else:
+        print(os2.usWinAscent, os2.usWinDescent)
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "outline":
         outline(sys.argv[2], sys.argv[3], float(sys.argv[4]), float(sys.argv[5]))
+    elif sys.argv[1] == "line":
+        line(sys.argv[2])
     else:
         advance(sys.argv[2], sys.argv[3], float(sys.argv[4]))

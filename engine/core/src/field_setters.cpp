@@ -37,8 +37,11 @@ std::optional<std::string_view> fieldNameArgument(const char* name) {
     return std::string_view(name, length);
 }
 
-// Values are set into slot 0's tables; a page whose tables were not made yet gets them now.
-bool ensureTables(EngineContext& ctx) { return fieldTablesMatchPage(ctx) || allocFieldMemory(ctx) == 0; }
+// The current page's value tables, made now when the page has none yet; null when memory runs out.
+FieldValueTable* ensureTables(EngineContext& ctx) {
+    if (!fieldTablesMatchPage(ctx) && allocFieldMemory(ctx) != 0) return nullptr;
+    return currentFieldValues(ctx);
+}
 
 // A text argument bounded to what a value can hold; nullopt when longer.
 std::optional<std::string_view> boundedText(const char* text, std::size_t max) {
@@ -93,8 +96,8 @@ int checkImage(const EngineContext& ctx, std::string_view name) {
 }
 
 // Stores a big object's value; -4 when the copy cannot be made (the field then has none).
-int storeBig(EngineContext& ctx, i32 index, std::string_view text) {
-    model::BigFieldData& big = ctx.slots[0].fieldValues.bigs[static_cast<std::size_t>(index)];
+int storeBig(FieldValueTable& values, i32 index, std::string_view text) {
+    model::BigFieldData& big = values.bigs[static_cast<std::size_t>(index)];
     try {
         model::storeBigValue(big, text, true);
     } catch (const std::bad_alloc&) {
@@ -144,7 +147,8 @@ int setFieldTextAt(EngineContext& ctx, int kind, i32 index, std::string_view tex
     const PageData* page = currentPageData(ctx);
     const bool dataKind = kind == model::kKindData || kind == model::kKindData2;
     if (!page || !dataKind || !isFirstRecord(*page, kind, index)) return kSetterNotFound;
-    if (!ensureTables(ctx)) return kSetterNoMemory;
+    FieldValueTable* values = ensureTables(ctx);
+    if (!values) return kSetterNoMemory;
 
     int result = 0;
     const auto out =
@@ -152,12 +156,12 @@ int setFieldTextAt(EngineContext& ctx, int kind, i32 index, std::string_view tex
     if (!out) return result;
     const auto records = static_cast<std::size_t>(model::textRecordCount(chainLength(*page, kind, index)));
     // A value longer than the field's own records (a long date) is refused, never spilled over.
-    if (!model::storeSjisValue(*ctx.slots[0].fieldValues.dataTable(kind), index, records, *out)) return kSetterTooLong;
+    if (!model::storeSjisValue(*values->dataTable(kind), index, records, *out)) return kSetterTooLong;
     return result;
 }
 
 int initFieldObjInfo(EngineContext& ctx) {
-    ctx.slots[0].fieldValues.clearValues();
+    if (FieldValueTable* values = currentFieldValues(ctx)) values->clearValues();
     return 0;
 }
 
@@ -178,7 +182,8 @@ int setFieldGrid(EngineContext& ctx, const char* name, int row, const char* rowT
     // A column needs its picture word; a count beyond the words would only add empty cells.
     const std::int64_t columns = std::clamp<std::int64_t>(words.number(1), 0, words.size());
     if (row > words.number(2)) return kSetterBadArgument;
-    if (!ensureTables(ctx)) return kSetterNoMemory;
+    FieldValueTable* values = ensureTables(ctx);
+    if (!values) return kSetterNoMemory;
 
     const Words cells(*text, ctx.gridDelimiter);
     int result = 0;
@@ -187,7 +192,7 @@ int setFieldGrid(EngineContext& ctx, const char* name, int row, const char* rowT
         if (i > 0) joined.push_back(kGridCellSeparator);
         joined += format::formatGridCell(gridPicture(words, i), cells.at(i), ctx.overflowCut, ctx.overflowFill, result);
     }
-    auto& slot = ctx.slots[0].fieldValues.grids[static_cast<std::size_t>(index)].rows[static_cast<std::size_t>(row - 1)];
+    auto& slot = values->grids[static_cast<std::size_t>(index)].rows[static_cast<std::size_t>(row - 1)];
     try {
         slot = std::make_unique<std::string>(std::move(joined));
     } catch (const std::bad_alloc&) {
@@ -207,8 +212,9 @@ int setFieldImage(EngineContext& ctx, const char* name, const char* file) {
     if (index < 0) return kSetterNotFound;
     const std::string_view fileName(file);
     if (int r = checkImage(ctx, fileName); r != 0) return r;
-    if (!ensureTables(ctx)) return kSetterNoMemory;
-    return storeBig(ctx, index, fileName);
+    FieldValueTable* values = ensureTables(ctx);
+    if (!values) return kSetterNoMemory;
+    return storeBig(*values, index, fileName);
 }
 
 int setFieldBarcode(EngineContext& ctx, const char* name, const char* data, char* out) {
@@ -232,8 +238,9 @@ int setFieldBarcode(EngineContext& ctx, const char* name, const char* data, char
         std::memcpy(out, checked.data(), n);
         out[n] = '\0';
     }
-    if (!ensureTables(ctx)) return kSetterNoMemory;
-    return storeBig(ctx, index, data);
+    FieldValueTable* values = ensureTables(ctx);
+    if (!values) return kSetterNoMemory;
+    return storeBig(*values, index, data);
 }
 
 int getFieldString(const EngineContext& ctx, const char* name, int item, int length, char* buffer) {

@@ -108,20 +108,31 @@ i32 GetFieldStructureSize(int kind) {
     }
 }
 
+FieldValueTable* currentFieldValues(EngineContext& ctx) {
+    PageSlot* slot = currentSlot(ctx);
+    return slot ? &slot->fieldValues : nullptr;
+}
+
+const FieldValueTable* currentFieldValues(const EngineContext& ctx) {
+    return currentFieldValues(const_cast<EngineContext&>(ctx));
+}
+
 bool fieldTablesMatchPage(const EngineContext& ctx) {
-    const PageData* page = currentPageData(ctx);
-    const FieldValueTable& t = ctx.slots[0].fieldValues;
-    const auto countOf = [&](int kind) { return static_cast<std::size_t>(page ? recordCount(*page, kind) : 0); };
+    const PageSlot* slot = currentSlot(ctx);
+    if (!slot) return false;
+    const FieldValueTable& t = slot->fieldValues;
+    const auto countOf = [&](int kind) { return static_cast<std::size_t>(recordCount(slot->page, kind)); };
     return t.data1.size() == countOf(model::kKindData) && t.grids.size() == countOf(model::kKindGrid) &&
            t.bigs.size() == countOf(model::kKindBig) && t.data2.size() == countOf(model::kKindData2);
 }
 
 int allocFieldMemory(EngineContext& ctx) {
-    const PageData* page = currentPageData(ctx);
-    const auto countOf = [&](int kind) { return static_cast<std::size_t>(page ? recordCount(*page, kind) : 0); };
+    PageSlot* slot = currentSlot(ctx);
+    if (!slot) return 0;  // no page, nothing to size
+    const auto countOf = [&](int kind) { return static_cast<std::size_t>(recordCount(slot->page, kind)); };
     try {
-        ctx.slots[0].fieldValues.allocate(countOf(model::kKindData), countOf(model::kKindGrid),
-                                          countOf(model::kKindBig), countOf(model::kKindData2));
+        slot->fieldValues.allocate(countOf(model::kKindData), countOf(model::kKindGrid), countOf(model::kKindBig),
+                                   countOf(model::kKindData2));
     } catch (const std::bad_alloc&) {
         return -1;  // the old tables stay
     }

@@ -137,7 +137,11 @@ int compactArrays(EngineContext& ctx, int slotIndex) {
         platform::showMessage("Array Error", "", platform::kMsgOk);
         return -1;
     }
-    slot.page = c.take(slot.page.block);
+    PageData compacted = c.take(slot.page.block);
+    // Values are kept by record index: once records move they would belong to other objects.
+    for (int kind : {model::kKindData, model::kKindGrid, model::kKindBig, model::kKindData2})
+        if (compacted.records[kind] != slot.page.records[kind]) slot.fieldValues.clear();
+    slot.page = std::move(compacted);
     return 0;
 }
 

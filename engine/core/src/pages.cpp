@@ -39,8 +39,10 @@ int obtainSlot(EngineContext& ctx) {
     return evictPageSlot(ctx, victim) ? victim : -1;
 }
 
+// The page leaves its slot with its field values: a page loaded into the slot later starts with none.
 void releaseSlotArrays(PageSlot& slot) {
     for (auto& r : slot.page.records) std::vector<u8>().swap(r);
+    slot.fieldValues.clear();
 }
 
 // After a failed change that left no valid current page number, point it at a resident page again.

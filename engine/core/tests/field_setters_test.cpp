@@ -17,16 +17,22 @@ namespace {
 
 class FieldSetters : public FieldsTest {
 protected:
+    // The current page's values.
+    const FieldValueTable& values() {
+        static const FieldValueTable none;
+        const FieldValueTable* t = currentFieldValues(*ctx);
+        return t ? *t : none;
+    }
     std::string stored(int kind, i32 index) {
-        const auto v = readDataFieldValue(ctx->slots[0].fieldValues, kind, index);
+        const auto v = readDataFieldValue(values(), kind, index);
         return v.present ? v.sjis : std::string();
     }
     std::string row(i32 grid, int r) {
-        const auto v = readGridRow(ctx->slots[0].fieldValues, grid, r);
+        const auto v = readGridRow(values(), grid, r);
         return v.sjis ? *v.sjis : std::string("(none)");
     }
     std::string big(i32 index) {
-        const auto* v = readBigValue(ctx->slots[0].fieldValues, index);
+        const auto* v = readBigValue(values(), index);
         if (!v || !v->data) return "(none)";
         return std::string(reinterpret_cast<const char*>(v->data->data()));
     }
@@ -170,6 +176,91 @@ TEST_F(FieldSetters, ImagesAndBarcodes) {
     EXPECT_EQ(zevInitFieldObjInfo(handle), 0);
     EXPECT_EQ(big(ean), "(none)");
     EXPECT_EQ(big(image), "(none)");
+}
+
+TEST_F(FieldSetters, ValuesBelongToThePageTheyWereSetFor) {
+    // Three pages with the same field names; page 2 has one field more in front, so its indexes differ.
+    FormBuilder b;
+    const auto barcode = [](const std::string& name) {
+        std::string d = name + "\t1";
+        for (int i = 2; i < 15; ++i) d += i == 14 ? "\t4901234567894" : "\t0";
+        return d;
+    };
+    struct Indexes {
+        i32 text, grid, image, code;
+    };
+    std::vector<Indexes> at;
+    for (int p = 1; p <= 3; ++p) {
+        b.addPage("P" + std::to_string(p));
+        if (p == 2) {
+            b.dataField(0, 0, 1000, 300, "FIRST\t&", 9);
+            b.grid(0, 0, 2000, 1000, "FIRSTGRID\t1\t1\t&&\t0\t0\t0\t0", 10);
+        }
+        at.push_back({b.dataField(0, 0, 1000, 300, "V\t" + std::string(40, '&'), 1).index,
+                      b.grid(0, 0, 2000, 1000, "ITEMS\t2\t3\t&&&&\t0\t0\t0\t0\t####\t0\t0\t0\t0", 2).index,
+                      b.big(0, 0, 100, 100, kBigImage, "IMG\t0\t0\tx.png", 3, false).index,
+                      b.big(0, 0, 100, 100, kBigBarcode, barcode("EAN"), 4, false).index});
+    }
+    load(b);
+    const std::filesystem::path images = std::filesystem::path(dir) / "images";
+    std::filesystem::create_directories(images);
+    for (const char* f : {"one.png", "two.png"}) std::ofstream(images / f) << "png";
+    ctx->imageDir = images.string();
+    const std::string bel(1, '\x07');
+    const std::string longValue = std::string(33, 'a') + "z";  // over two value records
+    auto setAll = [&](const std::string& tag, const char* image, const char* code) {
+        EXPECT_EQ(tbSetFieldText(handle, "V", (tag + longValue).c_str()), 0);
+        EXPECT_EQ(tbSetFieldGrid(handle, "ITEMS", 1, (tag + ",1").c_str()), 0);
+        EXPECT_EQ(tbSetFieldImage(handle, "IMG", image), 0);
+        EXPECT_EQ(tbSetFieldBarcode(handle, "EAN", code, nullptr), 0);
+    };
+    auto expectAll = [&](const Indexes& i, const std::string& tag, const char* image, const char* code) {
+        EXPECT_EQ(stored(kKindData2, i.text), tag + longValue);
+        EXPECT_EQ(row(i.grid, 1), tag + bel + "   1");
+        EXPECT_EQ(big(i.image), image);
+        EXPECT_EQ(big(i.code), code);
+    };
+    auto expectNone = [&](const Indexes& i) {
+        EXPECT_EQ(stored(kKindData2, i.text), "");
+        EXPECT_EQ(row(i.grid, 1), "(none)");
+        EXPECT_EQ(big(i.image), "(none)");
+        EXPECT_EQ(big(i.code), "(none)");
+    };
+
+    // Page 2 is held in slot 1: every setter stores there.
+    ASSERT_EQ(zevPageChange(handle, 2), 0);
+    ASSERT_EQ(ctx->currentSlot, 1);
+    setAll("two", "two.png", "490000000002");
+    expectAll(at[1], "two", "two.png", "490000000002");
+    EXPECT_TRUE(readGridRow(ctx->slots[0].fieldValues, at[0].grid, 1).sjis == nullptr);
+
+    // Page 1 shows none of page 2's values, and its own stay its own.
+    ASSERT_EQ(zevPageChange(handle, 1), 1);
+    expectNone(at[0]);
+    setAll("one", "one.png", "490000000001");
+    ASSERT_EQ(zevPageChange(handle, 2), 1);
+    expectAll(at[1], "two", "two.png", "490000000002");
+    ASSERT_EQ(zevPageChange(handle, 1), 1);
+    expectAll(at[0], "one", "one.png", "490000000001");
+    EXPECT_EQ(zevInitFieldObjInfo(handle), 0);  // drops page 1's values only
+    expectNone(at[0]);
+    ASSERT_EQ(zevPageChange(handle, 2), 1);
+    expectAll(at[1], "two", "two.png", "490000000002");
+    ASSERT_EQ(zevPageChange(handle, 1), 1);
+    setAll("one", "one.png", "490000000001");
+
+    // Page 3 takes the slot of a page written out to the work file: it starts without values, the
+    // page still resident keeps its own, and the page that left comes back without any.
+    ASSERT_EQ(zevPageChange(handle, 3), 0);
+    expectNone(at[2]);
+    const int evicted = ctx->pages[0].length > 0 ? 1 : 2;
+    const int kept = 3 - evicted;
+    ASSERT_GT(ctx->pages[static_cast<std::size_t>(evicted - 1)].length, 0);
+    ASSERT_EQ(zevPageChange(handle, kept), 1);
+    if (kept == 1) expectAll(at[0], "one", "one.png", "490000000001");
+    else expectAll(at[1], "two", "two.png", "490000000002");
+    ASSERT_EQ(zevPageChange(handle, evicted), 0);
+    expectNone(at[static_cast<std::size_t>(evicted - 1)]);
 }
 
 TEST_F(FieldSetters, QuestionsAboutFieldsAndLabels) {

@@ -50,15 +50,16 @@ TEST_F(FieldsTest, ValueTablesFollowTheCurrentPageRecordForRecord) {
     EXPECT_TRUE(t.grids.empty());
     for (const auto& r : t.data2) EXPECT_EQ(r.length, 0);
 
-    // Page two lives in slot 1; its tables are still those of slot 0.
+    // Page two lives in slot 1 and has tables of its own; page one's value stays with page one.
     ASSERT_EQ(zevPageChange(handle, 2), 0);
     ASSERT_EQ(ctx->currentSlot, 1);
     ctx->slots[0].fieldValues.data2[0].length = 4;  // a value set for page one
     ASSERT_EQ(zevAllocFieldMemory(handle), 0);
-    EXPECT_TRUE(t.data2.empty());
-    EXPECT_TRUE(t.bigs.empty());
-    EXPECT_EQ(t.grids.size(), static_cast<std::size_t>(ctx->slots[1].page.count(kKindGrid)));
-    EXPECT_TRUE(ctx->slots[1].fieldValues.grids.empty());
+    EXPECT_EQ(currentFieldValues(*ctx), &ctx->slots[1].fieldValues);
+    EXPECT_EQ(ctx->slots[1].fieldValues.grids.size(), static_cast<std::size_t>(ctx->slots[1].page.count(kKindGrid)));
+    EXPECT_TRUE(ctx->slots[1].fieldValues.data2.empty());
+    EXPECT_EQ(t.data2.size(), 3u);
+    EXPECT_EQ(t.data2[0].length, 4);
 
     // A new form drops them with the page slots.
     ASSERT_EQ(zevFreeAllMemory(handle), 0);

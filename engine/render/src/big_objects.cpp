@@ -11,6 +11,7 @@
 #include "barcode/barcode.h"
 #include "base/bytes.h"
 #include "engine/export_guard.h"
+#include "engine/field_data.h"
 #include "engine/field_setters.h"
 #include "engine/page_reader.h"
 #include "engine/render/backend.h"
@@ -88,9 +89,9 @@ BigBox boxOf(const u8* r) {
 }
 
 const model::BigFieldData* bigValue(const EngineContext& ctx, i32 index) {
-    return model::readBigValue(ctx.slots[0].fieldValues, index);
+    const FieldValueTable* values = currentFieldValues(ctx);
+    return values ? model::readBigValue(*values, index) : nullptr;
 }
-bool pageHasBigValues(const EngineContext& ctx) { return !ctx.slots[0].fieldValues.bigs.empty(); }
 
 // A value set as text (size 0 or less): the string up to its terminator.
 std::string valueText(const model::BigFieldData* v) {
@@ -279,7 +280,7 @@ int DrawBigImage(EngineContext& ctx, i32 index, std::string_view info) {
     const InfoParts parts(info);
     const bool variable = isVariable(box.type, box.fixed);
     const bool report = reportPrinting(ctx);
-    const model::BigFieldData* value = pageHasBigValues(ctx) ? bigValue(ctx, index) : nullptr;
+    const model::BigFieldData* value = bigValue(ctx, index);
     const bool fromMemory = variable && value && value->size > 0 && value->data;
     const int l = pixelX(ctx, box.x), t = pixelY(ctx, box.y);
     const int rgt = pixelX(ctx, static_cast<i32>(std::clamp<std::int64_t>(std::int64_t{box.x} + box.width, INT32_MIN, INT32_MAX)));
@@ -433,7 +434,7 @@ int DrawBig(EngineContext& ctx, i32 index) {
     bool draw = true;
     if (reportPrinting(ctx)) {
         if (variable && ctx.dataDisplay == 1) DrawFieldArea(ctx, box.x, box.y, box.width, box.height);
-        if (!pageHasBigValues(ctx)) return 0;
+        // A fixed object prints whether or not the page has values; a variable one only with its own.
         const model::BigFieldData* v = bigValue(ctx, index);
         if (variable && (!v || !v->data)) draw = false;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/bytes.h"
+#include "engine/field_data.h"
 #include "engine/page_reader.h"
 #include "engine/render/backend.h"
 #include "engine/render/dib.h"
@@ -51,7 +52,9 @@ bool placement(u8 code, i32 side, i32 mark, i32& offset) {
 // The field's check state: in report printing its value is exactly "1"; in the designer always on.
 bool checkedState(const EngineContext& ctx, i32 index) {
     if (ctx.printing != 1) return true;
-    const auto& table = ctx.slots[0].fieldValues.data2;
+    const FieldValueTable* values = currentFieldValues(ctx);
+    if (!values) return false;
+    const auto& table = values->data2;
     if (index < 0 || static_cast<std::size_t>(index) >= table.size()) return false;
     const FieldDataRecord& v = table[static_cast<std::size_t>(index)];
     return v.length == 1 && v.chunk[0] == '1';

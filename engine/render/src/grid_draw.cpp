@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/field_text.h"
+#include "engine/field_data.h"
 #include "engine/page_reader.h"
 #include "engine/render/backend.h"
 #include "engine/render/draw_services.h"
@@ -159,9 +160,9 @@ public:
         const bool report = ctx_.printing == 1;
         if (report) {
             if (ctx_.dataDisplay == 1) DrawFieldArea(ctx_, rec_.x, rec_.y, rec_.width, rec_.height);
-            const auto& grids = currentSlot(ctx_)->fieldValues.grids;
-            if (index < 0 || static_cast<std::size_t>(index) >= grids.size()) return 0;
-            values_ = &grids[static_cast<std::size_t>(index)];
+            const FieldValueTable* values = currentFieldValues(ctx_);
+            if (!values || index < 0 || static_cast<std::size_t>(index) >= values->grids.size()) return 0;
+            values_ = &values->grids[static_cast<std::size_t>(index)];
         }
         // A chain that claims records past its array is a damaged form: nothing is drawn.
         if (!chainAt(page, model::kKindGrid, index)) return -1;

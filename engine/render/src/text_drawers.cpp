@@ -10,6 +10,7 @@
 
 #include "base/bytes.h"
 #include "engine/field_text.h"
+#include "engine/field_data.h"
 #include "engine/page_reader.h"
 #include "engine/render/backend.h"
 #include "engine/render/draw_services.h"
@@ -239,9 +240,9 @@ void drawSecond(EngineContext& ctx, int kind, i32 index, const Text2Record& rec,
 
 // The page's value table of a data-field kind, null when the page has none.
 const FieldValueTables* valuesOf(const EngineContext& ctx, int kind) {
-    const FieldValueTables& t = ctx.slots[0].fieldValues;
-    const auto* table = t.dataTable(kind);
-    return table && !table->empty() ? &t : nullptr;
+    const FieldValueTables* t = currentFieldValues(ctx);
+    const auto* table = t ? t->dataTable(kind) : nullptr;
+    return table && !table->empty() ? t : nullptr;
 }
 bool hasValue(const FieldValueTables& t, int kind, i32 index) {
     const auto* table = t.dataTable(kind);

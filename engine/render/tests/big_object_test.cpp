@@ -150,13 +150,27 @@ TEST_F(BigObjectTest, ReportPrintingDrawsTheFieldsValueOrOnlyTheOverlays) {
     EXPECT_EQ(black, 0);
     EXPECT_GT(navy, 0);
 
-    // A page without any big-object values draws nothing, not even the overlays' bars.
+    // A page without any big-object values draws no variable object, not even the overlays' bars,
+    // but its fixed barcode and fixed image print as the runtime prints them.
+    const i32 fixedCode = big(kBigBarcode, 1, 1000, 1000, 3000, 1000, linearInfo(1, 0, 0, "490123456789"));
+    const std::string red = dir + "/fixed.bmp";
+    EXPECT_TOOL_OK("convert -size 40x40 xc:red -type TrueColor BMP3:" + red);
+    const i32 fixedImage = big(kBigImage, 1, 1000, 1000, 1000, 1000, tabs({"pic", "0", "0", red}));
     ctx->slots[0].fieldValues.bigs.clear();
     ctx->dataDisplay = 0;
     const Handle dc3 = canvas(1400, 1400);
     EXPECT_EQ(DrawBig(*ctx, withValue), 0);
     platform::gdi::flush(dc3);
     EXPECT_EQ(ink(images.back()), 0);
+    const Handle dc4 = canvas(1400, 1400);
+    EXPECT_EQ(DrawBig(*ctx, fixedCode), 0);
+    platform::gdi::flush(dc4);
+    const std::string fixedZbar = toolOutput("zbarimg -q " + save(images.back(), "fixed.png"));
+    EXPECT_NE(fixedZbar.find("EAN-13:4901234567894\n"), std::string::npos) << fixedZbar;
+    const Handle dc5 = canvas(1400, 1400);
+    EXPECT_EQ(DrawBig(*ctx, fixedImage), 0);
+    platform::gdi::flush(dc5);
+    EXPECT_GT(ink(images.back()), 100 * 100);
 }
 
 TEST_F(BigObjectTest, TypesWithoutSymbologyDrawNothing) {

@@ -4,30 +4,27 @@
 // and rules within a pixel of the engine's.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
-#include "engine/render/page_walk.h"
 #include "engine/zev_core.h"
 #include "engine/zev_fields.h"
 #include "engine/zev_formfile.h"
 #include "engine/zev_objects.h"
 #include "engine/zev_settings.h"
-#include "platform/gdi.h"
 #include "print_road.h"
+#include "runtime_check_fixture.h"
 #include "tool_check.h"
 
 namespace {
 
 using namespace rpt::engine;
-namespace gdi = rpt::platform::gdi;
 
-constexpr int kPaperW = 11906, kPaperH = 16838;  // A4 in twips
-constexpr int kDpi = 144;
+using runtime_check::kDpi;
+using runtime_check::kPaperH;
+using runtime_check::kPaperW;
 
 // A per-column grid text: columns of the given widths (text format of six characters, left-aligned), its rule
 // kinds, mode and orientation; fonts 0 at 10 points.
@@ -40,55 +37,10 @@ std::string gridText(const std::string& name, const std::vector<int>& widths, in
     return t;
 }
 
-class GridPrint : public ::testing::Test {
+class GridPrint : public runtime_check::EnginePageFixture {
 protected:
-    static void SetUpTestSuite() {
-        if (!QGuiApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "grid_print";
-            static char* argv[] = {name, nullptr};
-            new QGuiApplication(argc, argv);
-        }
-    }
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("grid_print_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        handle = zevInitMemAlloc();
-        ASSERT_GT(handle, 0);
-        ASSERT_EQ(globalInfo(0), 0);
-        ASSERT_EQ(zevPutFormInfo(handle, 9, 1, kPaperW, kPaperH, kPaperW, kPaperH, 0, 0, 14400, 14400, 0, 0, "P1",
-                                 "", 0, 0, 0, 0, 0, 0, 0, ""), 0);
-    }
-    void TearDown() override {
-        zevTermMemFree(handle);
-        std::filesystem::remove_all(dir);
-    }
-    int globalInfo(int printing) {
-        const std::string work = path("w.work"), temp = path("t.temp");
-        return zevPutGlbInfo(handle, printing, 0, 0, 276, 1, 96, 0, work.c_str(), temp.c_str(), "Grids", "tests",
-                             "grids", "", "", nullptr);
-    }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-    void putGrid(const std::string& text, int x, int y, int w, int h) {
-        ASSERT_EQ(zevGridPutInfo(handle, x, y, w, h, static_cast<int>(text.size()), 1, 128, 0, 0, -1, 100, 100, 0,
-                                 0xFFFFFF, text.c_str()), 0);
-    }
+    std::string folderName() const override { return "grid_print"; }
 
-    // The engine's canvas of the page at 144 dpi, as large as `like`.
-    QImage engineCanvas(int width, int height) {
-        QImage canvas(width, height, QImage::Format_RGB32);
-        canvas.fill(Qt::white);
-        const std::int32_t dc = gdi::createImageDC(&canvas, kDpi);
-        QImage measuring(4, 4, QImage::Format_RGB32);
-        const std::int32_t reference = gdi::createImageDC(&measuring, kDpi);
-        EXPECT_EQ(zevPutVbInfo(handle, 1, 0, dc, reference, kDpi, 100, 1, kPaperW, kPaperH, 0, 0, 0, 0, 0, 0, 1, 0, 0xFFFFFF, 0,
-                               0, 0, 0, 0), 0);
-        EXPECT_EQ(zevDrawAllObj(handle), 0);
-        gdi::flush(dc);
-        gdi::deleteDC(dc);
-        gdi::deleteDC(reference);
-        return canvas;
-    }
     static int darkPixels(const QImage& img, int left, int top, int right, int bottom) {
         int n = 0;
         for (int y = top; y < bottom; ++y)
@@ -111,8 +63,6 @@ protected:
         return std::atol(toolOutput("convert '" + png + "' -format '%[fx:w*h*(1-mean)]' info:").c_str());
     }
 
-    std::filesystem::path dir;
-    std::int32_t handle = 0;
 };
 
 TEST_F(GridPrint, EngineCellsAndRulesMatchTheGeometryAndTheRuntimesPage) {

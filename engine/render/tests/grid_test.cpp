@@ -1,6 +1,7 @@
 // Grids on the recording device: the grid text read into bounded numbers, pens of the line kinds,
 // 3-D widths and rectangles, which rules are drawn in and out of report printing, the rows the
 // rules reach, cell boxes, and the damaged texts a form file may bring.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -168,14 +169,28 @@ TEST(GridPens, KindsGiveTheirStylesAndWidths) {
         int kind, style, width;
     };
     const Case cases[] = {
-        {0, 2, 0},   {1, 0, 1},  {5, 0, 5},   {6, 0, 2},  {7, 0, 4},  {10, 0, 11}, {11, 1, 0}, {12, 2, 0},
-        {13, 3, 0},  {14, 4, 0}, {15, 0, 1},  {16, 0, 3}, {19, 0, 10}, {20, 5, 0}, {-1, 5, 0}, {1000, 5, 0},
+        {0, 2, 0},   {1, 0, 1},  {5, 0, 5},   {6, 0, 2},  {7, 0, 5},  {10, 0, 12}, {11, 1, 0}, {12, 2, 0},
+        {13, 3, 0},  {14, 4, 0}, {15, 0, 1},  {16, 0, 4}, {19, 0, 11}, {20, 5, 0}, {-1, 5, 0}, {1000, 5, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         EXPECT_EQ(m_intfunGetGridPenStyle(c.kind), c.style);
         EXPECT_EQ(getGridPenWidth(*ctx, c.kind, 0), c.width);
     }
+    // Every millimetre kind within half a pixel of its width, at any resolution and zoom.
+    const std::pair<int, double> metric[] = {{6, 0.2},  {7, 0.4},  {8, 0.6},  {9, 0.8},  {10, 1.0},
+                                             {15, 0.1}, {16, 0.3}, {17, 0.5}, {18, 0.7}, {19, 0.9}};
+    for (const int dpi : {144, 300, 600})
+        for (const int zoom : {100, 150}) {
+            ctx->dpi = dpi;
+            ctx->zoom = zoom;
+            for (const auto& [kind, mm] : metric) {
+                const double exact = mm * dpi / 25.4 * zoom / 100;
+                EXPECT_LE(std::abs(getGridPenWidth(*ctx, kind, 0) - exact), 0.5) << kind << " at " << dpi << " dpi";
+            }
+        }
+    ctx->dpi = 300;
+    ctx->zoom = 100;
     // The 3-D widths of kinds 0 to 2: 0.3, 0.6 and 0.9 mm.
     EXPECT_EQ(getGridPenWidth(*ctx, 0, 1), 3);
     EXPECT_EQ(getGridPenWidth(*ctx, 2, 1), 10);

@@ -59,7 +59,8 @@ int fieldTextOf(const EngineContext& ctx, int kind, std::string_view name, const
     if (!validName(name)) return kSetterBadArgument;
     const i32 index = find(kind, name);
     if (index < 0) return kSetterNotFound;
-    if (getDataFieldData(ctx.slots[0].fieldValues, kind, index, value) != kHasValue) return kNoValue;
+    const FieldValueTable* values = currentFieldValues(ctx);
+    if (!values || getDataFieldData(*values, kind, index, value) != kHasValue) return kNoValue;
     dropLeadingBlanks(value);
     return kHasValue;
 }
@@ -81,7 +82,8 @@ int gridTextOf(const EngineContext& ctx, std::string_view name, std::int64_t col
         const std::string definition = chainText(find.page, model::kKindGrid, index);
         const Words words(definition);
         if (column < 1 || row < 1 || column > words.number(1) || row > words.number(2)) return kNoValue;
-        return getGridFieldData(ctx.slots[0].fieldValues, index, column, row, value);
+        const FieldValueTable* values = currentFieldValues(ctx);
+        return values ? getGridFieldData(*values, index, column, row, value) : kNoValue;
     } catch (const std::bad_alloc&) {
         return kNoValue;
     }

@@ -28,7 +28,7 @@ int setFieldGraph(EngineContext& ctx, const char* name, const char* data) {
     });
     if (index < 0) return kGraphNoField;
     if (!fieldTablesMatchPage(ctx) && allocFieldMemory(ctx) != 0) return kGraphNoMemory;
-    auto& bigs = ctx.slots[0].fieldValues.bigs;
+    auto& bigs = currentFieldValues(ctx)->bigs;
     if (static_cast<std::size_t>(index) >= bigs.size()) return kGraphNoMemory;
     model::BigFieldData& big = bigs[static_cast<std::size_t>(index)];
     try {

@@ -81,9 +81,8 @@ private:
 class StyleFonts {
 public:
     bool make(gdi::Handle model, std::string_view face, i32 height) {
-        // The width stays the face's own: the platform scales a given width by the face's average
-        // width, which would stretch proportional Japanese faces away from the glyphs the runtime
-        // embeds. A negative height asks for the em itself, whatever the face's cell.
+        // Width 0 keeps the face's own advances, those of the glyphs the runtime embeds; the
+        // height is the em, so that the header's height is the measuring em for every face.
         for (int s = 0; s < kStyleCount; ++s)
             if (!fonts_[s].make(model, logFontFor(face, -height, s >= kBold, s == kItalic || s == kBoldItalic)))
                 return false;

@@ -128,6 +128,9 @@ struct Scales {
     i64 py(i64 twips) const { return ((twips * zoom / 100) - scrollY + frameY) * dpi / 1440; }
 };
 
+// A margin of 0.1 mm in twips.
+i64 marginTwips(i64 tenthsMm) { return tenthsMm * 1440 / 254; }
+
 Scales scalesOf(const TextDrawEnv& env) {
     Scales s;
     s.dpi = env.targetDpi;
@@ -225,7 +228,11 @@ int drawLine(EngineContext& ctx, TextDrawEnv& env, const TextAttributes& a, cons
     for (int i = 0; i < units; i += K::units(t, i)) ++count;
     if (count == 0) return 0;
 
-    auto& m = *(printerLike(env.outputKind) ? setup.target : setup.reference);
+    // Printers and page bitmaps measure on the target DC with the measuring font; the line before
+    // left the target font selected for its drawing.
+    const bool printer = printerLike(env.outputKind);
+    if (printer) r::g_intfunSelectObject(ctx, env.targetDc, env.measureFont);
+    auto& m = *(printer ? setup.target : setup.reference);
     auto measure = [&](const Unit* c, int k) {
         CharExtent e = m.measure(c, k);
         e.cx = clamp32(i64{e.cx} * scale);
@@ -304,7 +311,7 @@ int drawLine(EngineContext& ctx, TextDrawEnv& env, const TextAttributes& a, cons
     }
     placed = true;
 
-    if (printerLike(env.outputKind)) r::g_intfunSelectObject(ctx, env.targetDc, env.targetFont);
+    if (printer) r::g_intfunSelectObject(ctx, env.targetDc, env.targetFont);
 
     const bool fast = ctx.fastPrint != 0;
     const i32 outlinePx = clamp32(i64{mmtopx(a.outlineWidth, clamp32(s.dpi))} * s.zoom / 100);
@@ -428,8 +435,13 @@ int layout(EngineContext& ctx, TextDrawEnv& env, const TextAttributes& a, const 
     const i64 fontSize = a.fontSize, ratio = a.widthRatio;
     const i64 columns = a.columns;
 
+    // The fine offsets are margins: the text lays out in the box less a margin on each side and
+    // starts a margin in, so aligned text ends inside them (0.1 mm to twips).
+    const i64 innerWidth = std::max<i64>(i64{a.width} - 2 * marginTwips(a.fineX), 0);
+    const i64 innerHeight = std::max<i64>(i64{a.height} - 2 * marginTwips(a.fineY), 0);
+
     // Lengths for the line breaker (LU).
-    i64 w = s.layoutUnits(a.width, 100000), h = s.layoutUnits(a.height, 100000);
+    i64 w = s.layoutUnits(innerWidth, 100000), h = s.layoutUnits(innerHeight, 100000);
     i64 gap = 0;
     if (columns >= 2) {
         gap = s.layoutUnits(a.columnGap, 2000000);
@@ -467,8 +479,8 @@ int layout(EngineContext& ctx, TextDrawEnv& env, const TextAttributes& a, const 
     const i64 fineX = i64{mmtopx(a.fineX * 10, clamp32(s.dpi))} * s.zoom / 100 * 1000;
     const i64 fineY = i64{mmtopx(a.fineY * 10, clamp32(s.dpi))} * s.zoom / 100 * 1000;
     i64 x0 = s.px(a.x) * 1000 + fineX, y0 = s.py(a.y) * 1000 + fineY;
-    const i64 bw = i64{a.width} * s.zoom / 100 * s.dpi / 1440 * 1000;
-    const i64 bh = i64{a.height} * s.zoom / 100 * s.dpi / 1440 * 1000;
+    const i64 bw = innerWidth * s.zoom / 100 * s.dpi / 1440 * 1000;
+    const i64 bh = innerHeight * s.zoom / 100 * s.dpi / 1440 * 1000;
 
     // The box's clip region.
     i64 cl, ct, cr, cb;

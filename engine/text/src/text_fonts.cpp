@@ -58,7 +58,8 @@ TextFontSpec textFontSpec(const std::vector<FontEntry>& fonts, const TextFontFie
     if (!face.empty()) std::memcpy(lf.faceName, face.data(), face.size());
     spec.verticalFace = face == kVerticalMincho || face == kVerticalGothic;
 
-    // Pixels at 100 %, then at the percentage; the width is half the size before truncation.
+    // Pixels at 100 %, then at the percentage; the width is half the size before truncation,
+    // times the width ratio: the platform takes half the size as the face's own advances.
     const double atFull = deviceScale != 0 ? f.fontSize * 2.0 * 100.0 / deviceScale : 0.0;
     lf.height = truncated(atFull * percent / 100.0);
     lf.width = truncated(atFull / 2.0 * percent / 100.0 * f.widthRatio / 100.0);

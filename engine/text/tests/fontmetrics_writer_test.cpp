@@ -102,7 +102,8 @@ TEST_F(FontMetricsWriter, SizesAndFlagsFollowTheFacesWidths) {
 }
 
 // The body of a face against its font files: every record's regular advance is fontTools' hmtx
-// advance at a 16,000-unit em, rounded.
+// advance at a 16,000-unit em, rounded, and the header's height is that em, for the faces of the
+// platform's face map and for installed families named as they are.
 TEST_F(FontMetricsWriter, EveryAdvanceIsTheFontsOwn) {
     struct Case {
         const char* face;
@@ -114,6 +115,8 @@ TEST_F(FontMetricsWriter, EveryAdvanceIsTheFontsOwn) {
         {kMsPGothic, "IPAPGothic", "utf16-double", true},
         {"Arial", "Liberation Sans", "utf16-single", false},
         {"Times New Roman", "Liberation Serif", "utf16-single", false},
+        {"Liberation Sans", "Liberation Sans", "utf16-single", false},
+        {"IPAPGothic", "IPAPGothic", "utf16-double", true},
     };
     const std::string fallback = fontFileOf("IPAGothic");
     for (const Case& c : cases) {
@@ -150,7 +153,8 @@ TEST_F(FontMetricsWriter, EveryAdvanceIsTheFontsOwn) {
         if (c.doubleByte) {
             EXPECT_EQ(h.advance[0][1], expected[0x6F22 - 1]);
         }
-        EXPECT_GT(h.cellHeight, 0);
+        // The size is the em, whatever cell the face's ascent and descent span.
+        EXPECT_EQ(h.cellHeight, 16000);
     }
 }
 

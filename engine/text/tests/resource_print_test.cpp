@@ -175,6 +175,55 @@ TEST_F(ResourcePrint, TheRuntimeBreaksLinesWhereTheWrittenAdvancesSay) {
     EXPECT_EQ(next, text.size());
 }
 
+// The runtime checks each metrics file against the font file it draws with: files the engine wrote
+// for faces of the platform's face map and for installed families named as they are print without
+// an error line, whatever cell the face's own ascent and descent span; a face paired with another
+// font's widths is reported.
+TEST_F(ResourcePrint, WrittenMetricsMatchTheirFontFilesAndAWrongPairIsReported) {
+    struct Face {
+        const char* face;    // as the form and the engine name it
+        const char* family;  // the installed family the runtime draws with
+        const char* metrics;
+        bool wrong;  // paired with another face's file
+    };
+    const Face faces[] = {
+        {"Arial", "Liberation Sans", "arial.fif", false},
+        {kMsPGothic, "IPAPGothic", "mspgothic.fif", false},
+        {"Liberation Sans", "Liberation Sans", "libsans.fif", false},
+        {"IPAPGothic", "IPAPGothic", "ipapgothic.fif", false},
+        {"Liberation Serif", "Liberation Sans", "libserif.fif", true},
+    };
+    std::ofstream config(path("fonts.cfg"));
+    FormBuilder b;
+    b.addPage("P");
+    for (std::size_t i = 0; i < std::size(faces); ++i) {
+        const Face& f = faces[i];
+        SCOPED_TRACE(f.metrics);
+        ASSERT_EQ(zevMakeFontInfoW(handle, path(f.metrics).c_str(), f.face), 1);
+        rpt::model::FontInfoHeader h{};
+        const auto file = readBytes(path(f.metrics));
+        ASSERT_GE(file.size(), sizeof h);
+        std::memcpy(&h, file.data(), sizeof h);
+        EXPECT_EQ(h.cellHeight, 16000);
+        config << f.face << "," << f.metrics << "," << f.family << "," << fontFileOf(f.family) << ",embed\n";
+        b.addFont(f.face);
+        b.text(1440, 1440 + 1440 * static_cast<int>(i), 8000, 1000, std::string("Invoice 42, 0123456789 AMW"),
+               static_cast<int>(i), 105);
+    }
+    config << "DEFAULT,arial.fif,Liberation Sans," << fontFileOf("Liberation Sans") << ",embed\n";
+    config.close();
+    const std::string form = path("faces.tfm"), pdf = path("faces.pdf");
+    ASSERT_TRUE(rpt::writeFileAtomically(form, b.bytes()));
+    ASSERT_EQ(print(form, pdf, dir, 0, {{16, path("fonts.cfg")}, {17, dir + "/"}}), "");
+    EXPECT_PDF_VALID(pdf);
+    const auto bytes = readBytes(path("errors.txt"));
+    const std::string errors(bytes.begin(), bytes.end());
+    for (const Face& f : faces) {
+        const bool reported = errors.find(path(f.metrics) + " does not match") != std::string::npos;
+        EXPECT_EQ(reported, f.wrong) << f.metrics << "\n" << errors;
+    }
+}
+
 TEST_F(ResourcePrint, GaijiPrintAsPicturesInTheTextsColour) {
     rpt::platform::services().userCharacterFont = fixtureFontDir() + "/RptUserChars.ttf";
     QImage screen(10, 10, QImage::Format_RGB32);

@@ -81,6 +81,11 @@ bool readOptions(BarcodeDrawParams& params, const char* options) {
         std::int32_t given[8];
         // A width beyond ten metres is no width a page can hold; bounding it keeps the products small.
         for (int k = 0; k < 8; ++k) given[k] = std::clamp<std::int32_t>(field(k + 1), -1000000, 1000000);
+        if (params.type == kCustomer) {
+            // The symbology fixes these sizes in millimetres; its drawer rounds each one on its own.
+            for (int k = 0; k < 4; ++k) params.barWidth[k] = given[k];
+            return true;
+        }
         std::int32_t device[8];
         elementWidthsToDevice(given, params.zoom, params.dpi, device);
         for (int k = 0; k < 4; ++k) {

@@ -4,6 +4,7 @@
 #include "int_math.h"
 
 #include <array>
+#include <cstdlib>
 
 namespace rpt::barcode {
 namespace {
@@ -17,6 +18,12 @@ constexpr std::array<std::string_view, 21> kBarPatterns = {
     "13", "31",                                                            // start, stop
 };
 
+// A length in 0.01 mm on the device, rounded to the nearest unit (half away from zero).
+std::int64_t roundedToDevice(std::int64_t mm100, const BarcodeDrawParams& params) {
+    const std::int64_t scaled = roundedMulDiv(std::abs(mm100), std::int64_t{params.zoom} * params.dpi, 254000);
+    return mm100 < 0 ? -scaled : scaled;
+}
+
 }  // namespace
 
 bool customerBars(std::string_view barString, std::vector<CustomerBar>& bars) {
@@ -29,10 +36,18 @@ bool customerBars(std::string_view barString, std::vector<CustomerBar>& bars) {
 }
 
 int drawCustomerBarcode(BarcodeCanvas* canvas, BarcodeDrawParams& params, std::string_view data, std::string* out) {
-    const std::int64_t longBar = params.barWidth[0], timing = params.barWidth[1];
-    const std::int64_t barWidth = params.barWidth[2], space = params.barWidth[3];
-    const std::int64_t semiLong = (longBar - timing) / 2 + timing;
-    params.height = params.barWidth[0];
+    // Sizes in 0.01 mm: long bar, timing bar, bar width, space; the semi-long bar between them.
+    const std::int64_t longMm = params.barWidth[0], timingMm = params.barWidth[1];
+    const std::int64_t pitchMm = std::int64_t{params.barWidth[2]} + params.barWidth[3];
+    const std::int64_t semiLongMm = (longMm - timingMm) / 2 + timingMm;
+    const std::int64_t longBar = roundedToDevice(longMm, params);
+    const std::int64_t semiLong = roundedToDevice(semiLongMm, params);
+    const std::int64_t timing = roundedToDevice(timingMm, params);
+    const std::int64_t timingTop = roundedToDevice((longMm - timingMm) / 2, params);
+    const std::int64_t barWidth = std::max<std::int64_t>(roundedToDevice(params.barWidth[2], params), 0);
+    params.height = clampToInt32(longBar);
+    // Bar i starts at the nearest unit to i pitches.
+    const auto barStart = [&](std::int64_t i) { return std::max<std::int64_t>(roundedToDevice(i * pitchMm, params), 0); };
 
     std::string barString, address;
     int status = csBarcode(barString, address, data);
@@ -40,7 +55,7 @@ int drawCustomerBarcode(BarcodeCanvas* canvas, BarcodeDrawParams& params, std::s
     if (out) *out = address;
 
     const std::int64_t barCount = 3 * (static_cast<std::int64_t>(barString.size()) - 2) + 4;
-    const std::int64_t total = barCount * barWidth + (barCount - 1) * space;
+    const std::int64_t total = barCount > 0 ? barStart(barCount - 1) + barWidth : 0;
     const std::int32_t result = clampToInt32(std::max<std::int64_t>(total, 0));
     if (params.drawFlag == 0 || !canvas) return result;
 
@@ -49,7 +64,7 @@ int drawCustomerBarcode(BarcodeCanvas* canvas, BarcodeDrawParams& params, std::s
 
     const bool alongX = params.rotation == 0 || params.rotation == 2;
     const bool backwards = params.rotation == 2 || params.rotation == 3;
-    std::int64_t p = (alongX ? params.x : params.y) + (backwards ? total : 0);
+    const std::int64_t origin = alongX ? params.x : params.y;
     for (std::size_t i = 0; i < bars.size(); ++i) {
         // Extent across the bars, measured from the top edge of the upright symbol.
         std::int64_t from = 0, to = longBar;
@@ -57,7 +72,7 @@ int drawCustomerBarcode(BarcodeCanvas* canvas, BarcodeDrawParams& params, std::s
         case kLongBar: break;
         case kAscender: to = semiLong; break;
         case kDescender: from = longBar - semiLong; break;
-        case kTimingBar: from = longBar - semiLong; to = semiLong; break;
+        case kTimingBar: from = timingTop; to = timingTop + timing; break;
         }
         // Where the top edge lies and which way the offsets run in each rotation.
         std::int64_t a, b;
@@ -67,16 +82,16 @@ int drawCustomerBarcode(BarcodeCanvas* canvas, BarcodeDrawParams& params, std::s
         case 1: a = params.x + longBar - to; b = params.x + longBar - from; break;
         default: a = params.x + from; b = params.x + to; break;
         }
-        std::int64_t far = backwards ? p - barWidth : p + barWidth;
-        std::int32_t alongLow = clampToInt32(std::min(p, far));
-        std::int32_t alongLength = clampToInt32(std::max(p, far) - std::min(p, far));
+        const std::int64_t start = barStart(static_cast<std::int64_t>(i));
+        const std::int64_t low = backwards ? origin + total - start - barWidth : origin + start;
+        std::int32_t alongLow = clampToInt32(low);
+        std::int32_t alongLength = clampToInt32(barWidth);
         std::int32_t acrossLow = clampToInt32(std::min(a, b));
         std::int32_t acrossLength = clampToInt32(std::max(a, b) - std::min(a, b));
         if (alongX)
             canvas->fillRect(alongLow, acrossLow, alongLength, acrossLength);
         else
             canvas->fillRect(acrossLow, alongLow, acrossLength, alongLength);
-        p = backwards ? far - space : far + space;
     }
     return complete ? result : -1;
 }

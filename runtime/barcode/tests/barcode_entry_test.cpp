@@ -65,9 +65,10 @@ TEST(BarcodeEntry, NullJobAndAcceptedEdges) {
     TestJob job;
     // Position 0 is on the page; check flags other than 0 and 1 matter only to Code39, NW7, Code128.
     EXPECT_EQ(zevDrawBarcode(&job.ctx, 0, 0, 1000, "", 0, kEan13, 5, 0, "490123456789", &out, nullptr, 1), 190);
-    // The customer barcode takes its height from the options: height 0 is fine.
+    // The customer barcode takes its height from the options: height 0 is fine. Its 67 bars at a
+    // 1.2 mm pitch are 79.8 mm long: 452 units at 144 dpi.
     EXPECT_EQ(zevDrawBarcode(&job.ctx, 0, 0, 0, "360,120,60,60", 0, kCustomer, 0, 0, "1234567", &out, nullptr, 1),
-              67 * 3 + 66 * 3);
+              452);
 }
 
 TEST(BarcodeEntry, TwoDimensionalTypesReachTheirDrawers) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <sstream>
 
 namespace rpt::barcode {
@@ -199,6 +200,57 @@ TEST(CustomerBarcode, SizesAndRotations) {
             default: expected = {a.y, 7980 - a.x - a.width, a.height, a.width}; break;
             }
             EXPECT_EQ(b, expected) << i;
+        }
+    }
+}
+
+TEST(CustomerBarcode, KeepsItsMillimetreSizesOnEveryDeviceGridAndRotation) {
+    // L 3.6 mm, T 1.2 mm, bars 0.6 mm at a 1.2 mm pitch: each height within half a device unit of
+    // its millimetres, each bar at its own multiple of the pitch, the bars zint's.
+    const std::vector<int> zint = zintBars("12345675");
+    ASSERT_EQ(zint.size(), 67u);
+    for (const int dpi : {144, 300, 600, 1200}) {
+        SCOPED_TRACE("dpi " + std::to_string(dpi));
+        const double unit = dpi / 2540.0;  // device units per 0.01 mm
+        const auto near = [unit](double mm100) { return static_cast<int>(std::lround(mm100 * unit)); };
+        TestJob upright(dpi);
+        std::string out;
+        const int total = zevDrawBarcode(&upright.ctx, 0, 0, 0, "360,120,60,60", 0, kCustomer, 0, 0, "12345675", &out,
+                                         nullptr, 1);
+        EXPECT_EQ(total, near(66 * 120) + near(60));
+        const std::vector<Rect>& r0 = upright.canvas.rects;
+        ASSERT_EQ(r0.size(), 67u);
+        const int longBar = near(360);
+        std::vector<int> kinds;
+        for (std::size_t i = 0; i < r0.size(); ++i) {
+            const Rect& r = r0[i];
+            EXPECT_EQ(r.x, near(120.0 * static_cast<double>(i))) << i;
+            EXPECT_EQ(r.width, near(60)) << i;
+            const bool top = r.y == 0, bottom = r.y + r.height == longBar;
+            const int kind = top && bottom ? kLongBar : top ? kAscender : bottom ? kDescender : kTimingBar;
+            kinds.push_back(kind);
+            const double mm100 = kind == kLongBar ? 360 : kind == kTimingBar ? 120 : 240;
+            EXPECT_LE(std::abs(r.height - mm100 * unit), 0.5) << i;
+            if (kind == kTimingBar) EXPECT_LE(std::abs(r.y - 120 * unit), 0.5) << i;
+        }
+        EXPECT_EQ(kinds, zint);
+        for (int rotation = 1; rotation < 4; ++rotation) {
+            SCOPED_TRACE(rotation);
+            TestJob turned(dpi);
+            ASSERT_EQ(zevDrawBarcode(&turned.ctx, 0, 0, 0, "360,120,60,60", 0, kCustomer, 0, rotation, "12345675",
+                                     &out, nullptr, 1),
+                      total);
+            ASSERT_EQ(turned.canvas.rects.size(), r0.size());
+            for (std::size_t i = 0; i < r0.size(); ++i) {
+                const Rect& a = r0[i];
+                Rect expected;
+                switch (rotation) {
+                case 1: expected = {longBar - a.y - a.height, a.x, a.height, a.width}; break;
+                case 2: expected = {total - a.x - a.width, longBar - a.y - a.height, a.width, a.height}; break;
+                default: expected = {a.y, total - a.x - a.width, a.height, a.width}; break;
+                }
+                EXPECT_EQ(turned.canvas.rects[i], expected) << i;
+            }
         }
     }
 }

@@ -2,6 +2,8 @@
 // pass a change on only while a document is open; drawing operations go straight to the writer.
 #include "device/device.h"
 
+#include <climits>
+
 #include "device/printps.h"
 #include "pdf/pdffunc.h"
 
@@ -56,6 +58,11 @@ int g_intfunSetTextOutlineColor(DeviceState& d, int color) {
     d.outlineColor = color;
     d.known.outlineColor = true;
     return passOn(d) ? PdfLib_set_TextOutlineColor(d.writer, color) : 0;
+}
+
+int penWidthForStroke(const DeviceState& d, int units) {
+    if (units <= 0) return isPs(d) ? 0 : 1;
+    return isPdf(d) && units < INT_MAX ? units + 1 : units;
 }
 
 int g_intfunCreatePen(DeviceState& d, int style, int width, int color, int join, int cap) {

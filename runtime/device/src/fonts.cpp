@@ -485,13 +485,13 @@ unsigned metricsAdvance(DeviceState& d, char16_t u) {
 }
 
 // A metrics file made for another face lays text out with widths other than those of the glyphs
-// the PDF draws: the job says so once for each pair of files. The sample holds digits, narrow and
-// wide letters, punctuation and full-width characters; a width may differ by the rounding of the
-// file's cell and a thousandth of the em.
+// the PDF draws: the job says so once for each pair of files. The layout reads a file's advances
+// as units of a 16,000-unit em whatever cell its header names, so the glyphs' advances are taken
+// in the same unit. The sample holds digits, narrow and wide letters, punctuation and full-width
+// characters; a width may differ by the rounding of the file's units and a thousandth of the em.
 void reportMetricsMismatch(DeviceState& d, const std::string& metricsPath, const std::string& fontPath) {
     const pdf::TrueTypeFace* face = pdf::PdfLib_SelectedFace(d.writer);
-    const long cell = d.metrics.cellHeight;
-    if (!face || cell <= 0) return;
+    if (!face) return;
     // Fonts change many times a page: a pair met before is known by its face and metrics in memory,
     // without building its key.
     if (d.metricsBytes && !d.metricsFacesChecked.emplace(face, d.metricsBytes).second) return;
@@ -500,9 +500,9 @@ void reportMetricsMismatch(DeviceState& d, const std::string& metricsPath, const
     for (char16_t u : std::u16string_view(kSample)) {
         const int glyph = face->glyphFor(u);
         if (glyph < 0) continue;
-        const long drawn = advanceInCell(*face, glyph, cell);
+        const long drawn = cellAdvance(*face, glyph);
         const long laidOut = static_cast<long>(metricsAdvance(d, u));
-        if (std::labs(laidOut - drawn) > 1 + cell / 1000) {
+        if (std::labs(laidOut - drawn) > 1 + kMetricsCell / 1000) {
             writeError(d, "Error : Font Info File " + metricsPath + " does not match Font File " + fontPath + ".");
             return;
         }

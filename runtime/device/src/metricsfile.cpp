@@ -10,7 +10,8 @@ namespace rpt::device {
 
 using model::FontInfoHeader;
 
-long advanceInCell(const pdf::TrueTypeFace& face, int glyph, long cell) {
+long cellAdvance(const pdf::TrueTypeFace& face, int glyph) {
+    constexpr long cell = kMetricsCell;
     const auto& metrics = face.hmetrics();
     const long em = face.head().unitsPerEm;
     if (glyph < 0 || metrics.empty() || em <= 0) return cell;
@@ -18,8 +19,6 @@ long advanceInCell(const pdf::TrueTypeFace& face, int glyph, long cell) {
     // Rounded, not cut: a cut loses up to a cell unit on every character of a line.
     return (long{m.advanceWidth} * cell * 2 + em) / (2 * em);
 }
-
-long cellAdvance(const pdf::TrueTypeFace& face, int glyph) { return advanceInCell(face, glyph, kMetricsCell); }
 
 std::vector<std::uint8_t> trueTypeMetricsFile(const pdf::TrueTypeFace& face, const std::string& faceName) {
     FontInfoHeader h{};

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/fileio.h"
+#include "model/line_metrics.h"
 #include "pdf/tbfontembed.h"
 #include "pdf/tbpdflib.h"
 #include "text/errorfile.h"
@@ -215,7 +216,11 @@ int CTbPdfFonts::getFontData(int writeFlag) {
     if (!bytes || file.open(bytes, index) != kFontOk || face_.read(file) != kFontOk) return -1;
     psName_ = face_.postScriptName();
     fixedPitch_ = face_.post().fixedPitch();
-    takeMetrics(face_.scaled(face_.os2().sTypoAscender), face_.hhea().ascender, face_.hhea().descender, 0);
+    // The text metrics are the face's line: hhea's, or OS/2's Windows values where hhea has none;
+    // the descent keeps hhea's sign (below zero).
+    const model::LineMetrics line =
+        model::lineMetricsOf(face_.hhea().ascender, face_.hhea().descender, face_.os2().usWinAscent, face_.os2().usWinDescent);
+    takeMetrics(face_.scaled(face_.os2().sTypoAscender), int(line.ascent), -int(line.descent), 0);
     if (writeFlag != 0) return 0;
 
     std::string text;

@@ -147,10 +147,13 @@ std::string CTbPdfFonts::embeddedOperand(char16_t unit) {
     return {'(', c, ')'};
 }
 
+// The baseline lies the em times the face's ascent share below the cell's top, where the engine
+// draws it too; the size is in tenths of a point, y in half points. A font without metrics keeps
+// its baseline at the top.
 long long CTbPdfFonts::baselineOf(long long y) const {
-    const long long s = (long long)tmAscent_ + tmDescent_;
-    if (s == 0) return y;
-    return (5 * y + (long long)w_.fontSize * tmAscent_ / s * fontAscent_ / 1000) / 5;
+    const long long ascent = tmAscent_, line = ascent + std::llabs(tmDescent_);
+    if (ascent <= 0) return y;
+    return (5 * y + (long long)w_.fontSize * ascent / line) / 5;
 }
 
 // X and the baseline Y of a character whose cell starts at device point (x, y).

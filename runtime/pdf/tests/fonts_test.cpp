@@ -356,9 +356,10 @@ TEST(PdfText, CompositeGlyphOfAnEmbeddedSubsetRenders) {
             for (int x = x0; x < x1; ++x) n += (r.pixel(x, y) & 0xFF) < 128;
         return n;
     };
-    // Both letters have their bowl; only é has ink in the accent band above the x-height.
-    int accentE = dark(40, 200, 60, 110), accentPlain = dark(240, 400, 60, 110);
-    int bowlE = dark(40, 200, 115, 200), bowlPlain = dark(240, 400, 115, 200);
+    // Both letters have their bowl; only é has ink in the accent band above the x-height. The
+    // baseline lies 1901 / (1901 + 483) of the 60-point em below the top: at 155 pixels.
+    int accentE = dark(40, 200, 33, 83), accentPlain = dark(240, 400, 33, 83);
+    int bowlE = dark(40, 200, 88, 173), bowlPlain = dark(240, 400, 88, 173);
     EXPECT_GT(bowlE, 500);
     EXPECT_GT(bowlPlain, 500);
     EXPECT_GT(accentE, 200);

@@ -241,7 +241,7 @@ int DrawSingleLineText2W(RuntimeJob& job, i64 x, i64 y, i64 width, i64 height, i
         const bool full = isFullWidth16(unit) == 1;
         i64 w = 0, h = 0;
         GetFontSize2W(job, t + i, 1, &w, &h);
-        i64 dx = 0, dy = 0, base = 0;
+        i64 dx = 0, dy = 0;
         if (fp.pdf) {
             int cls = full && verticalFace && fp.embedded ? checkVerticalCharW(unit) : 0;
             if (cls == 3) {
@@ -253,7 +253,6 @@ int DrawSingleLineText2W(RuntimeJob& job, i64 x, i64 y, i64 width, i64 height, i
                 correctionFor16(full, verticalFace, fp.embedded == 1, cls, r.rotation, verticalDir, w, h, qh);
             dx = c.dx;
             dy = c.dy;
-            base = -div(D * h, A + D);
         }
         const i64 p = index * spacing + 1000 * before;
         const i64 along = static_cast<i64>(std::trunc(p / 100.0 * s.resolutionX / 23040 * s.zoom));
@@ -261,7 +260,7 @@ int DrawSingleLineText2W(RuntimeJob& job, i64 x, i64 y, i64 width, i64 height, i
         const i64 yline = verticalDir ? along + y : y;
         auto k = [&](i64 v) { return (v * 1000 / 100 * s.resolutionX / 23040) * s.zoom; };
         const int px = static_cast<int>((xline - k(dx)) / 1000);
-        const int py = static_cast<int>((yline - k(dy + base)) / 1000);
+        const int py = static_cast<int>((yline - k(dy)) / 1000);
         if (index == 0 && rect) {
             rect->left = static_cast<std::int32_t>(xline / 1000);
             rect->top = static_cast<std::int32_t>(yline / 1000);

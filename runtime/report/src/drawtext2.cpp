@@ -143,7 +143,6 @@ layout::LineBox drawLine2(RuntimeJob& job, const DrawState& p, const TextRecord&
         const i64 w = cell.width, h = cell.height;
         i64 dx = 0, dy = 0;
         correction(doubleByte, call, m.embedded != 0, verticalClass, r.rotation, w, h, &dx, &dy);
-        if (m.embedded && i64{m.ascent} + m.descent != 0) dy += -(i64{m.descent} * h) / (i64{m.ascent} + m.descent);
         const int x = static_cast<int>((cell.x + layout::scaledToPx(-dx * 1000, dpi, zoom)) / 1000);
         const int y = static_cast<int>((cell.y + layout::scaledToPx(-dy * 1000, dpi, zoom)) / 1000);
         const int wpx = static_cast<int>(w / 160), hpx = static_cast<int>(h / 160);

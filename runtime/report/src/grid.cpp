@@ -119,8 +119,8 @@ GridDefinition parseGridDefinition(const std::string& text, bool newer) {
 int getGridPenWidth(const RuntimeJob& job, int lineType) {
     const RulePen p = rulePenFor(lineType);
     const DrawState& s = job.draw;
-    const i64 device = p.widthMm100 > 0 ? mmtopx(p.widthMm100, s.resolutionX) : p.widthDevice;
-    return static_cast<int>(device * s.zoom / 100);
+    if (p.widthMm100 <= 0) return static_cast<int>(i64{p.widthDevice} * s.zoom / 100);
+    return lineWidthToUnits(p.widthMm100, s.resolutionX, s.zoom);
 }
 
 std::int32_t CreateGridFont(RuntimeJob& job, const Text2Record& cell) {
@@ -174,7 +174,9 @@ struct RuleLines {
     bool select(int type) {
         const RulePen p = rulePenFor(type);
         if (!p.drawn) return false;
-        device::g_intfunCreatePen(job.device, p.style, getGridPenWidth(job, type), colour, join, cap);
+        // The rule strokes the type's width on every device.
+        const int width = device::penWidthForStroke(job.device, getGridPenWidth(job, type));
+        device::g_intfunCreatePen(job.device, p.style, width, colour, join, cap);
         return true;
     }
     void line(i64 x1, i64 y1, i64 x2, i64 y2) {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -77,8 +78,9 @@ protected:
     }
     std::string path(const std::string& n) const { return (dir_ / n).string(); }
 
-    // Prints one grid; `fill` sets rows and overrides on the job before the page is drawn.
-    void print(const GridOptions& o, const std::function<void(RuntimeJob&, int handle)>& fill) {
+    // Prints one grid; `fill` sets rows and overrides on the job before the page is drawn. The PDF
+    // is checked and rendered unless `render` is false.
+    void print(const GridOptions& o, const std::function<void(RuntimeJob&, int handle)>& fill, bool render = true) {
         FormBuilder b;
         b.addFont("Gothic");
         b.addPage("p");
@@ -108,6 +110,7 @@ protected:
         EXPECT_EQ(tbEndPage(handle), 0);
         EXPECT_EQ(tbEndDoc(handle), 0);
         EXPECT_EQ(tbClose(handle), 0);
+        if (!render) return;
         EXPECT_PDF_VALID(pdf_);
         page_ = renderPage(pdf_);
     }
@@ -234,6 +237,38 @@ TEST_F(GridDraw, OlderLayoutDrawsShiftJisRowsOnly) {
     EXPECT_TRUE(darkNear(kPx + 60, kPy + 5 * kRowPx));
 }
 
+// The widths the PDF gives the frame of each rule-line code, in points: the line-width operands
+// of the page, uncompressed by qpdf.
+TEST_F(GridDraw, EveryRuleLineCodePrintsItsWidth) {
+    struct Code {
+        int code;
+        double mm;  // 0: the code's number of device units (1/144 inch)
+    };
+    const Code codes[] = {{1, 0},    {2, 0},    {3, 0},    {4, 0},    {5, 0},    {6, 0.2},  {7, 0.4},
+                          {8, 0.6},  {9, 0.8},  {10, 1.0}, {11, 0.1}, {12, 0.1}, {13, 0.1}, {14, 0.1},
+                          {15, 0.1}, {16, 0.3}, {17, 0.5}, {18, 0.7}, {19, 0.9}};
+    for (const Code& c : codes) {
+        SCOPED_TRACE("code " + std::to_string(c.code));
+        GridOptions o;
+        o.frame = c.code;
+        o.rowLines = o.columnLines = 0;
+        o.filledOnly = 0;
+        print(o, [](RuntimeJob& job, int) { setRow16(job, 1, kRowA); }, false);
+        std::string page = toolOutput("qpdf --qdf --object-streams=disable " + pdf_ + " -");
+        std::erase(page, '\r');
+        // The width set last before the frame's first stroke.
+        const std::size_t stroke = page.find(" l  S\n");
+        ASSERT_NE(stroke, std::string::npos);
+        const std::size_t at = page.rfind(" w\n", stroke);
+        ASSERT_NE(at, std::string::npos);
+        const std::size_t from = page.find_last_of(" \n", at - 1) + 1;
+        const double width = std::stod(page.substr(from, at - from));
+        const double expected = c.mm > 0 ? c.mm * 72 / 25.4 : c.code * 0.5;
+        // The device grid is 1/144 inch: a width within half a unit (0.25 pt) of its millimetres.
+        EXPECT_LE(std::abs(width - expected), 0.25 + 1e-9) << width << " pt for " << expected;
+    }
+}
+
 TEST_F(GridDraw, GaijiPictureInTheCellColour) {
     writeHalfSetGaijiFile(path("user.gai"));
     constexpr int kRed = 0x0000FF;
@@ -252,7 +287,8 @@ TEST_F(GridDraw, GaijiPictureInTheCellColour) {
     // The first cell's glyph in the override colour, the second in the grid's black.
     const DrawnUnit16& first = pictures[0];
     const DrawnUnit16& second = pictures[1];
-    EXPECT_EQ(page_.at(first.x + 1, first.y + first.height / 2) & 0xFFFFFF, 0x0000FFu);
+    // Sampled clear of the frame, whose 3-unit line reaches a unit into the cell.
+    EXPECT_EQ(page_.at(first.x + 3, first.y + first.height / 2) & 0xFFFFFF, 0x0000FFu);
     EXPECT_TRUE(page_.dark(second.x + 1, second.y + second.height / 2));
     EXPECT_TRUE(page_.white(second.x + second.width - 2, second.y + second.height / 2));
 }

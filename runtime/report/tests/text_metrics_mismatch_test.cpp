@@ -46,17 +46,27 @@ TEST(MetricsMismatch, ReportedOncePerJobForTheWrongPairOnly) {
     const auto path = [&dir](const std::string& n) { return (dir / n).string(); };
     writeMetrics(kSans, "Sans", path("sans.fmi"));
     writeMetrics(kMono, "Mono", path("mono.fmi"));
+    // The layout reads advances as units of a 16,000-unit em whatever height the header names: a
+    // file of the face's own advances whose header gives the face's cell is right too.
+    writeMetrics(kSans, "Sans", path("tall.fmi"));
+    {
+        std::fstream tall(path("tall.fmi"), std::ios::in | std::ios::out | std::ios::binary);
+        const std::int32_t cell = 17875;  // Liberation Sans's ascent and descent at that em
+        tall.write(reinterpret_cast<const char*>(&cell), sizeof cell);
+    }
     // "Right": Sans metrics with the Sans face. "Wrong": the Mono metrics with the Sans face, whose
     // proportional letters are far from Mono's one advance.
     std::ofstream(path("fonts.cfg")) << "Right,sans.fmi,Liberation Sans," << kSans << ",embed\n"
-                                     << "Wrong,mono.fmi,Liberation Sans," << kSans << ",embed\n";
+                                     << "Wrong,mono.fmi,Liberation Sans," << kSans << ",embed\n"
+                                     << "Tall,tall.fmi,Liberation Sans," << kSans << ",embed\n";
 
     FormBuilder b;
     b.addFont("Right");
     b.addFont("Wrong");
+    b.addFont("Tall");
     b.addPage("p");
-    // The two faces in turn, so that each is chosen again and again.
-    for (int i = 0; i < 6; ++i) b.text(1000, 1000 + 1500 * i, 40000, 1200, "Invoice 42", i % 2, 100);
+    // The faces in turn, so that each is chosen again and again.
+    for (int i = 0; i < 9; ++i) b.text(1000, 1000 + 1500 * i, 40000, 1200, "Invoice 42", i % 3, 100);
     const std::string form = path("form.tfm"), pdf = path("out.pdf"), errors = path("errors.txt");
     ASSERT_TRUE(rpt::writeFileAtomically(form, b.bytes()));
 
@@ -82,6 +92,7 @@ TEST(MetricsMismatch, ReportedOncePerJobForTheWrongPairOnly) {
               1)
         << log;
     EXPECT_EQ(countOf(log, "sans.fmi"), 0) << log;
+    EXPECT_EQ(countOf(log, "tall.fmi"), 0) << log;
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 

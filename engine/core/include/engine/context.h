@@ -35,8 +35,8 @@ inline constexpr i16 kNewFormVersion = model::kVersionPage;
 inline constexpr int kAngleTableSize = 361;
 inline constexpr int kPlatformIdNt = 2;  // the platform id the designer expects of a current system
 
-// Field values set for the current page: a value record per record of the kind's array (kinds 8,
-// 9, 10 and 20). Only slot 0's tables are used, whichever slot holds the current page.
+// Field values set for a page: a value record per record of the kind's array (kinds 8, 9, 10 and
+// 20). Each slot keeps the values of the page it holds; they leave with the page.
 using FieldValueTable = model::FieldValueTables;
 
 // One resident page.

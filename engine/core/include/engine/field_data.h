@@ -18,10 +18,15 @@ i32 findFieldNamed(const PageData& page, int kind, std::string_view name,
 // objects, 0 for every other kind.
 i32 GetFieldStructureSize(int kind);
 
-// Sizes the value tables of slot 0 to the current page: one empty value record per record of the
-// kind's array. 0, or -1 when memory runs out (old tables kept).
+// The value tables of the current page (those of the slot holding it), null when no page is
+// current. Values belong to their page: a page's slot keeps its own.
+FieldValueTable* currentFieldValues(EngineContext& ctx);
+const FieldValueTable* currentFieldValues(const EngineContext& ctx);
+
+// Sizes the current page's value tables to its record arrays: one empty value record per record of
+// the kind's array. 0, or -1 when memory runs out (old tables kept).
 int allocFieldMemory(EngineContext& ctx);
-// Whether slot 0's tables are as long as the current page's record arrays.
+// Whether the current page's tables are as long as its record arrays.
 bool fieldTablesMatchPage(const EngineContext& ctx);
 
 // Results of fieldDataGetInfo.

@@ -42,8 +42,11 @@ std::string m_subCheckDigit(std::string_view postalCode, std::string_view column
 // before it are still given).
 bool customerBars(std::string_view barString, std::vector<CustomerBar>& bars);
 
-// The drawer: sizes from the block (barWidth[0..3] = long-bar height, timing-bar height, bar
-// width, space), `out` gets the address part. Returns the total width or -1 / kBarcodeTooLong.
+// The drawer: sizes from the block in 0.01 mm (barWidth[0..3] = long-bar height, timing-bar
+// height, bar width, space), `out` gets the address part. Each height and the bar width are
+// rounded to the nearest device unit on their own, and every bar starts at its own multiple of
+// the pitch (bar + space), so the symbol keeps its millimetre sizes at any resolution. Returns
+// the total width in device units or -1 / kBarcodeTooLong.
 int drawCustomerBarcode(BarcodeCanvas* canvas, BarcodeDrawParams& params, std::string_view data, std::string* out);
 
 }  // namespace rpt::barcode

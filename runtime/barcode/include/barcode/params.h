@@ -42,7 +42,7 @@ struct BarcodeDrawParams {
     std::int32_t charGap;    // Code39 and NW7; 0 or less: the drawer's default
     std::int32_t checkDigit;
     std::int32_t rotation;   // quarter turns
-    std::int32_t barWidth[4];    // [0] is -1 when no option text was given
+    std::int32_t barWidth[4];    // [0] is -1 when no option text was given; customer barcode: 0.01 mm
     std::int32_t spaceWidth[4];
     std::int32_t qrLevel, qrVersion, qrMask;
     std::int32_t pdfLevel, pdfColumns, pdfRows;

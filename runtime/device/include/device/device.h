@@ -19,6 +19,10 @@ int g_intfunSetBkColor(DeviceState& d, int color);
 int g_intfunSetTextColor(DeviceState& d, int color);
 int g_intfunSetTextOutlineColor(DeviceState& d, int color);
 int g_intfunCreatePen(DeviceState& d, int style, int width, int color, int join, int cap);
+// The pen width that strokes `units` device units wide (0 or less: the thinnest line): the PDF
+// writer strokes a pen of width w at w - 1 units, its width 1 being the hairline; PostScript
+// strokes w units.
+int penWidthForStroke(const DeviceState& d, int units);
 int g_intfunPatternSet(DeviceState& d, int fillCode, int foreColor, int backColor);
 int g_intfunGetBkMode(const DeviceState& d);
 int g_intfunGetTextColor(const DeviceState& d);

@@ -6,18 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "model/fontinfo.h"
 #include "pdf/tbfontfile.h"
 
 namespace rpt::device {
 
 // The cell every advance of a metrics file is measured in: the font size is the em.
-inline constexpr long kMetricsCell = 16000;
+inline constexpr long kMetricsCell = model::kFontInfoCell;
 
 // The advance of a glyph in cell units, rounded to the nearest unit; a glyph the face lacks (or a
 // face without advances) takes the whole cell.
 long cellAdvance(const pdf::TrueTypeFace& face, int glyph);
-// The same in a cell of `cell` units.
-long advanceInCell(const pdf::TrueTypeFace& face, int glyph, long cell);
 
 // The whole metrics file of a face: the 96-byte header (`faceName` cut to its field) and one
 // advance per unit 1 to 65535.

@@ -33,7 +33,8 @@ struct GridDefinition {
 // orientation.
 GridDefinition parseGridDefinition(const std::string& text, bool newer);
 
-// Pen width in device units of a rule-line type (0 for 0 and above 19).
+// Stroke width in device units of a rule-line type, millimetre widths rounded to the nearest unit
+// (0 for 0 and above 19).
 int getGridPenWidth(const RuntimeJob& job, int lineType);
 
 // Selects a cell record's font, remembers it as the last text font and returns its text colour.
