@@ -401,6 +401,6 @@ TEST_F(SettingsStore, AnInstallFolderThatCannotBeWrittenPutsTheWorkFilesInAPerUs
         InitGlobalDefaults(s, services);
         EXPECT_EQ(s.g_strWorkDirectory, c.expected) << c.install.toStdString() << " " << c.runtime.toStdString();
         EXPECT_TRUE(QFileInfo(s.g_strWorkDirectory).isDir());
-        if (c.install == missing) EXPECT_EQ(PerUserWorkFolder(services), c.expected);
+        if (c.install == missing) { EXPECT_EQ(PerUserWorkFolder(services), c.expected); }
     }
 }

@@ -231,7 +231,7 @@ TEST(CustomerBarcode, KeepsItsMillimetreSizesOnEveryDeviceGridAndRotation) {
             kinds.push_back(kind);
             const double mm100 = kind == kLongBar ? 360 : kind == kTimingBar ? 120 : 240;
             EXPECT_LE(std::abs(r.height - mm100 * unit), 0.5) << i;
-            if (kind == kTimingBar) EXPECT_LE(std::abs(r.y - 120 * unit), 0.5) << i;
+            if (kind == kTimingBar) { EXPECT_LE(std::abs(r.y - 120 * unit), 0.5) << i; }
         }
         EXPECT_EQ(kinds, zint);
         for (int rotation = 1; rotation < 4; ++rotation) {
