@@ -165,7 +165,7 @@ TEST(IniSettings, SavedSettingsReadBackWithConfigparserKeyForKey) {
     writeAll(path, "[Startup]\nObsolete=1\nScaleIndex=3\n[Init]\nStartUp=1\n[InstallDir]\nINSTALLDIR=/opt/x/\n");
     IniSettings ini(path);
     DesignerState s;
-    InitGlobalDefaults(s, {&ini, nullptr, nullptr, QStringLiteral("/opt/y"), QString()});
+    InitGlobalDefaults(s, {&ini, nullptr, nullptr, QStringLiteral("/opt/y"), QString(), QString()});
     EXPECT_EQ(s.g_strInstallDir, QStringLiteral("/opt/x"));
     s.NFreeSizeCount = 2;
     s.g_strPendingWorkDirectory = QStringLiteral("/tmp/作業");

@@ -47,7 +47,7 @@ public:
 struct Harness {
     Harness() : panels(log) {
         services = {&store, &panels, &ports.messages, &ports.printer, &ports.screen, &window, &tools};
-        InitGlobalDefaults(s, {&store, &panels, &ports.printer, QStringLiteral("/opt/rpt"), QString()});
+        InitGlobalDefaults(s, {&store, &panels, &ports.printer, QStringLiteral("/opt/rpt"), QString(), QString()});
         defaults = s;
     }
     void put(const QString& key, const QString& value) { store.values[{kSectionStartup, key}] = value; }
@@ -373,7 +373,7 @@ TEST_F(SettingsStore, GlobalDefaults) {
     p.twipsPerPixelX = 2.4;
     ports.printer.info = p;
     DesignerState withPrinter;
-    InitGlobalDefaults(withPrinter, {&store, nullptr, &ports.printer, QStringLiteral("/opt/rpt/"), QString()});
+    InitGlobalDefaults(withPrinter, {&store, nullptr, &ports.printer, QStringLiteral("/opt/rpt/"), QString(), QString()});
     EXPECT_EQ(withPrinter.PrinterDpi, 600);
     EXPECT_EQ(withPrinter.UseDefaultPrinter, 1);
     EXPECT_EQ(withPrinter.g_strInstallDir, QStringLiteral("/opt/rpt"));

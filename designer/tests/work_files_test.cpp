@@ -157,7 +157,7 @@ namespace {
 struct ExitHarness {
     explicit ExitHarness(const QString& name) {
         workDir = makeFolder(name);
-        InitGlobalDefaults(s, {&ports.settings, nullptr, nullptr, workDir, QString()});
+        InitGlobalDefaults(s, {&ports.settings, nullptr, nullptr, workDir, QString(), QString()});
         s.g_strWorkDirectory = s.g_strPendingWorkDirectory = workDir;
         s.g_strPendingTmpFileName = s.g_strTmpFileNoExtention;
         engine.create();
