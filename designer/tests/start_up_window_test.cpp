@@ -46,7 +46,7 @@ TEST(StartUpOnTheWindow, ASectionFormKeptInTheSettingsStartsWithSectionOneTitled
         services.engine = &engine;
         services.settings = {&ports.settings, &window.panelServices(), &ports.messages, &ports.printer, &ports.screen,
                              &window.settingsGeometry(), &tools};
-        services.defaults = {&ports.settings, &window.panelServices(), &ports.printer, work.path(), work.path()};
+        services.defaults = {&ports.settings, &window.panelServices(), &ports.printer, work.path(), work.path(), QString()};
         services.canvas = &window.canvasServices();
         services.cursor = &ports.cursor;
         services.window = &startUp;
