@@ -486,7 +486,9 @@ TEST_F(EmfTest, TextIsPlacedByItsAlignmentAndSpacing) {
         int left, right, top, bottom;  // the ink's edges (right and bottom past the last pixel), within 2 pixels
     };
     const Case cases[] = {
-        {"top left", 0, false, 50, 52, -1, 55, 77},
+        // A top-aligned line's baseline lies em x ascent / (ascent + descent) below its top: 24.3 px for
+        // Liberation Sans at an em of 30.
+        {"top left", 0, false, 50, 52, -1, 55, 74},
         {"baseline centre", 24 | 6, false, 50, -1, -1, 28, 50},
         {"bottom right", 8 | 2, false, 50, -1, 48, 22, 44},
         {"baseline right, spaced", 24 | 2, true, 90, 32, 80, 28, 50},

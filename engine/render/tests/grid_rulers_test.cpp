@@ -214,8 +214,8 @@ TEST_F(GridRulersTest, ARulerWalksOnlyItsOwnSurface) {
         page().block.info.labelHeight = height;
         rec.calls.clear();
         ASSERT_EQ(DrawVruler(*ctx, 15), 0);
-        // 400 pixels hold 10.6 cm: a tick every 5 mm and a number every 5 cm.
-        EXPECT_EQ(rec.named("text").size(), 2u);
+        // 400 pixels hold 10.6 cm: a tick every 5 mm and a number every 5 cm, zero included.
+        EXPECT_EQ(rec.named("text").size(), 3u);
         EXPECT_LE(rec.named("lineto").size(), 2u * 23 + 4);
         if (HasFailure()) break;  // no second, far longer walk
     }

@@ -239,7 +239,7 @@ TEST_F(ObjectsRuntimeCheck, GridsBarcodesAndPicturesMatchTheRuntimesPages) {
     // The fixed EAN-13 and the fixed picture print without values of their own.
     expectSameInk(engine1, runtime1, region(1440, 4800, 3000, 1200, 4), "fixed EAN-13");
     expectSameInk(engine1, runtime1, region(5760, 4800, 1440, 720, 4), "fixed picture");
-    for (const std::string page : {path("engine1.png"), path("runtime1.png")}) {
+    for (const std::string& page : {path("engine1.png"), path("runtime1.png")}) {
         const std::vector<std::string> symbols = print_road::zbarSymbols(page);
         EXPECT_NE(std::find(symbols.begin(), symbols.end(), "EAN-13:4901234567894"), symbols.end()) << page;
     }
