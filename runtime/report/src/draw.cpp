@@ -56,8 +56,6 @@ void setPen(RuntimeJob& job, bool isLine, bool second, i32 w, PenBytes bytes, i3
             style = static_cast<int>(-static_cast<int64_t>(w));
         }
     }
-    // A millimetre width strokes its millimetres on every device, as a grid rule does.
-    if (w >= kLineWidthMetricBase) width = device::penWidthForStroke(job.device, width);
     device::g_intfunCreatePen(job.device, style, width, penColor(job, colour), bytes.join, bytes.cap);
 }
 
@@ -102,8 +100,9 @@ std::int32_t transformY(const RuntimeJob& job, std::int64_t v) {
 }
 
 std::int32_t GetLineWidth(const RuntimeJob& job, std::int32_t w) {
-    if (w >= kLineWidthMetricBase) return lineWidthToUnits(std::int64_t{w} - kLineWidthMetricBase, job.resolutionX, job.zoom);
-    return static_cast<std::int32_t>(std::int64_t{w} * job.zoom / 100);
+    std::int64_t px = w;
+    if (w > 0xFFFF) px = job.resolutionX <= 0 ? 0 : (std::int64_t{w} * 1000 - 65536000) / (2540000 / job.resolutionX);
+    return static_cast<std::int32_t>(px * job.zoom / 100);
 }
 
 int DrawLine(RuntimeJob& job, int kind, i32 index) {

@@ -1,7 +1,6 @@
 // Unit conversions of the runtime, in the integer order of operations the layout depends on.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 
 namespace rpt::report {
@@ -26,13 +25,6 @@ constexpr std::int32_t mmtopx(std::int32_t v, std::int32_t dpi) {
     return dpi <= 0 ? 0 : static_cast<std::int32_t>(std::int64_t{v} * 1000 / (2540000 / dpi));
 }
 constexpr std::int32_t mm2px(std::int32_t v, std::int32_t dpi) { return mmtopx(v, dpi); }
-// A line width of 0.01 mm at a zoom percentage to the nearest device unit, at least one for a
-// width above 0: truncating took up to a whole unit off (0.5 mm at 144 dpi is 2.83 units).
-constexpr std::int32_t lineWidthToUnits(std::int64_t mm100, std::int32_t dpi, std::int32_t zoom) {
-    if (dpi <= 0 || mm100 <= 0) return 0;
-    const std::int64_t scaled = mm100 * zoom * dpi;  // 254,000 to a device unit
-    return static_cast<std::int32_t>(std::max<std::int64_t>((2 * scaled + 254000) / 508000, 1));
-}
 // Device units to 0.01 mm.
 constexpr std::int32_t pxtomm(std::int32_t v, std::int32_t dpi) {
     return dpi == 0 ? 0 : static_cast<std::int32_t>((std::int64_t{v} * 2540 + 1270) / dpi);
@@ -43,6 +35,5 @@ constexpr std::int32_t mmtopx2(std::int32_t v, std::int32_t dpi) {
 
 static_assert(mmtotp(1763) == 1000);
 static_assert(rftp2mm10(1440) == 254);
-static_assert(lineWidthToUnits(100, 144, 100) == 6 && lineWidthToUnits(50, 144, 100) == 3);
 
 }  // namespace rpt::report
