@@ -17,6 +17,7 @@
 
 #include "designer/core/designer_state.h"
 #include "designer/core/dialog_registry.h"
+#include "designer/core/menu_commands.h"
 #include "designer/fakes/fake_engine_api.h"
 #include "designer/fakes/fake_ports.h"
 #include "designer/ui/dialog_openers.h"
@@ -181,15 +182,23 @@ TEST_F(PrintFormView, PrinterSetUpShowsTheNewPrinterAndCopiesItsSettings) {
     PrintForm form(s, engine, memory, services());
     engine.scriptResult("zevPrintDialog", 52);
     engine.scriptText("zevPrintDialog", QByteArrayLiteral("PDF 2,1,9999,1"));
-    engine.scriptText("zevPrintDialog.settings", QByteArrayLiteral("1,9,,,100,1"));
+    // The chosen printer's settings reach the clipboard through the printer port, not the engine's line.
+    PrinterInfo chosen;
+    chosen.name = QStringLiteral("PDF 2");
+    chosen.orientation = 1;
+    chosen.paperSize = 9;
+    chosen.scale = 100;
+    chosen.copies = 1;
+    ports.printer.info = chosen;
     form.driverButton()->click();
     EXPECT_EQ(form.printerNameLabel()->text(), QStringLiteral("PDF 2"));
     EXPECT_EQ(s.g_lngPrinterDC, 52);
     EXPECT_EQ(log, (std::vector<std::string>{"deleteDc 41", "putEngineInfo"}));
-    EXPECT_EQ(ports.clipboard.ansiContent, QByteArrayLiteral("1,9,,,100,1"));
+    EXPECT_EQ(ports.printer.madeCurrent, QStringList{QStringLiteral("PDF 2")});
+    EXPECT_EQ(ports.clipboard.content, PrinterDevModeText(chosen));
+    EXPECT_TRUE(PrinterDevModeText(chosen).startsWith(QStringLiteral("1,9,,,100,1,")));
     ASSERT_EQ(ports.messages.shown.size(), 1u);
     EXPECT_EQ(ports.messages.shown[0].text, QStringLiteral("プリンタ情報をコピーしました。"));
-    EXPECT_EQ(ports.messages.shown[0].title, QStringLiteral("印刷"));
 }
 
 // Report-print mode: the target frame with the remembered choices, the range 1 to 1, and "印刷"

@@ -71,8 +71,8 @@ TEST_F(PanelFixture, TheTextToolsRowsStackAt300TwipsAndValueCellsFollowTheWidth)
     state.g_lngEditState = 190;
     sizeTwips(1005, 4005);  // the resize refreshes
     const auto rows = shownLabels();
-    ASSERT_EQ(rows.size(), 13u);
-    const QStringList captions = {" ﾌﾟﾛﾊﾟﾃｨﾍﾟｰｼﾞ", " 前景色", " ﾌｫﾝﾄ名称", " ﾌｫﾝﾄｻｲｽﾞ", " ﾌｫﾝﾄ横幅拡大率", " 文字配置", " 背景モード",
+    ASSERT_EQ(rows.size(), 14u);
+    const QStringList captions = {" ﾌﾟﾛﾊﾟﾃｨﾍﾟｰｼﾞ", " 前景色", " 特殊効果", " ﾌｫﾝﾄ名称", " ﾌｫﾝﾄｻｲｽﾞ", " ﾌｫﾝﾄ横幅拡大率", " 文字配置", " 背景モード",
                                   " ｲﾀﾘｯｸ", " ﾎﾞｰﾙﾄﾞ", " Left", " Top", " Width", " Height"};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].first, captions[static_cast<qsizetype>(i)]);
@@ -179,7 +179,7 @@ TEST_F(PanelFixture, TheRefreshsOwnSelectionsReachNoHandlerAndARefreshInsideOneD
     int shown = 0;
     for (RowKind kind : kRowKindOrder)
         for (int i = 0; i < RowCount(kind); ++i) shown += outer.rowLabel(kind, i)->isVisibleTo(&outer) ? 1 : 0;
-    EXPECT_EQ(shown, 12);  // the box's rows, not the one row of state 0
+    EXPECT_EQ(shown, 13);  // the box's rows with its effects row, not the one row of state 0
     EXPECT_EQ(state.g_intParamBusy, 0);
     EXPECT_EQ(state.g_intToolSuppress, 0);
 }
