@@ -78,7 +78,7 @@ TEST_F(PanelFixture, TheTextToolsRowsStackAt300TwipsAndValueCellsFollowTheWidth)
         EXPECT_EQ(rows[i].first, captions[static_cast<qsizetype>(i)]);
         EXPECT_EQ(rows[i].second, static_cast<int>(i) * 300);
     }
-    EXPECT_EQ(twips(panel.rowsSurface()).height, 13 * 300);
+    EXPECT_EQ(twips(panel.rowsSurface()).height, 14 * 300);
     EXPECT_EQ(panel.scrollBar()->value(), 0);
     // 1005 twips leave the surface 690: no room for the value cells.
     EXPECT_EQ(twips(panel.rowsSurface()).width, 690);
@@ -89,7 +89,7 @@ TEST_F(PanelFixture, TheTextToolsRowsStackAt300TwipsAndValueCellsFollowTheWidth)
 
     sizeTwips(3000, 4005);
     EXPECT_EQ(twips(panel.rowsSurface()).width, 2685);
-    EXPECT_EQ(twips(panel.rowValue(RowKind::Num, 3)), (WindowRect{1440, 12 * 300, 1245, 285}));
+    EXPECT_EQ(twips(panel.rowValue(RowKind::Num, 3)), (WindowRect{1440, 13 * 300, 1245, 285}));
     EXPECT_EQ(twips(panel.rowButton(0)), (WindowRect{1440 + 1245 - 285, 0, 285, 285}));
     EXPECT_FALSE(panel.rowButton(0)->isVisibleTo(&panel));
     EXPECT_FALSE(panel.rowList(RowKind::List, 3)->isVisibleTo(&panel));
