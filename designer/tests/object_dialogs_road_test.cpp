@@ -198,7 +198,8 @@ TEST_F(ObjectDialogsOnEngine, ImageFilesAreCheckedAndSizedByTheirPixels) {
         {fixture("text.bmp"), invalid, kept},
         {fixture("missing.png"), QStringLiteral(" が読み込めません。"), kept},
         {fixture("missing.bmp"), QStringLiteral(" が読み込めません。"), kept},
-        {fixture("drawing.emf"), {}, kept},  // a metafile is not opened and has no pixel size
+        // A metafile is opened and checked like the other kinds: a missing one cannot be read.
+        {fixture("drawing.emf"), QStringLiteral(" が読み込めません。"), kept},
     };
     // The sizes ImageMagick reports for the files it made.
     EXPECT_EQ(toolOutput("identify -format '%w %h' '" + bmp + "'"), "600 300");

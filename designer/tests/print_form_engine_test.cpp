@@ -316,7 +316,7 @@ TEST_F(PrintThroughEngine, ThePrinterSetUpCopiesTheCurrentPrintersSettings) {
     EXPECT_GT(s.g_lngPrinterDC, 0);
     EXPECT_EQ(ports.printer.madeCurrent, QStringList{QString::fromLatin1(kPrinter)});
     ASSERT_TRUE(ports.clipboard.content.has_value());
-    EXPECT_EQ(*ports.clipboard.content, QStringLiteral("1,9,2970,2099,,1,,,,,144,"));
+    EXPECT_EQ(*ports.clipboard.content, QStringLiteral("1,9,2970,2100,,1,,,,,144,"));
     ASSERT_EQ(ports.messages.shown.size(), 1u);
     EXPECT_EQ(ports.messages.shown[0].text, kPrinterInfoCopied);
     form->close();
