@@ -117,11 +117,7 @@ class DamagedFormWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(startA4Engine(engine));
-        ResetV7Attributes(s);
-        s.DispPage = s.DispProp = 1;
-        s.g_lngStaticForm = 1;
-        s.g_lngZoom = 100;
-        s.g_lngDrawExtent = {11906, 16838};
+        resetWindowTestState(s);
         Ports p = ports.ports();
         p.messages = &boxes;
         p.timers = &timers;

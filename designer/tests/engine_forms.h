@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "designer/core/designer_state.h"
+#include "designer/core/drawing_attributes.h"
 #include "designer/core/engine_api.h"
 #include "test_paths.h"
 
@@ -42,6 +43,16 @@ inline rpt::designer::VbInfo screenVbInfo(std::int32_t dc, int width, int height
     display.pictureWidth = width;
     display.pictureHeight = height;
     return display;
+}
+
+// The state a real window starts from in these tests: default attributes, page and property panels
+// shown, a page form at 100 % on A4 portrait.
+inline void resetWindowTestState(rpt::designer::DesignerState& s) {
+    rpt::designer::ResetV7Attributes(s);
+    s.DispPage = s.DispProp = 1;
+    s.g_lngStaticForm = 1;
+    s.g_lngZoom = 100;
+    s.g_lngDrawExtent = {11906, 16838};
 }
 
 // A new engine context with its work files under the test root and one A4 portrait page, "P1"; false

@@ -78,11 +78,7 @@ class JoinedWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(startA4Engine(engine));
-        ResetV7Attributes(s);
-        s.DispPage = s.DispProp = 1;
-        s.g_lngStaticForm = 1;
-        s.g_lngZoom = 100;
-        s.g_lngDrawExtent = {11906, 16838};
+        resetWindowTestState(s);
         tools.setState(QStringLiteral("ID_DispPage"), 1);
         window = std::make_unique<ui::MainWindow>(engine, s, ports.ports(), tools);
         window->resize(1024, 720);
