@@ -71,14 +71,25 @@ function(rpt_add_gtest_entries target)
   endforeach()
 endfunction()
 
-# The headers every test file includes (GoogleTest and the standard library) are parsed once per
-# program instead of once per file. Qt stays out: some engine headers have members named like
-# Qt's keyword macros and must come before Qt's headers.
+# The headers every test file includes (GoogleTest and the standard library) are parsed once for the
+# whole build: one small program owns the precompiled header and every test program reuses it, so the
+# compile flags of the test programs must stay alike (they differ only in macros these headers never
+# read). Qt asks its users for position-independent code, so every test program compiles so. Qt stays out: some engine headers have members named like Qt's keyword macros and must come
+# before Qt's headers.
 function(rpt_test_precompiled_headers target)
-  if(RPT_TEST_PCH)
-    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <algorithm> <cstdint> <cstring> <filesystem>
-      <functional> <map> <memory> <string> <vector>)
+  if(NOT RPT_TEST_PCH)
+    return()
   endif()
+  if(NOT TARGET rpt_test_pch)
+    add_executable(rpt_test_pch ${PROJECT_SOURCE_DIR}/tests/support/precompiled_headers_owner.cpp)
+    target_link_libraries(rpt_test_pch PRIVATE GTest::gtest_main)
+    target_compile_definitions(rpt_test_pch PRIVATE RPT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    target_compile_options(rpt_test_pch PRIVATE -fPIC)
+    target_precompile_headers(rpt_test_pch PRIVATE <gtest/gtest.h> <algorithm> <cstdint> <cstring>
+      <filesystem> <functional> <map> <memory> <string> <vector>)
+  endif()
+  target_compile_options(${target} PRIVATE -fPIC)
+  target_precompile_headers(${target} REUSE_FROM rpt_test_pch)
 endfunction()
 
 # rpt_fuzz_target(NAME SOURCE file [DEPS target...])
