@@ -9,9 +9,14 @@ run_jvm() {
   # The whole of ldd's output is read before matching: a matcher that stops early would end ldd
   # with SIGPIPE, which under pipefail reads as "no runtime".
   deps=$(ldd "$library")
-  if [[ $deps == *libasan* ]]; then
-    preload="$(gcc -print-file-name=libasan.so):$(gcc -print-file-name=libubsan.so)"
-    [ -f "${preload%%:*}" ] || { echo "run_jvm: the sanitizers' runtime is not installed" >&2; return 1; }
+  # GCC's runtime comes as libasan + libubsan, clang's shared one as libclang_rt.asan (both in one).
+  preload=$(awk '$1 ~ /^lib(asan|ubsan|clang_rt\.asan)/ {
+                   if ($3 == "not") { print "missing"; exit }
+                   printf "%s%s", sep, $3; sep = ":" }' <<< "$deps")
+  if [ "$preload" = missing ]; then
+    echo "run_jvm: the sanitizers' runtime is not installed" >&2
+    return 1
+  elif [ -n "$preload" ]; then
     # The JVM handles its own faults and keeps memory until it exits.
     LD_PRELOAD="$preload" ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1 "$@"
   else
