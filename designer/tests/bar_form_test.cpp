@@ -19,8 +19,8 @@ using namespace rpt::designer;
 
 namespace {
 
-struct Fixture {
-    Fixture() {
+struct BarFormFixture {
+    BarFormFixture() {
         s.g_lngBigType = 11;
         s.g_lngFieldNo = 4;
         s.g_lngSelX = {1000, 2000, 3000, 800};
@@ -68,7 +68,7 @@ TEST(BarFormKinds, ChoosingALinearKindDerivesItsWidthsAndEnablesItsControls) {
     };
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.kind);
-        Fixture f;
+        BarFormFixture f;
         f.form.clickKind(c.kind);
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(f.value(static_cast<BarScroll>(kBarWidth0 + i)), c.bars[static_cast<std::size_t>(i)]);
@@ -85,7 +85,7 @@ TEST(BarFormKinds, ChoosingALinearKindDerivesItsWidthsAndEnablesItsControls) {
 }
 
 TEST(BarFormKinds, FirstWidthsDeriveTheOthersWithHalvesToEvenAndOutOfRangeValuesKept) {
-    Fixture f;
+    BarFormFixture f;
     f.form.clickKind(kBarcodeCode39);
     ASSERT_TRUE(f.form.changeScroll(kBarWidth0, 35));
     EXPECT_EQ(f.value(kBarWidth1), 88);  // 87.5
@@ -113,7 +113,7 @@ TEST(BarFormKinds, FirstWidthsDeriveTheOthersWithHalvesToEvenAndOutOfRangeValues
 }
 
 TEST(BarFormKinds, TheCustomerBarcodeTakesItsRangesAndCaptionsAndGivesThemBack) {
-    Fixture f;
+    BarFormFixture f;
     f.form.clickKind(kBarcodeCustomer);
     const BarFormControls& c = f.form.controls();
     EXPECT_EQ(c.frameBarWidth, QStringLiteral("ﾛﾝｸﾞﾊﾞｰ/ﾀｲﾐﾝｸﾞﾊﾞｰの長さ"));
@@ -147,7 +147,7 @@ TEST(BarFormKinds, TheCustomerBarcodeTakesItsRangesAndCaptionsAndGivesThemBack) 
 }
 
 TEST(BarFormKinds, TwoDimensionalKindsOpenOnlyTheirTabAndHiddenKindsAreNotOffered) {
-    Fixture f;
+    BarFormFixture f;
     f.form.clickKind(kBarcodeQr);
     const BarFormControls& c = f.form.controls();
     EXPECT_TRUE(c.tabOn[kBarTabWhole]);
@@ -168,7 +168,7 @@ TEST(BarFormKinds, TwoDimensionalKindsOpenOnlyTheirTabAndHiddenKindsAreNotOffere
 }
 
 TEST(BarFormFill, StoredValuesWinOverTheKindsFirstValues) {
-    Fixture f;
+    BarFormFixture f;
     BarcodeAttributes a;
     a.Kind = kBarcodeCode39;
     a.Direction = 2;
@@ -195,7 +195,7 @@ TEST(BarFormFill, StoredValuesWinOverTheKindsFirstValues) {
     EXPECT_FALSE(f.bar(kBarWidth2).enabled);
 
     // A variable PDF417: the text box off and empty, the lists at the stored codes.
-    Fixture g;
+    BarFormFixture g;
     BarcodeAttributes p;
     p.Kind = kBarcodePdf417;
     p.PDFLevel = 9;
@@ -237,7 +237,7 @@ TEST(BarFormApply, ListEntriesStoreTheirCodes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry.toStdString());
-        Fixture f;
+        BarFormFixture f;
         BarcodeAttributes a;
         a.Kind = c.kind;
         f.open(a, 0);
@@ -250,7 +250,7 @@ TEST(BarFormApply, ListEntriesStoreTheirCodes) {
 }
 
 TEST(BarFormApply, AVariableBarcodeIsMeasuredWithItsSampleAndTheObjectReplaced) {
-    Fixture f;
+    BarFormFixture f;
     BarcodeAttributes a;
     a.Kind = kBarcodeCode39;
     a.Length = 100;
@@ -289,7 +289,7 @@ TEST(BarFormApply, BoxesFollowTheDirectionTheQrSideAndTheCustomerLongBar) {
         return static_cast<std::int32_t>(std::lround(HundredthMmToTwips(hundredths)));
     };
     {
-        Fixture f;
+        BarFormFixture f;
         BarcodeAttributes a;
         a.Kind = kBarcodeQr;
         a.QRSize = 100;
@@ -299,7 +299,7 @@ TEST(BarFormApply, BoxesFollowTheDirectionTheQrSideAndTheCustomerLongBar) {
         EXPECT_EQ(f.s.g_lngSelX, (std::array<std::int32_t, 4>{1000, 2000, 567, 567}));
     }
     for (int direction : {1, 3}) {
-        Fixture f;
+        BarFormFixture f;
         BarcodeAttributes a;
         a.Kind = kBarcodeEan13;
         a.Length = 150;
@@ -310,7 +310,7 @@ TEST(BarFormApply, BoxesFollowTheDirectionTheQrSideAndTheCustomerLongBar) {
         EXPECT_EQ(f.s.g_lngSelX, (std::array<std::int32_t, 4>{1000, 2000, twips(1500), 2400})) << direction;
     }
     for (std::int32_t longBar : {365, 355}) {
-        Fixture f;
+        BarFormFixture f;
         BarcodeAttributes a;
         a.Kind = kBarcodeCustomer;
         a.BarWidth = {longBar, 120, 99, 132};
@@ -355,7 +355,7 @@ TEST(BarFormApply, RefusalsShowTheirMessageAndLeaveTheObject) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f;
+        BarFormFixture f;
         BarcodeAttributes a;
         a.Kind = c.kind;
         a.FixedCode = QStringLiteral("490123456789");
@@ -374,7 +374,7 @@ TEST(BarFormApply, RefusalsShowTheirMessageAndLeaveTheObject) {
 }
 
 TEST(BarFormApply, AReplacementTheEngineRefusesIsReportedAndTheObjectReadBack) {
-    Fixture f;
+    BarFormFixture f;
     BarcodeAttributes a;
     a.Kind = kBarcodeEan13;
     f.open(a, 0);
@@ -405,7 +405,7 @@ TEST(BarFormApply, AFixedBarcodeTurnedVariableGetsANewNameOnlyWhenItNeedsOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f;
+        BarFormFixture f;
         BarcodeAttributes a;
         a.Kind = kBarcodeEan13;
         a.FixedCode = QStringLiteral("490123456789");
@@ -420,7 +420,7 @@ TEST(BarFormApply, AFixedBarcodeTurnedVariableGetsANewNameOnlyWhenItNeedsOne) {
         EXPECT_TRUE(f.s.g_strBarcodeInfo.startsWith(c.expected + u'\t'));
     }
     // Turned fixed, a barcode keeps its name and sends its trimmed data.
-    Fixture g;
+    BarFormFixture g;
     BarcodeAttributes a;
     a.Kind = kBarcodeEan13;
     g.open(a, 0, QStringLiteral("CODE3"));
@@ -434,7 +434,7 @@ TEST(BarFormApply, AFixedBarcodeTurnedVariableGetsANewNameOnlyWhenItNeedsOne) {
 }
 
 TEST(BarFormHelp, HelpShowsTheBarcodeTopic) {
-    Fixture f;
+    BarFormFixture f;
     f.form.help();
     EXPECT_EQ(f.ports.help.topics, std::vector<QString>{kBarcodeHelpTopic});
 }

@@ -18,10 +18,10 @@ using namespace rpt::designer;
 
 namespace {
 
-using Numbers = std::vector<std::int32_t>;
+using CanvasPointerNumbers = std::vector<std::int32_t>;
 using Band = std::array<std::int32_t, 4>;
 
-constexpr std::int32_t kPitch10Cpi = 14400;  // 144 twips
+constexpr std::int32_t kCanvasPitch10Cpi = 14400;  // 144 twips
 
 class FakeScrollView final : public CanvasScrollView {
 public:
@@ -54,13 +54,13 @@ struct Canvas {
     DrawingTools drawing{s, engine, tools, {&panels, [this](PointerShape p) { cursor.setPointer(p); }}};
     bool textEntryShown = false;
     int refreshes = 0, popups = 0;
-    std::vector<Numbers> hitPointers, positions;
+    std::vector<CanvasPointerNumbers> hitPointers, positions;
     CanvasPointer pointer{s, engine, services()};
 
     Canvas() {
         s.g_lngZoom = 100;
         s.g_lngDrawExtent = {16270, 11338};
-        s.g_lngGridPitchX = s.g_lngGridPitchY = kPitch10Cpi;
+        s.g_lngGridPitchX = s.g_lngGridPitchY = kCanvasPitch10Cpi;
         s.g_lngGridAttachMode = 1;
         s.g_lngPaperAttr.DrawMarginX = s.g_lngPaperAttr.DrawMarginY = 0;
         panels.onSetObjectKind = [this](std::int32_t code) { s.g_lngEditState = std::max(code, 0); };
@@ -106,8 +106,8 @@ struct Canvas {
             if (c.name == name) return true;
         return false;
     }
-    std::vector<Numbers> callsOf(const std::string& name) const {
-        std::vector<Numbers> out;
+    std::vector<CanvasPointerNumbers> callsOf(const std::string& name) const {
+        std::vector<CanvasPointerNumbers> out;
         for (const auto& c : engine.calls())
             if (c.name == name) out.push_back(c.numbers);
         return out;
@@ -148,7 +148,7 @@ TEST(CanvasMouseDown, SelectToolOnAnEmptySpotStartsTheSelectionBandAtTheUnsnappe
         EXPECT_EQ(c.refreshes, 0) << shift;
         EXPECT_EQ(c.s.g_lngBandPhase, 1) << shift;
         // The hit test asks for the topmost object.
-        EXPECT_EQ(c.callsOf("zevCursorGetObjectInfo"), (std::vector<Numbers>{{0, 1000, 2000, 0}})) << shift;
+        EXPECT_EQ(c.callsOf("zevCursorGetObjectInfo"), (std::vector<CanvasPointerNumbers>{{0, 1000, 2000, 0}})) << shift;
     }
 }
 
@@ -161,7 +161,7 @@ TEST(CanvasMouseDown, SelectToolOnAnUnselectedBoxSelectsItAndStartsItsMoveInTheS
     EXPECT_EQ(c.s.g_lngEditState, 156);
     EXPECT_EQ(c.s.g_lngHitCode, 13);
     EXPECT_EQ(c.band(), (Band{900, 1900, 1300, 2200}));
-    EXPECT_EQ(c.hitPointers, (std::vector<Numbers>{{1000, 2000}}));
+    EXPECT_EQ(c.hitPointers, (std::vector<CanvasPointerNumbers>{{1000, 2000}}));
     // The new selection's rectangle is repainted; the band is not left drawn.
     EXPECT_TRUE(c.logged("RedrawCanvas()"));
     EXPECT_EQ(c.s.g_lngBandPhase, 1);
@@ -204,12 +204,12 @@ TEST(CanvasMouseDown, MissBesideANewPolygonRestartsThePolygonAtThePress) {
     c.s.g_lngPolygonClosed = 1;
     c.down(1000, 2000);
     EXPECT_EQ(c.s.g_lngEditState, 181);
-    EXPECT_EQ(c.callsOf("zevPushPolygonPoint"), (std::vector<Numbers>{{0, 0, 0, 0, 0, 1}, {0, 1000, 2000, 1, 0, 0}}));
+    EXPECT_EQ(c.callsOf("zevPushPolygonPoint"), (std::vector<CanvasPointerNumbers>{{0, 0, 0, 0, 0, 1}, {0, 1000, 2000, 1, 0, 0}}));
     EXPECT_EQ(c.s.g_lngPolyCount, 1);
 }
 
 TEST(CanvasMouseDown, PolygonToolPushesTheFirstPointOnlyForANewPolygon) {
-    struct { std::int32_t count, pushResult; Numbers pushes; std::int32_t countAfter; } cases[] = {
+    struct { std::int32_t count, pushResult; CanvasPointerNumbers pushes; std::int32_t countAfter; } cases[] = {
         {0, 0, {0, 1}, 1},
         {0, -1, {0, 1}, 0},  // a failed push leaves the count at 0
         {3, 0, {}, 3},       // a polygon in progress goes on
@@ -222,7 +222,7 @@ TEST(CanvasMouseDown, PolygonToolPushesTheFirstPointOnlyForANewPolygon) {
         c.engine.scriptResult("zevPushPolygonPoint", k.pushResult);
         c.down(700, 800);
         EXPECT_EQ(c.s.g_lngEditState, 181);
-        Numbers pushes;
+        CanvasPointerNumbers pushes;
         for (const auto& call : c.callsOf("zevPushPolygonPoint")) pushes.push_back(call[3]);
         EXPECT_EQ(pushes, k.pushes) << k.count;
         EXPECT_EQ(c.s.g_lngPolyCount, k.countAfter) << k.count;
@@ -260,7 +260,7 @@ TEST(CanvasMouseDown, BandsDrawnAtThePressStayForTheFirstMovementWhenNothingIsRe
     EXPECT_EQ(c.draws(), (std::vector<std::pair<std::string, Band>>{{"zevDrawSingleBox", {1000, 1000, 3000, 1500}}}));
     EXPECT_EQ(c.refreshes, 1);
     EXPECT_EQ(c.s.g_lngBandPhase, 2);
-    EXPECT_EQ(c.hitPointers, (std::vector<Numbers>{{1500, 1200}}));
+    EXPECT_EQ(c.hitPointers, (std::vector<CanvasPointerNumbers>{{1500, 1200}}));
 }
 
 TEST(CanvasMouseDown, GridBorderPressPutsTheBandEdgeOnThePressPoint) {
@@ -302,8 +302,8 @@ TEST(CanvasMouseDown, ArcPressSnapsItsBandAndPoints) {
     c.down(3000, 1500);
     EXPECT_EQ(c.s.g_lngEditState, 176);
     EXPECT_EQ(c.band(), (Band{1000, 1000, 3000, 2000}));
-    EXPECT_EQ((Numbers{c.s.g_lngArcX1, c.s.g_lngArcY1, c.s.g_lngArcX2, c.s.g_lngArcY2}),
-              (Numbers{3000, 1500, 2000, 1000}));
+    EXPECT_EQ((CanvasPointerNumbers{c.s.g_lngArcX1, c.s.g_lngArcY1, c.s.g_lngArcX2, c.s.g_lngArcY2}),
+              (CanvasPointerNumbers{3000, 1500, 2000, 1000}));
 }
 
 TEST(CanvasMouseDown, RightButtonShowsThePopUpOnly) {
@@ -554,7 +554,7 @@ TEST(CanvasMouseMove, APolygonDraggedOnePitchLeftMovesOnePitch) {
         c.s.g_lngDownX = c.s.g_lngDownY = 1440;
         c.s.g_lngBandPhase = 2;
         c.move(k.x, 1440);
-        EXPECT_EQ(c.callsOf("zevPolygonChangeStartPtr"), (std::vector<Numbers>{{0, k.dx, 0}})) << k.x;
+        EXPECT_EQ(c.callsOf("zevPolygonChangeStartPtr"), (std::vector<CanvasPointerNumbers>{{0, k.dx, 0}})) << k.x;
         EXPECT_EQ(c.s.g_lngDragDX, k.dx) << k.x;
         // Erase the old buffer, draw the moved one, then the band's box.
         std::vector<std::string> names;
@@ -569,11 +569,11 @@ TEST(CanvasMouseMove, PolygonVertexFollowsTheSnappedPointer) {
     c.s.g_lngHitCode = 52;
     c.s.g_lngBandPhase = 1;
     c.move(700, 900);
-    EXPECT_EQ(c.callsOf("zevPolygonChangeMidPtr"), (std::vector<Numbers>{{0, 700, 900}}));
+    EXPECT_EQ(c.callsOf("zevPolygonChangeMidPtr"), (std::vector<CanvasPointerNumbers>{{0, 700, 900}}));
 }
 
 TEST(CanvasMouseMove, ArcGripsMoveTheArcPoints) {
-    struct { std::int32_t hit; Numbers points; } cases[] = {
+    struct { std::int32_t hit; CanvasPointerNumbers points; } cases[] = {
         {41, {700, 800, 2000, 1000}},   // start point to the pointer, unsnapped
         {42, {3000, 1500, 700, 800}},
         {31, {2400, 1900, 2050, 1400}},  // whole move: origin plus the relative points
@@ -598,10 +598,10 @@ TEST(CanvasMouseMove, ArcGripsMoveTheArcPoints) {
         c.s.g_lngBandPhase = 2;
         c.engine.setFallback(-1);  // the arc snap leaves the points where they are
         c.move(k.hit == 12 ? 2000 : 700, k.hit == 12 ? 1500 : (k.hit == 31 ? 400 : 800));
-        EXPECT_EQ((Numbers{c.s.g_lngArcX1, c.s.g_lngArcY1, c.s.g_lngArcX2, c.s.g_lngArcY2}), k.points) << k.hit;
+        EXPECT_EQ((CanvasPointerNumbers{c.s.g_lngArcX1, c.s.g_lngArcY1, c.s.g_lngArcX2, c.s.g_lngArcY2}), k.points) << k.hit;
         const auto arcs = c.callsOf("zevDrawSingleArc");
         ASSERT_FALSE(arcs.empty()) << k.hit;
-        EXPECT_EQ(Numbers(arcs.back().begin() + 5, arcs.back().begin() + 9), k.points) << k.hit;
+        EXPECT_EQ(CanvasPointerNumbers(arcs.back().begin() + 5, arcs.back().begin() + 9), k.points) << k.hit;
     }
 }
 
@@ -622,7 +622,7 @@ TEST(CanvasMouseMove, HoverOverASelectionShowsTheGripPointerOnly) {
     c.state(155);
     c.move(1200, 1300, 0, 0);
     c.move(1200, 1300, 0, kLeftButton);
-    EXPECT_EQ(c.hitPointers, (std::vector<Numbers>{{1200, 1300}, {1200, 1300}}));
+    EXPECT_EQ(c.hitPointers, (std::vector<CanvasPointerNumbers>{{1200, 1300}, {1200, 1300}}));
     EXPECT_TRUE(c.draws().empty());
 }
 
@@ -633,7 +633,7 @@ TEST(CanvasMouseMove, ReadOnlyAndReportPrintOnlyFollowThePointer) {
         (which ? c.s.g_lngReadOnly : c.s.g_lngReportPrintMode) = 1;
         c.s.g_lngBandPhase = 2;
         c.move(2000, 1500);
-        EXPECT_EQ(c.positions, (std::vector<Numbers>{{2000, 1500, 2000, 1500}}));
+        EXPECT_EQ(c.positions, (std::vector<CanvasPointerNumbers>{{2000, 1500, 2000, 1500}}));
         EXPECT_TRUE(c.draws().empty());
     }
 }

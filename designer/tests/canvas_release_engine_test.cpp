@@ -28,13 +28,13 @@ namespace gdi = rpt::platform::gdi;
 
 namespace {
 
-using Box = std::array<std::int32_t, 4>;
+using CanvasReleaseEngineBox = std::array<std::int32_t, 4>;
 
 constexpr std::int32_t kMargin = 576;
-constexpr std::int32_t kTwipsPerPixel = 15;
+constexpr std::int32_t kCanvasReleaseEngineTwipsPerPixel = 15;
 
 // A form position as the pixel of the 96-dpi surface at 100 % (the print-area margin added back).
-int pixel(std::int32_t form) { return (form + kMargin) / kTwipsPerPixel; }
+int pixel(std::int32_t form) { return (form + kMargin) / kCanvasReleaseEngineTwipsPerPixel; }
 
 // A4 landscape with margins of 576 twips and a grid of 144 twips, 100 %, the select tool; the
 // selection reader reads a box's record into the current attributes.
@@ -107,7 +107,7 @@ protected:
         sv.selectStateFromType = [this](std::int32_t t) { return drawing.SelectStateFromType(t) != 0; };
         return sv;
     }
-    void putBox(Box box) {
+    void putBox(CanvasReleaseEngineBox box) {
         s.g_lngSelX = box;
         BoxInfo r{};
         ASSERT_EQ(GetBoxInfo(s, r), AttributeResult::Ok);
@@ -115,7 +115,7 @@ protected:
     }
     // The box the engine holds for the one object selected by a click at a form position (on an
     // edge: an unfilled box is not hit inside).
-    Box boxAt(EngineApi& e, std::int32_t x, std::int32_t y) {
+    CanvasReleaseEngineBox boxAt(EngineApi& e, std::int32_t x, std::int32_t y) {
         e.objectsUnselect();
         std::int32_t kind = 0, index = 0;
         EXPECT_EQ(e.cursorGetObjectInfo(x, y, kind, index), rpt::model::kKindBox2);
@@ -136,7 +136,7 @@ protected:
     LinkedEngineApi engine;
     DesignerState s;
     FakeNeighbours fakes;
-    FakeScreen screen{ScreenMetrics{28800, 17280, kTwipsPerPixel, kTwipsPerPixel}};
+    FakeScreen screen{ScreenMetrics{28800, 17280, kCanvasReleaseEngineTwipsPerPixel, kCanvasReleaseEngineTwipsPerPixel}};
     RecordingMessages messages;
     RecordingBeep beep;
     ToolRegistry tools;
@@ -160,15 +160,15 @@ TEST_F(ReleaseThroughEngine, ABoxToolDragCreatesTheSnappedBoxThatTheFormFileKeep
     drag({50, 50}, {150, 100});
     EXPECT_EQ(s.g_lngEditState, 152);
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_EQ(s.g_lngSelX, (Box{144, 144, 1584, 720}));
-    EXPECT_EQ(boxAt(engine, 144, 500), (Box{144, 144, 1584, 720}));
+    EXPECT_EQ(s.g_lngSelX, (CanvasReleaseEngineBox{144, 144, 1584, 720}));
+    EXPECT_EQ(boxAt(engine, 144, 500), (CanvasReleaseEngineBox{144, 144, 1584, 720}));
 
     const QString path = testRoot() + QStringLiteral("/release_box.tfm");
     ASSERT_EQ(engine.formFileWrite(path), 0);
     LinkedEngineApi reread;
     ASSERT_TRUE(startEngine(reread));
     ASSERT_GE(reread.formFileRead(path, nullptr), 0);
-    EXPECT_EQ(boxAt(reread, 144, 500), (Box{144, 144, 1584, 720}));
+    EXPECT_EQ(boxAt(reread, 144, 500), (CanvasReleaseEngineBox{144, 144, 1584, 720}));
     reread.release();
 }
 
@@ -188,7 +188,7 @@ TEST_F(ReleaseThroughEngine, ASelectionBandSelectsOnlyTheObjectsWhollyInsideThat
     // The band from (324, 324) to (2424, 2424).
     drag({60, 60}, {200, 200});
     EXPECT_EQ(s.g_lngEditState, 155);
-    EXPECT_EQ(s.g_lngSelX, (Box{500, 500, 500, 300}));
+    EXPECT_EQ(s.g_lngSelX, (CanvasReleaseEngineBox{500, 500, 500, 300}));
     TwipsBox area;
     EXPECT_EQ(engine.areaGetSize(area), -1);  // one object only
 }
@@ -206,13 +206,13 @@ TEST_F(ReleaseThroughEngine, AMoveOfSeveralObjectsCommitsOnceAndUndoesInOneStep)
     // Inside the area, then 450 twips right and 300 down.
     drag({pixel(1200), pixel(1100)}, {pixel(1200) + 30, pixel(1100) + 20});
     EXPECT_EQ(s.g_lngEditState, 210);
-    EXPECT_EQ(s.g_lngSelX, (Box{1450, 1300, 1600, 500}));
-    EXPECT_EQ(boxAt(engine, 1450, 1400), (Box{1450, 1300, 600, 300}));
-    EXPECT_EQ(boxAt(engine, 2450, 1600), (Box{2450, 1500, 600, 300}));
+    EXPECT_EQ(s.g_lngSelX, (CanvasReleaseEngineBox{1450, 1300, 1600, 500}));
+    EXPECT_EQ(boxAt(engine, 1450, 1400), (CanvasReleaseEngineBox{1450, 1300, 600, 300}));
+    EXPECT_EQ(boxAt(engine, 2450, 1600), (CanvasReleaseEngineBox{2450, 1500, 600, 300}));
 
     ASSERT_GT(engine.sousaUndo(kind), 0);
-    EXPECT_EQ(boxAt(engine, 1000, 1100), (Box{1000, 1000, 600, 300}));
-    EXPECT_EQ(boxAt(engine, 2000, 1300), (Box{2000, 1200, 600, 300}));
+    EXPECT_EQ(boxAt(engine, 1000, 1100), (CanvasReleaseEngineBox{1000, 1000, 600, 300}));
+    EXPECT_EQ(boxAt(engine, 2000, 1300), (CanvasReleaseEngineBox{2000, 1200, 600, 300}));
 }
 
 TEST_F(ReleaseThroughEngine, AMovedBoxIsChangedOnceAndOneUndoPutsItBack) {
@@ -220,10 +220,10 @@ TEST_F(ReleaseThroughEngine, AMovedBoxIsChangedOnceAndOneUndoPutsItBack) {
     s.g_lngEditState = 152;  // just drawn and still selected
     drag({pixel(1300), pixel(1300)}, {pixel(1300) + 40, pixel(1300) + 10});
     EXPECT_EQ(s.g_lngEditState, 152);
-    EXPECT_EQ(boxAt(engine, 1600, 1400), (Box{1600, 1150, 900, 600}));
+    EXPECT_EQ(boxAt(engine, 1600, 1400), (CanvasReleaseEngineBox{1600, 1150, 900, 600}));
     std::int32_t kind = 0;
     ASSERT_GT(engine.sousaUndo(kind), 0);
-    EXPECT_EQ(boxAt(engine, 1000, 1100), (Box{1000, 1000, 900, 600}));
+    EXPECT_EQ(boxAt(engine, 1000, 1100), (CanvasReleaseEngineBox{1000, 1000, 900, 600}));
 }
 
 // A square box: the ellipse is a circle, so its point at a multiple of 15 degrees is unambiguous.
@@ -274,7 +274,7 @@ TEST_F(ReleaseThroughEngine, ANewBarcodeTakesTheSizeTheEngineMeasuresForItsSampl
     s.g_lngBandPhase = 3;
     barcodeRelease.CanvasMouseUp(kLeftButton, 0, 1200 + kMargin, 1200 + kMargin);
     EXPECT_EQ(s.g_lngEditState, 112);
-    EXPECT_EQ(s.g_lngSelX, (Box{1000, 1000, sample.width, 567}));
+    EXPECT_EQ(s.g_lngSelX, (CanvasReleaseEngineBox{1000, 1000, sample.width, 567}));
     std::int32_t kind = 0;
     EXPECT_EQ(engine.objectsSelect(kind, {900, 900, sample.width + 200, 800}), 1);
     EXPECT_EQ(kind, rpt::model::kKindBig);

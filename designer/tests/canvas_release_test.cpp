@@ -26,8 +26,8 @@ using namespace rpt::designer;
 
 namespace {
 
-using Numbers = std::vector<std::int32_t>;
-using Box = std::array<std::int32_t, 4>;
+using CanvasReleaseNumbers = std::vector<std::int32_t>;
+using CanvasReleaseBox = std::array<std::int32_t, 4>;
 
 constexpr std::int32_t kPitch144 = 14400;  // 144 twips
 
@@ -44,7 +44,7 @@ struct Release {
     DialogRegistry dialogs;
     ToolRegistry tools;
     DrawingTools drawing{s, engine, tools, {&panels, {}}};
-    std::vector<Box> entries;  // in-place entries opened: x1, y1, x2, y2
+    std::vector<CanvasReleaseBox> entries;  // in-place entries opened: x1, y1, x2, y2
     int clearedEntries = 0;
     std::vector<std::int32_t> namesAsked;
     BarcodeMeasure measured{1, 1800};
@@ -82,7 +82,7 @@ struct Release {
     }
 
     // A release in `state` after the band was dragged to `band` (x1, y1, x2, y2).
-    void up(std::int32_t state, Box band, float x, float y, std::int16_t shift = 0) {
+    void up(std::int32_t state, CanvasReleaseBox band, float x, float y, std::int16_t shift = 0) {
         s.g_lngEditState = state;
         s.g_lngBandX1 = band[0];
         s.g_lngBandY1 = band[1];
@@ -113,7 +113,7 @@ struct Release {
                 out.push_back(name);
         return out;
     }
-    Box selection() const { return s.g_lngSelX; }
+    CanvasReleaseBox selection() const { return s.g_lngSelX; }
 };
 
 }  // namespace
@@ -137,7 +137,7 @@ TEST(CanvasMouseUp, AReleaseWithoutPendingPressInReportPrintOrReadOnlyChangesNot
         r.release.CanvasMouseUp(kLeftButton, 0, 900, 900);
         EXPECT_TRUE(r.engine.calls().empty()) << c.name;
         EXPECT_EQ(r.s.g_lngEditState, 151) << c.name;
-        EXPECT_EQ(r.s.g_lngDirtyRect, (Box{1, 2, 3, 4})) << c.name;
+        EXPECT_EQ(r.s.g_lngDirtyRect, (CanvasReleaseBox{1, 2, 3, 4})) << c.name;
     }
 }
 
@@ -152,7 +152,7 @@ TEST(CanvasMouseUp, ShiftKeepsANewLineHorizontalOrVerticalWithTiesHorizontal) {
         r.s.g_lngDownX = r.s.g_lngDownSnapX = r.s.g_lngDownY = r.s.g_lngDownSnapY = 1000;
         r.up(141, {1000, 1000, static_cast<std::int32_t>(c.x), static_cast<std::int32_t>(c.y)}, c.x, c.y, kShiftMask);
         const LineInfo line = r.record<LineInfo>("zevLinePutInfo");
-        EXPECT_EQ((Numbers{line.x, line.y, line.dx, line.dy}), (Numbers{1000, 1000, c.dx, c.dy})) << c.x << "," << c.y;
+        EXPECT_EQ((CanvasReleaseNumbers{line.x, line.y, line.dx, line.dy}), (CanvasReleaseNumbers{1000, 1000, c.dx, c.dy})) << c.x << "," << c.y;
     }
 }
 
@@ -160,7 +160,7 @@ TEST(CanvasMouseUp, TheReleasePointIsClampedToTheDrawingArea) {
     Release r;
     r.up(151, {16000, 11000, 16270, 11338}, 20000, 15000);
     const BoxInfo box = r.record<BoxInfo>("zevBoxPutInfo");
-    EXPECT_EQ((Numbers{box.x, box.y, box.width, box.height}), (Numbers{16000, 11000, 270, 338}));
+    EXPECT_EQ((CanvasReleaseNumbers{box.x, box.y, box.width, box.height}), (CanvasReleaseNumbers{16000, 11000, 270, 338}));
 }
 
 // ---- Creation ---------------------------------------------------------------------------------------
@@ -169,22 +169,22 @@ TEST(CanvasMouseUp, ABoxDrawnUpAndLeftIsPositiveWithItsCornerAtTheReleaseWhileAL
     Release r;
     r.up(151, {2000, 1500, 500, 400}, 500, 400);
     const BoxInfo box = r.record<BoxInfo>("zevBoxPutInfo");
-    EXPECT_EQ((Numbers{box.x, box.y, box.width, box.height}), (Numbers{500, 400, 1500, 1100}));
+    EXPECT_EQ((CanvasReleaseNumbers{box.x, box.y, box.width, box.height}), (CanvasReleaseNumbers{500, 400, 1500, 1100}));
     EXPECT_EQ(r.s.g_lngEditState, 152);
-    EXPECT_EQ((Numbers{r.s.g_lngBandX2, r.s.g_lngBandY2}), (Numbers{500, 400}));
+    EXPECT_EQ((CanvasReleaseNumbers{r.s.g_lngBandX2, r.s.g_lngBandY2}), (CanvasReleaseNumbers{500, 400}));
     EXPECT_EQ(r.log.calls.count(QStringLiteral("g_subSetParamWindow()")), 1);
 
     Release l;
     l.up(141, {2000, 1500, 500, 400}, 500, 400);
     const LineInfo line = l.record<LineInfo>("zevLinePutInfo");
-    EXPECT_EQ((Numbers{line.x, line.y, line.dx, line.dy}), (Numbers{2000, 1500, -1500, -1100}));
+    EXPECT_EQ((CanvasReleaseNumbers{line.x, line.y, line.dx, line.dy}), (CanvasReleaseNumbers{2000, 1500, -1500, -1100}));
     EXPECT_EQ(l.s.g_lngEditState, 142);
 }
 
 TEST(CanvasMouseUp, AClickOrAFlatBandCreatesNothingAndKeepsTheToolArmed) {
     struct Case {
         std::int32_t state;
-        Box band;
+        CanvasReleaseBox band;
         std::int32_t after;
     };
     for (const Case& c : {Case{151, {500, 500, 500, 500}, 150}, Case{161, {500, 500, 900, 500}, 160},
@@ -204,8 +204,8 @@ TEST(CanvasMouseUp, ANewArcStartsAtTheTopMiddleAndEndsAtTheRightMiddleHalvesToEv
     Release r;
     r.up(171, {1000, 1000, 1005, 1007}, 1005, 1007);
     const ArcInfo arc = r.record<ArcInfo>("zevArcPutInfo");
-    EXPECT_EQ((Numbers{arc.x, arc.y, arc.width, arc.height}), (Numbers{1000, 1000, 5, 7}));
-    EXPECT_EQ((Numbers{arc.startX, arc.startY, arc.endX, arc.endY}), (Numbers{2, 0, 5, 4}));
+    EXPECT_EQ((CanvasReleaseNumbers{arc.x, arc.y, arc.width, arc.height}), (CanvasReleaseNumbers{1000, 1000, 5, 7}));
+    EXPECT_EQ((CanvasReleaseNumbers{arc.startX, arc.startY, arc.endX, arc.endY}), (CanvasReleaseNumbers{2, 0, 5, 4}));
     EXPECT_EQ(r.s.g_lngEditState, 172);
 }
 
@@ -228,11 +228,11 @@ TEST(CanvasMouseUp, APolygonPointEqualToTheLastIsPushedOnce) {
     r.up(181, {800, 600, 800, 600}, 800, 600);
     const auto pushes = r.callsOf("zevPushPolygonPoint");
     ASSERT_EQ(pushes.size(), 2u);
-    EXPECT_EQ(pushes[0]->numbers, (Numbers{0, 800, 600, 2, 0, 0}));
-    EXPECT_EQ(pushes[1]->numbers, (Numbers{0, 800, 600, 3, 0, 0}));
+    EXPECT_EQ(pushes[0]->numbers, (CanvasReleaseNumbers{0, 800, 600, 2, 0, 0}));
+    EXPECT_EQ(pushes[1]->numbers, (CanvasReleaseNumbers{0, 800, 600, 3, 0, 0}));
     EXPECT_EQ(r.s.g_lngPolyCount, 2);
     EXPECT_EQ(r.s.g_lngEditState, 181);
-    EXPECT_EQ((Numbers{r.s.g_lngBandX1, r.s.g_lngBandY1}), (Numbers{800, 600}));
+    EXPECT_EQ((CanvasReleaseNumbers{r.s.g_lngBandX1, r.s.g_lngBandY1}), (CanvasReleaseNumbers{800, 600}));
     EXPECT_TRUE(r.callsOf("zevPutClipInfo").empty());  // no redraw
 }
 
@@ -243,7 +243,7 @@ TEST(CanvasMouseUp, ATextClickOpensTheEntryAtTheDefaultSizeSnappedToTheHorizonta
     r.up(191, {1000, 2000, 1000, 2000}, 1000, 2000);
     // 2880 and 1440 twips both on the horizontal pitch: 10 and 5 pitches.
     ASSERT_EQ(r.entries.size(), 1u);
-    EXPECT_EQ(r.entries[0], (Box{1000, 2000, 1000 + 2835, 2000 + 1417}));
+    EXPECT_EQ(r.entries[0], (CanvasReleaseBox{1000, 2000, 1000 + 2835, 2000 + 1417}));
     EXPECT_EQ(r.clearedEntries, 1);
     EXPECT_EQ(r.s.g_lngEditState, 191);
     EXPECT_TRUE(r.objectCalls().empty());
@@ -251,7 +251,7 @@ TEST(CanvasMouseUp, ATextClickOpensTheEntryAtTheDefaultSizeSnappedToTheHorizonta
     Release dragged;
     dragged.up(191, {3000, 2000, 1000, 1000}, 1000, 1000);
     ASSERT_EQ(dragged.entries.size(), 1u);
-    EXPECT_EQ(dragged.entries[0], (Box{1000, 1000, 3000, 2000}));
+    EXPECT_EQ(dragged.entries[0], (CanvasReleaseBox{1000, 1000, 3000, 2000}));
 }
 
 TEST(CanvasMouseUp, AFieldDialogCreatesTheFieldAndTheStateMovesOnFromWhereItLeavesIt) {
@@ -286,10 +286,10 @@ TEST(CanvasMouseUp, AGridOfAnyDragIsTheDefaultSizeAtTheTopLeftMovedInsideTheArea
     const TextAttributes t;
     const QByteArray info = put->bytes[0];
     // At the right edge the default 2880 × 1440 moves left to fit.
-    EXPECT_EQ(put->numbers, (Numbers{0, 16270 - 2880, 1000, 2880, 1440, static_cast<std::int32_t>(info.size()), 7,
+    EXPECT_EQ(put->numbers, (CanvasReleaseNumbers{0, 16270 - 2880, 1000, 2880, 1440, static_cast<std::int32_t>(info.size()), 7,
                                      t.CharPitch, t.FontBold, t.FontItalic, -1, t.FontSize, t.YokoBai, 0, 0xFFFFFF}));
     EXPECT_TRUE(info.startsWith("GRID1\t2\t2\t###\t1440\t1\t")) << info.constData();
-    EXPECT_EQ(r.namesAsked, (Numbers{9}));
+    EXPECT_EQ(r.namesAsked, (CanvasReleaseNumbers{9}));
     EXPECT_EQ(r.s.g_lngEditState, 92);
     EXPECT_EQ(r.s.g_lngTextLength, info.size());
     EXPECT_EQ(r.dialogs.unhandled(), (QStringList{QStringLiteral("open gridForm")}));
@@ -321,12 +321,12 @@ TEST(CanvasMouseUp, ABarcodeHasItsSamplesSizeAndOpensItsDialogFilledBesideTheCli
     ASSERT_EQ(r.callsOf("zevBigPutInfo").size(), 1u);
     const auto* put = r.callsOf("zevBigPutInfo")[0];
     // The measured width; the bar height 10.0 mm is 567 twips.
-    EXPECT_EQ(put->numbers, (Numbers{0, 1000, 1000, 1800, 567, 0, 11, static_cast<std::int32_t>(put->bytes[0].size()), 7}));
+    EXPECT_EQ(put->numbers, (CanvasReleaseNumbers{0, 1000, 1000, 1800, 567, 0, 11, static_cast<std::int32_t>(put->bytes[0].size()), 7}));
     EXPECT_EQ(put->bytes[0], QByteArray("BARCODE1\t1\t0\t100\t33\t66\t99\t132\t33\t66\t99\t132\t0\t0\t\t"));
     EXPECT_EQ(r.s.g_lngEditState, 112);
     EXPECT_EQ(r.s.g_lngBigType, 11);
     EXPECT_TRUE(r.s.g_strQuery.isEmpty());
-    EXPECT_EQ((Numbers{r.s.g_lngClickX, r.s.g_lngClickY}), (Numbers{5000, 5002}));
+    EXPECT_EQ((CanvasReleaseNumbers{r.s.g_lngClickX, r.s.g_lngClickY}), (CanvasReleaseNumbers{5000, 5002}));
     EXPECT_EQ(placed, (std::vector<QString>{QStringLiteral("barForm")}));
     EXPECT_EQ(r.dialogs.unhandled(), (QStringList{QStringLiteral("fill barForm")}));
 }
@@ -340,7 +340,7 @@ TEST(CanvasMouseUp, AnImageIsPutWithItsNameBackModeAndFreeResolution) {
     ASSERT_EQ(r.callsOf("zevBigPutInfo").size(), 1u);
     const auto* put = r.callsOf("zevBigPutInfo")[0];
     EXPECT_EQ(put->bytes[0], QByteArray("IMAGE1\t1\t0\t"));
-    EXPECT_EQ(put->numbers, (Numbers{0, 1000, 1000, 2880, 1440, 0, 12, 11, 7}));
+    EXPECT_EQ(put->numbers, (CanvasReleaseNumbers{0, 1000, 1000, 2880, 1440, 0, 12, 11, 7}));
     EXPECT_EQ(r.s.g_lngImageDpi, 0);
     EXPECT_TRUE(r.s.g_strImageFile.isEmpty());
     EXPECT_EQ(r.s.g_lngEditState, 122);
@@ -381,7 +381,7 @@ TEST(CanvasMouseUp, ARefusedPutReturnsToTheArmedToolWithABeepAndNoDialog) {
         EXPECT_TRUE(r.dialogs.unhandled().isEmpty()) << c.put;
         // The repaint is clipped to the band's rectangle.
         ASSERT_FALSE(r.callsOf("zevPutClipInfo").empty()) << c.put;
-        EXPECT_NE(r.callsOf("zevPutClipInfo")[0]->numbers, (Numbers{0, 0, 0, 0, 0})) << c.put;
+        EXPECT_NE(r.callsOf("zevPutClipInfo")[0]->numbers, (CanvasReleaseNumbers{0, 0, 0, 0, 0})) << c.put;
     }
     // A chart whose string cannot be written is refused the same way, after its message.
     Release chart;
@@ -409,9 +409,9 @@ TEST(CanvasMouseUp, TheSelectionBandSelectsWhatTheEngineFindsInsideItsUnsnappedR
     area.engine.areaBox = {300, 200, 900, 800};
     area.up(1, {1000, 1000, 307, 211}, 307, 211);
     ASSERT_EQ(area.callsOf("zevObjectsSelect").size(), 1u);
-    EXPECT_EQ(area.callsOf("zevObjectsSelect")[0]->numbers, (Numbers{0, 307, 211, 693, 789}));
+    EXPECT_EQ(area.callsOf("zevObjectsSelect")[0]->numbers, (CanvasReleaseNumbers{0, 307, 211, 693, 789}));
     EXPECT_EQ(area.s.g_lngEditState, 210);
-    EXPECT_EQ(area.selection(), (Box{300, 200, 900, 800}));
+    EXPECT_EQ(area.selection(), (CanvasReleaseBox{300, 200, 900, 800}));
 
     Release one;
     one.engine.scriptResult("zevObjectsSelect", 1);
@@ -420,7 +420,7 @@ TEST(CanvasMouseUp, TheSelectionBandSelectsWhatTheEngineFindsInsideItsUnsnappedR
     one.up(1, {100, 100, 3000, 3000}, 3000, 3000);
     EXPECT_EQ(one.s.g_lngEditState, 155);
     EXPECT_TRUE(one.log.calls.contains(QStringLiteral("ShowObjectProperties(15)")));
-    EXPECT_EQ((Numbers{one.s.g_lngHitKind, one.s.g_lngHitIndex}), (Numbers{0, 0}));
+    EXPECT_EQ((CanvasReleaseNumbers{one.s.g_lngHitKind, one.s.g_lngHitIndex}), (CanvasReleaseNumbers{0, 0}));
 
     Release empty;
     empty.engine.scriptResult("zevObjectsSelect", 0);
@@ -454,7 +454,7 @@ TEST(CanvasMouseUpCommit, EachKindsDragSendsTheBandAsItsNewBoxAndReturnsToItsSel
         r.s.g_lngHitCode = 13;
         r.up(c.state, {3000, 2500, 1000, 1000}, 1000, 1000);
         EXPECT_EQ(r.objectCalls(), (std::vector<std::string>{c.change})) << c.state;
-        EXPECT_EQ(r.selection(), (Box{1000, 1000, 2000, 1500})) << c.state;
+        EXPECT_EQ(r.selection(), (CanvasReleaseBox{1000, 1000, 2000, 1500})) << c.state;
         EXPECT_EQ(r.s.g_lngEditState, c.after) << c.state;
         EXPECT_EQ(r.s.g_lngModified, 1) << c.state;
     }
@@ -462,14 +462,14 @@ TEST(CanvasMouseUpCommit, EachKindsDragSendsTheBandAsItsNewBoxAndReturnsToItsSel
     box.s.g_lngSelX = {500, 500, 2000, 1000};
     box.up(156, {1000, 1000, 3000, 2500}, 3000, 2500);
     const BoxInfo record = box.record<BoxInfo>("zevBoxChangeInfo");
-    EXPECT_EQ((Numbers{record.x, record.y, record.width, record.height}), (Numbers{1000, 1000, 2000, 1500}));
+    EXPECT_EQ((CanvasReleaseNumbers{record.x, record.y, record.width, record.height}), (CanvasReleaseNumbers{1000, 1000, 2000, 1500}));
 
     Release line;  // a line keeps its direction
     line.s.g_lngSelX = {500, 500, 2000, 1000};
     line.s.g_lngHitCode = 22;
     line.up(143, {500, 500, 100, 200}, 100, 200);
     const LineInfo l = line.record<LineInfo>("zevLineChangeInfo");
-    EXPECT_EQ((Numbers{l.x, l.y, l.dx, l.dy}), (Numbers{500, 500, -400, -300}));
+    EXPECT_EQ((CanvasReleaseNumbers{l.x, l.y, l.dx, l.dy}), (CanvasReleaseNumbers{500, 500, -400, -300}));
     EXPECT_EQ(line.s.g_lngEditState, 142);
 }
 
@@ -480,7 +480,7 @@ TEST(CanvasMouseUpCommit, AChartMoveRepaintsTheWholeCanvasABarcodeMoveOnlyItsRec
         r.up(state, {800, 800, 2800, 1800}, 0, 0);
         const auto clips = r.callsOf("zevPutClipInfo");
         ASSERT_FALSE(clips.empty()) << state;
-        const bool whole = clips[0]->numbers == Numbers{0, 0, 0, 0, 0};
+        const bool whole = clips[0]->numbers == CanvasReleaseNumbers{0, 0, 0, 0, 0};
         EXPECT_EQ(whole, state == 136) << state;
     }
 }
@@ -490,8 +490,8 @@ TEST(CanvasMouseUpCommit, AGroupMoveSnapsItsTopLeftAndInModeFourItsBottomRight) 
         std::int32_t mode;
         std::int16_t shift;
         std::int32_t hit;
-        Numbers move;
-        Box selection;
+        CanvasReleaseNumbers move;
+        CanvasReleaseBox selection;
     };
     // Dragged by (100, 40) from (1000, 1000): the top-left snaps to (1152, 1008) in modes 2 to 4.
     for (const Case& c : {Case{1, 0, 13, {1, 100, 40}, {1100, 1040, 1000, 500}},
@@ -506,8 +506,8 @@ TEST(CanvasMouseUpCommit, AGroupMoveSnapsItsTopLeftAndInModeFourItsBottomRight) 
         r.s.g_lngDragDY = 40;
         r.up(16, {1100, 1040, 2100, 1540}, 0, 0, c.shift);
         ASSERT_EQ(r.callsOf("zevObjectsChangeInfo").size(), 1u) << c.mode;
-        Numbers sent = r.callsOf("zevObjectsChangeInfo")[0]->numbers;
-        EXPECT_EQ(Numbers(sent.begin() + 1, sent.end() - 1), c.move) << c.mode;
+        CanvasReleaseNumbers sent = r.callsOf("zevObjectsChangeInfo")[0]->numbers;
+        EXPECT_EQ(CanvasReleaseNumbers(sent.begin() + 1, sent.end() - 1), c.move) << c.mode;
         EXPECT_EQ(sent.back(), 1);
         EXPECT_EQ(r.selection(), c.selection) << c.mode;
         EXPECT_EQ(r.s.g_lngEditState, 15);
@@ -522,8 +522,8 @@ TEST(CanvasMouseUpCommit, AnAreaResizedByAHandleIsScaledFromItsOldBoxToTheNormal
     r.up(211, {2500, 1800, 2000, 1500}, 0, 0);
     ASSERT_EQ(r.callsOf("zevObjectsChangeSize").size(), 1u);
     EXPECT_EQ(r.callsOf("zevObjectsChangeSize")[0]->numbers,
-              (Numbers{0, 1000, 1000, 1000, 500, 2000, 1500, 500, 300, 1}));
-    EXPECT_EQ(r.selection(), (Box{2000, 1500, 500, 300}));
+              (CanvasReleaseNumbers{0, 1000, 1000, 1000, 500, 2000, 1500, 500, 300, 1}));
+    EXPECT_EQ(r.selection(), (CanvasReleaseBox{2000, 1500, 500, 300}));
     EXPECT_EQ(r.s.g_lngEditState, 210);
 }
 
@@ -541,7 +541,7 @@ TEST(CanvasMouseUpCommit, AFullUndoLogAsksAndNoLeavesTheObjectsWithTheBoxReadBac
     EXPECT_EQ(no.messages.shown[0].title, kMessageTitle);
     EXPECT_EQ(no.messages.shown[0].icon, MessageIcon::None);
     EXPECT_EQ(no.callsOf("zevObjectsChangeInfo").size(), 1u);
-    EXPECT_EQ(no.selection(), (Box{1000, 1000, 1000, 500}));  // mend: read back, not the dragged box
+    EXPECT_EQ(no.selection(), (CanvasReleaseBox{1000, 1000, 1000, 500}));  // mend: read back, not the dragged box
     EXPECT_EQ(no.s.g_lngEditState, 210);
 
     Release yes;
@@ -555,7 +555,7 @@ TEST(CanvasMouseUpCommit, AFullUndoLogAsksAndNoLeavesTheObjectsWithTheBoxReadBac
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0]->numbers.back(), 1);
     EXPECT_EQ(calls[1]->numbers.back(), 0);
-    EXPECT_EQ(yes.selection(), (Box{1300, 1000, 1000, 500}));
+    EXPECT_EQ(yes.selection(), (CanvasReleaseBox{1300, 1000, 1000, 500}));
     EXPECT_EQ(yes.s.g_lngEditState, 15);
 }
 
@@ -577,7 +577,7 @@ TEST(CanvasMouseUpCommit, ARefusedSingleChangeReadsTheSelectionBackAndKeepsThePh
     };
     r.s.g_lngSelX = {500, 500, 2000, 1000};
     r.up(153, {900, 900, 2900, 1900}, 0, 0);
-    EXPECT_EQ(r.selection(), (Box{500, 500, 2000, 1000}));
+    EXPECT_EQ(r.selection(), (CanvasReleaseBox{500, 500, 2000, 1000}));
     EXPECT_EQ(r.s.g_lngEditState, 152);
 }
 
@@ -593,8 +593,8 @@ TEST(CanvasMouseUpCommit, ArcPointsFollowTheirGripAndTheBoxScalesThemBySignedFac
     across.up(176, {1000, 1000, 0, 500}, 0, 500);
     auto attach = across.callsOf("zevArcGridAttach");
     ASSERT_EQ(attach.size(), 2u);
-    EXPECT_EQ(attach[0]->numbers, (Numbers{0, 0, 500, 1000, 500, -500, 0}));
-    EXPECT_EQ(attach[1]->numbers, (Numbers{0, 0, 500, 1000, 500, -1000, -250}));
+    EXPECT_EQ(attach[0]->numbers, (CanvasReleaseNumbers{0, 0, 500, 1000, 500, -500, 0}));
+    EXPECT_EQ(attach[1]->numbers, (CanvasReleaseNumbers{0, 0, 500, 1000, 500, -1000, -250}));
     EXPECT_EQ(across.s.g_lngEditState, 175);
 
     // The start point dragged with snapping: only the start point goes onto the ellipse.
@@ -611,9 +611,9 @@ TEST(CanvasMouseUpCommit, ArcPointsFollowTheirGripAndTheBoxScalesThemBySignedFac
     start.up(173, {1000, 1000, 2000, 1500}, 0, 0);
     attach = start.callsOf("zevArcGridAttach");
     ASSERT_EQ(attach.size(), 1u);
-    EXPECT_EQ(attach[0]->numbers, (Numbers{1, 1000, 1000, 1000, 500, 300, -100}));
+    EXPECT_EQ(attach[0]->numbers, (CanvasReleaseNumbers{1, 1000, 1000, 1000, 500, 300, -100}));
     const ArcInfo arc = start.record<ArcInfo>("zevArcChangeInfo");
-    EXPECT_EQ((Numbers{arc.endX, arc.endY}), (Numbers{1000, 250}));
+    EXPECT_EQ((CanvasReleaseNumbers{arc.endX, arc.endY}), (CanvasReleaseNumbers{1000, 250}));
     EXPECT_EQ(start.s.g_lngEditState, 172);
 
     // A whole move keeps the relative points and attaches none.
@@ -648,10 +648,10 @@ TEST(CanvasMouseUpCommit, PolygonPointsMoveSnapAndTheOutlineIsStoredWithItsBox) 
     small.engine.polygonBox = {990, 980, 600, 400};
     small.up(186, {0, 0, 0, 0}, 1060, 1050);
     ASSERT_EQ(small.callsOf("zevPolygonChangeStartPtr").size(), 1u);
-    EXPECT_EQ(small.callsOf("zevPolygonChangeStartPtr")[0]->numbers, (Numbers{0, 0, 0}));
+    EXPECT_EQ(small.callsOf("zevPolygonChangeStartPtr")[0]->numbers, (CanvasReleaseNumbers{0, 0, 0}));
     ASSERT_EQ(small.callsOf("zevPolygonChangeInfo").size(), 1u);
-    EXPECT_EQ(small.callsOf("zevPolygonChangeInfo")[0]->numbers, (Numbers{0, 5}));
-    EXPECT_EQ(small.selection(), (Box{990, 980, 600, 400}));
+    EXPECT_EQ(small.callsOf("zevPolygonChangeInfo")[0]->numbers, (CanvasReleaseNumbers{0, 5}));
+    EXPECT_EQ(small.selection(), (CanvasReleaseBox{990, 980, 600, 400}));
     EXPECT_EQ(small.s.g_lngEditState, 185);
 
     // A vertex goes to the snapped release point; mode 4 snaps every point.
@@ -659,7 +659,7 @@ TEST(CanvasMouseUpCommit, PolygonPointsMoveSnapAndTheOutlineIsStoredWithItsBox) 
     vertex.s.g_lngGridAttachMode = 4;
     vertex.s.g_lngHitCode = 52;
     vertex.up(183, {0, 0, 0, 0}, 1060, 1050);
-    EXPECT_EQ(vertex.callsOf("zevPolygonChangeMidPtr")[0]->numbers, (Numbers{0, 1008, 1008}));
+    EXPECT_EQ(vertex.callsOf("zevPolygonChangeMidPtr")[0]->numbers, (CanvasReleaseNumbers{0, 1008, 1008}));
     EXPECT_EQ(vertex.callsOf("zevPolygonGridAttach").size(), 1u);
     EXPECT_EQ(vertex.s.g_lngEditState, 182);
 }
@@ -691,7 +691,7 @@ TEST(CanvasMouseUpCommit, AGridBorderDragStoresTheColumnsEvenWhenTheBorderDidNot
     edge.up(96, {1000, 1000, 4180, 2440}, 0, 0);
     ASSERT_EQ(edge.callsOf("zevGridChangeInfo2").size(), 1u);
     EXPECT_TRUE(edge.callsOf("zevGridChangeInfo2")[0]->bytes[0].startsWith("GRID1\t2\t2\t###\t1440\t1\t0\t0\t###\t1740\t"));
-    EXPECT_EQ((Numbers{edge.s.g_lngGridOldWidth, edge.s.g_lngGridOldHeight}), (Numbers{2880, 1440}));
+    EXPECT_EQ((CanvasReleaseNumbers{edge.s.g_lngGridOldWidth, edge.s.g_lngGridOldHeight}), (CanvasReleaseNumbers{2880, 1440}));
     Release bottom;
     bottom.s.g_lngSelX = {1000, 1000, 2880, 1440};
     bottom.s.g_lngHitCode = 10;
@@ -708,7 +708,7 @@ TEST(MeasureBarcodeSample, TheKindsSampleIsMeasuredWithItsOptionsAndHeightWithou
     EXPECT_EQ((std::array<std::int32_t, 2>{m.result, m.width}), (std::array<std::int32_t, 2>{0, 1800}));
     ASSERT_EQ(engine.calls().size(), 1u);
     const auto& call = engine.calls()[0];
-    EXPECT_EQ(call.numbers, (Numbers{0, 0, 0, 1000, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(call.numbers, (CanvasReleaseNumbers{0, 0, 0, 1000, 0, 1, 0, 0, 0}));
     EXPECT_EQ(call.bytes, (std::vector<QByteArray>{"33,66,99,132,33,66,99,132", "490123456789"}));
 
     BarcodeAttributes none;  // a kind without sample data is not measured

@@ -77,7 +77,7 @@ TEST(CanvasLayout, SectionFormsPlaceTheSectionRulerOneRulerWider) {
 
 // ---- A canvas view over fakes ------------------------------------------------------------------
 
-struct Canvas {
+struct CanvasViewCanvas {
     DesignerState s;
     FakeEngineApi engine;
     ToolRegistry tools;
@@ -91,7 +91,7 @@ struct Canvas {
     std::optional<CanvasView> view;
 
     // A4 portrait at the zoom, a page form on page 1, rulers shown.
-    explicit Canvas(std::int32_t zoom) {
+    explicit CanvasViewCanvas(std::int32_t zoom) {
         s.g_lngEngineHandle = 1;
         s.g_lngCurPage = 1;
         s.g_lngStaticForm = 1;
@@ -147,7 +147,7 @@ TEST(CanvasSurface, FitsTheZoomedPageOrTakesThePreferredSizeButNeverLessThanTheV
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.zoom << " % PictureSize " << c.pictureSize);
-        Canvas t(c.zoom);
+        CanvasViewCanvas t(c.zoom);
         t.s.PictureSize = c.pictureSize;
         t.viewport(c.viewportW, c.viewportH);
         t.view->SetCanvasSize();
@@ -162,7 +162,7 @@ TEST(CanvasSurface, FitsTheZoomedPageOrTakesThePreferredSizeButNeverLessThanTheV
 }
 
 TEST(CanvasSurface, LandscapeTurnsThePreferredSizeAndASameSizeTouchesNothing) {
-    Canvas t(400);
+    CanvasViewCanvas t(400);
     t.s.g_lngPaperAttr.PaperOrient = 2;
     t.view->SetCanvasSize();
     EXPECT_EQ(t.s.g_lngSurfaceWidth, 20204);
@@ -174,7 +174,7 @@ TEST(CanvasSurface, LandscapeTurnsThePreferredSizeAndASameSizeTouchesNothing) {
 
 TEST(CanvasSurface, NegativeOrEmptyPagesKeepTheScrollAtZero) {
     for (std::int32_t extent : {0, -5000}) {
-        Canvas t(100);
+        CanvasViewCanvas t(100);
         t.s.g_lngPageExtent = {extent, extent};
         t.view->SetCanvasSize();
         EXPECT_EQ(t.s.g_lngSurfaceWidth, 0);
@@ -192,7 +192,7 @@ TEST(CanvasSurface, NegativeOrEmptyPagesKeepTheScrollAtZero) {
 // ---- Scrolling ---------------------------------------------------------------------------------
 
 TEST(CanvasScroll, APageThatFitsMovesNothing) {
-    Canvas t(25);
+    CanvasViewCanvas t(25);
     t.viewport(20000, 20000);
     t.view->SetCanvasSize();
     t.clear();
@@ -209,7 +209,7 @@ TEST(CanvasScroll, APageThatFitsMovesNothing) {
 }
 
 TEST(CanvasScroll, SmallStepsInsideTheRenderedPartOnlySlideTheSurface) {
-    Canvas t(400);
+    CanvasViewCanvas t(400);
     t.view->SetCanvasSize();  // 14286 wide in a viewport of 11499
     t.clear();
     t.window.h.setValue(50);  // view = 50 x (47620 - 11499) / 10000
@@ -244,7 +244,7 @@ TEST(CanvasScroll, LeavingTheRenderedPartMovesTheOriginAndRedrawsOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Canvas t(400);
+        CanvasViewCanvas t(400);
         t.viewport(c.viewportW, 8454);
         t.view->SetCanvasSize();
         t.s.g_lngScrollX = c.startOrigin;
@@ -266,7 +266,7 @@ TEST(CanvasScroll, LeavingTheRenderedPartMovesTheOriginAndRedrawsOnce) {
 }
 
 TEST(CanvasScroll, AVerticalJumpPushesTheSettingsBeforeItsRedraw) {
-    Canvas t(400);
+    CanvasViewCanvas t(400);
     t.view->SetCanvasSize();
     t.clear();
     t.window.v.setValue(10000);
@@ -289,7 +289,7 @@ TEST(CanvasScroll, StepsFollowThePageAndTheZoomWithinOneTo32767) {
         {40000000, 40000000, 400, 1, 1, 1, 1},
     };
     for (const Case& c : cases) {
-        Canvas t(c.zoom);
+        CanvasViewCanvas t(c.zoom);
         t.s.g_lngPageExtent = {c.width, c.height};
         t.view->SetScrollSteps();
         EXPECT_EQ(t.window.h.largeChange(), c.largeH) << c.width;
@@ -303,7 +303,7 @@ TEST(CanvasScroll, ScrollToPositionCentresTheFormPointWhereThePageAllows) {
     const std::int32_t x = 6000, y = 9000, frameW = 4000, frameH = 3000;
     for (std::int32_t zoom : {50, 100, 400}) {
         SCOPED_TRACE(zoom);
-        Canvas t(zoom);
+        CanvasViewCanvas t(zoom);
         t.viewport(frameW, frameH);
         t.view->SetCanvasSize();
         t.view->SetScrollSteps();
@@ -331,7 +331,7 @@ TEST(CanvasScroll, ScrollToPositionCentresTheFormPointWhereThePageAllows) {
 }
 
 TEST(CanvasScroll, ScrollToPositionHoldsRefreshesDuringTheHorizontalPass) {
-    Canvas t(400);
+    CanvasViewCanvas t(400);
     t.view->SetCanvasSize();
     std::vector<std::int32_t> refreshWhileH;
     t.window.h.setViewUpdate([&] { refreshWhileH.push_back(t.s.g_lngRefreshEnabled); });
@@ -359,7 +359,7 @@ TEST(CanvasRedraw, DrawsByTheWindowModeAndConsumesTheFullRedrawOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        Canvas t(100);
+        CanvasViewCanvas t(100);
         t.s.g_lngReportPrintMode = c.mode;
         t.s.g_lngScrollX = 500;
         t.s.g_lngViewLeft = 800;
@@ -381,7 +381,7 @@ TEST(CanvasRedraw, DrawsByTheWindowModeAndConsumesTheFullRedrawOnce) {
 }
 
 TEST(CanvasRedraw, RulersOffDrawNoRulersAndTheMarkFollowsTheRulers) {
-    Canvas off(100);
+    CanvasViewCanvas off(100);
     off.tools.setState(QStringLiteral("ID_DispRuler"), 0);
     off.s.g_lngFullRedraw = 1;
     off.s.g_lngRulerMarkX = 100;
@@ -390,7 +390,7 @@ TEST(CanvasRedraw, RulersOffDrawNoRulersAndTheMarkFollowsTheRulers) {
     EXPECT_TRUE(off.status.rulerRefreshes.isEmpty());
     EXPECT_EQ(off.pushes, 1);
 
-    Canvas on(100);
+    CanvasViewCanvas on(100);
     on.s.g_lngFullRedraw = 1;
     on.s.g_lngRulerMarkX = 100;
     on.s.g_lngRulerMarkY = 200;
@@ -404,7 +404,7 @@ TEST(CanvasRedraw, RulersOffDrawNoRulersAndTheMarkFollowsTheRulers) {
 }
 
 TEST(CanvasRedraw, NothingWhileLoadingOrWithoutAZoomAndNoRepaintWhileRefreshesAreOff) {
-    Canvas loading(100);
+    CanvasViewCanvas loading(100);
     loading.s.g_lngLoading = 1;
     loading.s.g_lngFullRedraw = 1;
     loading.view->RedrawCanvas();
@@ -414,11 +414,11 @@ TEST(CanvasRedraw, NothingWhileLoadingOrWithoutAZoomAndNoRepaintWhileRefreshesAr
     EXPECT_TRUE(loading.window.log.isEmpty());
     EXPECT_EQ(loading.s.g_lngFullRedraw, 1);
 
-    Canvas noZoom(0);
+    CanvasViewCanvas noZoom(0);
     noZoom.view->RedrawCanvas();
     EXPECT_TRUE(noZoom.engine.calls().empty());
 
-    Canvas held(100);
+    CanvasViewCanvas held(100);
     held.s.g_lngRefreshEnabled = 0;
     held.view->RedrawCanvas();
     EXPECT_EQ(held.count("zevDrawAllObj"), 1);
@@ -438,7 +438,7 @@ public:
 };
 
 TEST(CanvasSections, TheSectionViewSizesTheSurfaceAndTakesTheHorizontalScroll) {
-    Canvas t(100);
+    CanvasViewCanvas t(100);
     RecordingSections sections;
     CanvasViewServices services;
     services.window = &t.window;
@@ -468,7 +468,7 @@ TEST(CanvasSections, TheSectionViewSizesTheSurfaceAndTakesTheHorizontalScroll) {
 // ---- Layout pass and resize handlers -----------------------------------------------------------
 
 TEST(CanvasResize, TheMainPanelLaysOutSizesAndRedrawsUnclipped) {
-    Canvas t(400);
+    CanvasViewCanvas t(400);
     t.window.frame = {0, 0, 12030, 9030};
     t.view->SSPanelMainFrame_Resize();
     EXPECT_EQ(t.window.panel, (TwipsRect{15, 15, 12000, 9000}));
@@ -495,7 +495,7 @@ TEST(CanvasResize, TheMainPanelLaysOutSizesAndRedrawsUnclipped) {
 
 TEST(CanvasResize, DoesNothingWithoutEngineZoomOrPage) {
     for (int which = 0; which < 3; ++which) {
-        Canvas t(100);
+        CanvasViewCanvas t(100);
         (which == 0 ? t.s.g_lngEngineHandle : which == 1 ? t.s.g_lngZoom : t.s.g_lngCurPage) = 0;
         t.view->SSPanelMain_Resize();
         EXPECT_TRUE(t.window.log.isEmpty());
@@ -505,7 +505,7 @@ TEST(CanvasResize, DoesNothingWithoutEngineZoomOrPage) {
 }
 
 TEST(CanvasResize, AFailureIsReportedAndThePointerComesBack) {
-    Canvas t(100);
+    CanvasViewCanvas t(100);
     CanvasViewServices services;
     services.ports.cursor = &t.cursor;
     services.ports.messages = &t.messages;

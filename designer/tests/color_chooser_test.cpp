@@ -21,14 +21,14 @@ public:
     QStringList rows;
 };
 
-struct Fixture {
+struct ColorChooserFixture {
     DesignerState s;
     CallLog log;
     FakeSidePanelServices panels{log};
     RecordingRows rows;
     FakeColorDialog colorDialog;
     ColorChooser chooser{s, panels, rows, colorDialog};
-    Fixture() { InitColorPalette(s); }
+    ColorChooserFixture() { InitColorPalette(s); }
 };
 
 TEST(ColorChooser, ClickAppliesToTheTargetAttributeAndRow) {
@@ -52,7 +52,7 @@ TEST(ColorChooser, ClickAppliesToTheTargetAttributeAndRow) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.row.toStdString());
-        Fixture f;
+        ColorChooserFixture f;
         f.s.g_intColorTarget = k.target;
         if (k.stored != -1) {
             if (k.userColor) f.s.g_lngUserColor[static_cast<std::size_t>(k.index)] = k.stored;
@@ -68,7 +68,7 @@ TEST(ColorChooser, ClickAppliesToTheTargetAttributeAndRow) {
 }
 
 TEST(ColorChooser, IndexesOutsideThePanelsApplyNothing) {
-    Fixture f;
+    ColorChooserFixture f;
     EXPECT_FALSE(f.chooser.clickSwatch(30));
     EXPECT_FALSE(f.chooser.clickSwatch(-1));
     EXPECT_FALSE(f.chooser.clickUserColor(6));
@@ -78,7 +78,7 @@ TEST(ColorChooser, IndexesOutsideThePanelsApplyNothing) {
 }
 
 TEST(ColorChooser, RightClickDefinesAUserColourWithoutApplyingIt) {
-    Fixture f;
+    ColorChooserFixture f;
     f.s.g_intColorTarget = -1;
     f.s.g_lngUserColor[2] = 0x123456;
     // Cancelled: nothing changes.
@@ -97,7 +97,7 @@ TEST(ColorChooser, RightClickDefinesAUserColourWithoutApplyingIt) {
 }
 
 TEST(ColorChooser, ChoosePaletteColorRecoloursASwatch) {
-    Fixture f;
+    ColorChooserFixture f;
     EXPECT_FALSE(ChoosePaletteColor(f.s, f.colorDialog, 3));  // cancelled
     EXPECT_EQ(f.chooser.swatchColor(3), 0x808080u);
     f.colorDialog.answer = 0xFF123456;  // a dialog's high byte is not a colour

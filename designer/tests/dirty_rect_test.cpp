@@ -13,7 +13,7 @@ using namespace rpt::designer;
 
 namespace {
 
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kDirtyRectMax = std::numeric_limits<std::int32_t>::max();
 using Rect = std::array<std::int32_t, 4>;
 
 // No shadow room, 3-D off, offsets of 1 mm (57 twips) for both effects.
@@ -54,8 +54,8 @@ TEST(DirtyRect, AddNormalisesGrowsByTheEffectsAndClamps) {
         {"shadow and 3-D together", 4, 1, {}, {1000, 1000, 100, 100}, {943, 943, 271, 271}},
         {"union with the rectangle so far", 0, 0, {100, 100, 100, 100}, {500, 400, 100, 100}, {100, 100, 500, 400}},
         {"a zero-width rectangle so far still counts", 0, 0, {50, 60, 0, 10}, {500, 400, 100, 100}, {50, 60, 550, 440}},
-        {"room past 32 bits is clamped", 6, 0, {}, {0, 0, 100, kMax}, {0, 0, kMax, kMax}},
-        {"a far corner past 32 bits keeps the size", 0, 0, {}, {10, 10, kMax, kMax}, {10, 10, kMax, kMax}},
+        {"room past 32 bits is clamped", 6, 0, {}, {0, 0, 100, kDirtyRectMax}, {0, 0, kDirtyRectMax, kDirtyRectMax}},
+        {"a far corner past 32 bits keeps the size", 0, 0, {}, {10, 10, kDirtyRectMax, kDirtyRectMax}, {10, 10, kDirtyRectMax, kDirtyRectMax}},
     };
     for (const auto& c : cases) {
         DesignerState s = plain();
@@ -81,8 +81,8 @@ TEST(DirtyRect, ClipIsTheRectangleWidenedBySeventyScreenPixels) {
         {"120 dpi", 12, {500, 600, 100, 200}, {-340, -240, 1780, 1880}},
         {"zero width still clips", 15, {500, 600, 0, 10}, {-550, -450, 2100, 2110}},
         {"empty removes the clip", 15, {500, 600, 0, 0}, {0, 0, 0, 0}},
-        {"widened past 32 bits is clamped", 15, {kMax - 5, 0, kMax, 5}, {kMax - 1055, -1050, kMax, 2105}},
-        {"a margin that cannot be converted is 0", kMax, {500, 600, 100, 200}, {500, 600, 100, 200}},
+        {"widened past 32 bits is clamped", 15, {kDirtyRectMax - 5, 0, kDirtyRectMax, 5}, {kDirtyRectMax - 1055, -1050, kDirtyRectMax, 2105}},
+        {"a margin that cannot be converted is 0", kDirtyRectMax, {500, 600, 100, 200}, {500, 600, 100, 200}},
     };
     for (const auto& c : cases) {
         FakeEngineApi engine;

@@ -26,7 +26,7 @@ using namespace rpt::designer;
 
 namespace {
 
-QStringList texts(const RecordingMessages& messages) {
+QStringList dialogTexts(const RecordingMessages& messages) {
     QStringList out;
     for (const auto& m : messages.shown) out << m.text;
     return out;
@@ -264,7 +264,7 @@ TEST(PassNewDialog, ChecksRunInOrderAndTheFirstFailureSpeaks) {
         EXPECT_EQ(dialog.oldPasswordEnabled(), r.digest != 0);
         EXPECT_EQ(dialog.firstFocus(), r.digest != 0 ? PasswordFocus::Old : PasswordFocus::New);
         EXPECT_EQ(dialog.ok(r.oldText, r.newText, r.confirm), r.closes);
-        EXPECT_EQ(texts(f.messages), QStringList{r.message});
+        EXPECT_EQ(dialogTexts(f.messages), QStringList{r.message});
         EXPECT_EQ(f.messages.shown[0].title, kApplicationTitle);
         EXPECT_EQ(f.s.g_lngPasswordSet, r.digestAfter);
         EXPECT_EQ(f.s.g_lngModified, r.closes ? 1 : 0);

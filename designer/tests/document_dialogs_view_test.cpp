@@ -31,12 +31,12 @@ void pressEnter(QWidget* box) {
     QApplication::sendEvent(box, &press);
 }
 
-struct Fixture {
+struct DocumentDialogsViewFixture {
     DesignerState s;
     FakeEngineApi engine;
     FakeNeighbours fakes;
     RecordingMessages messages{MessageAnswer::Yes};
-    Fixture() {
+    DocumentDialogsViewFixture() {
         engine.create();
         engine.clearCalls();
         s.g_strFormName = QStringLiteral("請求書");
@@ -61,7 +61,7 @@ const ScreenMetrics kScreen{28800, 17280, 15, 15};
 }  // namespace
 
 TEST(FileInfoForm, OpenedChangedAndCancelledLeavesEverythingAsItWas) {
-    Fixture f;
+    DocumentDialogsViewFixture f;
     QWidget owner;
     owner.setGeometry(100, 100, 1200, 800);
     const auto before = f.snapshot();
@@ -102,7 +102,7 @@ TEST(FileInfoForm, OpenedChangedAndCancelledLeavesEverythingAsItWas) {
 }
 
 TEST(PasswordForm, ThirtyLettersOrDigitsAndCancelAnswersZero) {
-    Fixture f;
+    DocumentDialogsViewFixture f;
     f.s.g_lngPasswordSet = 1234;
     PasswordDialog model(f.s, f.engine, &f.messages);
     PasswordForm form(model, nullptr);
@@ -120,7 +120,7 @@ TEST(PasswordForm, ThirtyLettersOrDigitsAndCancelAnswersZero) {
 }
 
 TEST(PassNewForm, WithoutAPasswordTheOldBoxIsDisabledAndCancelChangesNothing) {
-    Fixture f;
+    DocumentDialogsViewFixture f;
     const auto before = f.snapshot();
     PassNewDialog model(f.s, f.engine, &f.fakes.canvas, &f.messages);
     PassNewForm form(model, nullptr);
@@ -144,7 +144,7 @@ TEST(PassNewForm, WithoutAPasswordTheOldBoxIsDisabledAndCancelChangesNothing) {
 }
 
 TEST(NewFileForm, PreselectsTheOpenKindAndCancelChangesNothing) {
-    Fixture f;
+    DocumentDialogsViewFixture f;
     FakeTimers timers;
     NewFileServices services{{.messages = &f.messages, .timers = &timers}, f.fakes.neighbours()};
     NewFileDialog model(f.s, f.engine, services);

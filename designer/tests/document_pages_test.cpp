@@ -14,6 +14,7 @@
 #include "designer/fakes/fake_page_views.h"
 #include "designer/fakes/fake_ports.h"
 #include "designer/fakes/fake_status_display.h"
+#include "python_cp932.h"
 
 using namespace rpt::designer;
 
@@ -212,22 +213,6 @@ TEST_F(DesignerPages, ThePageTreeShowsEveryKeyUnderTheFormName) {
     pages.SetPageList();
     EXPECT_EQ(tree.index(0, 0).data().toString(), QStringLiteral("請求書"));
 }
-
-namespace {
-
-// What Python's cp932 codec makes of a text: the bytes a Windows program puts on the clipboard.
-QByteArray pythonCp932(const QString& text) {
-    QProcess python;
-    python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"), QStringLiteral("import sys; sys.stdout.buffer.write(sys.stdin.read().encode('cp932'))")});
-    python.write(text.toUtf8());
-    python.closeWriteChannel();
-    EXPECT_TRUE(python.waitForFinished(30000));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    return python.readAllStandardOutput();
-}
-
-}  // namespace
 
 TEST_F(DesignerPages, NewAsksWithThePageNumberAndShowsTheNewPage) {
     start(3, 5);

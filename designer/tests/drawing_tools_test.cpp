@@ -31,7 +31,7 @@ private:
     const DesignerState& s_;
 };
 
-struct Fixture {
+struct DrawingToolsFixture {
     DesignerState s;
     FakeEngineApi engine;
     ToolRegistry tools;
@@ -39,7 +39,7 @@ struct Fixture {
     std::optional<PointerShape> pointer;  // the canvas pointer last set, if any
     DrawingTools drawing{s, engine, tools, {&fakes.panels, [this](PointerShape p) { pointer = p; }}};
 
-    Fixture() {
+    DrawingToolsFixture() {
         // The panel's SetObjectKind is the one writer of the edit state; it turns negatives into 0.
         fakes.panels.onSetObjectKind = [this](std::int32_t code) { s.g_lngEditState = code < 0 ? 0 : code; };
     }
@@ -70,7 +70,7 @@ TEST(DrawingTools, SelectDrawToolArmsTheToolOfTheCode) {
         {-5, 1, 0, std::nullopt, {}},   // the edit state is 0, yet the selection tool is not pressed
     };
     for (const auto& c : cases) {
-        Fixture f;
+        DrawingToolsFixture f;
         f.s.g_lngEditState = 999;
         f.s.g_intFieldKind = c.fieldKind;
         f.drawing.SelectDrawTool(c.code);
@@ -82,7 +82,7 @@ TEST(DrawingTools, SelectDrawToolArmsTheToolOfTheCode) {
 }
 
 TEST(DrawingTools, TheToolbarChangesWhileToolClicksAreSuppressed) {
-    Fixture f;
+    DrawingToolsFixture f;
     SuppressProbe probe(f.s);
     f.tools.addView(&probe);
     f.drawing.SelectDrawTool(160);
@@ -114,7 +114,7 @@ TEST(DrawingTools, SelectStateFromTypeGivesTheSelectedState) {
         {-1, 0, 0, 77, {}},
     };
     for (const auto& c : cases) {
-        Fixture f;
+        DrawingToolsFixture f;
         f.s.g_lngEditState = 77;
         f.s.g_lngBigType = c.bigType;  // as ShowObjectProperties (10) would have read it
         EXPECT_EQ(f.drawing.SelectStateFromType(c.type), c.result) << c.type;
@@ -124,7 +124,7 @@ TEST(DrawingTools, SelectStateFromTypeGivesTheSelectedState) {
 }
 
 TEST(DrawingTools, SeveralObjectsTakeTheBoundingBoxOfTheSelection) {
-    Fixture f;
+    DrawingToolsFixture f;
     f.s.g_lngSelX = {1, 2, 3, 4};
     f.engine.areaBox = {500, 600, 7000, 800};
     f.drawing.SelectStateFromType(21);
@@ -132,7 +132,7 @@ TEST(DrawingTools, SeveralObjectsTakeTheBoundingBoxOfTheSelection) {
     EXPECT_EQ(f.engine.callNames(), (std::vector<std::string>{"zevAreaGetSize"}));
 
     // A refused box read leaves the current box, and the state still follows.
-    Fixture g;
+    DrawingToolsFixture g;
     g.s.g_lngSelX = {1, 2, 3, 4};
     g.engine.areaBox = {500, 600, 7000, 800};
     g.engine.scriptResult("zevAreaGetSize", -1);
@@ -168,7 +168,7 @@ TEST(DrawingTools, HoverPointerShowsThePartUnderTheCursor) {
         {24, 0, 15, PointerShape::Default}, {99, 0, 141, none},
     };
     for (const auto& c : cases) {
-        Fixture f;
+        DrawingToolsFixture f;
         f.s.g_lngEditState = c.editState;
         f.s.g_lngGridAttr.Vertical = c.vertical;
         f.engine.scriptResult("zevCursorCheckSelectObject", c.hit);
@@ -191,7 +191,7 @@ TEST(DrawingTools, HoverOnAGridBorderKeepsItsNumberAndTheCellSizesOfTheDirection
         {99, 1, -3, {-7, -7, 300, 450}},
     };
     for (const auto& c : cases) {
-        Fixture f;
+        DrawingToolsFixture f;
         f.s.g_lngGridBorder = -3;
         f.s.g_lngGridSizeBefore = f.s.g_lngGridSizeAfter = f.s.g_lngGridSizeBeforeV = f.s.g_lngGridSizeAfterV = -7;
         f.s.g_lngGridAttr.Vertical = c.vertical;

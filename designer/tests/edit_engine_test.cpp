@@ -32,7 +32,7 @@ using rpt::model::kAttrWidth;
 
 namespace {
 
-constexpr std::int32_t kUndoEntries = 0;
+constexpr std::int32_t kEditEngineUndoEntries = 0;
 
 // The rows of the test page: one object per row, 2000 twips apart.
 constexpr std::int32_t kBoxRow = 1000, kLineRow = 3000, kTextRow = 5000, kGridRow = 7000, kPolygonRow = 9000;
@@ -113,7 +113,7 @@ protected:
                   0);
         return g;
     }
-    std::int32_t undoEntries() { return zevDbgUndoGet(engine.handle(), kUndoEntries); }
+    std::int32_t undoEntries() { return zevDbgUndoGet(engine.handle(), kEditEngineUndoEntries); }
     int redraws() const { return static_cast<int>(fakes.log.calls.count(QStringLiteral("RedrawCanvas()"))); }
 
     LinkedEngineApi engine;

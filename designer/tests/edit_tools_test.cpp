@@ -15,7 +15,7 @@ using namespace rpt::designer;
 
 namespace {
 
-QString writeFile(const QString& name, const QByteArray& bytes) {
+QString writeTestFile(const QString& name, const QByteArray& bytes) {
     const QString path = testRoot() + QLatin1Char('/') + name;
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -24,7 +24,7 @@ QString writeFile(const QString& name, const QByteArray& bytes) {
 }
 
 // Records the registry's deliveries: while redraw is off nothing arrives.
-class RecordingView final : public ToolView {
+class EditToolsRecordingView final : public ToolView {
 public:
     void toolsChanged(const std::set<QString>& ids) override { deliveries.push_back(ids); }
     void bandsChanged(const std::set<QString>&) override {}
@@ -61,7 +61,7 @@ TEST(ReportList, LinesNamesAndBadBytes) {
 
     // No TAB; two TABs; an empty line; lone CRs; a lone LF kept inside its line; no final terminator.
     const QByteArray text = pythonCp932(QStringLiteral("請求書\r\n納品書\t2\t控え\r\n\r\nラベル\r送り状\tA\nB\r最後"));
-    s.g_strReportListFile = writeFile(QStringLiteral("帳票定義.txt"), text);
+    s.g_strReportListFile = writeTestFile(QStringLiteral("帳票定義.txt"), text);
     LoadChohyoList(s, tools, whole);
     EXPECT_EQ(whole, (QStringList{"請求書", "納品書\t2\t控え", "", "ラベル", "送り状\tA\nB", "最後"}));
     EXPECT_EQ(tools.tool(QStringLiteral("ID_ChohyoSelect")).comboItems,
@@ -72,7 +72,7 @@ TEST(ReportList, LinesNamesAndBadBytes) {
     QByteArray bad = pythonCp932(QStringLiteral("一行目\r\n"));
     bad += QByteArray("\x82\xFF\x41\r\n", 4);
     bad += pythonCp932(QStringLiteral("三行目\r\n"));
-    s.g_strReportListFile = writeFile(QStringLiteral("bad.txt"), bad);
+    s.g_strReportListFile = writeTestFile(QStringLiteral("bad.txt"), bad);
     LoadChohyoList(s, tools, whole);
     ASSERT_EQ(whole.size(), 3);
     EXPECT_EQ(whole[0], QStringLiteral("一行目"));
@@ -81,11 +81,11 @@ TEST(ReportList, LinesNamesAndBadBytes) {
     EXPECT_EQ(whole[2], QStringLiteral("三行目"));
 
     // A file larger than any report list is not read: both lists stay empty.
-    s.g_strReportListFile = writeFile(QStringLiteral("huge.txt"), QByteArray(kMaxReportListBytes + 1, 'A'));
+    s.g_strReportListFile = writeTestFile(QStringLiteral("huge.txt"), QByteArray(kMaxReportListBytes + 1, 'A'));
     LoadChohyoList(s, tools, whole);
     EXPECT_TRUE(whole.isEmpty());
     EXPECT_TRUE(tools.tool(QStringLiteral("ID_ChohyoSelect")).comboItems.isEmpty());
-    s.g_strReportListFile = writeFile(QStringLiteral("帳票定義.txt"), text);
+    s.g_strReportListFile = writeTestFile(QStringLiteral("帳票定義.txt"), text);
     LoadChohyoList(s, tools, whole);
     ASSERT_EQ(whole.size(), 6);
 
@@ -110,7 +110,7 @@ TEST(EditTools, ExactlyTheSixtyToolsSwitchWithRedrawSuspended) {
         DesignerState s;
         s.g_lngStaticForm = staticForm;
         ToolRegistry tools;
-        RecordingView view;
+        EditToolsRecordingView view;
         tools.addView(&view);
         EXPECT_TRUE(EnableEditTools(s, tools, false));
         QStringList expected = kEditTools;

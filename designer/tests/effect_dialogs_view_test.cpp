@@ -22,20 +22,21 @@
 #include "designer/ui/dialog_openers.h"
 #include "designer/ui/effect_dialogs.h"
 #include "designer/ui/graphic_dialogs.h"
+#include "widget_lookup.h"
 
 using namespace rpt::designer;
 using namespace rpt::designer::ui;
 
 namespace {
 
-struct Fixture {
+struct EffectDialogsViewFixture {
     DesignerState s;
     CallLog log;
     FakeSidePanelServices panels{log};
     FakeEngineApi engine;
     FakePorts ports;
     DialogRegistry registry;
-    Fixture() {
+    EffectDialogsViewFixture() {
         DialogOpenerParts parts;
         parts.state = &s;
         parts.engine = &engine;
@@ -65,13 +66,6 @@ struct Fixture {
     }
 };
 
-template <typename T>
-T* child(QWidget& w, const QString& name) {
-    T* found = w.findChild<T*>(name);
-    EXPECT_NE(found, nullptr) << name.toStdString();
-    return found;
-}
-
 void click(QWidget& dialog, const QString& name) {
     if (auto* b = child<QAbstractButton>(dialog, name)) b->click();
 }
@@ -79,7 +73,7 @@ void click(QWidget& dialog, const QString& name) {
 }  // namespace
 
 TEST(FillStyleView, ChangedThenCancelledLeavesEverything) {
-    Fixture f;
+    EffectDialogsViewFixture f;
     f.s.FillPattern = 3;
     f.s.g_lngForeColor = {0x0000FF, 0xFFFFFF};
     const auto before = f.attributes();
@@ -106,7 +100,7 @@ TEST(FillStyleView, ChangedThenCancelledLeavesEverything) {
 }
 
 TEST(FillStyleView, AppliedThenCancelledKeepsTheApply) {
-    Fixture f;
+    EffectDialogsViewFixture f;
     f.s.FillPattern = 3;
     f.openAndRun(QStringLiteral("frmFillStyle"), [](QDialog& d) {
         click(d, QStringLiteral("btnPattern(8)"));
@@ -120,7 +114,7 @@ TEST(FillStyleView, AppliedThenCancelledKeepsTheApply) {
 }
 
 TEST(ShadowView, ChangedThenCancelledLeavesEverything) {
-    Fixture f;
+    EffectDialogsViewFixture f;
     const auto before = f.attributes();
     f.openAndRun(QStringLiteral("frmShadow"), [](QDialog& d) {
         auto* escapement = child<QScrollBar>(d, QStringLiteral("HScrollEscapement"));
@@ -143,7 +137,7 @@ TEST(ShadowView, ChangedThenCancelledLeavesEverything) {
 }
 
 TEST(ShadowView, AppliedThenCancelledKeepsTheApply) {
-    Fixture f;
+    EffectDialogsViewFixture f;
     f.s.PrintMode = 1;
     f.openAndRun(QStringLiteral("frmShadow"), [](QDialog& d) {
         EXPECT_FALSE(child<QCheckBox>(d, QStringLiteral("chkShadow"))->isEnabled());

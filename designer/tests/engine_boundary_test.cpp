@@ -43,7 +43,7 @@ protected:
     LinkedEngineApi engine;
 };
 
-QByteArray fileBytes(const QString& path) {
+QByteArray boundaryFileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -58,7 +58,7 @@ TEST_F(EngineBoundary, JapanesePageKeyReachesTheEngineAsPythonsCp932Bytes) {
     ASSERT_EQ(engine.formFileWrite(form), 0);
     const QByteArray expected = python("'請求書ページ①'.encode('cp932').hex()");
     ASSERT_EQ(expected.size(), 14);
-    EXPECT_TRUE(fileBytes(form).contains(expected));
+    EXPECT_TRUE(boundaryFileBytes(form).contains(expected));
 }
 
 TEST_F(EngineBoundary, OverLongPathMakesNoEngineCall) {

@@ -30,7 +30,7 @@ public:
     int clears = 0;
 };
 
-struct Fixture {
+struct FillStyleFormFixture {
     DesignerState s;
     CallLog log;
     FakeSidePanelServices panels{log};
@@ -63,20 +63,20 @@ void storeEffects(DesignerState& s) {
     s.g_lngForeColor = {kRed, kGreen};
 }
 
-struct Case {
+struct FillStyleFormCase {
     const char* name;
     std::int32_t editState;
     std::function<void(DesignerState&)> stored;
-    std::function<void(const Fixture&)> opened;
-    std::function<void(Fixture&)> edit;
+    std::function<void(const FillStyleFormFixture&)> opened;
+    std::function<void(FillStyleFormFixture&)> edit;
     std::function<void(const DesignerState&)> applied;
     QStringList sentToSelection;
 };
 
-const Case kCases[] = {
+const FillStyleFormCase kFillStyleFormCases[] = {
     {"a gradient fill opens as a picture and is kept with its values", 152,
      [](DesignerState& s) { s.FillPattern = 103; storeEffects(s); },
-     [](const Fixture& f) {
+     [](const FillStyleFormFixture& f) {
          EXPECT_EQ(f.form.controls().kind, kFillKindImage);
          EXPECT_EQ(f.form.controls().markedStock, -1);
          EXPECT_EQ(f.form.controls().markedCustom, -1);
@@ -93,7 +93,7 @@ const Case kCases[] = {
      {"ChangeSelectedAttributes(6, 103)", "ShowDefaultProperties()"}},
     {"a texture fill opens on its texture and is kept", 162,
      [](DesignerState& s) { s.FillPattern = 305; storeEffects(s); },
-     [](const Fixture& f) {
+     [](const FillStyleFormFixture& f) {
          EXPECT_EQ(f.form.controls().kind, kFillKindImage);
          EXPECT_EQ(f.form.controls().textureItem, 5);
          EXPECT_EQ(f.form.controls().textureBars, (std::array<std::int32_t, 3>{-40, 10, 40}));
@@ -108,7 +108,7 @@ const Case kCases[] = {
      {"ChangeSelectedAttributes(6, 305)", "ShowDefaultProperties()"}},
     {"a custom brush: its hidden button marked, kept with the panels' colours", 152,
      [](DesignerState& s) { s.FillPattern = 210; s.g_lngForeColor = {kBlue, kGreen}; },
-     [](const Fixture& f) {
+     [](const FillStyleFormFixture& f) {
          EXPECT_EQ(f.form.controls().markedCustom, 9);
          EXPECT_EQ(f.form.controls().kind, kFillKindPattern);
          const auto drawn = f.engine.callsNamed("drawPattern");
@@ -118,7 +118,7 @@ const Case kCases[] = {
          EXPECT_EQ(std::vector<std::int32_t>(n.begin() + 1, n.end()),
                    (std::vector<std::int32_t>{kBlue, kGreen, 0, 0, 0, 7, 210, 0, 0, 81, 75}));
      },
-     [](Fixture& f) {
+     [](FillStyleFormFixture& f) {
          f.colorDialog.answer = kRed;
          f.form.clickPatternColor(1);
      },
@@ -130,12 +130,12 @@ const Case kCases[] = {
      {"ChangeSelectedAttributes(6, 210)", "ShowDefaultProperties()"}},
     {"a code of 12..100 with nothing selected: no sample, code and colours kept", 0,
      [](DesignerState& s) { s.FillPattern = 50; s.g_lngForeColor = {kBlue, kGreen}; },
-     [](const Fixture& f) {
+     [](const FillStyleFormFixture& f) {
          EXPECT_EQ(f.form.controls().kind, kFillKindImage);
          EXPECT_EQ(f.form.controls().markedStock, -1);
          EXPECT_EQ(f.samples.clears, 0);
      },
-     [](Fixture& f) {
+     [](FillStyleFormFixture& f) {
          f.colorDialog.answer = kRed;
          f.form.clickPatternColor(0);  // switches the pattern kind on, with no brush marked
          f.form.clickImage(true);
@@ -148,7 +148,7 @@ const Case kCases[] = {
     {"a stock brush clicked, then the picture kind: the brush with the loaded colours", 172,
      [](DesignerState& s) { s.FillPattern = 3; s.g_lngForeColor = {kBlue, kGreen}; },
      nullptr,
-     [](Fixture& f) {
+     [](FillStyleFormFixture& f) {
          f.colorDialog.answer = kRed;
          f.form.clickPatternColor(0);
          f.form.clickStockBrush(8);
@@ -161,11 +161,11 @@ const Case kCases[] = {
      {"ChangeSelectedAttributes(6, 8)", "ShowDefaultProperties()"}},
     {"a text opens on the plain fill and keeps it, taking the panel colours", 192,
      [](DesignerState& s) { s.FillPattern = 7; s.TextFillPattern = 9; s.g_lngForeColor = {kBlue, kGreen}; },
-     [](const Fixture& f) {
+     [](const FillStyleFormFixture& f) {
          EXPECT_EQ(f.form.controls().markedStock, 1);
          EXPECT_EQ(f.s.TextFillPattern, 1);  // already at loading
      },
-     [](Fixture& f) {
+     [](FillStyleFormFixture& f) {
          f.colorDialog.answer = kRed;
          f.form.clickPatternColor(0);
          f.form.clickStockBrush(10);
@@ -179,7 +179,7 @@ const Case kCases[] = {
      {"ChangeSelectedAttributes(6, 10)", "ShowDefaultProperties()"}},
     {"a grid is a text kind too", 95,
      [](DesignerState& s) { s.FillPattern = 4; },
-     [](const Fixture& f) { EXPECT_EQ(f.form.controls().markedStock, 1); },
+     [](const FillStyleFormFixture& f) { EXPECT_EQ(f.form.controls().markedStock, 1); },
      nullptr,
      [](const DesignerState& s) {
          EXPECT_EQ(s.TextFillPattern, 1);
@@ -193,12 +193,12 @@ const Case kCases[] = {
          s.g_lngGraphFloorFill = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
          s.FillPattern = 4;
      },
-     [](const Fixture& f) {
+     [](const FillStyleFormFixture& f) {
          EXPECT_EQ(f.form.controls().markedStock, 8);
          EXPECT_EQ(f.form.controls().patternColors, (std::array<std::uint32_t, 2>{kBlue, kGreen}));
          EXPECT_EQ(f.form.controls().textureBars[0], -20);
      },
-     [](Fixture& f) { f.form.clickStockBrush(10); },
+     [](FillStyleFormFixture& f) { f.form.clickStockBrush(10); },
      [](const DesignerState& s) {
          // A colour count other than 1 comes back as 2; the lightness 70 and the shade 500, which
          // no bar shows, come back unchanged.
@@ -213,7 +213,7 @@ const Case kCases[] = {
          s.g_intGraphFillTarget = 1;
          s.g_lngGraphFloorFill = {-7, -1, INT_MAX, INT_MAX, INT_MIN, 50, 1, -3, 0, 0, -4};
      },
-     [](const Fixture& f) { EXPECT_EQ(f.form.controls().kind, kFillKindImage); },
+     [](const FillStyleFormFixture& f) { EXPECT_EQ(f.form.controls().kind, kFillKindImage); },
      nullptr,
      [](const DesignerState& s) {
          EXPECT_EQ(s.g_lngGraphFloorFill, (ChartFillTable{-7, -1, INT_MAX, INT_MAX, INT_MIN, 50, 1, -3, 0, 0, -4}));
@@ -225,9 +225,9 @@ const Case kCases[] = {
 }  // namespace
 
 TEST(FillStyleForm, OpensAndAppliesEachKindOfFill) {
-    for (const Case& c : kCases) {
+    for (const FillStyleFormCase& c : kFillStyleFormCases) {
         SCOPED_TRACE(c.name);
-        Fixture f;
+        FillStyleFormFixture f;
         f.s.g_lngEditState = c.editState;
         c.stored(f.s);
         f.open();
@@ -245,7 +245,7 @@ TEST(FillStyleForm, OpensAndAppliesEachKindOfFill) {
 }
 
 TEST(FillStyleForm, ApplyAgainStartsFromTheControlsAndLastApply) {
-    Fixture f;
+    FillStyleFormFixture f;
     f.s.g_lngEditState = 152;
     f.s.FillPattern = 2;
     f.s.g_lngForeColor = {kBlue, kGreen};
@@ -262,7 +262,7 @@ TEST(FillStyleForm, ApplyAgainStartsFromTheControlsAndLastApply) {
 }
 
 TEST(FillStyleForm, GradientTypesWithTwoVariantsMoveTheMarkAndHideTheLastPreviews) {
-    Fixture f;
+    FillStyleFormFixture f;
     f.s.g_lngEditState = 152;
     f.open();
     f.form.clickGradientType(0);
@@ -287,7 +287,7 @@ TEST(FillStyleForm, GradientTypesWithTwoVariantsMoveTheMarkAndHideTheLastPreview
 TEST(FillStyleForm, TheVariantIsStoredOnlyWithTheGradientKindOn) {
     for (const bool gradientOn : {true, false}) {
         SCOPED_TRACE(gradientOn);
-        Fixture f;
+        FillStyleFormFixture f;
         f.s.g_lngEditState = 152;
         f.s.FillPattern = 6;
         f.s.g_lngEffectAttr.GrdVariant = 4;
@@ -301,7 +301,7 @@ TEST(FillStyleForm, TheVariantIsStoredOnlyWithTheGradientKindOn) {
 }
 
 TEST(FillStyleForm, SamplesAndPreviewsAskTheEngineInPixels) {
-    Fixture f;
+    FillStyleFormFixture f;
     f.s.g_lngEditState = 152;
     f.s.FillPattern = 0;
     f.s.g_lngEffectAttr.GrdColor1 = kBlue;
@@ -334,7 +334,7 @@ TEST(FillStyleForm, SamplesAndPreviewsAskTheEngineInPixels) {
 }
 
 TEST(FillStyleForm, StoredValuesTheBarsCannotShowAreKeptUntilMoved) {
-    Fixture f;
+    FillStyleFormFixture f;
     f.s.g_lngEditState = 152;
     f.s.g_lngEffectAttr.GrdShade = 180;
     f.s.g_lngEffectAttr.TexHue = 200;
@@ -353,7 +353,7 @@ TEST(FillStyleForm, StoredValuesTheBarsCannotShowAreKeptUntilMoved) {
 }
 
 TEST(FillStyleForm, FastPrintModeLeavesOnlyTheBrushesAndTheirColours) {
-    Fixture f;
+    FillStyleFormFixture f;
     f.s.g_lngEditState = 152;
     f.s.PrintMode = 1;
     f.s.FillPattern = 2;
@@ -373,7 +373,7 @@ TEST(FillStyleForm, FastPrintModeLeavesOnlyTheBrushesAndTheirColours) {
 }
 
 TEST(FillStyleForm, ColourDialogCancelAndHelp) {
-    Fixture f;
+    FillStyleFormFixture f;
     f.s.g_lngEditState = 152;
     f.s.FillPattern = 103;
     f.s.g_lngForeColor = {kBlue, kGreen};

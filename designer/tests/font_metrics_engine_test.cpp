@@ -30,7 +30,7 @@ using rpt::model::FontInfoHeader;
 
 namespace {
 
-QByteArray readAll(const QString& path) {
+QByteArray readFontFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -65,8 +65,8 @@ TEST(FontMetricsToolThroughEngine, WritesReadableFilesNamedAfterTheListedFonts) 
 
     // Monospaced: the header alone. Proportional single-byte: the header and 190 records of at
     // least one advance each.
-    const QByteArray mono = readAll(run.written.value(1));
-    const QByteArray sans = readAll(run.written.value(0));
+    const QByteArray mono = readFontFile(run.written.value(1));
+    const QByteArray sans = readFontFile(run.written.value(0));
     ASSERT_EQ(mono.size(), 96);
     const FontInfoHeader monoHeader = headerOf(mono);
     EXPECT_EQ(monoHeader.proportional, 0);
@@ -83,7 +83,7 @@ TEST(FontMetricsToolThroughEngine, WritesReadableFilesNamedAfterTheListedFonts) 
     ASSERT_TRUE(QFile::remove(run.written.value(0)));
     const auto again = writeMetricsFiles(engine, folder, selected.first(1), ports);
     EXPECT_EQ(again.written, run.written.first(1));
-    EXPECT_EQ(readAll(run.written.value(0)), sans);
+    EXPECT_EQ(readFontFile(run.written.value(0)), sans);
     engine.release();
 }
 

@@ -30,14 +30,14 @@ public:
     QStringList log;
 };
 
-struct Fixture {
+struct FormInfoDialogFixture {
     DesignerState s;
     FakeEngineApi engine;
     RecordingMessages messages;
     RecordingHost host;
     FormInfoDialog dialog{s, engine, messages, host};
 
-    explicit Fixture(const QString& name = QStringLiteral("form_info")) {
+    explicit FormInfoDialogFixture(const QString& name = QStringLiteral("form_info")) {
         // The start-up print-area table: margins of 576 twips, areas of the paper less both margins.
         for (std::size_t c = 0; c < PaperSizeTable().size(); ++c) {
             const std::array<std::int32_t, 2> portrait{PaperSizeTable()[c].width, PaperSizeTable()[c].height};
@@ -80,7 +80,7 @@ TEST(FormInfoDialog, StandardPapersFillTheirDefaultsAndOkStoresTheRoundedTwips) 
         {9, "15.0", "11.0", "0.4", "14.2", "10.2", 1, {9, 1, 21600, 15840, 20448, 14688, 576, 576}},
     };
     for (const Case& c : cases) {
-        Fixture f;
+        FormInfoDialogFixture f;
         f.s.g_lngPaperAttr = {3, 1, 16837, 23811, 15685, 22659, 576, 576};
         f.dialog.open(false);
         f.dialog.clickPaperSize(c.code);
@@ -112,7 +112,7 @@ TEST(FormInfoDialog, StandardPapersFillTheirDefaultsAndOkStoresTheRoundedTwips) 
 }
 
 TEST(FormInfoDialog, OpensInTheStoredValuesAndStoresOnlyAfterAnEdit) {
-    Fixture f;
+    FormInfoDialogFixture f;
     f.s.g_strPageKey = QStringLiteral(" K1 ");
     f.s.g_strFormInfoKey = QStringLiteral("text ");
     f.s.g_lngGridPitchX = 14400;
@@ -173,7 +173,7 @@ TEST(FormInfoDialog, ChecksRefuseWithTheirWarningAndKeepTheDialogOpen) {
          "ラベル間隔エラー"},
     };
     for (const Case& c : cases) {
-        Fixture f;
+        FormInfoDialogFixture f;
         f.dialog.open(false);
         f.dialog.clickPaperSize(5);
         c.edit(f.dialog);
@@ -185,7 +185,7 @@ TEST(FormInfoDialog, ChecksRefuseWithTheirWarningAndKeepTheDialogOpen) {
         EXPECT_EQ(f.s.g_lngPaperAttr.PaperWidth, 11905) << c.what;
     }
     // A negative left margin passes when the sums allow it; label values are not checked while off.
-    Fixture f;
+    FormInfoDialogFixture f;
     f.dialog.open(false);
     f.dialog.editMargin(0, "-5");
     f.dialog.editMargin(2, "10");
@@ -196,7 +196,7 @@ TEST(FormInfoDialog, ChecksRefuseWithTheirWarningAndKeepTheDialogOpen) {
 }
 
 TEST(FormInfoDialog, UserSizesOpenUnchosenAndApplyInTheirOwnUnit) {
-    Fixture f;
+    FormInfoDialogFixture f;
     f.s.NFreeSizeCount = 1;
     f.s.NFreeSizeName[0] = QStringLiteral("封筒");
     // Inches, landscape: 9 x 4 with margins of 0.25 and a print area of 8.5 x 3.5.
@@ -231,13 +231,13 @@ TEST(FormInfoDialog, UserSizesOpenUnchosenAndApplyInTheirOwnUnit) {
     EXPECT_EQ(f.s.g_lngFreeSizeIndex, 0);
     EXPECT_EQ(f.s.g_lngPaperAttr.PaperWidth, 12960);
 
-    Fixture none;
+    FormInfoDialogFixture none;
     none.dialog.open(false);
     EXPECT_FALSE(none.dialog.controls().userSizeOptionEnabled);
 }
 
 TEST(FormInfoDialog, OrientationAndDefaultsBringBackThePaperTable) {
-    Fixture f;
+    FormInfoDialogFixture f;
     f.dialog.open(false);
     f.dialog.clickPaperSize(5);
     f.dialog.editMargin(0, "30");
@@ -254,7 +254,7 @@ TEST(FormInfoDialog, OrientationAndDefaultsBringBackThePaperTable) {
 }
 
 TEST(FormInfoDialog, OkSendsTheQueryAsOneLineAndSectionFormsTheirExtents) {
-    Fixture f;
+    FormInfoDialogFixture f;
     f.s.g_lngStaticForm = 0;
     f.s.g_lngZoom = 50;
     f.s.g_lngPageExtent = {20000, 30000};
@@ -286,7 +286,7 @@ TEST(FormInfoDialog, OkSendsTheQueryAsOneLineAndSectionFormsTheirExtents) {
 }
 
 TEST(FormInfoDialog, CancelAsksOnlyAfterAnEdit) {
-    Fixture f;
+    FormInfoDialogFixture f;
     f.dialog.open(false);
     EXPECT_TRUE(f.dialog.cancel());
     EXPECT_TRUE(f.messages.shown.empty());
@@ -302,7 +302,7 @@ TEST(FormInfoDialog, CancelAsksOnlyAfterAnEdit) {
 }
 
 TEST(FormInfoDialog, LabelSheetsAreWrittenOnlyByOk) {
-    Fixture f(QStringLiteral("form_info_labels"));
+    FormInfoDialogFixture f(QStringLiteral("form_info_labels"));
     f.dialog.open(true);
     EXPECT_EQ(f.dialog.controls().selectedTab, kFormInfoLabelTab);
     f.dialog.clickLabelCheck(true);
@@ -352,7 +352,7 @@ TEST(FormInfoDialog, LabelSheetsAreWrittenOnlyByOk) {
 // registered then goes, with all of them, into the user's own copy in the settings folder (made
 // now), which later openings read; the installation's file stays as it was.
 TEST(FormInfoDialog, WithoutALabelFileSettingChangesGoIntoTheUsersCopyOfTheInstalledSheets) {
-    Fixture f(QStringLiteral("form_info_own_labels"));
+    FormInfoDialogFixture f(QStringLiteral("form_info_own_labels"));
     f.s.LabelDefineFile.clear();
     f.s.g_strInstallDir = QStringLiteral(RPT_SOURCE_DIR "/designer/data");
     f.s.g_strUserFolder = testRoot() + QStringLiteral("/form_info_own_labels/config/TamberReportRev20");
@@ -381,7 +381,7 @@ TEST(FormInfoDialog, WithoutALabelFileSettingChangesGoIntoTheUsersCopyOfTheInsta
 }
 
 TEST(FormInfoDialog, TheLabelTabFollowsTheUnitAndTheCheckBox) {
-    Fixture f;
+    FormInfoDialogFixture f;
     f.s.LabelPrint = 0;
     f.dialog.open(false);
     EXPECT_FALSE(f.dialog.controls().labelItemsEnabled);
@@ -421,7 +421,7 @@ TEST(FormInfoDialog, TheLabelTabFollowsTheUnitAndTheCheckBox) {
 }  // namespace
 
 TEST(FormInfoDialog, AFailedSheetWriteKeepsTheDialogOpenWithNothingStored) {
-    Fixture f(QStringLiteral("form_info_write_fails"));
+    FormInfoDialogFixture f(QStringLiteral("form_info_write_fails"));
     f.dialog.open(true);
     // A folder comes to stand at the file's path: the replacing rename cannot succeed.
     ASSERT_TRUE(QDir().mkpath(f.s.LabelDefineFile));
@@ -447,7 +447,7 @@ TEST(FormInfoDialog, AFailedSheetWriteKeepsTheDialogOpenWithNothingStored) {
 }
 
 TEST(FormInfoDialog, LabelLengthsLeftByTheFocusTakeTheTabsPattern) {
-    Fixture f;
+    FormInfoDialogFixture f;
     f.s.LabelPrint = -1;
     f.dialog.open(false);
     // Before the label tab was first shown there is no pattern: the text stays.
@@ -497,7 +497,7 @@ TEST(FormInfoDialog, TheOpenerRefreshesTheMainWindowOnlyAfterAChange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Fixture f;
+        FormInfoDialogFixture f;
         f.messages.answers = {MessageAnswer::Yes};
         RecordingView view;
         RecordingCursor cursor;

@@ -65,7 +65,7 @@ public:
 
 const QByteArray kSheetLine = QByteArray("A4 2x6,5,0,1,0,11906,16838,11339,16271,283,283,5669,2710,0,0,2,6,-1\r\n");
 
-struct Fixture {
+struct FormInfoFormFixture {
     DesignerState s;
     FakeEngineApi engine;
     FakePorts ports;
@@ -73,7 +73,7 @@ struct Fixture {
     CountingView view;
     FormInfoOpener opener{s, engine, {&ports.messages, &ports.cursor, &host, &view, ports.screen.metrics(), nullptr}};
 
-    explicit Fixture(const QString& name) {
+    explicit FormInfoFormFixture(const QString& name) {
         InitGlobalDefaults(s, {});  // the start-up print-area table among them
         const QString dir = testRoot() + QLatin1Char('/') + name;
         QDir(dir).removeRecursively();
@@ -136,7 +136,7 @@ int darkPixels(const QImage& image) {
 }  // namespace
 
 TEST(FormInfoForm, EditedAndCancelledWithYesLeavesSettingsEngineAndLabelFileUnchanged) {
-    Fixture f(QStringLiteral("form_info_form_cancel"));
+    FormInfoFormFixture f(QStringLiteral("form_info_form_cancel"));
     const auto before = f.snapshot();
     f.ports.messages.answers = {MessageAnswer::No, MessageAnswer::Yes};
     f.run(false, [&](FormInfoForm& form) {
@@ -182,7 +182,7 @@ TEST(FormInfoForm, EditedAndCancelledWithYesLeavesSettingsEngineAndLabelFileUnch
 }
 
 TEST(FormInfoForm, OkThroughTheWidgetsStoresALandscapeA4WithNewMargins) {
-    Fixture f(QStringLiteral("form_info_form_ok"));
+    FormInfoFormFixture f(QStringLiteral("form_info_form_ok"));
     f.run(false, [&](FormInfoForm& form) {
         child<QRadioButton>(&form, QStringLiteral("OptionPaperOrient2"))->click();
         EXPECT_EQ(child<QLineEdit>(&form, QStringLiteral("TextPaperSize0"))->text(), QStringLiteral("297"));
@@ -206,7 +206,7 @@ TEST(FormInfoForm, OkThroughTheWidgetsStoresALandscapeA4WithNewMargins) {
 }
 
 TEST(FormInfoForm, TheLabelTabDrawsItsPreviewAndGreysItsItemsWhenOff) {
-    Fixture f(QStringLiteral("form_info_form_labels"));
+    FormInfoFormFixture f(QStringLiteral("form_info_form_labels"));
     f.s.LabelPrint = -1;
     f.run(true, [&](FormInfoForm& form) {
         auto* tabs = child<QTabWidget>(&form, QStringLiteral("tabPaper"));
@@ -237,7 +237,7 @@ TEST(FormInfoForm, TheLabelTabDrawsItsPreviewAndGreysItsItemsWhenOff) {
         // Choosing the sheet applies it to both tabs.
         auto* names = child<QComboBox>(&form, QStringLiteral("cmbLabelName"));
         names->setCurrentIndex(0);
-        emit names->activated(0);
+        Q_EMIT names->activated(0);
         EXPECT_EQ(child<QLineEdit>(&form, QStringLiteral("txtLabelSize1"))->text(), QStringLiteral("47.8"));
         EXPECT_EQ(child<QLabel>(&form, QStringLiteral("lblLabelNo1"))->text(), QStringLiteral("6"));
         EXPECT_EQ(child<QScrollBar>(&form, QStringLiteral("scrLabelNo1"))->value(), 6);
@@ -245,7 +245,7 @@ TEST(FormInfoForm, TheLabelTabDrawsItsPreviewAndGreysItsItemsWhenOff) {
 }
 
 TEST(FormInfoForm, KeyFiltersGuardTheLengthAndNameBoxes) {
-    Fixture f(QStringLiteral("form_info_form_keys"));
+    FormInfoFormFixture f(QStringLiteral("form_info_form_keys"));
     f.s.LabelPrint = -1;
     f.run(true, [&](FormInfoForm& form) {
         auto* size0 = child<QLineEdit>(&form, QStringLiteral("txtLabelSize0"));
@@ -273,13 +273,13 @@ TEST(FormInfoForm, KeyFiltersGuardTheLengthAndNameBoxes) {
         name->setText(QStringLiteral("ok"));
         name->selectAll();
         name->insert(QStringLiteral("a;b"));  // a drop or menu paste: put back
-        emit name->textEdited(name->text());
+        Q_EMIT name->textEdited(name->text());
         EXPECT_EQ(name->text(), QStringLiteral("ok"));
     });
 }
 
 TEST(FormInfoForm, ReadOnlyAndSectionFormsAndTheRegisteredName) {
-    Fixture f(QStringLiteral("form_info_form_modes"));
+    FormInfoFormFixture f(QStringLiteral("form_info_form_modes"));
     f.s.g_lngReadOnly = 1;
     f.s.g_lngStaticForm = 0;
     DialogRegistry registry;
@@ -302,7 +302,7 @@ TEST(FormInfoForm, ReadOnlyAndSectionFormsAndTheRegisteredName) {
 
 TEST(FormInfoForm, TheDocumentDialogsOpenItOnTheTabAskedFor) {
     for (const bool labelTab : {false, true}) {
-        Fixture f(QStringLiteral("form_info_form_document_dialogs"));
+        FormInfoFormFixture f(QStringLiteral("form_info_form_document_dialogs"));
         DocumentDialogsServices services;
         services.formInfo = &f.opener;
         DocumentDialogsUi dialogs(f.s, f.engine, services);
@@ -319,7 +319,7 @@ TEST(FormInfoForm, TheDocumentDialogsOpenItOnTheTabAskedFor) {
 }
 
 TEST(FormInfoForm, TheMainWindowsOpenersRegisterItWhenItsHostsAreGiven) {
-    Fixture f(QStringLiteral("form_info_form_openers"));
+    FormInfoFormFixture f(QStringLiteral("form_info_form_openers"));
     DialogOpenerParts parts;
     parts.state = &f.s;
     parts.engine = &f.engine;

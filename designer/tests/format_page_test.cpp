@@ -11,8 +11,8 @@ using namespace rpt::designer;
 
 namespace {
 
-constexpr FormatVariant kText = FormatVariant::kTextDialog;
-constexpr FormatVariant kGrid = FormatVariant::kGridDialog;
+constexpr FormatVariant kFormatPageText = FormatVariant::kTextDialog;
+constexpr FormatVariant kFormatPageGrid = FormatVariant::kGridDialog;
 
 struct Page {
     explicit Page(FormatVariant variant) : page(variant, beep, &clipboard) {
@@ -48,7 +48,7 @@ TEST(EditFormatCheck, PicturesAndFreeStrings) {
 }
 
 TEST(FormatPage, HandlersRebuildAndEnableEachOther) {
-    Page p(kText);
+    Page p(kFormatPageText);
     // A new data field: kind 0, nothing built until a control changes; choosing numbers builds 2 and 2.
     EXPECT_EQ(p.page.formatText(), QString());
     p.page.chooseKind(kFormatNumber);
@@ -92,20 +92,20 @@ TEST(FormatPage, SpinsAndCountKeys) {
         SpinArrow arrow;
         const char* after;
     } cases[] = {
-        {kText, CountBox::kIntegerDigits, "20", SpinArrow::kUp, "20"},
-        {kText, CountBox::kIntegerDigits, "99", SpinArrow::kUp, "20"},
-        {kText, CountBox::kIntegerDigits, "1", SpinArrow::kDown, "1"},
-        {kText, CountBox::kIntegerDigits, "2.5", SpinArrow::kUp, "3"},
-        {kGrid, CountBox::kDecimals, "", SpinArrow::kDown, "0"},
-        {kGrid, CountBox::kDecimals, "", SpinArrow::kUp, "1"},
-        {kText, CountBox::kDecimals, "9", SpinArrow::kUp, "9"},
-        {kText, CountBox::kTextColumns, "9999", SpinArrow::kUp, "9999"},
-        {kGrid, CountBox::kTextColumns, "256", SpinArrow::kUp, "256"},
-        {kGrid, CountBox::kTextColumns, "4000", SpinArrow::kDown, "3999"},
-        {kText, CountBox::kTextColumns, "", SpinArrow::kDown, "1"},
-        {kText, CountBox::kTextColumns, "-7", SpinArrow::kUp, "-6"},
+        {kFormatPageText, CountBox::kIntegerDigits, "20", SpinArrow::kUp, "20"},
+        {kFormatPageText, CountBox::kIntegerDigits, "99", SpinArrow::kUp, "20"},
+        {kFormatPageText, CountBox::kIntegerDigits, "1", SpinArrow::kDown, "1"},
+        {kFormatPageText, CountBox::kIntegerDigits, "2.5", SpinArrow::kUp, "3"},
+        {kFormatPageGrid, CountBox::kDecimals, "", SpinArrow::kDown, "0"},
+        {kFormatPageGrid, CountBox::kDecimals, "", SpinArrow::kUp, "1"},
+        {kFormatPageText, CountBox::kDecimals, "9", SpinArrow::kUp, "9"},
+        {kFormatPageText, CountBox::kTextColumns, "9999", SpinArrow::kUp, "9999"},
+        {kFormatPageGrid, CountBox::kTextColumns, "256", SpinArrow::kUp, "256"},
+        {kFormatPageGrid, CountBox::kTextColumns, "4000", SpinArrow::kDown, "3999"},
+        {kFormatPageText, CountBox::kTextColumns, "", SpinArrow::kDown, "1"},
+        {kFormatPageText, CountBox::kTextColumns, "-7", SpinArrow::kUp, "-6"},
         // A count beyond 32 bits reads as 1.
-        {kText, CountBox::kTextColumns, "99999999999", SpinArrow::kUp, "2"},
+        {kFormatPageText, CountBox::kTextColumns, "99999999999", SpinArrow::kUp, "2"},
     };
     for (const auto& c : cases) {
         Page p(c.variant);
@@ -114,7 +114,7 @@ TEST(FormatPage, SpinsAndCountKeys) {
         EXPECT_EQ(p.page.countText(c.box), QString::fromLatin1(c.after)) << c.before;
     }
     // Typing "99" digits is admitted and builds 99 digits; a third digit is dropped even over a selection.
-    Page p(kText);
+    Page p(kFormatPageText);
     p.page.chooseKind(kFormatNumber);
     p.page.setCountText(CountBox::kDecimals, QString());
     EXPECT_TRUE(p.page.countKeyPress(CountBox::kIntegerDigits, '9'));
@@ -131,7 +131,7 @@ TEST(FormatPage, SpinsAndCountKeys) {
 }
 
 TEST(FormatPage, TypedKeysAreCheckedAndReadBack) {
-    for (FormatVariant variant : {kText, kGrid}) {
+    for (FormatVariant variant : {kFormatPageText, kFormatPageGrid}) {
         Page p(variant);
         ASSERT_TRUE(p.type(QStringLiteral("#")));
         EXPECT_EQ(p.page.values().kind, kFormatNumber);
@@ -163,17 +163,17 @@ TEST(FormatPage, TypedKeysAreCheckedAndReadBack) {
         EXPECT_EQ(letters.page.formatText(), QStringLiteral("Y"));
     }
     // Enter starts a new line after a text picture and is refused after a date code.
-    Page text(kText);
+    Page text(kFormatPageText);
     ASSERT_TRUE(text.type(QStringLiteral("&&&")));
     EXPECT_TRUE(text.type(QStringLiteral("\r")));
-    Page date(kText);
+    Page date(kFormatPageText);
     ASSERT_TRUE(date.type(QStringLiteral("YYYY/MM/DD")));
     EXPECT_FALSE(date.type(QStringLiteral("\r")));
     EXPECT_EQ(date.page.values().dateChoice, 0);
 }
 
 TEST(FormatPage, DeletingAndPastingAreCheckedToo) {
-    for (FormatVariant variant : {kText, kGrid}) {
+    for (FormatVariant variant : {kFormatPageText, kFormatPageGrid}) {
         Page p(variant);
         p.type(QStringLiteral("##0"));
         // Paste of "abc" after "##0" refused; the clipboard's "00" over the selected "#0" accepted.
@@ -201,7 +201,7 @@ TEST(FormatPage, DeletingAndPastingAreCheckedToo) {
 }
 
 TEST(FormatPage, GridStoresItsColumnFormatAndReadsDelete) {
-    Page p(kGrid);
+    Page p(kFormatPageGrid);
     p.page.showFormat(QStringLiteral(" ##0 "));
     EXPECT_EQ(p.stored.back(), QStringLiteral("##0"));
     EXPECT_EQ(p.page.values().kind, kFormatNumber);
@@ -232,7 +232,7 @@ TEST(FormatPage, GridStoresItsColumnFormatAndReadsDelete) {
     EXPECT_FALSE(p.page.values().dateChoicesEnabled);
     EXPECT_EQ(p.page.formatText(), QStringLiteral("YYYY-MM-DD"));
     // Text dialog: Delete is the box's own business.
-    Page t(kText);
+    Page t(kFormatPageText);
     t.page.showFormat(QStringLiteral("##0"));
     t.page.formatKeyDown(kKeyCodeDelete, {0, 0});
     EXPECT_EQ(t.page.formatText(), QStringLiteral("##0"));

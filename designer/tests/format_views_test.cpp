@@ -42,7 +42,7 @@ TEST(FormatViews, TheChosenKindShowsItsControlsOnly) {
     for (int kind : {kFormatNumber, kFormatDateTime, kFormatText}) {
         QTest::mouseClick(text.kindOption(kind), Qt::LeftButton);
         grid.kindList()->setCurrentIndex(kind);
-        emit grid.kindList()->activated(kind);
+        Q_EMIT grid.kindList()->activated(kind);
         for (const FormatView* view : {&text, &grid}) {
             EXPECT_TRUE(allShown(*view, kind)) << kind;
             for (int other = 0; other < 3; ++other) {

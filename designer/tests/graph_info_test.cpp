@@ -14,7 +14,7 @@
 namespace rpt::designer {
 namespace {
 
-QStringList itemsOf(const QString& s) {
+QStringList graphItemsOf(const QString& s) {
     EXPECT_TRUE(s.endsWith(u'\t')) << s.toStdString();
     QStringList l = s.split(u'\t');
     l.removeLast();  // after the final TAB
@@ -72,7 +72,7 @@ TEST(GraphInfo, VariableColumnChartWritesTheItemListExactly) {
                          "5"};
     for (int k = 0; k < 20; ++k) expected << "0";
     expected << "4" << "1" << QStringLiteral("売上") << "0" << "1" << "0" << "0" << "0" << "0" << "0" << "";
-    EXPECT_EQ(itemsOf(*s), expected);
+    EXPECT_EQ(graphItemsOf(*s), expected);
 }
 
 TEST(GraphInfo, FixedDataIsWrittenItemByItemThenSeriesBySeries) {
@@ -80,7 +80,7 @@ TEST(GraphInfo, FixedDataIsWrittenItemByItemThenSeriesBySeries) {
     const GraphAttributes a = sampleChart(kGraphLine, 2, 3);
     const auto s = GraphInfoToString(a, {QStringLiteral("x"), 1, QStringLiteral("ignored")});
     ASSERT_TRUE(s);
-    const QStringList l = itemsOf(*s);
+    const QStringList l = graphItemsOf(*s);
     const QStringList tail = l.mid(l.size() - 6);
     EXPECT_EQ(tail, (QStringList{"1000", "1003", "1001", "1004", "1002", "1005"}));
     EXPECT_FALSE(l.contains(QStringLiteral("ignored")));
@@ -89,7 +89,7 @@ TEST(GraphInfo, FixedDataIsWrittenItemByItemThenSeriesBySeries) {
     const GraphAttributes none = sampleChart(kGraphVerticalBar, 3, 0);
     const auto n = GraphInfoToString(none, {QString(), 1, QString()});
     ASSERT_TRUE(n);
-    const QStringList ln = itemsOf(*n);
+    const QStringList ln = graphItemsOf(*n);
     ASSERT_EQ(ln.size(), 37 + 1 + 3 * 7 + 1 + 3);
     EXPECT_EQ(ln.mid(ln.size() - 4), (QStringList{"0", "1000", "1001", "1002"}));
 }
@@ -113,7 +113,7 @@ TEST(GraphInfo, ScatterValuesAreThousandthsWithAPointWhateverTheLocale) {
     const auto s = GraphInfoToString(a, {QString(), 1, QString()});
     QLocale::setDefault(QLocale::c());
     ASSERT_TRUE(s);
-    const QStringList l = itemsOf(*s);
+    const QStringList l = graphItemsOf(*s);
     ASSERT_EQ(l.size(), 37 + 8 + static_cast<qsizetype>(std::size(cases)));
     EXPECT_EQ(l.mid(37, 8), (QStringList{"0", "50", "5", "3", "kg", "4", "2", "6"}));
     for (std::size_t k = 0; k < std::size(cases); ++k) {
@@ -123,7 +123,7 @@ TEST(GraphInfo, ScatterValuesAreThousandthsWithAPointWhateverTheLocale) {
     // A variable scatter chart writes its query after the count.
     const auto v = GraphInfoToString(a, {QStringLiteral("点"), 0, QStringLiteral("select x, y")});
     ASSERT_TRUE(v);
-    EXPECT_EQ(itemsOf(*v).mid(44), (QStringList{"6", QStringLiteral("select x, y")}));
+    EXPECT_EQ(graphItemsOf(*v).mid(44), (QStringList{"6", QStringLiteral("select x, y")}));
 }
 
 TEST(GraphInfo, RefusesWhatReadersWouldMisplace) {
@@ -362,7 +362,7 @@ TEST(GraphInfoRead, ScatterPointsKeepTheirThousandthsAndACountOfZeroReadsAsThree
     for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(r.attr.g_dblScatterData[k], a.g_dblScatterData[k], 1e-9) << k;
 
     // The count item is the last before the six values: 0 gives three points.
-    QStringList items = itemsOf(*written);
+    QStringList items = graphItemsOf(*written);
     items[items.size() - 7] = QStringLiteral("0");
     ReadBack zero = readString(items.join(u'\t') + u'\t', 1);
     ASSERT_TRUE(zero.read);
@@ -424,7 +424,7 @@ TEST(GraphInfoRead, ACountOutsideItsRangeStopsBeforeAnyArrayIsSized) {
 
 TEST(GraphInfoRead, AValueBeyondThirtyTwoBitsEndsTheReadingKeepingWhatWasRead) {
     GraphAttributes a = sampleChart(kGraphVerticalBar, 2, 2);
-    QStringList items = itemsOf(GraphInfoToString(a, {QString(), 1, QString()}).value());
+    QStringList items = graphItemsOf(GraphInfoToString(a, {QString(), 1, QString()}).value());
     items[items.size() - 2] = QStringLiteral("99999999999");  // item 2 of the first series
     ReadBack r;
     r.source.g_lngBigFlag = 1;

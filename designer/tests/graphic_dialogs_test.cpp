@@ -24,6 +24,7 @@
 #include "designer/ui/panels/property_panel.h"
 #include "test_paths.h"
 #include "tool_check.h"
+#include "widget_lookup.h"
 
 using namespace rpt::designer;
 using namespace rpt::designer::ui;
@@ -44,13 +45,6 @@ struct Fixture {
     FakePorts ports;
     Fixture() { InitColorPalette(s); }
 };
-
-template <typename T>
-T* child(QWidget* w, const QString& name) {
-    T* found = w->findChild<T*>(name);
-    EXPECT_NE(found, nullptr) << name.toStdString();
-    return found;
-}
 
 // The attributes the line dialog writes, to compare before and after.
 std::array<std::int32_t, 13> lineAttributes(const DesignerState& s) {

@@ -28,6 +28,7 @@
 #include "python_cp932.h"
 #include "rendered_page.h"
 #include "test_paths.h"
+#include "widget_lookup.h"
 
 using namespace rpt::designer;
 
@@ -88,13 +89,6 @@ protected:
     RecordingBeep beep;
     FakeScreen screen;
 };
-
-template <typename T>
-T* child(QWidget& w, const char* name) {
-    T* found = w.findChild<T*>(QString::fromUtf8(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
 
 }  // namespace
 

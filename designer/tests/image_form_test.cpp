@@ -14,8 +14,8 @@ using namespace rpt::designer;
 
 namespace {
 
-struct Fixture {
-    Fixture() {
+struct ImageFormFixture {
+    ImageFormFixture() {
         s.g_lngBigType = 12;
         s.g_lngFieldNo = 7;
         s.g_lngSelX = {500, 600, 3000, 2000};
@@ -53,7 +53,7 @@ TEST(ImageInfo, FourItemsWithoutATrailingTabAndTwipsHalvesToEven) {
 }
 
 TEST(ImageFormLoad, FixedAndVariableImagesFillTheirControls) {
-    Fixture f;
+    ImageFormFixture f;
     f.open(1, QStringLiteral("/img/logo.png"), 150, 1);
     const ImageFormControls& c = f.form.controls();
     EXPECT_EQ(c.OptionShubetu, 1);
@@ -65,7 +65,7 @@ TEST(ImageFormLoad, FixedAndVariableImagesFillTheirControls) {
     EXPECT_EQ(c.HScrollDpi, 150);
     EXPECT_EQ(c.LabelDpi, QStringLiteral("150dpi"));
 
-    Fixture g;
+    ImageFormFixture g;
     g.open(0, QStringLiteral("/stale.png"), 0, 2);
     const ImageFormControls& d = g.form.controls();
     EXPECT_EQ(d.OptionShubetu, 0);
@@ -86,7 +86,7 @@ TEST(ImageFormLoad, FixedAndVariableImagesFillTheirControls) {
 }
 
 TEST(ImageFormApply, AFixedImageAtAResolutionGetsTheBoxOfItsPixels) {
-    Fixture f;
+    ImageFormFixture f;
     f.open(1, QString(), 0, 2);
     f.form.setFileName(QStringLiteral("  /img/wide.png "));
     f.form.clickDpi(1);
@@ -125,7 +125,7 @@ TEST(ImageFormApply, BoxesWithoutPixelSizesOrResolutionStay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f;
+        ImageFormFixture f;
         f.open(1, QStringLiteral("/img/a.emf"), 300, 2);
         f.form.clickDpi(c.option);
         f.engine.imageWidth = c.width;
@@ -148,7 +148,7 @@ TEST(ImageFormApply, EveryRefusedCheckShowsItsMessageAndStoresNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.result);
-        Fixture f;
+        ImageFormFixture f;
         f.open(0, QString(), 0, 2);
         f.form.clickShubetu(1);
         f.form.setFileName(QStringLiteral("/x.bmp"));
@@ -161,7 +161,7 @@ TEST(ImageFormApply, EveryRefusedCheckShowsItsMessageAndStoresNothing) {
         EXPECT_EQ(f.s.g_lngBigFixed, 0);
         EXPECT_EQ(f.s.g_lngModified, 0);
     }
-    Fixture blank;
+    ImageFormFixture blank;
     blank.open(1, QStringLiteral("   "), 0, 2);
     EXPECT_FALSE(blank.form.ApplyImageProps());
     EXPECT_EQ(blank.ports.messages.shown.at(0).text, QStringLiteral("ファイルを指定して下さい。"));
@@ -186,7 +186,7 @@ TEST(ImageFormApply, VariableImagesNameThemselvesOnlyWhenTurnedFromFixed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f;
+        ImageFormFixture f;
         f.s.g_strFieldName = c.fieldName;
         f.s.g_strQuery = QStringLiteral("SELECT x");
         f.open(c.fixedBefore, QStringLiteral("/img/a.png"), 0, 2);
@@ -202,7 +202,7 @@ TEST(ImageFormApply, VariableImagesNameThemselvesOnlyWhenTurnedFromFixed) {
 }
 
 TEST(ImageFormApply, AChangeTheEngineRefusesIsReportedAndTheObjectReadBack) {
-    Fixture f;
+    ImageFormFixture f;
     f.open(0, QString(), 0, 2);
     f.engine.scriptResult("zevBigChangeInfo2", -1);
     EXPECT_FALSE(f.form.ApplyImageProps());
@@ -212,7 +212,7 @@ TEST(ImageFormApply, AChangeTheEngineRefusesIsReportedAndTheObjectReadBack) {
 }
 
 TEST(ImageFormChooser, TheChooserStartsBesideTheTypedPathAndACancelKeepsIt) {
-    Fixture f;
+    ImageFormFixture f;
     f.s.g_strSelectedDirectory = QStringLiteral("/picked");
     f.open(1, QString(), 0, 2);
     f.form.setFileName(QStringLiteral("/typed/dir/old.bmp"));

@@ -14,7 +14,7 @@ using namespace rpt::designer;
 
 namespace {
 
-struct Fixture {
+struct LineFormFixture {
     DesignerState s;
     CallLog log;
     FakeSidePanelServices panels{log};
@@ -246,7 +246,7 @@ const Case kCases[] = {
 TEST(LineForm, LoadAndApplyTable) {
     for (const Case& k : kCases) {
         SCOPED_TRACE(k.name);
-        Fixture f;
+        LineFormFixture f;
         f.s.g_lngEditState = k.editState;
         if (k.stored) k.stored(f.s);
         f.form.load();
@@ -263,7 +263,7 @@ TEST(LineForm, LoadAndApplyTable) {
 }
 
 TEST(LineForm, UpdateRebuildsThePanelAndLaterCancelKeepsIt) {
-    Fixture f;
+    LineFormFixture f;
     f.s.Lwidth = 2;
     f.form.load();
     f.form.changeWidthBar(kWidthDots, 9);
@@ -274,7 +274,7 @@ TEST(LineForm, UpdateRebuildsThePanelAndLaterCancelKeepsIt) {
 }
 
 TEST(LineForm, TabsAndHelpTopics) {
-    Fixture f;
+    LineFormFixture f;
     f.s.g_lngEditState = 150;
     f.s.g_intLineTab = 1;
     f.form.load();

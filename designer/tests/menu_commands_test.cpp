@@ -42,7 +42,7 @@ private:
     DesignerState& s_;
 };
 
-struct Fixture {
+struct MenuCommandsFixture {
     DesignerState s;
     FakeEngineApi engine;
     FakePorts fakes;
@@ -51,7 +51,7 @@ struct Fixture {
     QStringList changes;
     int redraws = 0, closes = 0;
 
-    Fixture() { s.g_lngDialogResult = 7; }  // a stale value the commands must not show to a dialog
+    MenuCommandsFixture() { s.g_lngDialogResult = 7; }  // a stale value the commands must not show to a dialog
 
     MenuCommands commands() {
         MenuCommandServices services;
@@ -152,7 +152,7 @@ TEST(MenuCommands, TheFormCommandsMarkTheFormModifiedBeforeTheViewChanges) {
         {&MenuCommands::m_subCmdFormPaper, 3, "Paper(3) modified 1"},
     };
     for (const Case& c : cases) {
-        Fixture f;
+        MenuCommandsFixture f;
         f.s.g_lngReadOnly = 1;  // the grid is offered for a read-only form too, and marks it
         MenuCommands commands = f.commands();
         (commands.*c.command)(c.value);
@@ -163,7 +163,7 @@ TEST(MenuCommands, TheFormCommandsMarkTheFormModifiedBeforeTheViewChanges) {
 
 TEST(MenuCommands, OptionsRedrawFromTheOriginOnlyForAViewChange) {
     for (const std::int32_t result : {kDialogUnchanged, kDialogEdited, kDialogRedraw}) {
-        Fixture f;
+        MenuCommandsFixture f;
         f.documents.resultOnClose = result;
         f.commands().m_subCmdFileOption();
         EXPECT_EQ(f.documents.shown, QStringList{QStringLiteral("showOptionForm")});
@@ -171,7 +171,7 @@ TEST(MenuCommands, OptionsRedrawFromTheOriginOnlyForAViewChange) {
         EXPECT_EQ(f.redraws, result == kDialogRedraw ? 1 : 0) << result;
         EXPECT_EQ(f.s.g_lngDialogResult, 0);
     }
-    Fixture f;
+    MenuCommandsFixture f;
     f.documents.fail = true;
     f.commands().m_subCmdFileOption();
     ASSERT_EQ(f.fakes.messages.shown.size(), 1u);
@@ -181,7 +181,7 @@ TEST(MenuCommands, OptionsRedrawFromTheOriginOnlyForAViewChange) {
 }
 
 TEST(MenuCommands, FileInformationShowsWithResetResultAndReportsAFailure) {
-    Fixture f;
+    MenuCommandsFixture f;
     f.documents.resultOnClose = 1;
     f.commands().m_subCmdFileInfo();
     EXPECT_EQ(f.documents.resultWhenShown, 0);
@@ -189,7 +189,7 @@ TEST(MenuCommands, FileInformationShowsWithResetResultAndReportsAFailure) {
     EXPECT_EQ(f.fakes.cursor.current, PointerShape::Default);
     EXPECT_TRUE(f.fakes.messages.shown.empty());
 
-    Fixture failing;
+    MenuCommandsFixture failing;
     failing.documents.fail = true;
     failing.fakes.cursor.current = PointerShape::Hourglass;
     failing.commands().m_subCmdFileInfo();
@@ -200,7 +200,7 @@ TEST(MenuCommands, FileInformationShowsWithResetResultAndReportsAFailure) {
 }
 
 TEST(MenuCommands, DialogsOpenByNameAndAnUnregisteredOneLeavesItsRequest) {
-    Fixture f;
+    MenuCommandsFixture f;
     QStringList opened;
     for (const QString& name : {kFontFormName, kGaijiFormName, kVersionBoxName})
         f.registry.registerOpener(name, [&opened, name] { opened << name; });
@@ -226,7 +226,7 @@ TEST(MenuCommands, DialogsOpenByNameAndAnUnregisteredOneLeavesItsRequest) {
 }
 
 TEST(MenuCommands, HelpContentsAsksTheEngineForTheOverviewTopicInTheAnsiCodePage) {
-    Fixture f;
+    MenuCommandsFixture f;
     f.commands().m_subCmdHelpContents();
     ASSERT_EQ(f.engine.calls().size(), 1u);
     const FakeEngineApi::Call& call = f.engine.calls()[0];

@@ -26,14 +26,15 @@
 #include "designer/fakes/fake_ports.h"
 #include "designer/ui/dialog_openers.h"
 #include "designer/ui/object_dialogs.h"
+#include "widget_lookup.h"
 
 using namespace rpt::designer;
 using namespace rpt::designer::ui;
 
 namespace {
 
-struct Fixture {
-    Fixture() {
+struct ObjectDialogsViewFixture {
+    ObjectDialogsViewFixture() {
         s.g_lngBigType = 11;
         s.g_lngSelX = {1000, 1000, 2000, 600};
         s.g_strFieldName = QStringLiteral("CODE1");
@@ -54,21 +55,14 @@ struct Fixture {
     DialogRegistry registry;
 };
 
-template <typename T>
-T* child(QWidget* w, const QString& name) {
-    T* found = w->findChild<T*>(name);
-    EXPECT_NE(found, nullptr) << name.toStdString();
-    return found;
-}
-
 // Clicks an option button as the user does, wherever it stands in its layout.
 void clickOption(QRadioButton* b) {
     ASSERT_NE(b, nullptr);
     b->click();
 }
 
-// Types one character as a keyboard or an input method delivers it.
-void type(QWidget* w, const QString& text) {
+// Types a text in one key event, as an input method delivers it.
+void typeAtOnce(QWidget* w, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
     QApplication::sendEvent(w, &press);
 }
@@ -105,7 +99,7 @@ struct Snapshot {
 }  // namespace
 
 TEST(ObjectDialogViews, ChangedAndCancelledDialogsLeaveStateAndEngineAlone) {
-    Fixture f;
+    ObjectDialogsViewFixture f;
     f.s.g_lngBigFixed = 1;
     f.s.g_lngBarcodeAttr.FixedCode = QStringLiteral("490123456789");  // as the selection reader left it
     f.s.g_strBarcodeInfo =
@@ -145,7 +139,7 @@ TEST(ObjectDialogViews, ChangedAndCancelledDialogsLeaveStateAndEngineAlone) {
 }
 
 TEST(ObjectDialogViews, TheBarcodeControlsFollowTheKind) {
-    Fixture f;
+    ObjectDialogsViewFixture f;
     BarFormView view(f.s, f.context(), f.ports.screen, nullptr);
     BarFormValues values;
     values.OptionBar = kBarcodeEan13;
@@ -169,7 +163,7 @@ TEST(ObjectDialogViews, TheBarcodeControlsFollowTheKind) {
 }
 
 TEST(ObjectDialogViews, TheBarcodeDataStopsAtAThousandBytes) {
-    Fixture f;
+    ObjectDialogsViewFixture f;
     BarFormView view(f.s, f.context(), f.ports.screen, nullptr);
     BarFormValues values;
     values.OptionShubetu = 1;
@@ -179,9 +173,9 @@ TEST(ObjectDialogViews, TheBarcodeDataStopsAtAThousandBytes) {
     auto* box = child<QPlainTextEdit>(&view, QStringLiteral("TextBarcode"));
     box->moveCursor(QTextCursor::End);
     // 998 bytes: a double-byte character reaches 1000, the next single byte is refused.
-    type(box, QStringLiteral("あ"));
+    typeAtOnce(box, QStringLiteral("あ"));
     EXPECT_EQ(box->toPlainText().size(), 999);
-    type(box, QStringLiteral("2"));
+    typeAtOnce(box, QStringLiteral("2"));
     EXPECT_EQ(box->toPlainText().size(), 999);
     QTest::keyClick(box, Qt::Key_Backspace);
     EXPECT_EQ(box->toPlainText().size(), 998);

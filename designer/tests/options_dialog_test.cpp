@@ -36,7 +36,7 @@ private:
     DesignerState& s_;
 };
 
-struct Fixture {
+struct OptionsDialogFixture {
     DesignerState s;
     FakeEngineApi engine;
     FakePorts ports;
@@ -44,7 +44,7 @@ struct Fixture {
     OptionsDialog dialog{s, engine, host,
                          {&ports.messages, &ports.printer, &ports.colorDialog, &ports.fileDialog, &ports.cursor}};
 
-    Fixture() {
+    OptionsDialogFixture() {
         // The start-up print-area table: margins of 576 twips, areas of the paper less both margins.
         for (std::size_t c = 0; c < PaperSizeTable().size(); ++c) {
             const std::array<std::int32_t, 2> portrait{PaperSizeTable()[c].width, PaperSizeTable()[c].height};
@@ -81,7 +81,7 @@ struct Fixture {
 };
 
 TEST(OptionsDialog, OkWithoutEditAppliesNothing) {
-    Fixture f;
+    OptionsDialogFixture f;
     f.s.PrintAreaMargin[4][0][0] = 500;  // a value the grid would round on the way back
     f.s.g_strPendingWorkDirectory = QStringLiteral("/elsewhere");
     const DesignerState before = f.s;
@@ -96,7 +96,7 @@ TEST(OptionsDialog, OkWithoutEditAppliesNothing) {
 }
 
 TEST(OptionsDialog, OnlyTheFirstLoadAfterStartUpCentres) {
-    Fixture f;
+    OptionsDialogFixture f;
     f.dialog.open();
     EXPECT_TRUE(f.dialog.centreOnOwner());
     f.dialog.cancel();
@@ -109,7 +109,7 @@ TEST(OptionsDialog, OnlyTheFirstLoadAfterStartUpCentres) {
 }
 
 TEST(OptionsDialog, DefaultPrinterRenewsTheResolutionOnOpening) {
-    Fixture f;
+    OptionsDialogFixture f;
     f.s.UseDefaultPrinter = 1;
     f.ports.printer.info = PrinterInfo{};
     f.ports.printer.info->twipsPerPixelX = 2.4;  // 600 dpi
@@ -127,7 +127,7 @@ TEST(OptionsDialog, DefaultPrinterRenewsTheResolutionOnOpening) {
 }
 
 TEST(OptionsDialog, PrinterCheckBoxes) {
-    Fixture f;
+    OptionsDialogFixture f;
     f.dialog.open();
     f.dialog.clickCheck(kCheckPrinter, true);  // no printer
     EXPECT_FALSE(f.dialog.controls().checks[kCheckPrinter]);
@@ -149,7 +149,7 @@ TEST(OptionsDialog, PrinterCheckBoxes) {
 }
 
 TEST(OptionsDialog, ResolutionCheckAndAStoredValueBelowFifty) {
-    Fixture f;
+    OptionsDialogFixture f;
     f.s.PrinterDpi = 20;
     f.dialog.open();
     EXPECT_EQ(f.dialog.controls().dpiText, QStringLiteral("300"));  // else no OK could ever pass
@@ -167,7 +167,7 @@ TEST(OptionsDialog, ResolutionCheckAndAStoredValueBelowFifty) {
 }
 
 TEST(OptionsDialog, UndoSizeColoursAndRedraw) {
-    Fixture f;
+    OptionsDialogFixture f;
     f.dialog.open();
     f.dialog.changeUndoSize(3);
     EXPECT_TRUE(f.dialog.ok());
@@ -197,7 +197,7 @@ TEST(OptionsDialog, UndoSizeColoursAndRedraw) {
 }
 
 TEST(OptionsDialog, CancelAsksOnlyAfterAnEditAndAppliesNothing) {
-    Fixture f;
+    OptionsDialogFixture f;
     f.dialog.open();
     EXPECT_TRUE(f.dialog.cancel());
     EXPECT_TRUE(f.ports.messages.shown.empty());
@@ -212,7 +212,7 @@ TEST(OptionsDialog, CancelAsksOnlyAfterAnEditAndAppliesNothing) {
 }
 
 TEST(OptionsDialog, HelpFollowsTheTab) {
-    Fixture f;
+    OptionsDialogFixture f;
     f.dialog.open();
     const std::pair<int, const char*> cases[] = {
         {kOptionsGeneralTab, "環境設定.htm"}, {kOptionsUserSizeTab, "ユーザー定義サイズ.htm"},
@@ -230,7 +230,7 @@ TEST(OptionsDialog, HelpFollowsTheTab) {
 }
 
 TEST(OptionsDialog, WorkFolderAndFileName) {
-    Fixture f;
+    OptionsDialogFixture f;
     f.dialog.open();
     f.dialog.editPath(kPathWorkDirectory, QStringLiteral("/tmp/other"));
     EXPECT_TRUE(f.dialog.ok());
@@ -267,7 +267,7 @@ TEST(OptionsDialog, WorkFolderAndFileName) {
 }
 
 TEST(OptionsDialog, FolderAndFileButtons) {
-    Fixture f;
+    OptionsDialogFixture f;
     f.dialog.open();
     f.host.pickerAnswer.reset();  // OK without opening a folder, or ｷｬﾝｾﾙ: the box's own text
     f.dialog.clickFolderButton(kPathWorkDirectory);
@@ -294,7 +294,7 @@ TEST(OptionsDialog, FolderAndFileButtons) {
 }
 
 TEST(OptionsDialog, ValuesNoControlCanShowAreKept) {
-    Fixture f;
+    OptionsDialogFixture f;
     f.s.PictureSize = 9;
     f.s.UndoBufferSize = 12;
     f.s.NFreeSizeCount = 31;  // as read; only 30 entries exist
@@ -345,7 +345,7 @@ TEST(OptionsDialogUserSizes, RegisterChecks) {
          OptionsFocus::Margin2},
     };
     for (const Case& c : cases) {
-        Fixture f;
+        OptionsDialogFixture f;
         f.dialog.open();
         f.typeSize(QStringLiteral("sheet"), QString::fromLatin1(c.w), QString::fromLatin1(c.h), c.margins);
         f.dialog.clickScale(c.unit);
@@ -363,7 +363,7 @@ TEST(OptionsDialogUserSizes, RegisterChecks) {
 }
 
 TEST(OptionsDialogUserSizes, FullListAndEmptyName) {
-    Fixture f;
+    OptionsDialogFixture f;
     for (int n = 0; n < 30; ++n) f.addSize(QStringLiteral("s%1").arg(n), {1, 1, 21000, 29700, 1000, 1000, 19000, 27700});
     f.dialog.open();
     f.typeSize(QStringLiteral("s3"), QStringLiteral("210"), QStringLiteral("297"), {"10", "10", "10", "10"});
@@ -373,7 +373,7 @@ TEST(OptionsDialogUserSizes, FullListAndEmptyName) {
     EXPECT_EQ(f.ports.messages.shown[0].icon, MessageIcon::Information);
     EXPECT_EQ(f.dialog.controls().freeSizes.size(), 30);
 
-    Fixture g;
+    OptionsDialogFixture g;
     g.dialog.open();
     g.typeSize(QStringLiteral("   "), QStringLiteral("210"), QStringLiteral("297"), {"10", "10", "10", "10"});
     EXPECT_FALSE(g.dialog.registerSize());
@@ -381,7 +381,7 @@ TEST(OptionsDialogUserSizes, FullListAndEmptyName) {
 }
 
 TEST(OptionsDialogUserSizes, ReRegisteringMovesToTheTopAndOkStoresTheTable) {
-    Fixture f;
+    OptionsDialogFixture f;
     f.addSize(QStringLiteral("Wide"), {0, 2, 1500, 1100, 50, 50, 1400, 1000});
     f.addSize(QStringLiteral(" A4 "), {1, 1, 21000, 29700, 1000, 1000, 19000, 27700});
     f.dialog.open();
@@ -415,7 +415,7 @@ TEST(OptionsDialogUserSizes, ReRegisteringMovesToTheTopAndOkStoresTheTable) {
 }
 
 TEST(OptionsDialogUserSizes, ChoosingFillsTheBoxes) {
-    Fixture f;
+    OptionsDialogFixture f;
     f.addSize(QStringLiteral("Tall"), {1, 1, 21000, 29700, 1000, 1200, 19200, 28000});
     f.dialog.open();
     f.dialog.chooseSize(0);
@@ -431,7 +431,7 @@ TEST(OptionsDialogUserSizes, ChoosingFillsTheBoxes) {
 }
 
 TEST(OptionsDialogUserSizes, Deleting) {
-    Fixture f;
+    OptionsDialogFixture f;
     f.addSize(QStringLiteral("one"), {1, 1, 21000, 29700, 1000, 1000, 19000, 27700});
     f.addSize(QStringLiteral("two"), {1, 1, 21000, 29700, 1000, 1000, 19000, 27700});
     f.dialog.open();
@@ -450,7 +450,7 @@ TEST(OptionsDialogUserSizes, Deleting) {
 // Default margins ------------------------------------------------------------------------------------
 
 TEST(OptionsDialogMargins, GridShowsAndAppliesTheTable) {
-    Fixture f;
+    OptionsDialogFixture f;
     f.dialog.open();
     const MarginGrid& g = f.dialog.controls().grid;
     for (int r = 0; r < 8; ++r)
@@ -474,7 +474,7 @@ TEST(OptionsDialogMargins, GridShowsAndAppliesTheTable) {
 }
 
 TEST(OptionsDialogMargins, RightAndBottomCellsAndLetters) {
-    Fixture f;
+    OptionsDialogFixture f;
     f.dialog.open();
     f.dialog.editGridCell(2, 2, QStringLiteral("7.5"));  // A4 portrait right
     f.dialog.editGridCell(2, 6, QStringLiteral("20"));   // A4 landscape right, against the height
@@ -502,7 +502,7 @@ TEST(OptionsDialogMargins, MarginsThatLeaveNoPrintAreaAreRefused) {
         {1, 5, "1e30", "余白サイズは０以上の値を入力して下さい。", 5},
     };
     for (const Case& c : cases) {
-        Fixture f;
+        OptionsDialogFixture f;
         f.dialog.open();
         f.dialog.clickCheck(kCheckFieldNamePrint, true);
         f.dialog.editGridCell(c.row, c.column, QString::fromLatin1(c.text));
@@ -519,7 +519,7 @@ TEST(OptionsDialogMargins, MarginsThatLeaveNoPrintAreaAreRefused) {
 }
 
 TEST(OptionsDialog, SectionFormRedrawsItsSections) {
-    Fixture f;
+    OptionsDialogFixture f;
     f.s.g_lngStaticForm = 0;
     f.dialog.open();
     f.dialog.clickCheck(kCheckFieldNameDraw, true);

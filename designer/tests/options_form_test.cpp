@@ -23,6 +23,7 @@
 #include "designer/ui/options_form.h"
 #include "test_paths.h"
 #include "tool_check.h"
+#include "widget_lookup.h"
 
 using namespace rpt::designer;
 using namespace rpt::designer::ui;
@@ -47,13 +48,13 @@ private:
     DesignerState& s_;
 };
 
-struct Fixture {
+struct OptionsFormFixture {
     DesignerState s;
     FakeEngineApi engine;
     FakePorts ports;
     PickerHost host{s};
 
-    Fixture() {
+    OptionsFormFixture() {
         for (std::size_t c = 0; c < PaperSizeTable().size(); ++c) {
             const std::array<std::int32_t, 2> portrait{PaperSizeTable()[c].width, PaperSizeTable()[c].height};
             for (std::size_t i = 0; i < 2; ++i) {
@@ -73,13 +74,6 @@ struct Fixture {
             OptionsServices{&ports.messages, &ports.printer, &ports.colorDialog, &ports.fileDialog, &ports.cursor});
     }
 };
-
-template <typename T>
-T* child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
 
 // The settings the dialog may change, as one comparable value.
 QStringList snapshot(const DesignerState& s) {
@@ -111,7 +105,7 @@ void typeUserSize(QWidget* form, const char* name, const char* w, const char* h)
 }
 
 TEST(OptionsForm, EditedAndCancelledLeavesEverySettingUnchanged) {
-    Fixture f;
+    OptionsFormFixture f;
     const QStringList before = snapshot(f.s);
     auto form = f.form();
     form->show();
@@ -148,7 +142,7 @@ TEST(OptionsForm, EditedAndCancelledLeavesEverySettingUnchanged) {
 // The first opening after start-up stands centred over the main window; a later one opens where the
 // last one closed, and a place that left the screen is brought back onto it.
 TEST(OptionsForm, CentredAtTheFirstOpeningLaterWhereItClosed) {
-    Fixture f;
+    OptionsFormFixture f;
     FakeScreen screen({1920 * 15, 1080 * 15, 15, 15});
     QWidget owner;
     owner.setGeometry(300, 200, 1000, 700);
@@ -183,7 +177,7 @@ TEST(OptionsForm, CentredAtTheFirstOpeningLaterWhereItClosed) {
 }
 
 TEST(OptionsForm, OkWritesTheSettingsFile) {
-    Fixture f;
+    OptionsFormFixture f;
     auto form = f.form();
     form->show();
     child<QTabWidget>(form.get(), "SSActiveTabs1")->setCurrentIndex(1);
@@ -214,7 +208,7 @@ TEST(OptionsForm, OkWritesTheSettingsFile) {
 }
 
 TEST(OptionsForm, FolderButtonGoesThroughThePicker) {
-    Fixture f;
+    OptionsFormFixture f;
     const QString folder = testRoot() + QStringLiteral("/options_form_pick");
     QDir().mkpath(folder);
     auto form = f.form();

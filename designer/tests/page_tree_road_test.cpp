@@ -24,7 +24,7 @@ using namespace rpt::designer;
 
 namespace {
 
-void writeBytes(const QString& path, const std::vector<rpt::model::u8>& bytes) {
+void writeFormBytes(const QString& path, const std::vector<rpt::model::u8>& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
@@ -40,7 +40,7 @@ TEST(PageTreeRoad, AClickOnPageTwoPutsTheNextTextOnPageTwo) {
     b.addPage("FIRST");
     b.addPage("SECOND");
     const QString form = dir + QStringLiteral("/two_pages.tfm");
-    writeBytes(form, b.bytes());
+    writeFormBytes(form, b.bytes());
 
     LinkedEngineApi engine;
     ASSERT_GT(engine.create(), 0);

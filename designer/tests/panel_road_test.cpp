@@ -41,7 +41,7 @@ using namespace rpt::designer;
 #ifdef RPT_RPTC_PATH
 namespace {
 
-using Box = std::array<std::int32_t, 4>;
+using PanelRoadBox = std::array<std::int32_t, 4>;
 
 class PanelRoad : public WindowCanvasTest {
 protected:
@@ -90,7 +90,7 @@ std::vector<bool> darkRun(const QImage& page, int from, int to, int fixed, bool 
 TEST_F(PanelRoad, ABoxRestyledAndMovedThroughTheRowsPrintsDashedOneInchIn) {
     tools.userClick(QStringLiteral("ID_Rect"));
     drag({200, 200}, {300, 260});
-    const Box drawn{formX(200), formY(200), 100 * tpp, 60 * tpp};
+    const PanelRoadBox drawn{formX(200), formY(200), 100 * tpp, 60 * tpp};
     ASSERT_EQ(s.g_lngSelX, drawn);
     tools.userClick(QStringLiteral("ID_Select"));
 

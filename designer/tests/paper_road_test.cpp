@@ -151,7 +151,7 @@ TEST_F(PaperRoad, TheLabelToolAppliesASheetThatTheRuntimeLaysOut) {
         ASSERT_EQ(names->count(), 1);
         EXPECT_EQ(names->itemText(0), QStringLiteral("A4 12面"));
         names->setCurrentIndex(0);
-        emit names->activated(0);
+        Q_EMIT names->activated(0);
         EXPECT_EQ(child<QLineEdit>(&form, QStringLiteral("txtLabelSize1"))->text(), QStringLiteral("47.8"));
         child<QPushButton>(&form, QStringLiteral("CommandOk"))->click();
         EXPECT_FALSE(form.isVisible());

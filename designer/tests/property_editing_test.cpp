@@ -29,7 +29,7 @@ using namespace rpt::designer::ui;
 
 namespace {
 
-QString cellText(const QWidget* cell) {
+QString editedCellText(const QWidget* cell) {
     if (auto* label = qobject_cast<const QLabel*>(cell)) return label->text();
     if (auto* edit = qobject_cast<const QLineEdit*>(cell)) return edit->text();
     return QStringLiteral("<none>");
@@ -92,11 +92,11 @@ TEST_F(EditingFixture, ADoubleClickOnTheItalicValueSwitchesItOffAndThePanelShows
     state.g_lngTextAttr.FontItalic = 1;
     refresh(195);
     QWidget* italic = panel.rowValue(RowKind::Bool, 0);
-    ASSERT_EQ(cellText(italic), QStringLiteral("True"));
+    ASSERT_EQ(editedCellText(italic), QStringLiteral("True"));
     QTest::mouseDClick(italic, Qt::LeftButton);
     EXPECT_EQ(state.g_lngTextAttr.FontItalic, 0);
     EXPECT_EQ(applied(), QStringList{QStringLiteral("ChangeSelectedAttributes(30, 0)")});
-    EXPECT_EQ(cellText(panel.rowValue(RowKind::Bool, 0)), QStringLiteral("False"));
+    EXPECT_EQ(editedCellText(panel.rowValue(RowKind::Bool, 0)), QStringLiteral("False"));
     // The list never opened, and no later click opens it.
     QTest::qWait(QApplication::doubleClickInterval() + 50);
     EXPECT_FALSE(panel.rowList(RowKind::Bool, 0)->isVisible());
@@ -112,11 +112,11 @@ TEST_F(EditingFixture, AChoiceInTheMillimetreRowAppliesTheWidthAndEmptiesThePixe
     list->setCurrentIndex(list->findText(QStringLiteral("0.35")));
     EXPECT_EQ(state.Lwidth, 65536 + 35);
     EXPECT_EQ(applied(), QStringList{QStringLiteral("ChangeSelectedAttributes(4, 65571)")});
-    EXPECT_EQ(cellText(panel.rowValue(RowKind::List, 6)), QString());
+    EXPECT_EQ(editedCellText(panel.rowValue(RowKind::List, 6)), QString());
     // Leaving the list closes the row with the list's text.
     panel.rowValue(RowKind::Num, 0)->setFocus();
     EXPECT_FALSE(list->isVisible());
-    EXPECT_EQ(cellText(panel.rowValue(RowKind::List, 7)), QStringLiteral("0.35"));
+    EXPECT_EQ(editedCellText(panel.rowValue(RowKind::List, 7)), QStringLiteral("0.35"));
     EXPECT_EQ(label->palette().color(QPalette::Window), QColor(Qt::white));
 }
 

@@ -13,7 +13,7 @@ using namespace rpt::designer;
 
 namespace {
 
-using Numbers = std::vector<std::int32_t>;
+using RubberBandsNumbers = std::vector<std::int32_t>;
 using Box = std::array<std::int32_t, 4>;
 
 const FakeEngineApi::Call* findCall(const FakeEngineApi& engine, const std::string& name) {
@@ -22,8 +22,8 @@ const FakeEngineApi::Call* findCall(const FakeEngineApi& engine, const std::stri
     return nullptr;
 }
 
-std::vector<Numbers> callsOf(const FakeEngineApi& engine, const std::string& name) {
-    std::vector<Numbers> out;
+std::vector<RubberBandsNumbers> callsOf(const FakeEngineApi& engine, const std::string& name) {
+    std::vector<RubberBandsNumbers> out;
     for (const auto& c : engine.calls())
         if (c.name == name) out.push_back(c.numbers);
     return out;
@@ -37,7 +37,7 @@ TEST(RubberBands, EachDrawerMakesOneInvertingCallWithTheBandPen) {
         const char* what;
         std::function<void(EngineApi&)> draw;
         std::string call;
-        Numbers numbers;
+        RubberBandsNumbers numbers;
     } cases[] = {
         {"line", [](EngineApi& e) { DrawRubberLine(e, 10, 20, 30, 40); }, "zevDrawSingleLine",
          {0, 10, 20, 30, 40, 0, 0, 1, 6, 0, 0}},
@@ -83,7 +83,7 @@ TEST(RubberBands, ArcSnapByModeAndDraggedPoint) {
         const char* what;
         std::int32_t mode, hitCode;
         ArcSnap result;
-        std::vector<Numbers> attached;  // snap, box, point as given
+        std::vector<RubberBandsNumbers> attached;  // snap, box, point as given
     } cases[] = {
         {"mode 1: box kept, no scaling, both points attached without rounding", 1, 13,
          {1000, 300, 3000, 1300, 3007, 797, 1007, 1297},
@@ -156,7 +156,7 @@ TEST(PolygonCut, ADropOnAnEdgeAddsAPointWithOneChange) {
     f.engine.polygonBox = {1000, 1200, 3000, 2000};
     CutPolygonEdge(f.s, f.engine, f.services, 3000.0f, 1000.0f);
     EXPECT_EQ(f.s.g_lngEditState, 185);
-    EXPECT_EQ(findCall(f.engine, "zevPolygonCut")->numbers, (Numbers{0, 1500, 500}));
+    EXPECT_EQ(findCall(f.engine, "zevPolygonCut")->numbers, (RubberBandsNumbers{0, 1500, 500}));
     EXPECT_EQ(f.s.g_lngPolygonPointCount, 5);
     EXPECT_EQ(f.s.g_lngSelX, (Box{1000, 1200, 3000, 2000}));
     ASSERT_NE(findCall(f.engine, "zevPolygonChangeInfo2"), nullptr);
@@ -164,12 +164,12 @@ TEST(PolygonCut, ADropOnAnEdgeAddsAPointWithOneChange) {
     EXPECT_TRUE(f.fakes.log.calls.contains(QStringLiteral("RedrawCanvas()")));
     const auto clips = callsOf(f.engine, "zevPutClipInfo");
     ASSERT_FALSE(clips.empty());
-    EXPECT_NE(clips.front(), (Numbers{0, 0, 0, 0, 0}));
+    EXPECT_NE(clips.front(), (RubberBandsNumbers{0, 0, 0, 0, 0}));
     EXPECT_EQ(f.s.g_lngDirtyRect, (Box{}));
 }
 
 TEST(PolygonCut, ADropBesideEveryEdgeOnlyEndsScissorsMode) {
-    struct { std::int32_t state, after; std::int32_t zoom; Numbers cutAt; } cases[] = {
+    struct { std::int32_t state, after; std::int32_t zoom; RubberBandsNumbers cutAt; } cases[] = {
         {1185, 185, 200, {0, 1500, 500}},
         {185, 185, 200, {0, 1500, 500}},  // not in scissors mode: the state stays
         {1185, 185, 0, {0, 0, 0}},        // a failed conversion cuts at 0, 0
@@ -210,11 +210,11 @@ TEST(PolygonFinish, ARefusedPolygonDropsThePointsAndArmsTheToolAgain) {
     f.s.g_lngSelX = {100, 200, 300, 400};
     f.engine.scriptResult("zevPolygonPutInfo", -1);
     FinishPolygon(f.s, f.engine, f.services);
-    EXPECT_EQ(callsOf(f.engine, "zevPushPolygonPoint"), (std::vector<Numbers>{{0, 0, 0, 0, 0, 1}}));
+    EXPECT_EQ(callsOf(f.engine, "zevPushPolygonPoint"), (std::vector<RubberBandsNumbers>{{0, 0, 0, 0, 0, 1}}));
     EXPECT_EQ(f.s.g_lngEditState, 180);
     EXPECT_EQ(f.s.g_lngPolyCount, 0);
     EXPECT_EQ(f.s.g_lngDirtyRect, (Box{}));
-    EXPECT_EQ(callsOf(f.engine, "zevPutClipInfo"), (std::vector<Numbers>{{0, 0, 0, 0, 0}}));
+    EXPECT_EQ(callsOf(f.engine, "zevPutClipInfo"), (std::vector<RubberBandsNumbers>{{0, 0, 0, 0, 0}}));
     EXPECT_TRUE(f.fakes.log.calls.contains(QStringLiteral("RedrawCanvas()")));
     EXPECT_FALSE(f.fakes.log.calls.contains(QStringLiteral("g_subSetParamWindow()")));
 }

@@ -14,8 +14,8 @@ using namespace rpt::designer;
 
 namespace {
 
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kRulerStatusMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kRulerStatusMin = std::numeric_limits<std::int32_t>::min();
 
 // A4 landscape, 5 mm steps both ways, 100 %, page 1 of a page form.
 DesignerState a4Landscape() {
@@ -122,7 +122,7 @@ TEST(RulerStatus, PositionLabelCountsGridLinesWithinTheDrawingArea) {
         {"1 mm steps", 3, 3, 300, 300, "(5mm,5mm)"},
         {"left of and above the page", 2, 2, -500, -20000, "(0mm,0mm)"},
         {"beyond the drawing area: its last step", 2, 2, 100000, 100000, "(285mm,195mm)"},
-        {"at the 32-bit limits", 2, 9, kMax, kMin, "(285mm,0)"},
+        {"at the 32-bit limits", 2, 9, kRulerStatusMax, kRulerStatusMin, "(285mm,0)"},
         {"no pitch", 15, 0, 5000, 5000, "(0,0)"},
     };
     for (const auto& c : cases) {

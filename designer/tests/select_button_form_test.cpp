@@ -14,7 +14,7 @@ using namespace rpt::designer;
 
 namespace {
 
-struct Fixture {
+struct SelectButtonFormFixture {
     DesignerState s;
     CallLog log;
     FakeEngineApi engine;
@@ -30,7 +30,7 @@ struct Fixture {
                               },
                               [this](const QString& name) { namesAdded << name; }}};
 
-    Fixture(std::int32_t editState, const QString& name, SelectButtonAttributes attributes) {
+    SelectButtonFormFixture(std::int32_t editState, const QString& name, SelectButtonAttributes attributes) {
         s.g_lngEditState = editState;
         s.g_intFieldKind = 2;
         s.g_strFieldName = name;
@@ -45,7 +45,7 @@ struct Fixture {
 const SelectButtonAttributes kComplete{12, 13, 11, 14, 0, 0};
 
 TEST(SelectButtonForm, LoadsCodesAndLeavesOutOfRangeGroupsEmpty) {
-    Fixture f(205, QStringLiteral("CHK"), {11, 13, 17, 15, 12, 0});
+    SelectButtonFormFixture f(205, QStringLiteral("CHK"), {11, 13, 17, 15, 12, 0});
     const SelectButtonControls& c = f.form.controls();
     EXPECT_EQ(c.hpos, 0);
     EXPECT_EQ(c.vpos, 2);
@@ -55,7 +55,7 @@ TEST(SelectButtonForm, LoadsCodesAndLeavesOutOfRangeGroupsEmpty) {
     EXPECT_TRUE(c.lineWidthEnabled);
     EXPECT_FALSE(c.maximumShown);
 
-    Fixture bad(205, QStringLiteral("CHK"), {10, 14, 20, 16, 9, 0});
+    SelectButtonFormFixture bad(205, QStringLiteral("CHK"), {10, 14, 20, 16, 9, 0});
     const SelectButtonControls& b = bad.form.controls();
     EXPECT_EQ(b.hpos, -1);
     EXPECT_EQ(b.vpos, -1);
@@ -65,7 +65,7 @@ TEST(SelectButtonForm, LoadsCodesAndLeavesOutOfRangeGroupsEmpty) {
 }
 
 TEST(SelectButtonForm, TheMaximumFollowsTheUnderscoreOneRule) {
-    Fixture f(205, QStringLiteral("GRP_1"), {12, 12, 11, 11, 0, 3});
+    SelectButtonFormFixture f(205, QStringLiteral("GRP_1"), {12, 12, 11, 11, 0, 3});
     const SelectButtonControls& c = f.form.controls();
     EXPECT_TRUE(c.maximumShown);
     EXPECT_TRUE(c.optionType);
@@ -79,13 +79,13 @@ TEST(SelectButtonForm, TheMaximumFollowsTheUnderscoreOneRule) {
     ASSERT_TRUE(f.form.ApplySelectButton());
     EXPECT_EQ(f.s.g_lngSelectButtonAttr.MaxSelect, 99);
 
-    Fixture other(205, QStringLiteral("GRP"), {12, 12, 11, 11, 0, 5});
+    SelectButtonFormFixture other(205, QStringLiteral("GRP"), {12, 12, 11, 11, 0, 5});
     EXPECT_FALSE(other.form.controls().maximumShown);
     ASSERT_TRUE(other.form.ApplySelectButton());
     EXPECT_EQ(other.s.g_lngSelectButtonAttr.MaxSelect, 1);
 
     // Turned on without touching the arrows: 1.
-    Fixture fresh(205, QStringLiteral("GRP_1"), {12, 12, 11, 11, 0, 0});
+    SelectButtonFormFixture fresh(205, QStringLiteral("GRP_1"), {12, 12, 11, 11, 0, 0});
     EXPECT_FALSE(fresh.form.controls().spinEnabled);
     fresh.form.clickOptionType(true);
     ASSERT_TRUE(fresh.form.ApplySelectButton());
@@ -93,7 +93,7 @@ TEST(SelectButtonForm, TheMaximumFollowsTheUnderscoreOneRule) {
 }
 
 TEST(SelectButtonForm, MissingChoicesAreAskedForInOrder) {
-    Fixture f(205, QStringLiteral("CHK"), {0, 0, 0, 0, 0, 0});
+    SelectButtonFormFixture f(205, QStringLiteral("CHK"), {0, 0, 0, 0, 0, 0});
     const std::vector<std::pair<std::function<void()>, QString>> steps{
         {[] {}, kChooseShapeMessage},
         {[&] { f.form.clickStyle(8); }, kChooseSizeMessage},
@@ -117,7 +117,7 @@ TEST(SelectButtonForm, MissingChoicesAreAskedForInOrder) {
 }
 
 TEST(SelectButtonForm, NonFrameStylesStoreNoLineWidth) {
-    Fixture f(205, QStringLiteral("CHK"), kComplete);
+    SelectButtonFormFixture f(205, QStringLiteral("CHK"), kComplete);
     f.form.clickStyle(2);
     EXPECT_FALSE(f.form.controls().lineWidthEnabled);
     ASSERT_TRUE(f.form.ApplySelectButton());
@@ -128,7 +128,7 @@ TEST(SelectButtonForm, NonFrameStylesStoreNoLineWidth) {
 }
 
 TEST(SelectButtonForm, ANewButtonIsCreatedOnce) {
-    Fixture f(201, QStringLiteral("LAST_1"), kComplete);
+    SelectButtonFormFixture f(201, QStringLiteral("LAST_1"), kComplete);
     EXPECT_FALSE(f.form.fieldExists());
     f.engine.scriptResult("zevDataPutInfo", -1);
     EXPECT_FALSE(f.form.ok());  // the engine made nothing: no name, still to be created
@@ -146,7 +146,7 @@ TEST(SelectButtonForm, ANewButtonIsCreatedOnce) {
 }
 
 TEST(SelectButtonForm, AThreeLetterNameMakesAnEightByteInfoString) {
-    Fixture f(205, QStringLiteral(" ABC "), kComplete);
+    SelectButtonFormFixture f(205, QStringLiteral(" ABC "), kComplete);
     ASSERT_TRUE(f.form.ApplySelectButton());
     EXPECT_EQ(f.s.g_lngTextLength, 8);  // "ABC", TAB, "&", three TABs
     EXPECT_EQ(f.s.g_udtDataInfo.textLength, 8);

@@ -23,7 +23,7 @@ using namespace rpt::designer;
 
 namespace {
 
-constexpr std::int32_t kUndoEntries = 0;
+constexpr std::int32_t kSelectionReaderEngineUndoEntries = 0;
 
 template <typename T>
 QByteArray bytesOf(const T& record) {
@@ -62,7 +62,7 @@ protected:
         engine.objectsSelectAll(kind);
         engine.objectsDelete(0);
     }
-    std::int32_t undoEntries() { return zevDbgUndoGet(engine.handle(), kUndoEntries); }
+    std::int32_t undoEntries() { return zevDbgUndoGet(engine.handle(), kSelectionReaderEngineUndoEntries); }
     QString formNamePanel() { return status.panels[QStringLiteral("formname")]; }
 
     // A big object of the type with its info string, alone on the page and selected.

@@ -14,7 +14,7 @@ using namespace rpt::designer;
 
 namespace {
 
-struct Fixture {
+struct ShadowFormFixture {
     DesignerState s;
     CallLog log;
     FakeSidePanelServices panels{log};
@@ -25,7 +25,7 @@ struct Fixture {
 
 const QString kAfterApply = QStringLiteral("g_subSetParamWindow()|ShowDefaultProperties()");
 
-struct Case {
+struct ShadowFormCase {
     const char* name;
     std::int32_t editState;
     std::function<void(DesignerState&)> stored;
@@ -35,7 +35,7 @@ struct Case {
     QString redraw;  // the attribute setter's call, empty for none
 };
 
-const Case kCases[] = {
+const ShadowFormCase kShadowFormCases[] = {
     {"shadow off opens with no shape; checking it alone keeps type 1", 152, nullptr,
      [](const ShadowFormControls& c) {
          EXPECT_FALSE(c.shadowChecked);
@@ -145,9 +145,9 @@ const Case kCases[] = {
 }  // namespace
 
 TEST(ShadowForm, OpensAndAppliesEachEffect) {
-    for (const Case& c : kCases) {
+    for (const ShadowFormCase& c : kShadowFormCases) {
         SCOPED_TRACE(c.name);
-        Fixture f;
+        ShadowFormFixture f;
         f.s.g_lngEditState = c.editState;
         if (c.stored) c.stored(f.s);
         f.form.load();
@@ -164,7 +164,7 @@ TEST(ShadowForm, OpensAndAppliesEachEffect) {
 }
 
 TEST(ShadowForm, EscapementOnlyForTheSlantingShapes) {
-    Fixture f;
+    ShadowFormFixture f;
     f.form.load();
     f.form.clickShape(4);  // refused while the shadow is off
     EXPECT_EQ(f.form.controls().shapePressed, -1);
@@ -179,7 +179,7 @@ TEST(ShadowForm, EscapementOnlyForTheSlantingShapes) {
 }
 
 TEST(ShadowForm, OneEffectAtATimeAndNoneStoresBothSwitchesOff) {
-    Fixture f;
+    ShadowFormFixture f;
     f.s.g_lngEffectAttr.ShadowOn = 1;
     f.s.g_lngEffectAttr.Effect3DMode = 24;
     f.s.g_lngForeColor.ForeColor = 0x00FF00;
@@ -213,7 +213,7 @@ TEST(ShadowForm, ValueLabelsAtTheBarsEnds) {
     const End ends[] = {{kBarOffsetX, -900, "-5.00mm"}, {kBarOffsetY, 3000, "30.00mm"}, {kBar3DOffsetX, -1, "0.00mm"},
                         {kBar3DOffsetY, 2500, "20.00mm"}, {kBarTransparency, 0, "0°"}, {kBarTransparency, 120, "99°"},
                         {kBarShadowSize, 10, "50%"}, {kBar3DSoft, 700, "7.00mm"}, {kBarEscapement, 75, "75°"}};
-    Fixture f;
+    ShadowFormFixture f;
     f.form.load();
     for (const End& e : ends) {
         f.form.changeBar(e.bar, e.value);
@@ -222,7 +222,7 @@ TEST(ShadowForm, ValueLabelsAtTheBarsEnds) {
 }
 
 TEST(ShadowForm, StoredValuesTheBarsCannotShowAreKeptUntilMoved) {
-    Fixture f;
+    ShadowFormFixture f;
     f.s.g_lngEffectAttr.ShadowOffsetX = 4000;
     f.s.g_lngEffectAttr.ShadowSize = 10;
     f.s.g_lngEffectAttr.SoftEdgeSize = -3;
@@ -238,7 +238,7 @@ TEST(ShadowForm, StoredValuesTheBarsCannotShowAreKeptUntilMoved) {
 }
 
 TEST(ShadowForm, ColoursArePickedThroughTheColourDialog) {
-    Fixture f;
+    ShadowFormFixture f;
     f.s.g_lngEffectAttr.ShadowOn = 1;
     f.s.g_lngEffectAttr.ShadowColor = 0x111111;
     f.form.load();
@@ -254,7 +254,7 @@ TEST(ShadowForm, ColoursArePickedThroughTheColourDialog) {
 }
 
 TEST(ShadowForm, FastPrintModeDisablesEveryEffectYetStores) {
-    Fixture f;
+    ShadowFormFixture f;
     f.s.PrintMode = 1;
     f.s.g_intShadowTab = 1;
     f.s.g_lngEffectAttr.ShadowOffsetX = 250;

@@ -168,7 +168,7 @@ TEST(PanelTitles, TheTitleOfThePanelWithTheKeyboardIsHighlighted) {
         {[&] { focus(prop.fieldNames(), true); }, false, false, true},
         {[&] { focus(page.closeButton(), true); }, true, false, true},
         {[&] { focus(page.closeButton(), false); focus(prop.fieldNames(), false); }, false, false, false},
-        {[&] { emit field.spread()->cellClicked(0, 1); }, false, true, false},
+        {[&] { Q_EMIT field.spread()->cellClicked(0, 1); }, false, true, false},
         {[&] { focus(field.spread(), false); }, false, false, false},
         {[&] { state.g_lngReadOnly = 1; focus(prop.fieldNames(), true); }, false, false, false},
     };

@@ -37,9 +37,9 @@ public:
 };
 
 // Writes every window step to the shared log, so its order against the canvas and panel calls shows.
-class RecordingWindow final : public StartUpWindow {
+class StartUpRecordingWindow final : public StartUpWindow {
 public:
-    explicit RecordingWindow(CallLog& log) : log_(log) {}
+    explicit StartUpRecordingWindow(CallLog& log) : log_(log) {}
     void setProgress(int step) override { log_.add("progress", {QString::number(step)}); }
     void hideForLoad() override { log_.add("hideForLoad"); }
     std::array<double, 2> drawingSurfaceSize() const override { return {8000.5, 6001.5}; }
@@ -116,7 +116,7 @@ protected:
     FakeNeighbours fakes;
     FakePorts ports;
     ToolRegistry tools;
-    RecordingWindow window;
+    StartUpRecordingWindow window;
     std::array<WorkFileLock, 2> locks;
 };
 

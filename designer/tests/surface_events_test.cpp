@@ -14,7 +14,7 @@ using namespace rpt::designer;
 
 namespace {
 
-struct Fixture {
+struct SurfaceEventsFixture {
     DesignerState s;
     FakeEngineApi engine;
     ToolRegistry tools;
@@ -23,7 +23,7 @@ struct Fixture {
     RecordingStatusDisplay status;
     SurfaceEvents events{s, engine, services()};
 
-    Fixture() {
+    SurfaceEventsFixture() {
         fakes.panels.onSetObjectKind = [this](std::int32_t code) { s.g_lngEditState = code; };
         s.g_lngZoom = 100;
         s.g_lngCurPage = 1;
@@ -78,7 +78,7 @@ TEST(SurfaceEvents, TheDoubleClickTable) {
     for (const Case& c : cases) {
         for (std::int32_t mode : {0, 1}) {
             SCOPED_TRACE(testing::Message() << c.state << " kind " << c.fieldKind << " mode " << mode);
-            Fixture f;
+            SurfaceEventsFixture f;
             f.s.g_lngEditState = c.state;
             f.s.g_intFieldKind = c.fieldKind;
             f.s.g_lngReportPrintMode = mode;
@@ -93,7 +93,7 @@ TEST(SurfaceEvents, TheDoubleClickTable) {
 
 // A double click on a polygon being drawn finishes it: the engine takes the points.
 TEST(SurfaceEvents, ADoubleClickFinishesThePolygonBeingDrawn) {
-    Fixture f;
+    SurfaceEventsFixture f;
     f.s.g_lngEditState = 181;
     f.s.g_lngPolyCount = 3;
     f.engine.scriptResult("zevPolygonPutInfo", 0);
@@ -108,7 +108,7 @@ TEST(SurfaceEvents, ADoubleClickFinishesThePolygonBeingDrawn) {
 TEST(SurfaceEvents, DeleteAndTheEditCharactersRunTheEditCommands) {
     for (std::int32_t mode : {0, 2, 1}) {
         SCOPED_TRACE(mode);
-        Fixture f;
+        SurfaceEventsFixture f;
         f.s.g_lngReportPrintMode = mode;
         f.events.PictureDraw_KeyDown(kKeyDelete, 0);
         f.events.PictureDraw_KeyDown(45, 0);  // Insert
@@ -124,7 +124,7 @@ TEST(SurfaceEvents, DeleteAndTheEditCharactersRunTheEditCommands) {
 
 // A press stores the panel text row being typed first; movements and releases pass as they are.
 TEST(SurfaceEvents, APressCommitsThePanelTextRowFirst) {
-    Fixture f;
+    SurfaceEventsFixture f;
     f.s.g_intTextRowFocus = -1;
     f.s.g_intTextRowEdit = 3;
     f.events.PictureDraw_MouseDown(1, 1, 150, 300);
@@ -141,7 +141,7 @@ TEST(SurfaceEvents, APressCommitsThePanelTextRowFirst) {
 // Only the current section's surface passes its events on; a click on another section drops the
 // selection, redraws and makes that section current.
 TEST(SurfaceEvents, SectionSurfacesForwardOnlyForTheCurrentSection) {
-    Fixture f;
+    SurfaceEventsFixture f;
     f.s.g_lngStaticForm = 0;
     f.s.g_lngCurPage = 2;
     f.s.g_lngEditState = 155;
@@ -175,7 +175,7 @@ TEST(SurfaceEvents, SectionSurfacesForwardOnlyForTheCurrentSection) {
 TEST(SurfaceEvents, TheScissorsDropCutsAtTheRoundedPoint) {
     for (std::int32_t mode : {0, 1}) {
         SCOPED_TRACE(mode);
-        Fixture f;
+        SurfaceEventsFixture f;
         f.s.g_lngReportPrintMode = mode;
         f.s.g_lngEditState = 1185;
         f.s.g_strCurrentFile = QStringLiteral("/forms/a.tfm");
@@ -200,7 +200,7 @@ TEST(SurfaceEvents, TheScissorsDropCutsAtTheRoundedPoint) {
 TEST(SurfaceEvents, TheMagnifierDropZoomsAroundThePickedPoint) {
     for (std::int32_t mode : {0, 1}) {  // report printing zooms too
         SCOPED_TRACE(mode);
-        Fixture f;
+        SurfaceEventsFixture f;
         f.s.g_lngReportPrintMode = mode;
         f.s.g_lngEditState = 2155;
         f.s.g_lngScaleIndex = 7;  // 200 %

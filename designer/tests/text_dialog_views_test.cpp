@@ -23,17 +23,11 @@
 #include "designer/fakes/fake_ports.h"
 #include "designer/ui/dialog_openers.h"
 #include "designer/ui/text_dialog_views.h"
+#include "widget_lookup.h"
 
 using namespace rpt::designer;
 
 namespace {
-
-template <typename T>
-T* child(const QWidget& w, const QString& name) {
-    T* found = w.findChild<T*>(name);
-    EXPECT_NE(found, nullptr) << name.toStdString();
-    return found;
-}
 
 struct Fixture {
     DesignerState s;

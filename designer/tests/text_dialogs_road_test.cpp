@@ -51,10 +51,10 @@ namespace {
 constexpr std::int32_t kKindText = 19, kKindData = 20;
 
 // A box on the page: left, top, width and height in twips.
-using Box = std::array<std::int32_t, 4>;
+using TextDialogsRoadBox = std::array<std::int32_t, 4>;
 
 // The words whose middle lies inside the box, left to right (pdftotext's boxes are in points).
-std::vector<Word> wordsIn(const std::vector<Word>& words, const Box& box) {
+std::vector<Word> wordsIn(const std::vector<Word>& words, const TextDialogsRoadBox& box) {
     std::vector<Word> inside;
     for (const Word& w : words) {
         const double x = (w.xMin + w.xMax) * 10, y = (w.yMin + w.yMax) * 10;  // twips
@@ -125,7 +125,7 @@ protected:
     }
 
     // A new data field drawn on the canvas: the dialog opens in state 201 and its OK creates it.
-    void newDataField(const Box& box, const QString& format) {
+    void newDataField(const TextDialogsRoadBox& box, const QString& format) {
         s.g_intFieldKind = 1;
         s.g_lngSelX = box;
         SetObjectKind(s, 201);
@@ -139,7 +139,7 @@ protected:
     }
 
     // A text as the in-place entry stores it, selected.
-    void putText(const Box& box, const QString& text) {
+    void putText(const TextDialogsRoadBox& box, const QString& text) {
         s.g_lngSelX = box;
         s.TextCharSet = 0;
         TextInfo info{};
@@ -150,7 +150,7 @@ protected:
 
     // A new select button drawn on the canvas and created by the dialog's OK: a frame shape, so the
     // line width is asked for too.
-    void newSelectButton(const Box& box) {
+    void newSelectButton(const TextDialogsRoadBox& box) {
         s.g_intFieldKind = 2;
         s.g_lngSelX = box;
         SetObjectKind(s, 201);
@@ -312,7 +312,7 @@ TEST_F(TextDialogsOnEngine, AFormMadeThroughTheDialogsPrints) {
     const RtfConverterUse converter(RPT_RTFCONV_PATH);
 
     // Two new fields: "#,##0" holds four digits (the runtime refuses 12345 there), "##,##0" five.
-    const Box fourBox{1440, 1000, 2880, 400}, fiveBox{1440, 1600, 2880, 400};
+    const TextDialogsRoadBox fourBox{1440, 1000, 2880, 400}, fiveBox{1440, 1600, 2880, 400};
     newDataField(fourBox, QStringLiteral("#,##0"));
     const std::string four = s.g_strFieldName.toStdString();
     newDataField(fiveBox, QStringLiteral("##,##0"));
@@ -320,7 +320,7 @@ TEST_F(TextDialogsOnEngine, AFormMadeThroughTheDialogsPrints) {
     ASSERT_NE(four, five);
 
     // The size bar at 14 points on a stored text.
-    const Box titleBox{1440, 2400, 5760, 600};
+    const TextDialogsRoadBox titleBox{1440, 2400, 5760, 600};
     putText(titleBox, QStringLiteral("御請求書"));
     {
         TextForm form(s, textServices());
@@ -335,7 +335,7 @@ TEST_F(TextDialogsOnEngine, AFormMadeThroughTheDialogsPrints) {
     }
     // The extended CP932 rows typed over a stored text: once as CP932, once as UNICODE (UTF-16).
     const QString extended = QStringLiteral("①㈱");
-    const Box ansiBox{1440, 3400, 4320, 600}, unicodeBox{1440, 4400, 4320, 600};
+    const TextDialogsRoadBox ansiBox{1440, 3400, 4320, 600}, unicodeBox{1440, 4400, 4320, 600};
     for (const bool unicode : {false, true}) {
         putText(unicode ? unicodeBox : ansiBox, QStringLiteral("仮"));
         TextForm form(s, textServices());
@@ -368,7 +368,7 @@ TEST_F(TextDialogsOnEngine, AFormMadeThroughTheDialogsPrints) {
 
     // Each box holds its own text, left to right.
     const std::vector<Word> words = pdfWords(pdf);
-    const auto textIn = [&words](const Box& box) {
+    const auto textIn = [&words](const TextDialogsRoadBox& box) {
         std::string joined;
         for (const Word& w : wordsIn(words, box)) joined += w.text;
         return joined;

@@ -13,7 +13,7 @@ using namespace rpt::designer;
 
 namespace {
 
-struct Fixture {
+struct ToolChoiceFixture {
     DesignerState s;
     FakeEngineApi engine;
     ToolRegistry tools;
@@ -26,7 +26,7 @@ struct Fixture {
     // The engine calls made when the canvas was redrawn, once per redraw.
     std::vector<std::vector<std::string>> engineAtRedraw;
 
-    Fixture() {
+    ToolChoiceFixture() {
         fakes.panels.onSetObjectKind = [this](std::int32_t code) { s.g_lngEditState = code < 0 ? 0 : code; };
         fakes.canvas.onRedrawCanvas = [this] { engineAtRedraw.push_back(engine.callNames()); };
     }
@@ -52,7 +52,7 @@ TEST(ToolChoice, EachIdArmsItsCodeAndEveryIdDropsTheSelectionAndRedraws) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        Fixture f;
+        ToolChoiceFixture f;
         f.s.g_lngEditState = 155;
         f.s.g_intFieldKind = 7;
         f.s.g_intParamBusy = -1;
@@ -80,7 +80,7 @@ TEST(ToolChoice, EachIdArmsItsCodeAndEveryIdDropsTheSelectionAndRedraws) {
 }
 
 TEST(ToolChoice, FieldKindPolygonRestartAndTheSameToolAgain) {
-    Fixture f;
+    ToolChoiceFixture f;
     f.choice.m_subSelectTool(QStringLiteral("ID_TextField"));
     f.choice.m_subSelectTool(QStringLiteral("ID_Check"));
     EXPECT_EQ(f.s.g_lngEditState, 200);
@@ -105,7 +105,7 @@ TEST(ToolChoice, FieldKindPolygonRestartAndTheSameToolAgain) {
 
 // A refused commit of the open text entry keeps the old tool, the selection and the canvas.
 TEST(ToolChoice, ARefusedCommitKeepsTheOldTool) {
-    Fixture f;
+    ToolChoiceFixture f;
     f.s.g_lngEditState = 191;
     f.s.g_intParamBusy = -1;
     f.fakes.canvas.commitAnswer = false;
@@ -119,7 +119,7 @@ TEST(ToolChoice, ARefusedCommitKeepsTheOldTool) {
 // The step below starts from the stored pair at the last select-tool press: a probe, then the
 // selection dropped and the same query again, whose object becomes the selection.
 TEST(ToolChoice, TheNextObjectBelowIsFoundFromTheStoredPair) {
-    Fixture f;
+    ToolChoiceFixture f;
     f.s.g_lngEditState = 155;
     f.s.g_lngSelectDownX = 700;
     f.s.g_lngSelectDownY = 800;
@@ -147,7 +147,7 @@ TEST(ToolChoice, TheNextObjectBelowIsFoundFromTheStoredPair) {
 
 TEST(ToolChoice, TheStepBelowBeepsReportsOrOnlyRepaints) {
     {  // nothing below the last object hit: a beep, the selection and the canvas stay
-        Fixture f;
+        ToolChoiceFixture f;
         f.s.g_lngEditState = 205;
         f.s.g_lngHitKind = 20;
         f.choice.mnuToolNext_Click();
@@ -157,7 +157,7 @@ TEST(ToolChoice, TheStepBelowBeepsReportsOrOnlyRepaints) {
         EXPECT_EQ(f.s.g_lngHitKind, 20);
     }
     {  // the probe found one, the second query none: the warning, and nothing repainted
-        Fixture f;
+        ToolChoiceFixture f;
         f.s.g_lngEditState = 15;
         f.engine.scriptResult("zevCursorGetObjectInfo", 15);
         f.choice.mnuToolNext_Click();
@@ -168,7 +168,7 @@ TEST(ToolChoice, TheStepBelowBeepsReportsOrOnlyRepaints) {
     }
     for (std::int32_t state : {0, 1, 152, 210, 1155}) {  // not one selected object: only a repaint
         SCOPED_TRACE(state);
-        Fixture f;
+        ToolChoiceFixture f;
         f.s.g_lngEditState = state;
         f.choice.mnuToolNext_Click();
         EXPECT_TRUE(f.engine.calls().empty());

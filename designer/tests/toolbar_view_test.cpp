@@ -68,7 +68,7 @@ TEST_F(ToolbarViewTest, UserActionsReportTheFlippedStateAndClosedBands) {
     view->action(QStringLiteral("ID_Save"))->trigger();  // a disabled action does not trigger
     registry.setComboItems(QStringLiteral("ID_Zoom"), {QStringLiteral("10%"), QStringLiteral("25%")});
     QComboBox* zoom = view->combo(QStringLiteral("ID_Zoom"));
-    emit zoom->activated(1);
+    Q_EMIT zoom->activated(1);
     QTest::keyClicks(view->edit(QStringLiteral("ID_ChohyoPageStart")), QStringLiteral("5"));
     EXPECT_EQ(registry.tool(QStringLiteral("ID_ChohyoPageStart")).editText, QString());  // not finished yet
     QTest::keyClick(view->edit(QStringLiteral("ID_ChohyoPageStart")), Qt::Key_Return);

@@ -7,8 +7,13 @@
 #include <QWidget>
 
 template <typename T>
-T* child(QWidget* w, const QString& name) {
+T* child(const QWidget* w, const QString& name) {
     T* c = w->findChild<T*>(name);
     EXPECT_NE(c, nullptr) << name.toStdString();
     return c;
+}
+
+template <typename T>
+T* child(const QWidget& w, const QString& name) {
+    return child<T>(&w, name);
 }

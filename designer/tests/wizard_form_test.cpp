@@ -43,9 +43,9 @@ public:
     std::int32_t openResult = 0;
 };
 
-constexpr std::array<std::int32_t, 8> kUserA4Mm{1, 1, 21000, 29700, 1000, 1000, 19000, 27700};
+constexpr std::array<std::int32_t, 8> kWizardFormUserA4Mm{1, 1, 21000, 29700, 1000, 1000, 19000, 27700};
 
-struct Fixture {
+struct WizardFormFixture {
     DesignerState s;
     FakeEngineApi engine;
     RecordingMessages messages;
@@ -54,7 +54,7 @@ struct Fixture {
     RecordingCursor cursor;
     WizardForm wizard{s, engine, {messages, host, &files, &cursor}};
 
-    explicit Fixture(const QByteArray& labelFile = {}) {
+    explicit WizardFormFixture(const QByteArray& labelFile = {}) {
         for (std::size_t c = 0; c < PaperSizeTable().size(); ++c) {
             const std::array<std::int32_t, 2> portrait{PaperSizeTable()[c].width, PaperSizeTable()[c].height};
             for (std::size_t i = 0; i < 2; ++i) {
@@ -103,11 +103,11 @@ std::array<std::int32_t, 8> paperOf(const PaperAttributes& p) {
 }
 
 TEST(WizardForm, LoadingListsRecentFilesUserSizesAndStartUpChoice) {
-    Fixture f;
+    WizardFormFixture f;
     f.s.g_strLastFiles = {QStringLiteral(" /a.tfm "), QStringLiteral("/b.tfm"), QStringLiteral("  "),
                           QStringLiteral("/d.tfm")};
     f.s.NFreeSizeCount = 1;
-    f.s.NFreeSize[0] = kUserA4Mm;
+    f.s.NFreeSize[0] = kWizardFormUserA4Mm;
     f.s.DispFormWizard = -1;
     f.wizard.open();
     EXPECT_EQ(f.c().recentFiles, (QStringList{QStringLiteral("/a.tfm"), QStringLiteral("/b.tfm")}));
@@ -121,7 +121,7 @@ TEST(WizardForm, LoadingListsRecentFilesUserSizesAndStartUpChoice) {
     EXPECT_EQ(f.wizard.values(), emptyWizardFormValues());
 
     // No user sizes: their option cannot be chosen. The setting off leaves both boxes unchecked.
-    Fixture g;
+    WizardFormFixture g;
     g.s.DispFormWizard = 0;
     g.wizard.open();
     EXPECT_FALSE(g.c().userSizeEnabled);
@@ -143,7 +143,7 @@ TEST(WizardForm, LoadingListsRecentFilesUserSizesAndStartUpChoice) {
 // designer ships are listed, each one valid, and nothing warns. Only when there is no installation
 // folder either does the wizard warn.
 TEST(WizardForm, WithoutALabelFileSettingTheInstalledSheetsAreListed) {
-    Fixture f;
+    WizardFormFixture f;
     f.s.LabelDefineFile.clear();
     f.s.g_strInstallDir = QStringLiteral(RPT_SOURCE_DIR "/designer/data");
     f.wizard.open();
@@ -165,7 +165,7 @@ TEST(WizardForm, WithoutALabelFileSettingTheInstalledSheetsAreListed) {
         }
     }
 
-    Fixture bare;
+    WizardFormFixture bare;
     bare.s.LabelDefineFile.clear();
     bare.wizard.open();
     EXPECT_EQ(bare.warnings(), QStringList{kLabelFileNotSetMessage});
@@ -184,7 +184,7 @@ TEST(WizardForm, FileOptionsEnableTheirButtonAndControls) {
         {kWizardRecentFile, {false, false, true}, false, true},
     };
     for (const auto& k : cases) {
-        Fixture f;
+        WizardFormFixture f;
         f.wizard.open();
         f.wizard.clickFileOption(k.option);
         EXPECT_EQ(f.buttons(), k.buttons) << k.option;
@@ -194,7 +194,7 @@ TEST(WizardForm, FileOptionsEnableTheirButtonAndControls) {
 }
 
 TEST(WizardForm, PagesStopOnTheirChecksAndBackKeepsEntries) {
-    Fixture f;
+    WizardFormFixture f;
     f.wizard.open();
     f.wizard.clickFileOption(kWizardNewForm);
     f.wizard.next();
@@ -204,7 +204,7 @@ TEST(WizardForm, PagesStopOnTheirChecksAndBackKeepsEntries) {
     // The orientation is asked first, even with a paper chosen; then the paper.
     f.wizard.clickPaperSize(5);
     f.wizard.next();
-    Fixture g;
+    WizardFormFixture g;
     g.wizard.open();
     g.wizard.clickFileOption(kWizardNewForm);
     g.wizard.next();
@@ -259,7 +259,7 @@ TEST(WizardForm, PagesStopOnTheirChecksAndBackKeepsEntries) {
 }
 
 TEST(WizardForm, OrientationAndDefaultRewriteTypedMargins) {
-    Fixture f;
+    WizardFormFixture f;
     f.wizard.open();
     // Before a paper is chosen both only swap the pictures.
     f.wizard.clickOrient(2);
@@ -286,7 +286,7 @@ TEST(WizardForm, LabelPageUnitCaptionAndNumberFormat) {
         {5, QStringLiteral("(単位:ﾐﾘ)"), QStringLiteral("55"), QStringLiteral("55.0")},
     };
     for (const auto& k : cases) {
-        Fixture f;
+        WizardFormFixture f;
         f.wizard.open();
         f.wizard.clickFileOption(kWizardNewForm);
         f.wizard.next();
@@ -309,7 +309,7 @@ TEST(WizardForm, LabelPageUnitCaptionAndNumberFormat) {
 }
 
 TEST(WizardForm, LabelsAreFittedToThePrintArea) {
-    Fixture f;
+    WizardFormFixture f;
     f.wizard.open();
     f.wizard.clickFileOption(kWizardNewForm);
     f.wizard.next();
@@ -334,12 +334,12 @@ TEST(WizardForm, LabelsAreFittedToThePrintArea) {
 }
 
 TEST(WizardForm, ASheetFillsTheBoxesAndTheRecord) {
-    Fixture f("A4 12\x96\xca,5,0,1,0,11906,16838,11339,16271,283,283,5669,2710,0,0,2,6,-1\r\n"
+    WizardFormFixture f("A4 12\x96\xca,5,0,1,0,11906,16838,11339,16271,283,283,5669,2710,0,0,2,6,-1\r\n"
               "mine,11,0,2,0,20000,10000,18000,9000,1000,500,9000,4500,0,0,2,2,-1\r\n"
               "broken,5,0\r\n");
     f.s.NFreeSizeCount = 2;
-    f.s.NFreeSize[0] = kUserA4Mm;
-    f.s.NFreeSize[1] = kUserA4Mm;
+    f.s.NFreeSize[0] = kWizardFormUserA4Mm;
+    f.s.NFreeSize[1] = kWizardFormUserA4Mm;
     f.wizard.open();
     ASSERT_EQ(f.c().labelNames.size(), 3);
     EXPECT_EQ(f.c().labelNames[0], QStringLiteral("A4 12面"));
@@ -378,7 +378,7 @@ TEST(WizardForm, ASheetFillsTheBoxesAndTheRecord) {
 }
 
 TEST(WizardForm, FinishAppliesTheRecordAndKeepsTheDocument) {
-    Fixture f;
+    WizardFormFixture f;
     f.s.g_strFormInfoText = QStringLiteral("select * from t");
     f.s.g_strCurrentFile = QStringLiteral("/forms/kept.tfm");
     f.s.g_lngModified = 0;
@@ -410,7 +410,7 @@ TEST(WizardForm, FinishAppliesTheRecordAndKeepsTheDocument) {
 }
 
 TEST(WizardForm, FinishMarksModifiedOnlyForAChange) {
-    Fixture f;
+    WizardFormFixture f;
     f.s.g_lngModified = 0;
     f.s.g_lngPaperAttr = {5, 1, 11906, 16838, 10772, 15704, 567, 567};
     f.s.LabelNo0 = f.s.LabelNo1 = 1;
@@ -424,7 +424,7 @@ TEST(WizardForm, FinishMarksModifiedOnlyForAChange) {
 }
 
 TEST(WizardForm, ASectionFormKeepsItsSectionHeight) {
-    Fixture f;
+    WizardFormFixture f;
     f.s.g_lngStaticForm = 0;
     f.s.LabelSize1 = 2880;
     f.s.g_lngPageExtent = {11906, 2880};
@@ -453,7 +453,7 @@ TEST(WizardForm, OpeningAFileAsksAboutChangesFirstAndKeepsTheFlagOnFailure) {
         {false, 0, false, 1, {"SaveChangesFirst"}},
     };
     for (const Case& k : cases) {
-        Fixture f;
+        WizardFormFixture f;
         f.s.g_lngModified = 1;
         f.host.saveAnswer = k.saveAnswer;
         f.host.openResult = k.openResult;
@@ -466,7 +466,7 @@ TEST(WizardForm, OpeningAFileAsksAboutChangesFirstAndKeepsTheFlagOnFailure) {
     }
 
     // No path, or no recent entry chosen: the wizard asks for a form and stays.
-    Fixture g;
+    WizardFormFixture g;
     g.s.g_strLastFiles[0] = QStringLiteral("/r.tfm");
     g.wizard.open();
     g.wizard.clickFileOption(kWizardOpenFile);
@@ -481,7 +481,7 @@ TEST(WizardForm, OpeningAFileAsksAboutChangesFirstAndKeepsTheFlagOnFailure) {
 }
 
 TEST(WizardForm, FileDialogStartsAtTheCurrentFormsFolder) {
-    Fixture f;
+    WizardFormFixture f;
     f.s.g_strInstallDir = QStringLiteral("/opt/rpt");
     f.wizard.open();
     f.wizard.clickFileOption(kWizardOpenFile);
@@ -500,7 +500,7 @@ TEST(WizardForm, FileDialogStartsAtTheCurrentFormsFolder) {
 }
 
 TEST(WizardForm, CancelAsksBeforeClosing) {
-    Fixture f;
+    WizardFormFixture f;
     f.wizard.open();
     f.messages.answers = {MessageAnswer::No, MessageAnswer::Yes};
     EXPECT_FALSE(f.wizard.cancel());

@@ -168,10 +168,10 @@ TEST(WizFormCreateView, BackKeepsEntriesAndARecentFileOpensByDoubleClick) {
     auto* recent = child<QListWidget>(f.form.get(), QStringLiteral("lstSelForm"));
     ASSERT_EQ(recent->count(), 1);
     ASSERT_TRUE(recent->isEnabled());
-    emit recent->itemDoubleClicked(recent->item(0));  // no entry chosen yet
+    Q_EMIT recent->itemDoubleClicked(recent->item(0));  // no entry chosen yet
     EXPECT_EQ(f.messages.shown.back().text, kWizardChooseFormMessage);
     recent->setCurrentRow(0);
-    emit recent->itemDoubleClicked(recent->item(0));
+    Q_EMIT recent->itemDoubleClicked(recent->item(0));
     EXPECT_EQ(f.host.log, QStringList{QStringLiteral("OpenFormFile /forms/last.tfm")});
     EXPECT_FALSE(f.form->isVisible());
 }
@@ -265,7 +265,7 @@ TEST(WizFormCreateView, OpensByNameThroughTheRegistry) {
         shown = form->isVisible() && form->windowTitle() == kWizardTitle;
         child<QRadioButton>(form, QStringLiteral("optFile1"))->click();
         child<QLineEdit>(form, QStringLiteral("txtFormFile"))->setText(QStringLiteral("/x.tfm"));
-        emit child<QLineEdit>(form, QStringLiteral("txtFormFile"))->textEdited(QStringLiteral("/x.tfm"));
+        Q_EMIT child<QLineEdit>(form, QStringLiteral("txtFormFile"))->textEdited(QStringLiteral("/x.tfm"));
         child<QPushButton>(form, QStringLiteral("btnOk"))->click();
     });
     registry.open(kWizFormCreateName);

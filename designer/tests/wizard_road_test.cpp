@@ -203,7 +203,7 @@ TEST_F(WizardRoad, ALabelSheetAppliedInTheWizardIsPrintedAsLabels) {
         auto* names = child<QComboBox>(&form, QStringLiteral("cmbLabelName"));
         ASSERT_EQ(names->count(), 1);
         names->setCurrentIndex(0);
-        emit names->activated(0);
+        Q_EMIT names->activated(0);
         EXPECT_EQ(child<QLineEdit>(&form, QStringLiteral("txtLabelSize1"))->text(), QStringLiteral("47.8"));
         click(&form, QStringLiteral("btnNext"));
         click(&form, QStringLiteral("optWGrid0"));

@@ -30,6 +30,6 @@ if(TARGET fuzz_chart_engine)
 endif()
 
 # The chart benchmark of ./run bench.
-add_executable(rpt_chart_bench bench/chart_bench.cpp)
+rpt_bench(rpt_chart_bench bench/chart_bench.cpp)
 target_link_libraries(rpt_chart_bench PRIVATE rpt_engine_chart rpt_engine_render rpt_engine_core Qt6::Gui)
 target_compile_definitions(rpt_chart_bench PRIVATE QT_NO_KEYWORDS)

@@ -14,6 +14,7 @@
 
 #include "designer/core/canvas_layout.h"  // kRulerThickness
 #include "designer/core/engine_api.h"
+#include "designer/core/name_sequence.h"
 
 namespace rpt::designer {
 
@@ -42,7 +43,7 @@ public:
 // Field sizes of the pushed texts, in CP932 bytes.
 inline constexpr std::int32_t kFormNameBytes = 32, kFormCreatorBytes = 32, kFormDescriptionBytes = 256;
 inline constexpr std::int32_t kKinsokuHeadBytes = 192, kKinsokuTailBytes = 64;
-inline constexpr std::int32_t kPageKeyBytes = 32, kPageTextBytes = 32, kFormTextBytes = 1024;
+inline constexpr std::int32_t kPageTextBytes = 32, kFormTextBytes = 1024;  // the page key: name_sequence.h
 
 // A text as the engine's header takes it: blanks trimmed at both ends, cut at a character boundary
 // within `bytes` CP932 bytes.

@@ -11,6 +11,7 @@
 
 namespace rpt::designer {
 
+// The longest page key and field name, in CP932 bytes.
 inline constexpr int kPageKeyBytes = 32;
 inline constexpr int kFieldNameBytes = 30;
 

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include "designer/core/list_controls.h"
+#include "designer/core/name_sequence.h"  // kFieldNameBytes
 #include "designer/core/ports.h"
 
 namespace rpt::designer {
@@ -51,9 +52,6 @@ inline const QString kFixedImageName = QStringLiteral("固定イメージのた�
 inline const QString kFixedChartName = QStringLiteral("固定グラフのため、フィールド名称を変更することはできません。");
 // "Error ﾌｨｰﾙﾄﾞ <name> が見つかりません。"
 QString FieldNotFoundMessage(const QString& name);
-
-// The longest name a field object takes, in CP932 bytes.
-inline constexpr std::int32_t kFieldNameBytes = 30;
 
 struct FieldListServices {
     // ShowObjectProperties, SetObjectKind, ShowDefaultProperties, g_subSetParamWindow,
