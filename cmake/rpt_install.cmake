@@ -52,10 +52,10 @@ endfunction()
 
 # The link flags a program needs to use this build's librptc: a library built with the sanitizers
 # needs their runtime linked into the program, ahead of every other library, the way the project
-# links its own programs.
+# links its own programs, and found where the compiler keeps it (clang's shared runtime).
 function(rpt_consumer_link_flags out)
   get_directory_property(options DIRECTORY ${PROJECT_SOURCE_DIR} LINK_OPTIONS)
-  list(FILTER options INCLUDE REGEX "^-(fsanitize=|shared-libs?a?san$|static-libs?a?san$)")
+  list(FILTER options INCLUDE REGEX "^-(fsanitize=|shared-libs?a?san$|static-libs?a?san$|Wl,-rpath,)")
   set(${out} "${options}" PARENT_SCOPE)
 endfunction()
 
