@@ -77,7 +77,7 @@ endfunction()
 # read). Qt asks its users for position-independent code, so every test program compiles so. Qt stays out: some engine headers have members named like Qt's keyword macros and must come
 # before Qt's headers.
 function(rpt_test_precompiled_headers target)
-  if(NOT RPT_TEST_PCH)
+  if(NOT RPT_PCH)
     return()
   endif()
   if(NOT TARGET rpt_test_pch)
@@ -90,6 +90,16 @@ function(rpt_test_precompiled_headers target)
   endif()
   target_compile_options(${target} PRIVATE -fPIC)
   target_precompile_headers(${target} REUSE_FROM rpt_test_pch)
+endfunction()
+
+# rpt_module_precompiled_headers(TARGET HEADER...): a module whose sources all parse the same Qt and
+# standard headers parses them once. Qt's keyword macros are off in such a module: one of its
+# sources may include an engine header, which has members named like them, after the Qt headers.
+function(rpt_module_precompiled_headers target)
+  target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
+  if(RPT_PCH)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
 endfunction()
 
 # rpt_fuzz_target(NAME SOURCE file [DEPS target...])
