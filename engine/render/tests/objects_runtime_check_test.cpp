@@ -183,10 +183,12 @@ TEST_F(ObjectsRuntimeCheck, GridsBarcodesAndPicturesMatchTheRuntimesPages) {
     ASSERT_TRUE(engine1.save(QString::fromStdString(path("engine1.png"))));
     ASSERT_TRUE(engine2.save(QString::fromStdString(path("engine2.png"))));
 
-    // Grids: the whole grid (frame and rules) and every cell's text, clear of the rules, at the
-    // edge its alignment fixes: the left edge inside a left margin, the right edge inside a right
-    // margin, the middle of a centred cell. A right-aligned number ends inside its margin on both
-    // pages, never over the rule (its last glyph's bearing may leave a few pixels more).
+    // Grids: the whole grid (frame and rules) and every cell's text, clear of the rules: its whole
+    // ink box, so that a text drawn wider or narrower than printed fails whatever its alignment.
+    // The text keeps inside its margins on both halves: a left-aligned text starts inside the left
+    // margin, a right-aligned number ends inside the right margin, never over the rule. The
+    // runtime's number ends at the margin less its last glyph's bearing (a half-width "1" of the
+    // Gothic face leaves 4 pixels) and a pixel of rounding; the engine's agrees with it as above.
     const auto checkGrid = [&](const QImage& e, const QImage& r, const std::string& name, const std::vector<Column>& cols,
                                int rows, int rowHeight) {
         expectSameInk(e, r, region(1440, 1440, 5040, rows * rowHeight, 6), name);
@@ -197,25 +199,18 @@ TEST_F(ObjectsRuntimeCheck, GridsBarcodesAndPicturesMatchTheRuntimesPages) {
             for (int row = 0; row < rows; ++row) {
                 const Box cell = region(left, 1440 + row * rowHeight, cols[c].width, rowHeight, -4);
                 const std::string what = name + " cell " + std::to_string(row + 1) + "," + std::to_string(c + 1);
+                expectSameInk(e, r, cell, what);
                 const Box ei = inkBox(e, cell), ri = inkBox(r, cell);
-                ASSERT_FALSE(ei.empty() || ri.empty()) << what;
-                figures += what + ": engine " + show(ei) + " runtime " + show(ri) + "\n";
-                switch (cols[c].align) {
-                    case 0:
-                        EXPECT_LE(std::abs(ei.left - ri.left), kTolerance) << what << " " << show(ei) << " " << show(ri);
-                        for (const Box* ink : {&ei, &ri}) EXPECT_GE(ink->left, leftRule + marginPx - 2) << what;
-                        break;
-                    case 1:
-                        EXPECT_LE(std::abs(ei.right - ri.right), kTolerance) << what << " " << show(ei) << " " << show(ri);
-                        for (const Box* ink : {&ei, &ri}) {
-                            EXPECT_LE(ink->right, rightRule - marginPx + 1) << what;
-                            EXPECT_GE(ink->right, rightRule - marginPx - 5) << what;
-                        }
-                        break;
-                    default:
-                        EXPECT_LE(std::abs(ei.left + ei.right - ri.left - ri.right), 2 * kTolerance)
-                            << what << " " << show(ei) << " " << show(ri);
-                        break;
+                for (const Box* ink : {&ei, &ri}) {
+                    if (cols[c].align == 0) {
+                        EXPECT_GE(ink->left, leftRule + marginPx - 2) << what;
+                    }
+                    if (cols[c].align == 1) {
+                        EXPECT_LE(ink->right, rightRule - marginPx + 1) << what;
+                    }
+                }
+                if (cols[c].align == 1) {
+                    EXPECT_GE(ri.right, rightRule - marginPx - 5) << what;
                 }
             }
             left += cols[c].width;
