@@ -24,6 +24,9 @@ namespace {
 
 constexpr int kDefaultEm = 16;
 constexpr int kMaxEm = 32767;
+// The face of characters the chosen face lacks, and of a font that names no face (a font number
+// outside the form's table): the printed page's default face.
+const QString kFallbackFamily = QStringLiteral("IPAGothic");
 
 // The face as a string of at most 31 bytes, cut before a character the limit would split.
 std::string boundedFace(const LogFont& lf) {
@@ -39,6 +42,7 @@ std::string boundedFace(const LogFont& lf) {
 
 // The installed family of a face: the face map's, or the face's own name.
 QString familyFor(const std::string& face) {
+    if (face.empty()) return kFallbackFamily;
     if (auto family = mappedFamily(face)) return QString::fromStdString(*family);
     return QString::fromStdString(sjisToUtf8(face).value_or(std::string()));
 }
@@ -95,7 +99,7 @@ Handle createFontIndirect(const LogFont& lf) {
     font->raw = raw;
     font->ascent = static_cast<int>(std::lround(static_cast<double>(em) * lineMetricsOf(raw).ascentShare()));
     font->descent = static_cast<int>(em) - font->ascent;
-    font->fallback = rawFontOf(QStringLiteral("IPAGothic"), static_cast<int>(em), lf);
+    font->fallback = rawFontOf(kFallbackFamily, static_cast<int>(em), lf);
     if (font->vertical) font->verticalForms = std::make_shared<VerticalForms>(raw);
     if (const std::string& user = services().userCharacterFont; !user.empty())
         font->userChars.loadFromFile(QFile::decodeName(QByteArray(user.data(), static_cast<qsizetype>(user.size()))),

@@ -855,13 +855,15 @@ TEST_F(Gdi, EscapementTurnsTheStringAboutItsReferencePoint) {
 // The size is the em for every face, in the face map or not and whatever the height's sign: the
 // cell is the em, split between ascent and descent as the face's hhea line splits, and the
 // advances are the font's own. A width of half the em is the natural width; other widths scale it.
+// A font that names no face (a font number outside a form's table) draws in IPA Gothic, the face
+// the printed page defaults to.
 TEST_F(Gdi, ExtentsAreTheFontsAdvancesScaledAndRounded) {
     struct Case {
         const char* face;
         const char* family;
     };
     const Case cases[] = {{"Arial", "Liberation Sans"}, {"Liberation Sans", "Liberation Sans"},
-                          {"Times New Roman", "Liberation Serif"}, {"IPAPGothic", "IPAPGothic"}};
+                          {"Times New Roman", "Liberation Serif"}, {"IPAPGothic", "IPAPGothic"}, {"", "IPAGothic"}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.face);
         const std::string file = fontFile(k.family);

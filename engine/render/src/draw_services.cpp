@@ -10,6 +10,7 @@
 #include "engine/page_reader.h"
 #include "engine/render/backend.h"
 #include "engine/render/fill.h"
+#include "model/line_width.h"
 #include "model/records.h"
 
 namespace rpt::engine::render {
@@ -43,13 +44,10 @@ int IsInClip(const EngineContext& ctx, i32 x, i32 y, i32 w, i32 h) {
 bool culled(const EngineContext& ctx, i32 x, i32 y, i32 w, i32 h) { return ctx.clip[2] > 0 && !IsInClip(ctx, x, y, w, h); }
 
 i32 GetLineWidth(const EngineContext& ctx, i32 lwidth) {
-    std::int64_t px = 0;
-    if (lwidth > 0xFFFF) {
-        px = mm2px(lwidth - model::kLineWidthMetricBase, ctx.dpi);
-    } else {
-        px = lwidth;
-        if (ctx.outputKind != kOutputPrinter && ctx.lineWidthDpi != 0) px = px * ctx.dpi / ctx.lineWidthDpi;
-    }
+    if (lwidth >= model::kLineWidthMetricBase)
+        return model::millimetreLineUnits(lwidth - model::kLineWidthMetricBase, ctx.dpi, ctx.zoom);
+    std::int64_t px = lwidth;
+    if (ctx.outputKind != kOutputPrinter && ctx.lineWidthDpi != 0) px = px * ctx.dpi / ctx.lineWidthDpi;
     return narrow(px * ctx.zoom / 100);
 }
 

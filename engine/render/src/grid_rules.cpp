@@ -40,13 +40,8 @@ int m_intfunGetGridPenStyle(int kind) {
 i32 getGridPenWidth(const EngineContext& ctx, int kind, int threeD) {
     if (threeD == 1) return kind >= 0 && kind <= 2 ? GetLineWidth(ctx, model::kLineWidthMetricBase + 30 * (kind + 1)) : 0;
     if (kind >= 1 && kind <= 5) return GetLineWidth(ctx, kind);
-    // Millimetre widths to the nearest pixel: truncating took up to a whole pixel off (0.5 mm at
-    // 144 dpi is 2.83 pixels), where the printed page keeps the millimetres.
-    if (const i32 mm = metricWidth(kind)) {
-        if (ctx.dpi <= 0) return 0;
-        const std::int64_t scaled = std::int64_t{mm} * ctx.dpi * ctx.zoom;
-        return narrow(std::max<std::int64_t>((2 * scaled + 254000) / 508000, 1));
-    }
+    // Millimetre widths as a shape's: to the nearest pixel, as the printed page keeps them.
+    if (const i32 mm = metricWidth(kind)) return GetLineWidth(ctx, model::kLineWidthMetricBase + mm);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render/backend.h"
 #include "engine/render/draw_services.h"
 #include "engine/render/shapes.h"
+#include "model/line_width.h"
 #include "model/records.h"
 
 namespace rpt::engine::render {
@@ -45,12 +46,9 @@ std::int64_t GetLineWidth96(const EngineContext& ctx, i32 lwidth) {
 }
 
 std::int64_t GetLineWidthScaled(const EngineContext& ctx, i32 lwidth, i32 dpi, i32 percent) {
+    if (lwidth >= kLineWidthMetricBase) return model::millimetreLineUnits(lwidth - kLineWidthMetricBase, dpi, percent);
     std::int64_t px = 0;
-    if (lwidth > 0xFFFF) {
-        if (dpi <= 0) return 0;
-        const std::int64_t per = 2540000 / dpi;
-        px = per == 0 ? 0 : (std::int64_t{lwidth} - kLineWidthMetricBase) * 1000 / per;
-    } else if (ctx.outputKind == kOutputPrinter || ctx.lineWidthDpi == 0) {
+    if (ctx.outputKind == kOutputPrinter || ctx.lineWidthDpi == 0) {
         px = lwidth;
     } else {
         px = std::int64_t{lwidth} * dpi / ctx.lineWidthDpi;

@@ -191,9 +191,9 @@ TEST(GridPens, KindsGiveTheirStylesAndWidths) {
         }
     ctx->dpi = 300;
     ctx->zoom = 100;
-    // The 3-D widths of kinds 0 to 2: 0.3, 0.6 and 0.9 mm.
-    EXPECT_EQ(getGridPenWidth(*ctx, 0, 1), 3);
-    EXPECT_EQ(getGridPenWidth(*ctx, 2, 1), 10);
+    // The 3-D widths of kinds 0 to 2: 0.3, 0.6 and 0.9 mm, to the nearest pixel (3.54 and 10.63).
+    EXPECT_EQ(getGridPenWidth(*ctx, 0, 1), 4);
+    EXPECT_EQ(getGridPenWidth(*ctx, 2, 1), 11);
     EXPECT_EQ(getGridPenWidth(*ctx, 3, 1), 0);
 }
 

@@ -34,10 +34,11 @@ constexpr int kTolerance = 2;                     // pixels
 struct Column {
     std::string picture;
     int width, align, margin;  // twips, 0 left / 1 right / 2 centre, 0.1 mm
+    int font = -1;             // the font table's number; -1 names no face: the default face
 };
 
 // A per-column grid text: rows, columns with their margins, rule codes of the frame, the rows and
-// the columns; every column in font 0 at 10 points.
+// the columns; every column in its font at 10 points.
 std::string gridText(const std::string& name, const std::vector<Column>& columns, int rows, int frame, int rowRule,
                      int columnRule) {
     std::string t = name + "\t" + std::to_string(columns.size()) + "\t" + std::to_string(rows);
@@ -46,7 +47,7 @@ std::string gridText(const std::string& name, const std::vector<Column>& columns
              std::to_string(c.margin) + "\t" + std::to_string(c.margin);
     t += "\t" + std::to_string(frame) + "\t" + std::to_string(rowRule) + "\t" + std::to_string(columnRule) + "\t\t0\t0";
     for (std::size_t i = 0; i < columns.size(); ++i)
-        t += "\tC" + std::to_string(i) + "\t0000\t100\t100\t0\t0\t0\t128\t128\t0";
+        t += "\tC" + std::to_string(i) + "\t" + std::to_string(columns[i].font) + "\t100\t100\t0\t0\t0\t128\t128\t0";
     for (std::size_t i = 0; i < columns.size(); ++i) t += "\t0";
     return t;
 }
@@ -133,13 +134,46 @@ protected:
         figures += what + ": engine " + show(e) + " runtime " + show(r) + "\n";
     }
 
+    // The font table as the designer fills it at start (the installed families, then the faces
+    // forms name, Arial among them); the number of a face in it, -1 when it is missing. The table
+    // is read through the context's reference device context, a scratch picture.
+    int fontNumber(const std::string& face) {
+        if (!scratchDc) {
+            scratchDc = rpt::platform::gdi::createImageDC(&scratch, runtime_check::kDpi);
+            EXPECT_EQ(zevPutVbInfo(handle, 1, 0, scratchDc, scratchDc, runtime_check::kDpi, 100, 1, kPaperW,
+                                   runtime_check::kPaperH, 0, 0, 0, 0, 0, 0, 1, 0, 0xFFFFFF, 0, 0, 0, 0, 0), 0);
+        }
+        std::int32_t count = 0, total = 0;
+        EXPECT_EQ(zevGetEnumFonts(handle, &count, &total, nullptr), 0);
+        std::string names(static_cast<std::size_t>(total) * 2 + 1, '\0');
+        EXPECT_EQ(zevGetFontName(handle, names.data()), 0);
+        int n = 0;
+        for (std::size_t at = 0; at < names.size() && names[at] != '\0'; ++n) {
+            const std::size_t end = names.find(',', at);
+            if (names.compare(at, end - at, face) == 0) return n;
+            at = end + 1;
+        }
+        return -1;
+    }
+    void TearDown() override {
+        EnginePageFixture::TearDown();  // the context lets go of the device context first
+        if (scratchDc) rpt::platform::gdi::deleteDC(scratchDc);
+    }
+
     std::string figures;  // every compared box, for the failure message
+    QImage scratch{4, 4, QImage::Format_RGB32};
+    std::int32_t scratchDc = 0;
 };
 
 TEST_F(ObjectsRuntimeCheck, GridsBarcodesAndPicturesMatchTheRuntimesPages) {
-    // Page 1: a grid with a left-aligned, a right-aligned and a centred column, margins of 1 mm,
-    // a 0.5 mm frame; a customer barcode field; a fixed EAN-13 and a fixed picture.
-    const std::vector<Column> list = {{"&&&&&&&&", 1440, 0, 10}, {"###,###,###", 2160, 1, 10}, {"&&&&", 1440, 2, 0}};
+    // Page 1: a grid with a left-aligned and a right-aligned column in Arial (its own proportional
+    // advances) and a centred one in IPA Gothic, margins of 1 mm, a 0.5 mm frame; a customer
+    // barcode field; a fixed EAN-13 and a fixed picture.
+    const int arial = fontNumber("Arial"), gothic = fontNumber("IPAGothic");
+    ASSERT_GE(arial, 0);
+    ASSERT_GE(gothic, 0);
+    const std::vector<Column> list = {
+        {"&&&&&&&&", 1440, 0, 10, arial}, {"###,###,###", 2160, 1, 10, arial}, {"&&&&", 1440, 2, 0, gothic}};
     putGrid(gridText("LIST", list, 3, 17, 1, 6), 1440, 1440, 5040, 1200);
     const std::string zip = "ZIP\t8\t0\t36\t360\t120\t0\t0\t60\t60\t0\t0\t0\t0\t";
     putBig(1440, 3600, 7200, 600, 0, rpt::model::kBigBarcode, zip, 2);
@@ -148,7 +182,8 @@ TEST_F(ObjectsRuntimeCheck, GridsBarcodesAndPicturesMatchTheRuntimesPages) {
     const std::string picture = path("logo.png");
     EXPECT_TOOL_OK("convert -size 96x48 xc:white -fill black -draw 'rectangle 8,8 87,39' '" + picture + "'");
     putBig(5760, 4800, 1440, 720, 1, rpt::model::kBigImage, "PIC\t0\t144\t" + picture, 4);
-    // Page 2: a grid of names and right-aligned amounts with 2 mm margins.
+    // Page 2: a grid of names and right-aligned amounts with 2 mm margins, in no face of the
+    // table: both halves draw it in their default face.
     ASSERT_EQ(zevPageInsert(handle, 2), 0);
     const std::vector<Column> items = {{"&&&&&&&&&&", 2880, 0, 20}, {"#,###,###", 2160, 1, 20}};
     putGrid(gridText("ITEMS", items, 4, 7, 1, 1), 1440, 1440, 5040, 1600);
@@ -159,6 +194,10 @@ TEST_F(ObjectsRuntimeCheck, GridsBarcodesAndPicturesMatchTheRuntimesPages) {
     const char* itemRows[] = {"Rent,120000", "Power,8500", "Water,42", "Gas,1000000"};
     const std::string postal = "12345673-30-8";
     print_road::Options options;
+    const std::string sans = toolOutput("fc-match 'Liberation Sans' --format=%{file}");
+    EXPECT_TOOL_OK(std::string(RPT_FONTMETRICS_PATH) + " '" + sans + "' '" + path("sans.fmi") + "' 'Liberation Sans'");
+    options.fontConfig = "Arial,sans.fmi,Liberation Sans," + sans + ",embed\nIPAGothic,fixed.fmi,IPAGothic,ipag.ttf\n" +
+                         options.fontConfig;
     for (int r = 0; r < 3; ++r) options.gridRows.push_back({1, "LIST", r + 1, listRows[r]});
     for (int r = 0; r < 4; ++r) options.gridRows.push_back({2, "ITEMS", r + 1, itemRows[r]});
     options.barcodes = {{{"ZIP", postal}}};
@@ -183,10 +222,12 @@ TEST_F(ObjectsRuntimeCheck, GridsBarcodesAndPicturesMatchTheRuntimesPages) {
     ASSERT_TRUE(engine1.save(QString::fromStdString(path("engine1.png"))));
     ASSERT_TRUE(engine2.save(QString::fromStdString(path("engine2.png"))));
 
-    // Grids: the whole grid (frame and rules) and every cell's text, clear of the rules, at the
-    // edge its alignment fixes: the left edge inside a left margin, the right edge inside a right
-    // margin, the middle of a centred cell. A right-aligned number ends inside its margin on both
-    // pages, never over the rule (its last glyph's bearing may leave a few pixels more).
+    // Grids: the whole grid (frame and rules) and every cell's text, clear of the rules: its whole
+    // ink box, so that a text drawn wider or narrower than printed fails whatever its alignment.
+    // The text keeps inside its margins on both halves: a left-aligned text starts inside the left
+    // margin, a right-aligned number ends inside the right margin, never over the rule. The
+    // runtime's number ends at the margin less its last glyph's bearing (a half-width "1" of the
+    // Gothic face leaves 4 pixels) and a pixel of rounding; the engine's agrees with it as above.
     const auto checkGrid = [&](const QImage& e, const QImage& r, const std::string& name, const std::vector<Column>& cols,
                                int rows, int rowHeight) {
         expectSameInk(e, r, region(1440, 1440, 5040, rows * rowHeight, 6), name);
@@ -197,25 +238,18 @@ TEST_F(ObjectsRuntimeCheck, GridsBarcodesAndPicturesMatchTheRuntimesPages) {
             for (int row = 0; row < rows; ++row) {
                 const Box cell = region(left, 1440 + row * rowHeight, cols[c].width, rowHeight, -4);
                 const std::string what = name + " cell " + std::to_string(row + 1) + "," + std::to_string(c + 1);
+                expectSameInk(e, r, cell, what);
                 const Box ei = inkBox(e, cell), ri = inkBox(r, cell);
-                ASSERT_FALSE(ei.empty() || ri.empty()) << what;
-                figures += what + ": engine " + show(ei) + " runtime " + show(ri) + "\n";
-                switch (cols[c].align) {
-                    case 0:
-                        EXPECT_LE(std::abs(ei.left - ri.left), kTolerance) << what << " " << show(ei) << " " << show(ri);
-                        for (const Box* ink : {&ei, &ri}) EXPECT_GE(ink->left, leftRule + marginPx - 2) << what;
-                        break;
-                    case 1:
-                        EXPECT_LE(std::abs(ei.right - ri.right), kTolerance) << what << " " << show(ei) << " " << show(ri);
-                        for (const Box* ink : {&ei, &ri}) {
-                            EXPECT_LE(ink->right, rightRule - marginPx + 1) << what;
-                            EXPECT_GE(ink->right, rightRule - marginPx - 5) << what;
-                        }
-                        break;
-                    default:
-                        EXPECT_LE(std::abs(ei.left + ei.right - ri.left - ri.right), 2 * kTolerance)
-                            << what << " " << show(ei) << " " << show(ri);
-                        break;
+                for (const Box* ink : {&ei, &ri}) {
+                    if (cols[c].align == 0) {
+                        EXPECT_GE(ink->left, leftRule + marginPx - 2) << what;
+                    }
+                    if (cols[c].align == 1) {
+                        EXPECT_LE(ink->right, rightRule - marginPx + 1) << what;
+                    }
+                }
+                if (cols[c].align == 1) {
+                    EXPECT_GE(ri.right, rightRule - marginPx - 5) << what;
                 }
             }
             left += cols[c].width;

@@ -7,10 +7,12 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/attr_records.h"
 #include "engine/zev_core.h"
@@ -30,12 +32,16 @@ using rpt::model::ExtAttrBlock;
 
 namespace gdi = rpt::platform::gdi;
 
-constexpr std::int32_t kWide = 0x10000 + 100;  // 1 mm: 5 pixels at 144 dpi
+constexpr std::int32_t kMetricBase = 0x10000;   // line widths from here on are 0.01 mm
+constexpr std::int32_t kWide = kMetricBase + 100;  // 1 mm: 5.67 pixels at 144 dpi
 constexpr int kPaperW = 11906, kPaperH = 16838;  // A4 in twips
 constexpr int kDpi = 144;
 // Ink pixels of one picture allowed farther than a pixel from the other's ink: outlines agree to
-// a pixel, except where the two sides round an ellipse's or a curve's flattening differently.
-constexpr long kStrayBudget = 300;
+// a pixel, except where the two sides round an ellipse's or a curve's flattening differently, and
+// where the runtime's ellipses and arcs reach their box's last pixel column and row while the
+// engine's stop a pixel short of it, as GDI draws them: with strokes of equal width the outer
+// edge of a curve's right and bottom half lies up to two pixels apart (about 460 pixels here).
+constexpr long kStrayBudget = 600;
 
 class ShapesRuntimeCheck : public ::testing::Test {
 protected:
@@ -60,7 +66,7 @@ protected:
     }
     void TearDown() override {
         zevTermMemFree(handle);
-        std::filesystem::remove_all(dir);
+        if (!HasFailure()) std::filesystem::remove_all(dir);  // a failure leaves its pictures to look at
     }
     std::string path(const std::string& name) const { return (dir / name).string(); }
 
@@ -71,6 +77,12 @@ protected:
         EXPECT_TOOL_OK("convert '" + a + "' '" + grown + "' -compose Lighten -composite '" + kept + "'");
         const std::string out = toolOutput("compare -metric AE '" + a + "' '" + kept + "' null:");
         return std::atol(out.c_str());
+    }
+    // The dark rows of a picture's column x within rows [top, bottom]: a level line's width.
+    static int darkRows(const QImage& img, int x, int top, int bottom) {
+        int n = 0;
+        for (int y = top; y <= bottom; ++y) n += qGray(img.pixel(x, y)) < 128;
+        return n;
     }
     long inkOf(const std::string& png) {
         // Pixels of the black picture; its mean is the white share.
@@ -120,6 +132,16 @@ TEST_F(ShapesRuntimeCheck, TheEngineCanvasMatchesTheRuntimesPageWithinAPixel) {
         PolygonInfo info{p.lineKind, p.closed, kWide, 1, 0, 0, 0xFFFFFF, 0, 0, 0, 0, 0, 0, 0, 0};
         ASSERT_EQ(zevPolygonPutInfo(handle, &info, &fx), 0);
     }
+    // Level lines of 0.5 and 2 mm along the bottom.
+    struct Level {
+        std::int32_t mm100;
+        int y;  // twips
+    };
+    const Level levels[] = {{50, 16000}, {200, 16400}};
+    for (const Level& l : levels) {
+        LineInfo level{1440, l.y, 4320, 0, kMetricBase + l.mm100, 1, 0, 0xFFFFFF, 0, 0, 0, 0, 0, 0};
+        ASSERT_EQ(zevLinePutInfo(handle, &level, &fx), 0);
+    }
     const std::string form = path("shapes.tfm");
     ASSERT_EQ(zevFormFileWrite(handle, form.c_str()), 0);
 
@@ -149,15 +171,49 @@ TEST_F(ShapesRuntimeCheck, TheEngineCanvasMatchesTheRuntimesPageWithinAPixel) {
     ASSERT_TRUE(canvas.save(QString::fromStdString(engineRaw)));
     EXPECT_TOOL_OK("convert '" + engineRaw + "' -colorspace gray -threshold 50% '" + enginePng + "'");
 
+    // Millimetre widths print their millimetres, to the nearest pixel, on both halves: a level
+    // line's and a box side's width in pixels (a truncated width is a pixel short, and the PDF
+    // writer's stroke of w - 1 units one more).
+    const QImage engineGrey(QString::fromStdString(enginePng));
+    struct Width {
+        std::int32_t mm100;
+        int x, top, bottom;  // a column across the line, pixels
+        bool level;
+    };
+    std::vector<Width> widths = {{100, 300, 134, 154, true}};
+    for (const Level& l : levels) widths.push_back({l.mm100, 300, l.y / 10 - 12, l.y / 10 + 12, true});
+    widths.push_back({100, 0, 0, 0, false});  // the plain box's left side, along row 360
+    for (const Width& w : widths) {
+        const int expected = static_cast<int>(std::lround(w.mm100 * kDpi / 2540.0));
+        for (const QImage* img : {&engineGrey, &rendered}) {
+            const char* side = img == &rendered ? "runtime" : "engine";
+            int n = 0;
+            if (w.level) {
+                n = darkRows(*img, w.x, w.top, w.bottom);
+            } else {
+                for (int x = 134; x <= 154; ++x) n += qGray(img->pixel(x, 360)) < 128;
+            }
+            EXPECT_EQ(n, expected) << side << ": " << w.mm100 << " hundredths of a millimetre"
+                                   << (w.level ? " level line" : " box side");
+            RecordProperty(std::string(side) + " width " + std::to_string(w.mm100) + (w.level ? "" : " box"), n);
+        }
+    }
+
     const long engineInk = inkOf(enginePng), runtimeInk = inkOf(runtimePng);
     EXPECT_GT(engineInk, 20000);  // every shape drew
     EXPECT_GT(runtimeInk, 20000);
-    EXPECT_LE(strayInk(enginePng, runtimePng, "engine"), kStrayBudget) << enginePng << " " << runtimePng;
-    EXPECT_LE(strayInk(runtimePng, enginePng, "runtime"), kStrayBudget);
+    const long engineStray = strayInk(enginePng, runtimePng, "engine");
+    const long runtimeStray = strayInk(runtimePng, enginePng, "runtime");
+    EXPECT_LE(engineStray, kStrayBudget) << enginePng << " " << runtimePng;
+    EXPECT_LE(runtimeStray, kStrayBudget);
     // The measure can fail: the runtime's page moved by three pixels leaves much ink stray.
     const std::string moved = path("moved.png");
     EXPECT_TOOL_OK("convert '" + runtimePng + "' -roll +3+0 '" + moved + "'");
-    EXPECT_GT(strayInk(moved, enginePng, "moved"), 10 * kStrayBudget);
+    const long movedStray = strayInk(moved, enginePng, "moved");
+    EXPECT_GT(movedStray, 10 * kStrayBudget);
+    RecordProperty("stray engine", static_cast<int>(engineStray));
+    RecordProperty("stray runtime", static_cast<int>(runtimeStray));
+    RecordProperty("stray moved", static_cast<int>(movedStray));
 }
 
 }  // namespace

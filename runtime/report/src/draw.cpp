@@ -4,6 +4,7 @@
 #include "report/draw.h"
 
 #include "device/device.h"
+#include "model/line_width.h"
 #include "report/units.h"
 
 namespace rpt::report {
@@ -56,6 +57,8 @@ void setPen(RuntimeJob& job, bool isLine, bool second, i32 w, PenBytes bytes, i3
             style = static_cast<int>(-static_cast<int64_t>(w));
         }
     }
+    // A millimetre width strokes its millimetres on every device, as a grid rule does.
+    if (w >= kLineWidthMetricBase) width = device::penWidthForStroke(job.device, width);
     device::g_intfunCreatePen(job.device, style, width, penColor(job, colour), bytes.join, bytes.cap);
 }
 
@@ -100,9 +103,8 @@ std::int32_t transformY(const RuntimeJob& job, std::int64_t v) {
 }
 
 std::int32_t GetLineWidth(const RuntimeJob& job, std::int32_t w) {
-    std::int64_t px = w;
-    if (w > 0xFFFF) px = job.resolutionX <= 0 ? 0 : (std::int64_t{w} * 1000 - 65536000) / (2540000 / job.resolutionX);
-    return static_cast<std::int32_t>(px * job.zoom / 100);
+    if (w >= kLineWidthMetricBase) return model::millimetreLineUnits(w - kLineWidthMetricBase, job.resolutionX, job.zoom);
+    return static_cast<std::int32_t>(std::int64_t{w} * job.zoom / 100);
 }
 
 int DrawLine(RuntimeJob& job, int kind, i32 index) {

@@ -10,6 +10,7 @@
 #include "report/drawtext.h"
 #include "report/drawtext2w.h"
 #include "report/fieldvalues.h"
+#include "model/line_width.h"
 #include "report/units.h"
 #include "textlayout.h"
 
@@ -120,11 +121,8 @@ int getGridPenWidth(const RuntimeJob& job, int lineType) {
     const RulePen p = rulePenFor(lineType);
     const DrawState& s = job.draw;
     if (p.widthMm100 <= 0) return static_cast<int>(i64{p.widthDevice} * s.zoom / 100);
-    // Millimetre widths to the nearest device unit: truncating took up to a whole unit off
-    // (0.5 mm at 144 dpi is 2.83 units).
-    if (s.resolutionX <= 0) return 0;
-    const i64 scaled = i64{p.widthMm100} * s.zoom * s.resolutionX;
-    return static_cast<int>(std::max<i64>((2 * scaled + 254000) / 508000, 1));
+    // Millimetre widths to the nearest device unit, as a shape's.
+    return model::millimetreLineUnits(p.widthMm100, s.resolutionX, s.zoom);
 }
 
 std::int32_t CreateGridFont(RuntimeJob& job, const Text2Record& cell) {

@@ -4,13 +4,18 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/fileio.h"
 #include "form_builder.h"
 #include "rendered_page.h"
 #include "rptc.h"
+#include "tool_check.h"
 
 using namespace rpt::model;
 namespace fs = std::filesystem;
@@ -55,6 +60,23 @@ Box2Record& lastBox(FormBuilder& b) {
 void fillSolid(Box2Record& r, rpt::i32 colour) {
     r.fill = 1;
     r.foreColor = colour;
+}
+
+// The line width in force at each stroke of a PDF, in points: the content uncompressed by qpdf,
+// read operator by operator (a width stays until the next "w").
+std::vector<double> strokeWidths(const std::string& pdf) {
+    std::istringstream page(toolOutput("qpdf --qdf --object-streams=disable '" + pdf + "' -"));
+    static const std::set<std::string> kStrokes = {"S", "s", "B", "B*", "b", "b*"};
+    std::vector<double> widths;
+    double width = 1, last = 0;
+    for (std::string token; page >> token;) {
+        if (token == "w") width = last;
+        else if (kStrokes.count(token)) widths.push_back(width);
+        char* end = nullptr;
+        const double v = std::strtod(token.c_str(), &end);
+        if (end && *end == 0 && end != token.c_str()) last = v;
+    }
+    return widths;
 }
 
 }  // namespace
@@ -170,4 +192,25 @@ TEST_F(Shapes, DirectShapeCalls) {
     EXPECT_EQ(page.at(504, 216), static_cast<std::uint32_t>(kBlue));
     EXPECT_EQ(page.at(288, 470), static_cast<std::uint32_t>(kRed));   // inside the triangle
     EXPECT_EQ(page.at(288, 790), static_cast<std::uint32_t>(kRed));   // inside the smooth closed curve
+}
+
+// A line, a box and a circle of a millimetre width stroke that width in the PDF, within half a
+// device unit (1/144 inch, 0.25 pt).
+TEST_F(Shapes, MillimetreLineWidthsPrintTheirMillimetres) {
+    for (const int mm100 : {10, 25, 50, 100, 200, 300}) {
+        SCOPED_TRACE(std::to_string(mm100) + " hundredths of a millimetre");
+        const rpt::i32 width = kLineWidthMetricBase + mm100;
+        FormBuilder b;
+        b.addPage("p");
+        b.line(1440, 1440, 2880, 0, width);
+        b.box(1440, 2880, 1440, 1440, 0, width);
+        b.circle(4320, 2880, 1440, 1440);
+        b.page().record<Circle2Record>(kKindCircle2, 0)->lineWidth = width;
+        const RenderedPage page = print(b, 1);
+        EXPECT_TRUE(page.dark(216, 144));
+        const std::vector<double> widths = strokeWidths(path("out.pdf"));
+        ASSERT_GE(widths.size(), 3u);
+        const double expected = mm100 / 100.0 * 72 / 25.4;
+        for (const double w : widths) EXPECT_LE(std::abs(w - expected), 0.25 + 1e-9) << w << " pt for " << expected;
+    }
 }
