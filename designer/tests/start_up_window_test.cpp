@@ -1,6 +1,6 @@
 // The designer's start on the real main window and engine: a section form kept in the settings
 // starts with section 1 titled; a form named on the command line starts with its rulers shown and
-// drawn.
+// drawn, a page form's and a section form's alike.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,6 +14,7 @@
 #include "designer/core/settings_store.h"
 #include "designer/core/start_up.h"
 #include "designer/core/work_files.h"
+#include "designer/core/window_layout.h"
 #include "designer/fakes/fake_ports.h"
 #include "designer/ui/canvas_area.h"
 #include "designer/ui/ini_settings.h"
@@ -21,6 +22,7 @@
 #include "designer/ui/section_frame.h"
 #include "designer/ui/window_start_up.h"
 #include "linked_engine_api.h"
+#include "engine_forms.h"
 
 using namespace rpt::designer;
 
@@ -56,9 +58,11 @@ protected:
         ports.settings.values[{kSectionStartup, QString::fromLatin1(key)}] = value;
     }
     // Runs the start as rptdesign does and waits until the window is on the screen and idle.
+    // The window's deferred layout pass runs as the program's event loop runs it after the start.
     void start(const QString& commandFile) {
         ASSERT_EQ(MainFormLoad(s, services, commandFile), StartUpResult::Started);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ports.timers.fire(kFormResizeTimer);
         QTest::qWait(50);
     }
 
@@ -134,4 +138,36 @@ TEST_F(StartUpOnTheWindow, AFormFromTheCommandLineStartsWithItsRulersDrawn) {
     QTest::qWait(20);
     EXPECT_TRUE(h.image == shown(area.horizontalRuler()).image);
     EXPECT_TRUE(v.image == shown(area.verticalRuler()).image);
+}
+
+// A section form named on the command line while the settings keep a page form: the section view
+// shows section 1 with its vertical ruler and the section view's horizontal ruler, both drawn.
+TEST_F(StartUpOnTheWindow, ASectionFormFromTheCommandLineStartsWithItsSectionRulersDrawn) {
+    const QString path = work.path() + QStringLiteral("/sections.tfm");
+    {
+        LinkedEngineApi maker;
+        ASSERT_GT(maker.create(), 0);
+        GlobalInfo global;
+        global.workFile = work.path() + QStringLiteral("/maker.work");
+        global.tempFile = work.path() + QStringLiteral("/maker.temp");
+        FormInfo f = a4FormInfo(QStringLiteral("SEC1"));
+        f.labelHeight = 2880;
+        const bool written = maker.putGlbInfo(global) == 0 && maker.setVersion(901) == 0 && maker.putFormInfo(f) == 0 &&
+                             maker.formFileWrite(path) == 0;
+        maker.release();
+        ASSERT_TRUE(written);
+    }
+    put("StaticForm", QStringLiteral("1"));
+    put("DispRuler", QStringLiteral("1"));
+    ASSERT_TRUE(ToolRegistry().saveLayoutFile(ui::installedToolbarLayoutPath(work.path())));
+    start(path);
+    ASSERT_EQ(s.g_strCurrentFile, path);
+    ASSERT_EQ(s.g_lngStaticForm, 0);
+    const ui::SectionRowWidgets* first = window->sectionFrame().rowWidgets(0);
+    ASSERT_NE(first, nullptr);
+    const ShownRuler v = shown(first->ruler), h = shown(window->sectionFrame().horizontalRuler());
+    EXPECT_TRUE(v.visible);
+    EXPECT_TRUE(h.visible);
+    EXPECT_GT(v.black, 100);
+    EXPECT_GT(h.black, 100);
 }
