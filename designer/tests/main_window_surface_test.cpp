@@ -332,10 +332,10 @@ TEST_F(SurfaceWindow, ADoubleClickOpensTheDialogOrTheEntry) {
 }
 
 // The arrow keys move a selected text by one pixel; typed into its open in-place box they move the
-// caret only, also when the box was reopened by a double click.
-// Disabled: offscreen, the arrow key sent to the canvas does not reach the nudge (the text stays at
-// 1152), so the fixture cannot yet show the open box's keys apart from the canvas's.
-TEST_F(SurfaceWindow, DISABLED_ArrowKeysInTheOpenTextBoxLeaveTheTextWhereItIs) {
+// caret only, also when the box was reopened by a double click. Each key goes where the window
+// sends a user's key: to the focused widget of the active window.
+TEST_F(SurfaceWindow, ArrowKeysInTheOpenTextBoxLeaveTheTextWhereItIs) {
+    s.g_lngGridAttachMode = 1;  // a key moves by a pixel (the form has no grid pitch to step by)
     s.g_lngSelX = {1152, 1440, 1440, 300};
     GetTextInfo(s, s.g_udtTextInfo);
     ASSERT_EQ(engine.textPut(s.g_udtTextInfo, s.g_udtEffectInfo, QStringLiteral("請求書")), 0);
@@ -345,8 +345,16 @@ TEST_F(SurfaceWindow, DISABLED_ArrowKeysInTheOpenTextBoxLeaveTheTextWhereItIs) {
         ExtAttrBlock ext{};
         return engine.textGet(info, ext) == 0 ? info.x : -1;
     };
+    auto typeKey = [](Qt::Key key) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, key);
+    };
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     surface()->setFocus();
-    QTest::keyClick(surface(), Qt::Key_Right);
+    ASSERT_EQ(QApplication::focusWidget(), surface());
+    typeKey(Qt::Key_Right);
     ASSERT_EQ(textX(), 1152 + 15);
     ASSERT_EQ(s.g_lngSelX[0], 1152 + 15);
 
@@ -356,8 +364,11 @@ TEST_F(SurfaceWindow, DISABLED_ArrowKeysInTheOpenTextBoxLeaveTheTextWhereItIs) {
     auto* box = dynamic_cast<ui::TextEntryBoxView*>(window->textEntry().activeBox());
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(box->isShown());
-    for (int i = 0; i < 4; ++i) QTest::keyClick(box, Qt::Key_Right);
-    QTest::keyClick(box, Qt::Key_Down);
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    box->setSelection({0, 0});
+    for (int i = 0; i < 4; ++i) typeKey(Qt::Key_Right);
+    typeKey(Qt::Key_Down);
+    EXPECT_EQ(box->selection().start, 3) << "the keys reached the box and moved its caret";
     EXPECT_EQ(textX(), 1152 + 15);
     EXPECT_EQ(s.g_lngSelX[0], 1152 + 15);
     EXPECT_EQ(s.g_lngSelX[1], 1440);

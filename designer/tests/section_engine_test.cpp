@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -12,6 +13,7 @@
 #include "designer/core/designer_state.h"
 #include "designer/core/drawing_attributes.h"
 #include "designer/core/ruler_status.h"
+#include "designer/core/window_layout.h"
 #include "designer/fakes/fake_ports.h"
 #include "designer/ui/main_window.h"
 #include "engine/zev_settings.h"
@@ -68,6 +70,13 @@ protected:
     void TearDown() override {
         window.reset();
         engine.release();
+    }
+    // Opens the form as the File menu does, then runs the window's deferred layout pass, which the
+    // program's event loop runs next: it shows the section view of a section form.
+    void openAndLayOut(const QString& form) {
+        ASSERT_TRUE(window->openForm(form));
+        ASSERT_TRUE(ports.timers.fire(kFormResizeTimer));
+        QApplication::processEvents();
     }
     std::int32_t engineHeight(std::int32_t n) {
         EXPECT_GE(engine.pageChange(n), 0);
@@ -169,11 +178,9 @@ TEST_F(SectionWindowTest, DraggingASplitterGrowsTheSectionInTheEngineAndTheFile)
 }
 
 // On a section form the scissors wait for a pick on the current section's surface: its click cuts
-// the polygon's edge there and leaves the mode; the magnifier zooms from a click there and the
-// status bar follows. Disabled: offscreen, the fixture's first section surface is not shown yet when
-// the test starts, so the pick cannot be made through it.
-TEST_F(SectionWindowTest, DISABLED_TheScissorsAndTheMagnifierPickOnTheCurrentSection) {
-    ASSERT_TRUE(window->openForm(path));
+// the polygon's edge there and leaves the mode. The zoom applies at once, the status bar following.
+TEST_F(SectionWindowTest, TheScissorsPickOnTheCurrentSectionAndTheZoomAppliesAtOnce) {
+    openAndLayOut(path);
     ASSERT_EQ(s.g_lngStaticForm, 0);
     ASSERT_EQ(s.g_lngCurPage, 1);
     s.g_lngGridAttachMode = 1;
@@ -199,12 +206,11 @@ TEST_F(SectionWindowTest, DISABLED_TheScissorsAndTheMagnifierPickOnTheCurrentSec
     EXPECT_EQ(polygonPoints(), 4);
     EXPECT_EQ(window->currentSurfaceInput().pick(), ui::CanvasSurfaceInput::Pick::None);
 
+    // A section form has no magnifier pick: the zoom step applies at once and no pick waits.
     window->viewSettings().ChangeZoom(7);
-    EXPECT_EQ(s.g_lngEditState, 2182);
-    EXPECT_EQ(window->currentSurfaceInput().pick(), ui::CanvasSurfaceInput::Pick::Magnifier);
-    QTest::mouseClick(surface, Qt::LeftButton, {}, pixelOf(2000, edgeY));
     EXPECT_EQ(s.g_lngZoom, 200);
-    EXPECT_EQ(s.g_lngEditState, 182);
+    EXPECT_EQ(s.g_lngEditState, 0);
+    EXPECT_EQ(window->currentSurfaceInput().pick(), ui::CanvasSurfaceInput::Pick::None);
     ASSERT_NE(window->status().panel(kPaperPanel), nullptr);
     EXPECT_TRUE(window->status().panel(kPaperPanel)->text().endsWith(QStringLiteral("200%")))
         << window->status().panel(kPaperPanel)->text().toStdString();

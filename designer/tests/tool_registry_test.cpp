@@ -131,7 +131,13 @@ TEST(ToolRegistry, LayoutRoundTripAndRefusedFilesLeaveTheBuiltInLayout) {
     ASSERT_TRUE(registry.saveLayoutFile(path));
 
     ToolRegistry loaded;
+    loaded.setState(QStringLiteral("ID_DispRuler"), 1);  // as the settings set it before the layout is read
     ASSERT_TRUE(loaded.loadLayoutFile(path));
+    // Check marks are not the layout's to set: they keep what the settings and bands gave them.
+    EXPECT_EQ(loaded.tool(QStringLiteral("ID_DispRuler")).state, 1);
+    EXPECT_EQ(loaded.tool(QStringLiteral("ID_DispToolBarDraw")).state, 0);
+    loaded.setState(QStringLiteral("ID_DispRuler"), 0);
+    loaded.setState(QStringLiteral("ID_DispToolBarDraw"), 1);
     EXPECT_EQ(loaded.saveLayout(), registry.saveLayout());
     EXPECT_EQ(loaded.tool(QStringLiteral("ID_LastFile1")).caption, QStringLiteral("1 /帳票/請求書\t書.tfm"));
     EXPECT_FALSE(loaded.tool(QStringLiteral("ID_SectionNew")).visible);

@@ -144,9 +144,9 @@ TEST_F(ViewThroughEngine, AMarkDrawnTwiceLeavesTheRulersAsTheyWere) {
     EXPECT_EQ(differingPixels(before, twice), "0");
 }
 
-// Disabled: with the ruler's zero label and its walk bounded by its own surface, the tracked rulers
-// differ from fresh ones by 72 pixels; to be looked into.
-TEST_F(ViewThroughEngine, DISABLED_AMovingMarkLeavesOnlyItsLastPosition) {
+// The fresh rulers are drawn after the marks left their transparent background mode on the ruler
+// DCs, the tracked ones before: the numbers ("0" on both rulers here) must look the same either way.
+TEST_F(ViewThroughEngine, AMovingMarkLeavesOnlyItsLastPosition) {
     ASSERT_EQ(engine.drawHruler(15), 0);
     ASSERT_EQ(engine.drawVruler(15), 0);
     ToolRegistry tools;

@@ -24,10 +24,14 @@ std::optional<bool> flag(const QByteArray& field) {
     return std::nullopt;
 }
 
+bool isCheckTool(const QString& id) {
+    const ToolDef* def = findTool(id.toStdString());
+    return def && def->kind == ToolKind::Check;
+}
+
 // The drawing tools: the check entries of the 描画 menu, of which one at most shows pressed.
 bool isDrawingTool(const QString& id) {
-    const ToolDef* def = findTool(id.toStdString());
-    return def && def->kind == ToolKind::Check && def->menu == "ID_Main5";
+    return isCheckTool(id) && findTool(id.toStdString())->menu == "ID_Main5";
 }
 
 std::optional<QString> strictUtf8(const QByteArray& bytes) {
@@ -232,8 +236,11 @@ bool ToolRegistry::loadLayout(const QByteArray& bytes) {
             ToolStateValues& t = tools[*id];
             t.enabled = *enabled;
             t.visible = *visible;
-            // The pressed drawing tool follows the edit state, which a layout does not carry.
-            if (!isDrawingTool(*id)) t.state = *state ? 1 : 0;
+            // A check mark shows what the settings, the form or the edit state hold (View switches,
+            // zoom, paper, grid steps, the armed drawing tool), set before the layout is read; the
+            // band tools follow the bands afterwards. A layout, the installed one included, never
+            // unchecks them.
+            if (!isCheckTool(*id)) t.state = *state ? 1 : 0;
             t.caption = *caption;
         } else {
             return false;

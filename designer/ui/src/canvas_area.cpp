@@ -41,6 +41,11 @@ void RetainedImageWidget::setRetained(bool retained) {
     if (retained_ && image_.size() != size()) recreate();
 }
 
+void RetainedImageWidget::resizeWithImage(const QSize& size) {
+    resize(size);
+    if (retained_ && image_.size() != this->size()) recreate();
+}
+
 void RetainedImageWidget::recreate() {
     unbind();  // the old context draws into the old image: it goes first
     image_ = QImage();
@@ -240,9 +245,9 @@ void CanvasArea::moveRuler(CanvasAxis axis, std::int32_t position) {
 void CanvasArea::resizeRuler(CanvasAxis axis, std::int32_t length) {
     const int n = std::max(0, px(length));
     if (horizontal(axis))
-        hRuler_->resize(n, px(kRulerThickness));
+        hRuler_->resizeWithImage({n, px(kRulerThickness)});
     else
-        vRuler_->resize(px(kRulerThickness), n);
+        vRuler_->resizeWithImage({px(kRulerThickness), n});
 }
 
 void CanvasArea::setBackBufferRetained(bool retained) { surface_->setRetained(retained); }

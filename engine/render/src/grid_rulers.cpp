@@ -247,6 +247,10 @@ int drawRuler(EngineContext& ctx, const GridExtent& g, const RulerAxis& a, int s
     if (mulSat(mulSat(I64{a.pitch} * 10, ctx.zoom) / 100, ctx.dpi) / 144000 < a.numbersFrom) return 0;
     const Handle font = rulerFont();
     const Handle previous = font ? s.selectObject(a.dc, font) : 0;
+    // The numbers stand on the ruler's face whatever mode the DC was left in: the ruler mark sets
+    // its own background mode on these DCs, so a ruler drawn before the first mark would otherwise
+    // box its numbers and one drawn after it would not.
+    const int previousMode = s.setBkMode(a.dc, kTransparent);
     forEachStep(ctx, a.pitch, a.length, a.scroll, a.frame, walked, position, [&](I64 n, i32 at) {
         if (!labelled(n, a.index)) return true;
         const std::string text = std::to_string(labelOf(n, a.index));
@@ -258,6 +262,7 @@ int drawRuler(EngineContext& ctx, const GridExtent& g, const RulerAxis& a, int s
         }
         return true;
     });
+    if (previousMode) s.setBkMode(a.dc, previousMode);
     if (previous) s.selectObject(a.dc, previous);
     if (font) s.deleteObject(font);
     return 0;

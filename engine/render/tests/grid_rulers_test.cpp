@@ -268,6 +268,40 @@ TEST_F(GridRulersTest, RulerTicksAndBackgrounds) {
     EXPECT_EQ(ruler(4).pixel(100, 19) & 0xFFFFFF, 0u);
 }
 
+// The numbers stand on the ruler's face in whatever background mode and colour the DCs were left:
+// a ruler drawn on fresh (opaque) DCs looks like one drawn after the mark made them transparent.
+TEST_F(GridRulersTest, RulerNumbersNeverBoxThemselvesInTheLeftBackground) {
+    ctx->dpi = 96;
+    ctx->rulerThickness = 300;
+    ctx->pictureWidth = ctx->pictureHeight = 3000;  // 200 pixels: numbers 0 and 50
+    pageForm(3000, 3000, 56693, 56693);
+    const QRgb leftBackground = qRgb(0, 0, 255);
+    for (const int mode : {kOpaque, kTransparent}) {
+        ctx->hRulerDc = rulerCanvas(220, 25, Qt::white);
+        ctx->vRulerDc = rulerCanvas(25, 220, Qt::white);
+        for (const Handle dc : {ctx->hRulerDc, ctx->vRulerDc}) {
+            gdi::setBkMode(dc, mode);
+            gdi::setBkColor(dc, 0xFF0000);  // blue
+        }
+        ASSERT_EQ(DrawHruler(*ctx, 15), 0);
+        ASSERT_EQ(DrawVruler(*ctx, 15), 0);
+        for (const std::size_t i : {rulerImages.size() - 2, rulerImages.size() - 1}) {
+            const QImage& img = ruler(i);
+            int black = 0, boxed = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    black += (img.pixel(x, y) & 0xFFFFFF) == 0 ? 1 : 0;
+                    boxed += img.pixel(x, y) == leftBackground ? 1 : 0;
+                }
+            EXPECT_GT(black, 40) << "mode " << mode << ", ruler " << i;  // ticks and numbers are drawn
+            EXPECT_EQ(boxed, 0) << "mode " << mode << ", ruler " << i;
+        }
+    }
+    // Both rulers of both runs alike, pixel for pixel.
+    EXPECT_TRUE(ruler(0) == ruler(2));
+    EXPECT_TRUE(ruler(1) == ruler(3));
+}
+
 // The mouse mark on both rulers, removed again by a second identical call.
 TEST_F(GridRulersTest, RulerLineMarksBothRulersAndASecondCallRemovesIt) {
     ctx->dpi = 96;

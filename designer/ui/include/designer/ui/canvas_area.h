@@ -40,6 +40,9 @@ public:
     const QImage& image() const { return image_; }
     // Off: the image is kept as it is while the widget changes size; on: re-created at the size.
     void setRetained(bool retained);
+    // Resizes the widget and, when retained, its image at once. Qt tells a hidden widget of its new
+    // size only when it is shown, which is after the engine has drawn into the image of the old one.
+    void resizeWithImage(const QSize& size);
     int paintCount() const { return paints_; }
     // Binds the current image at once and every image re-created after it.
     void setBinder(ImageBinder binder);
