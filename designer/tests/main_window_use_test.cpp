@@ -16,6 +16,7 @@
 #include "designer/core/global_defaults.h"
 #include "designer/core/panels/property_rows.h"
 #include "designer/core/tool_table.h"
+#include "designer/core/window_modes.h"
 #include "designer/ui/panels/property_panel.h"
 #include "window_canvas_fixture.h"
 
@@ -99,6 +100,51 @@ TEST_F(WindowInUse, EveryDrawingToolShowsAtTheDefaultSize) {
     EXPECT_GE(shown, 15);
     const QWidget& panel = window->sidePanels().propertyPanel();
     EXPECT_LE(panel.geometry().right(), panel.parentWidget()->width() - 1) << "the property panel is not cut";
+}
+
+// At the default size every tool of every shown band stands inside the window, in the design mode
+// and in the report-print mode: no band keeps a tool behind its extension button (››), and a button
+// that shows only its picture names its tool in its tooltip.
+TEST_F(WindowInUse, EveryToolOfTheShownBandsShowsAtTheDefaultSize) {
+    ASSERT_EQ(window->size(), QSize(1024, 720));
+    window->windowModes().SetWindowMode();  // the bands of the start's mode, as the start shows them
+    struct Mode {
+        const char* switchTool;  // the tool that enters the mode; none for the start's design mode
+        std::int32_t reportPrintMode;
+        QStringList bands;  // the bands the mode shows
+    };
+    const Mode modes[] = {
+        {nullptr, 0, {QStringLiteral("フォーム設計"), QStringLiteral("描画ツール")}},
+        {"ID_DispFormPrint", 1, {QStringLiteral("帳票印刷")}},
+    };
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.reportPrintMode);
+        if (mode.switchTool) tools.userClick(QString::fromLatin1(mode.switchTool));
+        ASSERT_EQ(s.g_lngReportPrintMode, mode.reportPrintMode);
+        QApplication::processEvents();
+        QStringList shownBands;
+        for (const std::string_view name : bandNames()) {
+            QToolBar* bar = window->toolbar().band(text(name));
+            if (!bar->isVisible()) continue;
+            shownBands << bar->objectName();
+            const auto* extension = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"));
+            EXPECT_TRUE(extension && !extension->isVisible()) << "tools hidden behind ›› in " << name;
+            for (QAction* action : bar->actions()) {
+                if (!action->isVisible() || action->isSeparator()) continue;
+                const QString tool = action->objectName().isEmpty() ? action->text() : action->objectName();
+                const QWidget* widget = bar->widgetForAction(action);
+                ASSERT_NE(widget, nullptr) << tool.toStdString();
+                const QRect inWindow(widget->mapTo(window.get(), QPoint(0, 0)), widget->size());
+                EXPECT_TRUE(widget->isVisible() && window->rect().contains(inWindow))
+                    << name << " " << tool.toStdString() << " at " << inWindow.x() << "," << inWindow.y();
+                const auto* button = qobject_cast<const QToolButton*>(widget);
+                if (button && !button->icon().isNull() && button->toolButtonStyle() == Qt::ToolButtonIconOnly) {
+                    EXPECT_EQ(button->toolTip(), action->iconText()) << tool.toStdString();
+                }
+            }
+        }
+        EXPECT_EQ(shownBands, mode.bands);
+    }
 }
 
 // A box drawn at the default size: the panel shows its colour values whole, each row's choice list
