@@ -3,11 +3,16 @@
 // open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLayout>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
@@ -46,6 +51,31 @@ protected:
             if (action->isChecked() || (button && button->isChecked())) ids << text(def.id);
         }
         return ids;
+    }
+    // What the modal dialog that `open` brings up shows: its outer frame, and the height left empty
+    // under its lowest button beyond its layout's bottom margin (0 when the buttons close the dialog).
+    struct ShownDialog {
+        bool seen = false;
+        QRect frame;
+        int strip = 0;
+    };
+    ShownDialog showAndClose(const std::function<void()>& open) {
+        ShownDialog shown;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            shown.seen = true;
+            shown.frame = dialog->frameGeometry();
+            int buttonsBottom = 0;
+            for (const QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->isVisible())
+                    buttonsBottom = std::max(buttonsBottom, button->mapTo(dialog, QPoint(0, button->height())).y());
+            const int margin = dialog->layout() ? dialog->layout()->contentsMargins().bottom() : 0;
+            shown.strip = dialog->height() - buttonsBottom - margin;
+            dialog->reject();
+        });
+        open();
+        return shown;
     }
 };
 
@@ -197,4 +227,33 @@ TEST_F(WindowInUse, MenuDialogsOpenCentredOverTheWindow) {
         ASSERT_TRUE(seen) << id;
         EXPECT_LE(offCentre.manhattanLength(), 4) << id << " " << offCentre.x() << "," << offCentre.y();
     }
+}
+
+// The file information dialog stands centred over the window at its first opening after the start,
+// at the size its controls need, and at its designed place (left 3105, top 2700 twips) at the same
+// size at every later opening. Its buttons close the dialog: no empty strip under them.
+TEST_F(WindowInUse, TheFileInformationDialogOpensCentredThenAtItsDesignedPlace) {
+    const auto open = [&] { tools.userClick(QStringLiteral("ID_Form7")); };
+    const ShownDialog first = showAndClose(open);
+    ASSERT_TRUE(first.seen);
+    const QPoint offCentre = first.frame.center() - window->frameGeometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 4) << offCentre.x() << "," << offCentre.y();
+    EXPECT_EQ(first.strip, 0);
+    const ShownDialog later = showAndClose(open);
+    ASSERT_TRUE(later.seen);
+    EXPECT_EQ(later.frame.topLeft(), QPoint(3105 / tpp, 2700 / tpp));
+    EXPECT_EQ(later.frame.size(), first.frame.size());
+    EXPECT_EQ(later.strip, 0);
+}
+
+// 新規作成 and a new data field's dialog end under their buttons, at the size they show with.
+TEST_F(WindowInUse, NewFormAndDataFieldDialogsLeaveNoStripUnderTheirButtons) {
+    const ShownDialog newForm = showAndClose([&] { tools.userClick(QStringLiteral("ID_New")); });
+    ASSERT_TRUE(newForm.seen);
+    EXPECT_EQ(newForm.strip, 0);
+    tools.userClick(QStringLiteral("ID_TextField"));
+    ASSERT_EQ(s.g_lngEditState, 200);
+    const ShownDialog field = showAndClose([&] { drag({100, 100}, {220, 140}); });
+    ASSERT_TRUE(field.seen);
+    EXPECT_EQ(field.strip, 0);
 }
