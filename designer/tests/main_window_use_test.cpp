@@ -229,21 +229,28 @@ TEST_F(WindowInUse, MenuDialogsOpenCentredOverTheWindow) {
     }
 }
 
-// The file information dialog stands centred over the window at its first opening after the start,
-// at the size its controls need, and at its designed place (left 3105, top 2700 twips) at the same
-// size at every later opening. Its buttons close the dialog: no empty strip under them.
-TEST_F(WindowInUse, TheFileInformationDialogOpensCentredThenAtItsDesignedPlace) {
-    const auto open = [&] { tools.userClick(QStringLiteral("ID_Form7")); };
-    const ShownDialog first = showAndClose(open);
-    ASSERT_TRUE(first.seen);
-    const QPoint offCentre = first.frame.center() - window->frameGeometry().center();
-    EXPECT_LE(offCentre.manhattanLength(), 4) << offCentre.x() << "," << offCentre.y();
-    EXPECT_EQ(first.strip, 0);
-    const ShownDialog later = showAndClose(open);
-    ASSERT_TRUE(later.seen);
-    EXPECT_EQ(later.frame.topLeft(), QPoint(3105 / tpp, 2700 / tpp));
-    EXPECT_EQ(later.frame.size(), first.frame.size());
-    EXPECT_EQ(later.strip, 0);
+// The file information and form information dialogs stand centred over the window at their first
+// opening after the start, at the size their controls need, and at their designed places at the
+// same size at every later opening. Their buttons close the dialog: no empty strip under them.
+TEST_F(WindowInUse, DialogsOpenCentredFirstThenAtTheirDesignedPlace) {
+    const struct {
+        const char* tool;
+        QPoint designedTwips;
+    } dialogs[] = {{"ID_Form7", {3105, 2700}}, {"ID_Paper", {2025, 825}}};
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.tool);
+        const auto open = [&] { tools.userClick(QString::fromLatin1(d.tool)); };
+        const ShownDialog first = showAndClose(open);
+        ASSERT_TRUE(first.seen);
+        const QPoint offCentre = first.frame.center() - window->frameGeometry().center();
+        EXPECT_LE(offCentre.manhattanLength(), 4) << offCentre.x() << "," << offCentre.y();
+        EXPECT_EQ(first.strip, 0);
+        const ShownDialog later = showAndClose(open);
+        ASSERT_TRUE(later.seen);
+        EXPECT_EQ(later.frame.topLeft(), QPoint(d.designedTwips.x() / tpp, d.designedTwips.y() / tpp));
+        EXPECT_EQ(later.frame.size(), first.frame.size());
+        EXPECT_EQ(later.strip, 0);
+    }
 }
 
 // 新規作成 and a new data field's dialog end under their buttons, at the size they show with.
