@@ -132,24 +132,30 @@ TEST_F(WindowInUse, EveryDrawingToolShowsAtTheDefaultSize) {
     EXPECT_LE(panel.geometry().right(), panel.parentWidget()->width() - 1) << "the property panel is not cut";
 }
 
-// At the default size every tool of every shown band stands inside the window, in the design mode
-// and in the report-print mode: no band keeps a tool behind its extension button (››), and a button
-// that shows only its picture names its tool in its tooltip.
+// At the default size every tool of every shown band stands inside the window, in the design,
+// report-print and report-registration modes: no band keeps a tool behind its extension button
+// (››), and a button that shows only its picture names its tool in its tooltip.
 TEST_F(WindowInUse, EveryToolOfTheShownBandsShowsAtTheDefaultSize) {
     ASSERT_EQ(window->size(), QSize(1024, 720));
-    window->windowModes().SetWindowMode();  // the bands of the start's mode, as the start shows them
     struct Mode {
-        const char* switchTool;  // the tool that enters the mode; none for the start's design mode
         std::int32_t reportPrintMode;
+        std::function<void()> enter;
         QStringList bands;  // the bands the mode shows
     };
+    // The design mode as the start shows it; the report print from its tool; the registration mode
+    // as a start with that mode stored shows it.
+    const auto startIn = [&](std::int32_t mode) {
+        s.g_lngReportPrintMode = mode;
+        window->windowModes().SetWindowMode();
+    };
     const Mode modes[] = {
-        {nullptr, 0, {QStringLiteral("フォーム設計"), QStringLiteral("描画ツール")}},
-        {"ID_DispFormPrint", 1, {QStringLiteral("帳票印刷")}},
+        {0, [&] { startIn(0); }, {QStringLiteral("フォーム設計"), QStringLiteral("描画ツール")}},
+        {1, [&] { tools.userClick(QStringLiteral("ID_DispFormPrint")); }, {QStringLiteral("帳票印刷")}},
+        {2, [&] { startIn(2); }, {QStringLiteral("ToolBarTop2")}},
     };
     for (const Mode& mode : modes) {
         SCOPED_TRACE(mode.reportPrintMode);
-        if (mode.switchTool) tools.userClick(QString::fromLatin1(mode.switchTool));
+        mode.enter();
         ASSERT_EQ(s.g_lngReportPrintMode, mode.reportPrintMode);
         QApplication::processEvents();
         QStringList shownBands;
