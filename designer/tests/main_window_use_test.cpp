@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include "designer/core/tool_table.h"
 #include "designer/core/window_modes.h"
 #include "designer/ui/panels/property_panel.h"
+#include "band_lookup.h"
 #include "window_canvas_fixture.h"
 
 using namespace rpt::designer;
@@ -140,7 +142,7 @@ TEST_F(WindowInUse, EveryToolOfTheShownBandsShowsAtTheDefaultSize) {
     struct Mode {
         std::int32_t reportPrintMode;
         std::function<void()> enter;
-        QStringList bands;  // the bands the mode shows
+        std::string bands;  // the bands the mode shows
     };
     // The design mode as the start shows it; the report print from its tool; the registration mode
     // as a start with that mode stored shows it.
@@ -149,37 +151,19 @@ TEST_F(WindowInUse, EveryToolOfTheShownBandsShowsAtTheDefaultSize) {
         window->windowModes().SetWindowMode();
     };
     const Mode modes[] = {
-        {0, [&] { startIn(0); }, {QStringLiteral("フォーム設計"), QStringLiteral("描画ツール")}},
-        {1, [&] { tools.userClick(QStringLiteral("ID_DispFormPrint")); }, {QStringLiteral("帳票印刷")}},
-        {2, [&] { startIn(2); }, {QStringLiteral("ToolBarTop2")}},
+        {0, [&] { startIn(0); }, "フォーム設計 描画ツール"},
+        {1, [&] { tools.userClick(QStringLiteral("ID_DispFormPrint")); }, "帳票印刷"},
+        {2, [&] { startIn(2); }, "ToolBarTop2"},
     };
     for (const Mode& mode : modes) {
         SCOPED_TRACE(mode.reportPrintMode);
         mode.enter();
         ASSERT_EQ(s.g_lngReportPrintMode, mode.reportPrintMode);
         QApplication::processEvents();
-        QStringList shownBands;
-        for (const std::string_view name : bandNames()) {
-            QToolBar* bar = window->toolbar().band(text(name));
-            if (!bar->isVisible()) continue;
-            shownBands << bar->objectName();
-            const auto* extension = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"));
-            EXPECT_TRUE(extension && !extension->isVisible()) << "tools hidden behind ›› in " << name;
-            for (QAction* action : bar->actions()) {
-                if (!action->isVisible() || action->isSeparator()) continue;
-                const QString tool = action->objectName().isEmpty() ? action->text() : action->objectName();
-                const QWidget* widget = bar->widgetForAction(action);
-                ASSERT_NE(widget, nullptr) << tool.toStdString();
-                const QRect inWindow(widget->mapTo(window.get(), QPoint(0, 0)), widget->size());
-                EXPECT_TRUE(widget->isVisible() && window->rect().contains(inWindow))
-                    << name << " " << tool.toStdString() << " at " << inWindow.x() << "," << inWindow.y();
-                const auto* button = qobject_cast<const QToolButton*>(widget);
-                if (button && !button->icon().isNull() && button->toolButtonStyle() == Qt::ToolButtonIconOnly) {
-                    EXPECT_EQ(button->toolTip(), action->iconText()) << tool.toStdString();
-                }
-            }
-        }
-        EXPECT_EQ(shownBands, mode.bands);
+        const ShownBands shown = lookAtBands(*window);
+        EXPECT_EQ(shown.bands.join(QLatin1Char(' ')).toStdString(), mode.bands);
+        EXPECT_TRUE(shown.hiddenTools.isEmpty()) << shown.hiddenTools.join(QStringLiteral(", ")).toStdString();
+        EXPECT_TRUE(shown.unnamedPictures.isEmpty()) << shown.unnamedPictures.join(QStringLiteral(", ")).toStdString();
     }
 }
 
