@@ -62,11 +62,11 @@ TEST(FileInfoDialog, FirstOpeningIsCentredLaterOnesAtTheDesignedPlace) {
     const ScreenMetrics screen{28800, 17280, 15, 15};
     const WindowRect owner{1500, 1500, 18000, 12000};
     f.dialog.open();
-    EXPECT_EQ(f.dialog.place(owner, screen), CenterFormOnOwner(owner, kFileInfoDesignedRect, screen));
-    EXPECT_NE(f.dialog.place(owner, screen), kFileInfoDesignedRect);
+    // Centred at the size it shows with, here taller than designed.
+    EXPECT_EQ(f.dialog.place(owner, 7410, 4800, screen), (WindowRect{6795, 5100, 7410, 4800}));
     FileInfoDialog second{f.s, f.engine, {}};
     second.open();
-    EXPECT_EQ(second.place(owner, screen), (WindowRect{3105, 2700, 7410, 3900}));
+    EXPECT_EQ(second.place(owner, 7410, 4800, screen), (WindowRect{3105, 2700, 7410, 4800}));
 }
 
 TEST(FileInfoDialog, DefaultListsAreThePartsCharactersAndCancelThenAsks) {

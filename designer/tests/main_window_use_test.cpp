@@ -3,11 +3,17 @@
 // open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLayout>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
@@ -16,7 +22,9 @@
 #include "designer/core/global_defaults.h"
 #include "designer/core/panels/property_rows.h"
 #include "designer/core/tool_table.h"
+#include "designer/core/window_modes.h"
 #include "designer/ui/panels/property_panel.h"
+#include "band_lookup.h"
 #include "window_canvas_fixture.h"
 
 using namespace rpt::designer;
@@ -45,6 +53,31 @@ protected:
             if (action->isChecked() || (button && button->isChecked())) ids << text(def.id);
         }
         return ids;
+    }
+    // What the modal dialog that `open` brings up shows: its outer frame, and the height left empty
+    // under its lowest button beyond its layout's bottom margin (0 when the buttons close the dialog).
+    struct ShownDialog {
+        bool seen = false;
+        QRect frame;
+        int strip = 0;
+    };
+    ShownDialog showAndClose(const std::function<void()>& open) {
+        ShownDialog shown;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            shown.seen = true;
+            shown.frame = dialog->frameGeometry();
+            int buttonsBottom = 0;
+            for (const QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->isVisible())
+                    buttonsBottom = std::max(buttonsBottom, button->mapTo(dialog, QPoint(0, button->height())).y());
+            const int margin = dialog->layout() ? dialog->layout()->contentsMargins().bottom() : 0;
+            shown.strip = dialog->height() - buttonsBottom - margin;
+            dialog->reject();
+        });
+        open();
+        return shown;
     }
 };
 
@@ -101,6 +134,39 @@ TEST_F(WindowInUse, EveryDrawingToolShowsAtTheDefaultSize) {
     EXPECT_LE(panel.geometry().right(), panel.parentWidget()->width() - 1) << "the property panel is not cut";
 }
 
+// At the default size every tool of every shown band stands inside the window, in the design,
+// report-print and report-registration modes: no band keeps a tool behind its extension button
+// (››), and a button that shows only its picture names its tool in its tooltip.
+TEST_F(WindowInUse, EveryToolOfTheShownBandsShowsAtTheDefaultSize) {
+    ASSERT_EQ(window->size(), QSize(1024, 720));
+    struct Mode {
+        std::int32_t reportPrintMode;
+        std::function<void()> enter;
+        std::string bands;  // the bands the mode shows
+    };
+    // The design mode as the start shows it; the report print from its tool; the registration mode
+    // as a start with that mode stored shows it.
+    const auto startIn = [&](std::int32_t mode) {
+        s.g_lngReportPrintMode = mode;
+        window->windowModes().SetWindowMode();
+    };
+    const Mode modes[] = {
+        {0, [&] { startIn(0); }, "フォーム設計 描画ツール"},
+        {1, [&] { tools.userClick(QStringLiteral("ID_DispFormPrint")); }, "帳票印刷"},
+        {2, [&] { startIn(2); }, "ToolBarTop2"},
+    };
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.reportPrintMode);
+        mode.enter();
+        ASSERT_EQ(s.g_lngReportPrintMode, mode.reportPrintMode);
+        QApplication::processEvents();
+        const ShownBands shown = lookAtBands(*window);
+        EXPECT_EQ(shown.bands.join(QLatin1Char(' ')).toStdString(), mode.bands);
+        EXPECT_TRUE(shown.hiddenTools.isEmpty()) << shown.hiddenTools.join(QStringLiteral(", ")).toStdString();
+        EXPECT_TRUE(shown.unnamedPictures.isEmpty()) << shown.unnamedPictures.join(QStringLiteral(", ")).toStdString();
+    }
+}
+
 // A box drawn at the default size: the panel shows its colour values whole, each row's choice list
 // stays inside its row, and the scroll bar stands at the panel's right edge, right of every value.
 TEST_F(WindowInUse, ThePropertyPanelShowsEveryValueWhole) {
@@ -151,4 +217,40 @@ TEST_F(WindowInUse, MenuDialogsOpenCentredOverTheWindow) {
         ASSERT_TRUE(seen) << id;
         EXPECT_LE(offCentre.manhattanLength(), 4) << id << " " << offCentre.x() << "," << offCentre.y();
     }
+}
+
+// The file information and form information dialogs stand centred over the window at their first
+// opening after the start, at the size their controls need, and at their designed places at the
+// same size at every later opening. Their buttons close the dialog: no empty strip under them.
+TEST_F(WindowInUse, DialogsOpenCentredFirstThenAtTheirDesignedPlace) {
+    const struct {
+        const char* tool;
+        QPoint designedTwips;
+    } dialogs[] = {{"ID_Form7", {3105, 2700}}, {"ID_Paper", {2025, 825}}};
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.tool);
+        const auto open = [&] { tools.userClick(QString::fromLatin1(d.tool)); };
+        const ShownDialog first = showAndClose(open);
+        ASSERT_TRUE(first.seen);
+        const QPoint offCentre = first.frame.center() - window->frameGeometry().center();
+        EXPECT_LE(offCentre.manhattanLength(), 4) << offCentre.x() << "," << offCentre.y();
+        EXPECT_EQ(first.strip, 0);
+        const ShownDialog later = showAndClose(open);
+        ASSERT_TRUE(later.seen);
+        EXPECT_EQ(later.frame.topLeft(), QPoint(d.designedTwips.x() / tpp, d.designedTwips.y() / tpp));
+        EXPECT_EQ(later.frame.size(), first.frame.size());
+        EXPECT_EQ(later.strip, 0);
+    }
+}
+
+// 新規作成 and a new data field's dialog end under their buttons, at the size they show with.
+TEST_F(WindowInUse, NewFormAndDataFieldDialogsLeaveNoStripUnderTheirButtons) {
+    const ShownDialog newForm = showAndClose([&] { tools.userClick(QStringLiteral("ID_New")); });
+    ASSERT_TRUE(newForm.seen);
+    EXPECT_EQ(newForm.strip, 0);
+    tools.userClick(QStringLiteral("ID_TextField"));
+    ASSERT_EQ(s.g_lngEditState, 200);
+    const ShownDialog field = showAndClose([&] { drag({100, 100}, {220, 140}); });
+    ASSERT_TRUE(field.seen);
+    EXPECT_EQ(field.strip, 0);
 }

@@ -1,11 +1,12 @@
 // The designer's start on the real main window and engine: a section form kept in the settings
 // starts with section 1 titled; a form named on the command line starts with its rulers shown and
-// drawn, a page form's and a section form's alike.
+// drawn, a page form's and a section form's alike; a first start shows the form design's bands whole.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <memory>
 
+#include <QApplication>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +22,7 @@
 #include "designer/ui/main_window.h"
 #include "designer/ui/section_frame.h"
 #include "designer/ui/window_start_up.h"
+#include "band_lookup.h"
 #include "linked_engine_api.h"
 #include "engine_forms.h"
 
@@ -170,4 +172,20 @@ TEST_F(StartUpOnTheWindow, ASectionFormFromTheCommandLineStartsWithItsSectionRul
     EXPECT_TRUE(h.visible);
     EXPECT_GT(v.black, 100);
     EXPECT_GT(h.black, 100);
+}
+
+// A first start (no settings, no layout saved by the user, the layout the installation brings)
+// opens in the form design with that mode's bands only, every tool of them inside the window at
+// its first size.
+TEST_F(StartUpOnTheWindow, AFirstStartShowsTheFormDesignBandsWhole) {
+    // The installed layout, written as the build writes it: the built-in one.
+    ASSERT_TRUE(ToolRegistry().saveLayoutFile(work.filePath(QStringLiteral("rptedcore.Atb"))));
+    start({});
+    ASSERT_EQ(s.g_strInstallDir, work.path()) << "the installed layout is the one read";
+    EXPECT_EQ(s.g_lngReportPrintMode, 0);
+    EXPECT_LE(window->width(), 1024);
+    QApplication::processEvents();
+    const ShownBands shown = lookAtBands(*window);
+    EXPECT_EQ(shown.bands.join(QLatin1Char(' ')).toStdString(), "フォーム設計 描画ツール");
+    EXPECT_TRUE(shown.hiddenTools.isEmpty()) << shown.hiddenTools.join(QStringLiteral(", ")).toStdString();
 }

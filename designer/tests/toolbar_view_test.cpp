@@ -72,6 +72,7 @@ TEST_F(ToolbarViewTest, UserActionsReportTheFlippedStateAndClosedBands) {
     QTest::keyClicks(view->edit(QStringLiteral("ID_ChohyoPageStart")), QStringLiteral("5"));
     EXPECT_EQ(registry.tool(QStringLiteral("ID_ChohyoPageStart")).editText, QString());  // not finished yet
     QTest::keyClick(view->edit(QStringLiteral("ID_ChohyoPageStart")), Qt::Key_Return);
+    registry.setBandVisible(QStringLiteral("帳票印刷"), true);
     view->band(QStringLiteral("帳票印刷"))->toggleViewAction()->trigger();  // the user hides the band
     EXPECT_EQ(events.log, (QStringList{QStringLiteral("ID_DispToolBarDraw=1"), QStringLiteral("ID_DispToolBarDraw=0"),
                                        QStringLiteral("ID_Open=0"), QStringLiteral("combo ID_Zoom"),

@@ -64,8 +64,10 @@ void FileInfoDialog::open() {
     c_.printMode = s_.PrintMode != 0;
 }
 
-WindowRect FileInfoDialog::place(const WindowRect& owner, const ScreenMetrics& screen) const {
-    return centred_ ? CenterFormOnOwner(owner, kFileInfoDesignedRect, screen) : kFileInfoDesignedRect;
+WindowRect FileInfoDialog::place(const WindowRect& owner, std::int32_t width, std::int32_t height,
+                                 const ScreenMetrics& screen) const {
+    const WindowRect designedPlace{kFileInfoDesignedRect.left, kFileInfoDesignedRect.top, width, height};
+    return centred_ ? CenterFormOnOwner(owner, designedPlace, screen) : designedPlace;
 }
 
 bool FileInfoDialog::editText(FileInfoBox box, const QString& text) {

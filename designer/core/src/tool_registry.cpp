@@ -51,7 +51,9 @@ ToolRegistry::ToolRegistry() {
         values.visible = def.id != "ID_DispPallette";
         tools_[text(def.id)] = values;
     }
-    for (std::string_view band : bandNames()) bands_[text(band)] = band != "ToolBarTop2";
+    // The built-in layout shows the bands of the form-design mode, the mode a first start opens in;
+    // the report bands show when their modes are entered.
+    for (std::string_view band : bandNames()) bands_[text(band)] = band == "フォーム設計" || band == "描画ツール";
 }
 
 void ToolRegistry::removeView(ToolView* view) { views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end()); }

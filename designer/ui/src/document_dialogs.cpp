@@ -134,8 +134,9 @@ FileInfoForm::FileInfoForm(FileInfoDialog& model, QWidget* owner, const ScreenMe
 
     showModel();
     ok_->setEnabled(model_.controls().okEnabled);
-    const WindowRect placed = model_.place(owner ? windowRectTwips(owner, screen) : WindowRect{}, screen);
-    applyWindowRect(this, placed, screen);
+    const WindowRect shown = fitToLayout(this, kFileInfoDesignedRect, screen);
+    applyWindowRect(this, model_.place(owner ? windowRectTwips(owner, screen) : WindowRect{}, shown.width, shown.height, screen),
+                    screen);
 }
 
 QString FileInfoForm::boxText(FileInfoBox b) const {

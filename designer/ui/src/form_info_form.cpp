@@ -432,9 +432,10 @@ void FormInfoOpener::show(bool labelTab) {
             FormInfoForm form(model_, services_.owner);
             const ScreenMetrics& screen = services_.screen;
             const WindowRect owner = services_.owner ? windowRectTwips(services_.owner, screen) : WindowRect{};
-            // Centred over the main window the first time after start-up, else where it was designed.
-            applyWindowRect(&form, centre ? CenterFormOnOwner(owner, kFormInfoDesignedRect, screen) : kFormInfoDesignedRect,
-                            screen);
+            // Centred over the main window the first time after start-up, else where it was designed;
+            // either at the size its controls need, which Qt would grow it to at its showing.
+            const WindowRect shown = fitToLayout(&form, kFormInfoDesignedRect, screen);
+            applyWindowRect(&form, centre ? CenterFormOnOwner(owner, shown, screen) : shown, screen);
             form_ = &form;
             form.exec();
             form_ = nullptr;

@@ -12,6 +12,8 @@
 #include <QToolBar>
 #include <QWidgetAction>
 
+#include "designer/ui/tool_icons.h"
+
 namespace rpt::designer::ui {
 namespace {
 
@@ -64,6 +66,8 @@ void ToolbarView::build() {
         auto* action = new QAction(caption, &window_);
         action->setObjectName(id);
         action->setCheckable(def.kind == ToolKind::Check);
+        // A tool with a picture shows only the picture in its band; its caption is the tooltip.
+        action->setIcon(toolIcon(id));
         actions_[id] = action;
         // triggered() comes only from the user; the registry sets a check tool's state itself, and
         // the action shows the registry's state again after the click (Qt has flipped it already).
@@ -110,6 +114,7 @@ void ToolbarView::apply(const QString& id) {
     action->setVisible(t.visible);
     action->setText(t.caption);
     action->setIconText(buttonText(t.caption));
+    action->setToolTip(buttonText(t.caption));
     if (action->isCheckable()) action->setChecked(t.state == 1);
     if (auto it = combos_.find(id); it != combos_.end()) {
         const QSignalBlocker blockCombo(it->second);

@@ -57,9 +57,11 @@ public:
     FileInfoDialog(DesignerState& state, EngineApi& engine, const FileInfoServices& services);
 
     // Loads the dialog: fills the controls from the designer's state and places it, centred over
-    // the owner the first time after start-up and at its designed place later.
+    // the owner the first time after start-up and at its designed place later. `width` and
+    // `height` are the size the dialog shows with (twips): its designed size, grown where its
+    // controls need more, so that the centring holds for what is shown.
     void open();
-    WindowRect place(const WindowRect& owner, const ScreenMetrics& screen) const;
+    WindowRect place(const WindowRect& owner, std::int32_t width, std::int32_t height, const ScreenMetrics& screen) const;
     bool centred() const { return centred_; }
 
     // A box's new text as typed or pasted: refused (the box keeps its text, false) when it is over
