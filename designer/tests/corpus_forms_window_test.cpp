@@ -45,18 +45,18 @@ namespace {
 // Generous for a sanitizer build on a busy machine; a form takes well under a second.
 constexpr std::chrono::seconds kPerFormBound{60};
 
-// The files of every form-file corpus (fuzz/corpus/formfile*), by folder and name.
-std::vector<QString> corpusForms() {
+// The files of every form-file corpus (fuzz/corpus/formfile*), by folder and name (UTF-8 paths).
+std::vector<std::string> corpusForms() {
     const QDir corpora(QString::fromLatin1(RPT_SOURCE_DIR) + QStringLiteral("/fuzz/corpus"));
-    std::vector<QString> forms;
+    std::vector<std::string> forms;
     for (const QString& folder : corpora.entryList({QStringLiteral("formfile*")}, QDir::Dirs, QDir::Name))
         for (const QFileInfo& file : QDir(corpora.filePath(folder)).entryInfoList(QDir::Files, QDir::Name))
-            forms.push_back(file.absoluteFilePath());
+            forms.push_back(file.absoluteFilePath().toStdString());
     return forms;
 }
 
-std::string caseName(const ::testing::TestParamInfo<QString>& info) {
-    const QFileInfo file(info.param);
+std::string caseName(const ::testing::TestParamInfo<std::string>& info) {
+    const QFileInfo file(QString::fromStdString(info.param));
     std::string name = (file.dir().dirName() + QLatin1Char('_') + file.fileName()).toStdString();
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
@@ -104,14 +104,21 @@ bool hasDrawing(const QImage& image) {
     return false;
 }
 
-class CorpusFormInWindow : public ::testing::TestWithParam<QString> {};
+// Whether the page has a size and its print area starts on the paper: then its objects are drawn.
+// A damaged page may have neither; its surface stays as blank as the paper.
+bool printAreaOnPaper(const PaperAttributes& p) {
+    return p.PaperWidth > 0 && p.PaperHeight > 0 && p.DrawMarginX >= 0 && p.DrawMarginY >= 0 &&
+           p.DrawMarginX < p.PaperWidth && p.DrawMarginY < p.PaperHeight;
+}
+
+class CorpusFormInWindow : public ::testing::TestWithParam<std::string> {};
 
 TEST(CorpusFormsInWindow, TheCorporaHoldForms) { EXPECT_FALSE(corpusForms().empty()); }
 
 TEST_P(CorpusFormInWindow, OpensShowsDrawsAndClosesWithoutChangingTheFile) {
-    const QString source = GetParam();
+    const QString source = QString::fromStdString(GetParam());
     HangWatchdog watchdog;
-    watchdog.arm(source.toStdString(), kPerFormBound);
+    watchdog.arm(GetParam(), kPerFormBound);
 
     // The form is opened from a folder of its own, so that any file written beside it shows.
     QTemporaryDir folder, work;
@@ -163,8 +170,7 @@ TEST_P(CorpusFormInWindow, OpensShowsDrawsAndClosesWithoutChangingTheFile) {
         window.canvasView().RedrawCanvas();
         window.canvasArea().drawingSurface()->repaint();
         QTest::qWait(kFormResizeDelayMs * 2);
-        // A damaged page may have no size at all; one that has one is drawn.
-        if (opened && s.g_lngPaperAttr.PaperWidth > 0 && s.g_lngPaperAttr.PaperHeight > 0) {
+        if (opened && printAreaOnPaper(s.g_lngPaperAttr)) {
             EXPECT_EQ(s.g_lngCurPage, 1);
             EXPECT_GT(window.canvasArea().drawingSurface()->paintCount(), 0);
             EXPECT_TRUE(hasDrawing(window.canvasArea().drawingSurface()->image()));
