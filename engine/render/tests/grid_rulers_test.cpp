@@ -219,6 +219,15 @@ TEST_F(GridRulersTest, ARulerWalksOnlyItsOwnSurface) {
         EXPECT_LE(rec.named("lineto").size(), 2u * 23 + 4);
         if (HasFailure()) break;  // no second, far longer walk
     }
+    // A ruler whose context reports no size (none bound yet): the walk stops at the longest side a
+    // surface can have, 32767 pixels, not at the section's 143 million.
+    rec.deviceExtent = 0;
+    page().block.info.labelHeight = std::numeric_limits<i32>::max();
+    rec.calls.clear();
+    ASSERT_EQ(DrawVruler(*ctx, 15), 0);
+    const std::size_t steps = 32767 * 100 / 1890 + 1;  // 5 mm is 18.9 pixels
+    EXPECT_LE(rec.named("text").size(), steps / 10 + 1);
+    EXPECT_LE(rec.named("lineto").size(), 2 * steps + 8);  // both passes, the end ticks, the sunken edge
 }
 
 // Engraved ticks: black, with white one pixel to the right (or below); long at every tenth step.
