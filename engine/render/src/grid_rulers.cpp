@@ -159,8 +159,11 @@ int DrawLayoutGrid(EngineContext& ctx, int mode) {
     const i32 pictureW = px(ctx, ctx.pictureWidth), pictureH = px(ctx, ctx.pictureHeight);
     i32 pageW = 0, pageH = 0;
     if (printing) pagePixelSize(ctx, pageW, pageH);
-    const i32 extentX = std::max({pictureW, pageW, surface().getDeviceCaps(dc, kDeviceWidth)});
-    const i32 extentY = std::max({pictureH, pageH, surface().getDeviceCaps(dc, kDeviceHeight)});
+    // On the screen no surface is longer than kLongestSurfaceSide: steps past it are drawn nowhere,
+    // and a damaged section 2147483647 twips wide must not cost millions of lines per redraw.
+    const i32 screenLimit = printing ? std::numeric_limits<i32>::max() : kLongestSurfaceSide;
+    const i32 extentX = std::min(std::max({pictureW, pageW, surface().getDeviceCaps(dc, kDeviceWidth)}), screenLimit);
+    const i32 extentY = std::min(std::max({pictureH, pageH, surface().getDeviceCaps(dc, kDeviceHeight)}), screenLimit);
 
     i32 top = pixelY(ctx, 0), bottom = pixelY(ctx, g.gridHeight);
     i32 left = pixelX(ctx, 0), right = pixelX(ctx, g.gridWidth);

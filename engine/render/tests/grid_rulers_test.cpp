@@ -230,6 +230,25 @@ TEST_F(GridRulersTest, ARulerWalksOnlyItsOwnSurface) {
     EXPECT_LE(rec.named("lineto").size(), 2 * steps + 8);  // both passes, the end ticks, the sunken edge
 }
 
+// A section damaged to 2147483647 twips wide on the screen: the grid walks no further than the
+// longest surface there can be (32767 pixels), not the 143 million pixels of the section.
+TEST_F(GridRulersTest, TheScreenGridWalksNoFurtherThanTheLongestSurface) {
+    RecordingSurface rec;
+    SurfaceOverride use(rec);
+    ctx->dpi = 96;
+    ctx->targetDc = 13;
+    ctx->header.version = kVersionSection;
+    ctx->header.pageSettings[kSetDrawWidth] = std::numeric_limits<i32>::max();
+    ctx->header.pageSettings[kSetGridPitchX] = ctx->header.pageSettings[kSetGridPitchY] = 28346;  // 5 mm
+    page().block.info.labelHeight = 1500;
+    ctx->pictureWidth = std::numeric_limits<i32>::max();
+    ctx->pictureHeight = 1500;
+    ASSERT_EQ(DrawLayoutGrid(*ctx, 0), 0);
+    const std::size_t columns = 32767 * 100 / 1890 + 2;  // 5 mm is 18.9 pixels
+    EXPECT_GT(rec.named("lineto").size(), columns / 2);    // the grid is drawn
+    EXPECT_LE(rec.named("lineto").size(), columns + 10);   // the rows and closing lines are few
+}
+
 // Engraved ticks: black, with white one pixel to the right (or below); long at every tenth step.
 // A section's horizontal ruler has no tick at 0, its vertical one has. At zoom 20 only the
 // background (and a section's sunken edge) shows.
