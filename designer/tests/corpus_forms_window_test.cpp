@@ -176,6 +176,16 @@ TEST_P(CorpusFormInWindow, OpensShowsDrawsAndClosesWithoutChangingTheFile) {
             EXPECT_TRUE(hasDrawing(window.canvasArea().drawingSurface()->image()));
         }
 
+        // The same form once more through File > 開く, over the open document (a changed document
+        // would first ask to save it, which is no part of opening).
+        if (s.g_lngModified == 0) {
+            fakes.fileDialog.answer = path;
+            window.commands().toolClick(QStringLiteral("ID_Open"));
+            QTest::qWait(kFormResizeDelayMs * 2);
+            EXPECT_EQ(fakes.fileDialog.opened.size(), 1u);
+            if (opened) EXPECT_EQ(s.g_strCurrentFile, path);
+        }
+
         // The exit as closing the window runs it; an unsaved-changes question is answered Yes.
         window.resize(window.width() - 40, window.height() - 30);  // leaves a layout pass pending
         ExitServices exit;
