@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstddef>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -37,6 +38,7 @@
 #include "hang_watchdog.h"
 #include "linked_engine_api.h"
 #include "modal_answerer.h"
+#include "model/formfile.h"
 
 using namespace rpt::designer;
 
@@ -91,7 +93,14 @@ QStringList addedFiles(const QStringList& before, const QStringList& after) {
 
 // The version field of a form file's header.
 int formVersion(const QByteArray& bytes) {
-    return bytes.size() >= 4 ? qFromLittleEndian<qint16>(bytes.constData() + 2) : -1;
+    constexpr qsizetype at = offsetof(rpt::model::FormHeader, version);
+    return bytes.size() >= at + 2 ? qFromLittleEndian<qint16>(bytes.constData() + at) : -1;
+}
+
+// The password digest of a current-version form file's header; 0 for none or a file too short.
+qint32 passwordDigest(const QByteArray& bytes) {
+    constexpr qsizetype at = offsetof(rpt::model::FormHeader, passwordDigest);
+    return bytes.size() >= at + 4 ? qFromLittleEndian<qint32>(bytes.constData() + at) : 0;
 }
 
 // Whether an image holds more than one colour: something was drawn on it.
@@ -148,6 +157,8 @@ TEST_P(CorpusFormInWindow, OpensShowsDrawsAndClosesWithoutChangingTheFile) {
     ASSERT_TRUE(CreateEngineContext(s, engine, &messages));
     ToolRegistry tools;
     std::array<WorkFileLock, 2> locks;
+    bool opened = false;
+    int opens = 0;  // how often the form was asked to open
     {
         ui::MainWindow window(engine, s, ports, tools);
         ui::WindowStartUp startUp(window, s, tools, nullptr);
@@ -162,11 +173,12 @@ TEST_P(CorpusFormInWindow, OpensShowsDrawsAndClosesWithoutChangingTheFile) {
         services.window = &startUp;
         services.workFileLocks = &locks;
         ASSERT_EQ(MainFormLoad(s, services, path), StartUpResult::Started);
+        ++opens;
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         QTest::qWait(50);  // the boxes collected while the window was shown come now
 
         // The first page drawn again, as a person scrolling back to it would see it.
-        const bool opened = s.g_strCurrentFile == path;
+        opened = s.g_strCurrentFile == path;
         window.canvasView().RedrawCanvas();
         window.canvasArea().drawingSurface()->repaint();
         QTest::qWait(kFormResizeDelayMs * 2);
@@ -181,9 +193,12 @@ TEST_P(CorpusFormInWindow, OpensShowsDrawsAndClosesWithoutChangingTheFile) {
         if (s.g_lngModified == 0) {
             fakes.fileDialog.answer = path;
             window.commands().toolClick(QStringLiteral("ID_Open"));
+            ++opens;
             QTest::qWait(kFormResizeDelayMs * 2);
             EXPECT_EQ(fakes.fileDialog.opened.size(), 1u);
-            if (opened) EXPECT_EQ(s.g_strCurrentFile, path);
+            if (opened) {
+                EXPECT_EQ(s.g_strCurrentFile, path);
+            }
         }
 
         // The exit as closing the window runs it; an unsaved-changes question is answered Yes.
@@ -205,6 +220,11 @@ TEST_P(CorpusFormInWindow, OpensShowsDrawsAndClosesWithoutChangingTheFile) {
     // What the person answered, in the log of every case.
     std::printf("boxes: %s\ndialogs: %s\n", qPrintable(answerer.boxes.join(QStringLiteral(" | "))),
                 qPrintable(answerer.dialogs.join(QStringLiteral(" | "))));
+    // A current-version form with a password asks for it; the question cancelled, it stays closed.
+    if (const int version = formVersion(before); (version == 801 || version == 901) && passwordDigest(before) != 0) {
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(answerer.dialogs.filter(QStringLiteral("PasswordForm")).size(), opens) << answerer.dialogs.join(u' ').toStdString();
+    }
     // Opening leaves the file as it was, unless the person agreed to convert an old-version form:
     // then the original is kept byte for byte beside it and the form is in a current version.
     const QStringList added = addedFiles(listingBefore, folderListing(folder.path()));
