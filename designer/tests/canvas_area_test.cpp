@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include <QScrollBar>
 #include <QStyle>
@@ -196,3 +197,40 @@ TEST(CanvasArea, SettingAValueFromCodeRunsTheHandlerBeforeTheSetterReturns) {
 }
 
 }  // namespace
+
+// A damaged form can make a surface or ruler millions of pixels long: the retained image stays
+// within its bounds, whatever the widget's size, and is still bound to its drawing context.
+TEST(RetainedImage, AHugeWidgetKeepsABoundedImageBoundToItsContext) {
+    const struct {
+        QSize widget, image;
+    } cases[] = {
+        {{800, 600}, {800, 600}},
+        {{16777215, 133}, {32767, 133}},
+        {{133, 16777215}, {133, 32767}},
+        {{16777215, 16777215}, {32767, int((qint64{1} << 27) / 32767)}},
+        {{0, 100}, {0, 100}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ui::retainedImageSize(c.widget), c.image) << c.widget.width() << " x " << c.widget.height();
+
+    // As in the window: the surface lies in a small viewport that clips it.
+    QWidget viewport;
+    viewport.resize(200, 150);
+    auto* surface = new ui::RetainedImageWidget(&viewport);
+    std::vector<QSize> bound;
+    surface->setBinder([&bound](QImage* image) {
+        if (image) bound.push_back(image->size());
+        return image ? 7 : 0;
+    });
+    viewport.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewport));
+    surface->resize(16777215, 200);
+    EXPECT_EQ(surface->image().size(), QSize(32767, 200));
+    ASSERT_FALSE(bound.empty());
+    EXPECT_EQ(bound.back(), QSize(32767, 200));
+    EXPECT_EQ(surface->dc(), 7);
+    const std::size_t bindings = bound.size();
+    surface->resize(16777000, 200);  // the same kept image: no new one, no new context
+    EXPECT_EQ(bound.size(), bindings);
+    viewport.repaint();
+    EXPECT_GT(surface->paintCount(), 0);
+}

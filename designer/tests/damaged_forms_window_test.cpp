@@ -7,14 +7,10 @@
 #include <cstddef>
 #include <functional>
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 #include <QtEndian>
 
 #include "designer/core/designer_state.h"
@@ -28,6 +24,7 @@
 #include "engine_forms.h"
 #include "form_builder.h"
 #include "linked_engine_api.h"
+#include "modal_answerer.h"
 #include "model/formfile.h"
 #include "model/records.h"
 #include "test_paths.h"
@@ -35,39 +32,6 @@
 using namespace rpt::designer;
 
 namespace {
-
-// Answers every message box as soon as it is up, with Yes or OK (other dialogs are cancelled), and
-// notes whether it opened while `inShow` was set.
-class BoxAnswerer {
-public:
-    explicit BoxAnswerer(const bool& inShow) : inShow_(inShow) {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && !box) {
-                dialog->reject();  // a password or other question of the open: cancelled
-                return;
-            }
-            if (!box || box == answered_) return;
-            answered_ = box;
-            texts.push_back(box->windowTitle() + QStringLiteral(": ") + box->text());
-            if (inShow_) openedDuringShow.push_back(box->text());
-            QAbstractButton* button = box->button(QMessageBox::Yes);
-            if (!button) button = box->button(QMessageBox::Ok);
-            if (!button && !box->buttons().isEmpty()) button = box->buttons().front();
-            if (button) button->click();
-        });
-        timer_.start();
-    }
-    QStringList texts;
-    QStringList openedDuringShow;
-
-private:
-    const bool& inShow_;
-    QTimer timer_;
-    QMessageBox* answered_ = nullptr;
-};
 
 // A form whose one data field record says valid 2: the draw walk reports it.
 QString writeInvalidRecordForm() {
@@ -121,6 +85,9 @@ protected:
         Ports p = ports.ports();
         p.messages = &boxes;
         p.timers = &timers;
+        answerer.onBox = [this](const QMessageBox& box) {
+            if (inShow) openedDuringShow << box.text();
+        };
         window = std::make_unique<ui::MainWindow>(engine, s, p, tools);
         window->resize(1024, 720);
     }
@@ -147,7 +114,8 @@ protected:
     ui::QtTimers timers;
     ui::PlatformBridge bridge{boxes, ports.help};
     bool inShow = false;
-    BoxAnswerer answerer{inShow};
+    QStringList openedDuringShow;  // texts of the boxes that opened while the window was being shown
+    ModalAnswerer answerer;
     std::unique_ptr<ui::MainWindow> window;
 };
 
@@ -156,13 +124,13 @@ TEST_F(DamagedFormWindow, DrawErrorsAreShownOnceAfterTheShowNotInsideIt) {
     ASSERT_FALSE(path.isEmpty());
     const QByteArray before = fileBytes(path);
     ASSERT_TRUE(openThenShow(path));
-    EXPECT_TRUE(answerer.openedDuringShow.isEmpty()) << answerer.openedDuringShow.join(u'|').toStdString();
-    ASSERT_EQ(answerer.texts.size(), 1) << answerer.texts.join(u'|').toStdString();
-    EXPECT_TRUE(answerer.texts[0].startsWith(QStringLiteral("Draw Error: DATA"))) << answerer.texts[0].toStdString();
+    EXPECT_TRUE(openedDuringShow.isEmpty()) << openedDuringShow.join(u'|').toStdString();
+    ASSERT_EQ(answerer.boxes.size(), 1) << answerer.boxes.join(u'|').toStdString();
+    EXPECT_TRUE(answerer.boxes[0].startsWith(QStringLiteral("Draw Error: DATA"))) << answerer.boxes[0].toStdString();
     // Redraws of the same damage do not bring the box back.
     window->resize(900, 700);
     QTest::qWait(100);
-    EXPECT_EQ(answerer.texts.size(), 1);
+    EXPECT_EQ(answerer.boxes.size(), 1);
     EXPECT_EQ(fileBytes(path), before);  // opening never changes the file
 }
 

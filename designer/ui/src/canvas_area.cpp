@@ -21,6 +21,14 @@ bool horizontal(CanvasAxis axis) { return axis == CanvasAxis::Horizontal; }
 
 // ---- RetainedImageWidget -----------------------------------------------------------------------
 
+QSize retainedImageSize(QSize size) {
+    const int width = std::clamp(size.width(), 0, kLargestRetainedSide);
+    int height = std::clamp(size.height(), 0, kLargestRetainedSide);
+    if (width > 0 && qint64{width} * height > kLargestRetainedPixels)
+        height = static_cast<int>(kLargestRetainedPixels / width);
+    return {width, height};
+}
+
 RetainedImageWidget::RetainedImageWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 RetainedImageWidget::~RetainedImageWidget() { unbind(); }
@@ -38,7 +46,7 @@ void RetainedImageWidget::unbind() {
 
 void RetainedImageWidget::setRetained(bool retained) {
     retained_ = retained;
-    if (retained_ && image_.size() != size()) recreate();
+    if (retained_ && image_.size() != retainedImageSize(size())) recreate();
 }
 
 void RetainedImageWidget::resizeWithImage(const QSize& size) {
@@ -49,15 +57,16 @@ void RetainedImageWidget::resizeWithImage(const QSize& size) {
 void RetainedImageWidget::recreate() {
     unbind();  // the old context draws into the old image: it goes first
     image_ = QImage();
-    if (width() <= 0 || height() <= 0) return;
-    image_ = QImage(size(), QImage::Format_RGB32);
+    const QSize kept = retainedImageSize(size());
+    if (kept.isEmpty()) return;
+    image_ = QImage(kept, QImage::Format_RGB32);
     image_.fill(Qt::white);
     if (binder_) dc_ = binder_(&image_);
 }
 
 void RetainedImageWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (retained_ && image_.size() != size()) recreate();
+    if (retained_ && image_.size() != retainedImageSize(size())) recreate();
 }
 
 void RetainedImageWidget::paintEvent(QPaintEvent*) {

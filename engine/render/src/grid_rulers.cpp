@@ -28,6 +28,7 @@ constexpr int kPenFailed = 1;
 constexpr int kStockWhiteBrush = 0, kStockFaceBrush = 15;
 constexpr int kSysColorWindow = 5;
 constexpr int kDeviceWidth = 8, kDeviceHeight = 10;  // the device-capability indexes of the pixel extents
+constexpr i32 kLongestSurfaceSide = 32767;           // pixels: no image a context draws into is longer
 
 i32 clampI32(I64 v) {
     return static_cast<i32>(std::clamp<I64>(v, std::numeric_limits<i32>::min(), std::numeric_limits<i32>::max()));
@@ -158,8 +159,11 @@ int DrawLayoutGrid(EngineContext& ctx, int mode) {
     const i32 pictureW = px(ctx, ctx.pictureWidth), pictureH = px(ctx, ctx.pictureHeight);
     i32 pageW = 0, pageH = 0;
     if (printing) pagePixelSize(ctx, pageW, pageH);
-    const i32 extentX = std::max({pictureW, pageW, surface().getDeviceCaps(dc, kDeviceWidth)});
-    const i32 extentY = std::max({pictureH, pageH, surface().getDeviceCaps(dc, kDeviceHeight)});
+    // On the screen no surface is longer than kLongestSurfaceSide: steps past it are drawn nowhere,
+    // and a damaged section 2147483647 twips wide must not cost millions of lines per redraw.
+    const i32 screenLimit = printing ? std::numeric_limits<i32>::max() : kLongestSurfaceSide;
+    const i32 extentX = std::min(std::max({pictureW, pageW, surface().getDeviceCaps(dc, kDeviceWidth)}), screenLimit);
+    const i32 extentY = std::min(std::max({pictureH, pageH, surface().getDeviceCaps(dc, kDeviceHeight)}), screenLimit);
 
     i32 top = pixelY(ctx, 0), bottom = pixelY(ctx, g.gridHeight);
     i32 left = pixelX(ctx, 0), right = pixelX(ctx, g.gridWidth);
@@ -226,9 +230,10 @@ int drawRuler(EngineContext& ctx, const GridExtent& g, const RulerAxis& a, int s
 
     s.setROP2(a.dc, kR2CopyPen);
     // Steps past the ruler's own surface would be drawn nowhere: a section billions of twips high
-    // must not cost millions of ticks and numbers per redraw.
+    // must not cost millions of ticks and numbers per redraw. A context that reports no size (none
+    // bound to the ruler yet) is walked no further than the longest side a drawing surface can have.
     const i32 shown = s.getDeviceCaps(a.dc, a.vertical ? kDeviceHeight : kDeviceWidth);
-    const i32 walked = shown > 0 ? std::min(L, shown) : L;
+    const i32 walked = std::min(L, shown > 0 ? shown : kLongestSurfaceSide);
     auto position = [&](I64 n) { return fineAxis(ctx, n, a.pitch, a.scroll, a.frame); };
     // Black ticks, then white ones a pixel further along: engraved.
     for (const auto& pass : {std::pair{kBlack, 0}, std::pair{kWhite, 1}}) {

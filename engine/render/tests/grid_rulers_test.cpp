@@ -219,6 +219,34 @@ TEST_F(GridRulersTest, ARulerWalksOnlyItsOwnSurface) {
         EXPECT_LE(rec.named("lineto").size(), 2u * 23 + 4);
         if (HasFailure()) break;  // no second, far longer walk
     }
+    // A ruler whose context reports no size (none bound yet): the walk stops at the longest side a
+    // surface can have, 32767 pixels, not at the section's 143 million.
+    rec.deviceExtent = 0;
+    page().block.info.labelHeight = std::numeric_limits<i32>::max();
+    rec.calls.clear();
+    ASSERT_EQ(DrawVruler(*ctx, 15), 0);
+    const std::size_t steps = 32767 * 100 / 1890 + 1;  // 5 mm is 18.9 pixels
+    EXPECT_LE(rec.named("text").size(), steps / 10 + 1);
+    EXPECT_LE(rec.named("lineto").size(), 2 * steps + 8);  // both passes, the end ticks, the sunken edge
+}
+
+// A section damaged to 2147483647 twips wide on the screen: the grid walks no further than the
+// longest surface there can be (32767 pixels), not the 143 million pixels of the section.
+TEST_F(GridRulersTest, TheScreenGridWalksNoFurtherThanTheLongestSurface) {
+    RecordingSurface rec;
+    SurfaceOverride use(rec);
+    ctx->dpi = 96;
+    ctx->targetDc = 13;
+    ctx->header.version = kVersionSection;
+    ctx->header.pageSettings[kSetDrawWidth] = std::numeric_limits<i32>::max();
+    ctx->header.pageSettings[kSetGridPitchX] = ctx->header.pageSettings[kSetGridPitchY] = 28346;  // 5 mm
+    page().block.info.labelHeight = 1500;
+    ctx->pictureWidth = std::numeric_limits<i32>::max();
+    ctx->pictureHeight = 1500;
+    ASSERT_EQ(DrawLayoutGrid(*ctx, 0), 0);
+    const std::size_t columns = 32767 * 100 / 1890 + 2;  // 5 mm is 18.9 pixels
+    EXPECT_GT(rec.named("lineto").size(), columns / 2);    // the grid is drawn
+    EXPECT_LE(rec.named("lineto").size(), columns + 10);   // the rows and closing lines are few
 }
 
 // Engraved ticks: black, with white one pixel to the right (or below); long at every tenth step.

@@ -29,6 +29,15 @@ namespace rpt::designer::ui {
 // null image releases the binding (before the image goes away or is replaced).
 using ImageBinder = std::function<std::int32_t(QImage*)>;
 
+// The largest image a retained widget keeps, so that a damaged form's huge page or section costs
+// bounded memory: each side at most kLargestRetainedSide pixels and the whole at most
+// kLargestRetainedPixels; the largest paper at the largest zoom fits well within both. A larger
+// widget keeps the image's size from its top left corner and shows white beyond it.
+inline constexpr int kLargestRetainedSide = 32767;
+inline constexpr qint64 kLargestRetainedPixels = qint64{1} << 27;
+// The image size a retained widget of `size` keeps.
+QSize retainedImageSize(QSize size);
+
 // A widget painted from an image that the engine draws into.
 class RetainedImageWidget : public QWidget {
     Q_OBJECT
