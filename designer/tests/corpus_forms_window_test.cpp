@@ -39,6 +39,7 @@
 #include "linked_engine_api.h"
 #include "modal_answerer.h"
 #include "model/formfile.h"
+#include "file_bytes.h"
 
 using namespace rpt::designer;
 
@@ -63,11 +64,6 @@ std::string caseName(const ::testing::TestParamInfo<std::string>& info) {
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return name;
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Names and contents of the files of a folder.

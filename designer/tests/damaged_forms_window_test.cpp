@@ -28,6 +28,7 @@
 #include "model/formfile.h"
 #include "model/records.h"
 #include "test_paths.h"
+#include "file_bytes.h"
 
 using namespace rpt::designer;
 
@@ -68,11 +69,6 @@ QString writeGridCountForm() {
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size()) return {};
     return path;
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The window as the start-up makes it: the engine ready, the form opened while the window is

@@ -14,6 +14,7 @@
 #include "engine_forms.h"
 #include "test_paths.h"
 #include "tool_check.h"
+#include "file_bytes.h"
 
 using namespace rpt::designer;
 
@@ -43,11 +44,6 @@ protected:
     LinkedEngineApi engine;
 };
 
-QByteArray boundaryFileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 }  // namespace
 
 TEST_F(EngineBoundary, JapanesePageKeyReachesTheEngineAsPythonsCp932Bytes) {
@@ -58,7 +54,7 @@ TEST_F(EngineBoundary, JapanesePageKeyReachesTheEngineAsPythonsCp932Bytes) {
     ASSERT_EQ(engine.formFileWrite(form), 0);
     const QByteArray expected = python("'請求書ページ①'.encode('cp932').hex()");
     ASSERT_EQ(expected.size(), 14);
-    EXPECT_TRUE(boundaryFileBytes(form).contains(expected));
+    EXPECT_TRUE(fileBytes(form).contains(expected));
 }
 
 TEST_F(EngineBoundary, OverLongPathMakesNoEngineCall) {
