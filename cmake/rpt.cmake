@@ -116,6 +116,8 @@ function(rpt_fuzz_target name)
     add_executable(${target} ${F_SOURCE} $<TARGET_OBJECTS:rpt_fuzz_replay_main>)
     add_test(NAME ${target}_corpus
       COMMAND ${target} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+    # A replay is a unit program too: the build without sanitizers runs it with its own code.
+    set_tests_properties(${target}_corpus PROPERTIES LABELS unit)
   else()
     return()
   endif()
