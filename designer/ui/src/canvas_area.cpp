@@ -46,12 +46,16 @@ void RetainedImageWidget::unbind() {
 
 void RetainedImageWidget::setRetained(bool retained) {
     retained_ = retained;
-    if (retained_ && image_.size() != retainedImageSize(size())) recreate();
+    recreateIfStale();
 }
 
 void RetainedImageWidget::resizeWithImage(const QSize& size) {
     resize(size);
-    if (retained_ && image_.size() != this->size()) recreate();
+    recreateIfStale();
+}
+
+void RetainedImageWidget::recreateIfStale() {
+    if (retained_ && image_.size() != retainedImageSize(size())) recreate();
 }
 
 void RetainedImageWidget::recreate() {
@@ -66,7 +70,7 @@ void RetainedImageWidget::recreate() {
 
 void RetainedImageWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (retained_ && image_.size() != retainedImageSize(size())) recreate();
+    recreateIfStale();
 }
 
 void RetainedImageWidget::paintEvent(QPaintEvent*) {

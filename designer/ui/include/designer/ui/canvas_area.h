@@ -62,6 +62,7 @@ protected:
 
 private:
     void recreate();
+    void recreateIfStale();  // a new image when the kept one no longer fits the widget
     void unbind();
 
     QImage image_;
