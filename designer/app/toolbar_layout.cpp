@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "designer/core/tool_registry.h"
+#include "designer/core/shell/tool_registry.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

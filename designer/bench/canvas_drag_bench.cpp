@@ -12,13 +12,13 @@
 #include <set>
 #include <string>
 
-#include "designer/core/auto_scroll.h"
-#include "designer/core/canvas_pointer.h"
-#include "designer/core/designer_state.h"
-#include "designer/core/drawing_attributes.h"
+#include "../tests/engine_forms.h"
+#include "designer/core/canvas/auto_scroll.h"
+#include "designer/core/canvas/canvas_pointer.h"
+#include "designer/core/state/designer_state.h"
+#include "designer/core/state/drawing_attributes.h"
 #include "designer/fakes/fake_neighbours.h"
 #include "designer/fakes/fake_ports.h"
-#include "../tests/engine_forms.h"
 #include "linked_engine_api.h"
 #include "platform/gdi.h"
 

@@ -12,14 +12,14 @@
 #include <cstdio>
 #include <ctime>
 
-#include "designer/core/canvas_view.h"
-#include "designer/core/designer_state.h"
-#include "designer/core/drawing_attributes.h"
-#include "designer/core/engine_settings_push.h"
-#include "designer/core/tool_registry.h"
+#include "designer/core/canvas/canvas_view.h"
+#include "designer/core/engine/engine_settings_push.h"
+#include "designer/core/shell/tool_registry.h"
+#include "designer/core/state/designer_state.h"
+#include "designer/core/state/drawing_attributes.h"
 #include "designer/fakes/fake_ports.h"
-#include "designer/ui/canvas_area.h"
-#include "designer/ui/image_contexts.h"
+#include "designer/ui/canvas/canvas_area.h"
+#include "designer/ui/engine/image_contexts.h"
 #include "linked_engine_api.h"
 
 using namespace rpt::designer;

@@ -9,12 +9,12 @@
 #include <cstdio>
 #include <ctime>
 
-#include "designer/core/designer_state.h"
-#include "designer/core/drawing_attributes.h"
+#include "../tests/engine_forms.h"
 #include "designer/core/panels/field_lists.h"
+#include "designer/core/state/designer_state.h"
+#include "designer/core/state/drawing_attributes.h"
 #include "designer/fakes/fake_ports.h"
 #include "designer/ui/panels/field_panel.h"
-#include "../tests/engine_forms.h"
 #include "linked_engine_api.h"
 
 using namespace rpt::designer;

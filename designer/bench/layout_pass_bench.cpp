@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <ctime>
 
-#include "designer/core/designer_state.h"
-#include "designer/core/tool_registry.h"
-#include "designer/core/window_layout.h"
+#include "designer/core/shell/tool_registry.h"
+#include "designer/core/shell/window_layout.h"
+#include "designer/core/state/designer_state.h"
 #include "designer/fakes/fake_engine_api.h"
 #include "designer/fakes/fake_ports.h"
-#include "designer/ui/main_window.h"
+#include "designer/ui/shell/main_window.h"
 
 using namespace rpt::designer;
 

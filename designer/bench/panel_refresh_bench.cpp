@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "designer/core/designer_state.h"
+#include "designer/core/state/designer_state.h"
 #include "designer/fakes/fake_ports.h"
 #include "designer/ui/panels/property_panel.h"
 

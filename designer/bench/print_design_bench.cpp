@@ -17,13 +17,13 @@
 #include <cstdlib>
 #include <memory>
 
-#include "designer/core/designer_state.h"
-#include "designer/core/drawing_attributes.h"
-#include "designer/core/menu_commands.h"
-#include "designer/core/tool_registry.h"
+#include "designer/core/shell/menu_commands.h"
+#include "designer/core/shell/tool_registry.h"
+#include "designer/core/state/designer_state.h"
+#include "designer/core/state/drawing_attributes.h"
 #include "designer/fakes/fake_ports.h"
-#include "designer/ui/main_window.h"
-#include "designer/ui/print_form.h"
+#include "designer/ui/shell/main_window.h"
+#include "designer/ui/tools/print_form.h"
 #include "linked_engine_api.h"
 #include "platform/gdi.h"
 #include "platform/printer.h"

@@ -11,9 +11,9 @@
 #include <functional>
 #include <vector>
 
-#include "designer/core/designer_state.h"
-#include "designer/core/dirty_rect.h"
-#include "designer/core/drawing_attributes.h"
+#include "designer/core/canvas/dirty_rect.h"
+#include "designer/core/state/designer_state.h"
+#include "designer/core/state/drawing_attributes.h"
 #include "designer/fakes/fake_neighbours.h"
 #include "designer/fakes/fake_ports.h"
 #include "linked_engine_api.h"

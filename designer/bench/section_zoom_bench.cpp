@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <ctime>
 
-#include "designer/core/designer_state.h"
-#include "designer/core/page_scroller.h"
+#include "designer/core/document/page_scroller.h"
 #include "designer/core/sections/section_view.h"
+#include "designer/core/state/designer_state.h"
 #include "designer/fakes/fake_engine_api.h"
 #include "designer/fakes/fake_ports.h"
-#include "designer/ui/section_frame.h"
+#include "designer/ui/sections/section_frame.h"
 
 using namespace rpt::designer;
 

@@ -2,13 +2,13 @@
 
 // The engine's own declarations come first, so a weak redeclaration below that disagrees with the
 // library's signature fails to compile.
+#include "engine/edit/zev_edit.h"
 #include "engine/zev_change.h"
 #include "engine/zev_core.h"
 #include "engine/zev_fields.h"
 #include "engine/zev_formfile.h"
 #include "engine/zev_objects.h"
 #include "engine/zev_settings.h"
-#include "engine/edit/zev_edit.h"
 
 // Every export the binding uses, weak: a missing one is a null address instead of a link error.
 #define RPT_WEAK extern "C" __attribute__((weak))

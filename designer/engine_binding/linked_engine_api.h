@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "designer/core/engine_api.h"
+#include "designer/core/engine/engine_api.h"
 
 namespace rpt::designer {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "designer/core/edit_tools.h"
-#include "designer/core/item_readers.h"
+#include "designer/core/common/item_readers.h"
+#include "designer/core/shell/edit_tools.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace rpt::designer;

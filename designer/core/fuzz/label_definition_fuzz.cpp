@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "designer/core/label_sheets.h"
+#include "designer/core/dialogs/label_sheets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace rpt::designer;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "designer/core/ini_document.h"
+#include "designer/core/shell/ini_document.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using rpt::designer::IniDocument;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "designer/core/tool_registry.h"
+#include "designer/core/shell/tool_registry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using rpt::designer::ToolRegistry;

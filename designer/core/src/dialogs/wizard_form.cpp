@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "designer/core/designer_state.h"
-#include "designer/core/dirty_rect.h"
-#include "designer/core/engine_api.h"
-#include "designer/core/engine_settings_push.h"
-#include "designer/core/file_commands.h"
-#include "designer/core/file_info_dialog.h"
-#include "designer/core/neighbours.h"
-#include "designer/core/numbers.h"
-#include "designer/core/paper_geometry.h"
+#include "designer/core/canvas/dirty_rect.h"
+#include "designer/core/common/neighbours.h"
+#include "designer/core/common/numbers.h"
+#include "designer/core/dialogs/file_info_dialog.h"
+#include "designer/core/document/file_commands.h"
+#include "designer/core/document/paper_geometry.h"
+#include "designer/core/engine/engine_api.h"
+#include "designer/core/engine/engine_settings_push.h"
+#include "designer/core/state/designer_state.h"
 
 namespace rpt::designer {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "designer/core/designer_settings.h"
-#include "designer/core/global_defaults.h"
-#include "designer/core/numbers.h"
-#include "designer/core/paper_geometry.h"
-#include "designer/core/units.h"
+#include "designer/core/common/numbers.h"
+#include "designer/core/common/units.h"
+#include "designer/core/document/paper_geometry.h"
+#include "designer/core/shell/global_defaults.h"
+#include "designer/core/state/designer_settings.h"
 
 namespace rpt::designer {
 namespace {

@@ -1,8 +1,8 @@
 #include "designer/core/panels/default_properties.h"
 
-#include "designer/core/designer_state.h"
-#include "designer/core/held_flag.h"
-#include "designer/core/numbers.h"
+#include "designer/core/common/held_flag.h"
+#include "designer/core/common/numbers.h"
+#include "designer/core/state/designer_state.h"
 
 namespace rpt::designer {
 

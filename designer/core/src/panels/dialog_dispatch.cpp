@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "designer/core/color_chooser.h"
-#include "designer/core/designer_state.h"
-#include "designer/core/dialog_registry.h"
-#include "designer/core/engine_api.h"
-#include "designer/core/engine_settings_push.h"
-#include "designer/core/line_form.h"
-#include "designer/core/numbers.h"
-#include "designer/core/ports.h"
+#include "designer/core/common/numbers.h"
+#include "designer/core/common/ports.h"
+#include "designer/core/engine/engine_api.h"
+#include "designer/core/engine/engine_settings_push.h"
+#include "designer/core/object_dialogs/color_chooser.h"
+#include "designer/core/object_dialogs/line_form.h"
+#include "designer/core/shell/dialog_registry.h"
+#include "designer/core/state/designer_state.h"
 
 namespace rpt::designer {
 namespace {

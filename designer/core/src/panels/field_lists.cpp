@@ -2,18 +2,18 @@
 
 #include <cmath>
 
-#include "designer/core/ansi_text.h"
-#include "designer/core/attribute_setter.h"
-#include "designer/core/designer_state.h"
-#include "designer/core/dirty_rect.h"
-#include "designer/core/drawing_attributes.h"
-#include "designer/core/engine_api.h"
-#include "designer/core/field_names.h"
-#include "designer/core/grid_info.h"
-#include "designer/core/held_flag.h"
-#include "designer/core/neighbours.h"
+#include "designer/core/canvas/dirty_rect.h"
+#include "designer/core/common/ansi_text.h"
+#include "designer/core/common/held_flag.h"
+#include "designer/core/common/neighbours.h"
+#include "designer/core/document/field_names.h"
+#include "designer/core/engine/attribute_setter.h"
+#include "designer/core/engine/engine_api.h"
+#include "designer/core/object_dialogs/grid_info.h"
 #include "designer/core/panels/row_editing.h"
-#include "designer/core/ui_helpers.h"
+#include "designer/core/state/designer_state.h"
+#include "designer/core/state/drawing_attributes.h"
+#include "designer/core/state/ui_helpers.h"
 #include "model/records.h"
 
 namespace rpt::designer {

@@ -1,8 +1,8 @@
 #include "designer/core/panels/page_tree_events.h"
 
-#include "designer/core/designer_state.h"
-#include "designer/core/neighbours.h"
-#include "designer/core/page_scroller.h"
+#include "designer/core/common/neighbours.h"
+#include "designer/core/document/page_scroller.h"
+#include "designer/core/state/designer_state.h"
 
 namespace rpt::designer {
 

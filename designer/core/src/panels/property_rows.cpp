@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "designer/core/designer_state.h"
-#include "designer/core/numbers.h"
+#include "designer/core/common/numbers.h"
+#include "designer/core/state/designer_state.h"
 
 namespace rpt::designer {
 

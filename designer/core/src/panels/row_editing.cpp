@@ -2,15 +2,15 @@
 
 #include <array>
 
-#include "designer/core/attribute_setter.h"
-#include "designer/core/designer_state.h"
-#include "designer/core/dirty_rect.h"
-#include "designer/core/engine_api.h"
-#include "designer/core/neighbours.h"
-#include "designer/core/numbers.h"
+#include "designer/core/canvas/dirty_rect.h"
+#include "designer/core/common/neighbours.h"
+#include "designer/core/common/numbers.h"
+#include "designer/core/common/ports.h"
+#include "designer/core/common/units.h"
+#include "designer/core/engine/attribute_setter.h"
+#include "designer/core/engine/engine_api.h"
 #include "designer/core/panels/property_rows.h"
-#include "designer/core/ports.h"
-#include "designer/core/units.h"
+#include "designer/core/state/designer_state.h"
 #include "model/records.h"
 
 namespace rpt::designer {

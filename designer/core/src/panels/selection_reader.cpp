@@ -2,18 +2,18 @@
 
 #include <initializer_list>
 
-#include "../info_items.h"
-#include "designer/core/ansi_text.h"
-#include "designer/core/barcode_info.h"
-#include "designer/core/designer_state.h"
-#include "designer/core/drawing_attributes.h"
-#include "designer/core/engine_api.h"
-#include "designer/core/field_info.h"
-#include "designer/core/graph_info.h"
-#include "designer/core/grid_info.h"
-#include "designer/core/neighbours.h"
-#include "designer/core/ruler_status.h"
-#include "designer/core/ui_helpers.h"
+#include "../common/info_items.h"
+#include "designer/core/canvas/ruler_status.h"
+#include "designer/core/charts/graph_info.h"
+#include "designer/core/common/ansi_text.h"
+#include "designer/core/common/neighbours.h"
+#include "designer/core/engine/engine_api.h"
+#include "designer/core/engine/field_info.h"
+#include "designer/core/object_dialogs/barcode_info.h"
+#include "designer/core/object_dialogs/grid_info.h"
+#include "designer/core/state/designer_state.h"
+#include "designer/core/state/drawing_attributes.h"
+#include "designer/core/state/ui_helpers.h"
 #include "model/records.h"
 
 namespace rpt::designer {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "designer/core/designer_state.h"
-#include "designer/core/held_flag.h"
-#include "designer/core/tool_registry.h"
-#include "designer/core/toolbar_state.h"
+#include "designer/core/common/held_flag.h"
+#include "designer/core/shell/tool_registry.h"
+#include "designer/core/shell/toolbar_state.h"
+#include "designer/core/state/designer_state.h"
 
 namespace rpt::designer {
 

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include "designer/core/ansi_text.h"
+#include "designer/core/common/ansi_text.h"
 #include "designer/core/parts/parts_scan.h"
 
 namespace rpt::designer::parts {

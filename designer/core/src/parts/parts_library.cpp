@@ -2,11 +2,11 @@
 
 #include <QFileInfo>
 
-#include "designer/core/designer_state.h"
-#include "designer/core/engine_api.h"
-#include "designer/core/neighbours.h"
+#include "designer/core/common/neighbours.h"
+#include "designer/core/common/ports.h"
+#include "designer/core/engine/engine_api.h"
 #include "designer/core/parts/parts_file.h"
-#include "designer/core/ports.h"
+#include "designer/core/state/designer_state.h"
 
 namespace rpt::designer::parts {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "designer/core/numbers.h"
+#include "designer/core/common/numbers.h"
 
 namespace rpt::designer {
 

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "designer/core/designer_state.h"
-#include "designer/core/document_pages.h"
-#include "designer/core/engine_api.h"
-#include "designer/core/numbers.h"
-#include "designer/core/ports.h"
+#include "designer/core/common/numbers.h"
+#include "designer/core/common/ports.h"
+#include "designer/core/document/document_pages.h"
+#include "designer/core/engine/engine_api.h"
+#include "designer/core/state/designer_state.h"
 
 namespace rpt::designer {
 

@@ -4,8 +4,8 @@
 // engine; the section that shall end up current is visited last or activated at the end.
 #include "designer/core/sections/section_view.h"
 
-#include "designer/core/designer_state.h"
-#include "designer/core/page_scroller.h"
+#include "designer/core/document/page_scroller.h"
+#include "designer/core/state/designer_state.h"
 
 namespace rpt::designer {
 

@@ -5,13 +5,13 @@
 #include <utility>
 #include <vector>
 
-#include "designer/core/designer_state.h"
-#include "designer/core/document_pages.h"
-#include "designer/core/numbers.h"
-#include "designer/core/engine_api.h"
-#include "designer/core/page_scroller.h"
-#include "designer/core/placement.h"
-#include "designer/core/ports.h"
+#include "designer/core/common/numbers.h"
+#include "designer/core/common/placement.h"
+#include "designer/core/common/ports.h"
+#include "designer/core/document/document_pages.h"
+#include "designer/core/document/page_scroller.h"
+#include "designer/core/engine/engine_api.h"
+#include "designer/core/state/designer_state.h"
 
 namespace rpt::designer {
 

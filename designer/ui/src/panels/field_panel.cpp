@@ -9,8 +9,8 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "designer/core/ansi_text.h"
-#include "designer/core/designer_state.h"
+#include "designer/core/common/ansi_text.h"
+#include "designer/core/state/designer_state.h"
 
 namespace rpt::designer::ui {
 

@@ -11,10 +11,10 @@
 #include <QScrollBar>
 #include <QToolButton>
 
-#include "designer/core/designer_state.h"
-#include "designer/core/neighbours.h"
+#include "designer/core/common/neighbours.h"
 #include "designer/core/panels/side_panel_layout.h"
-#include "designer/ui/helper_widgets.h"
+#include "designer/core/state/designer_state.h"
+#include "designer/ui/common/helper_widgets.h"
 #include "designer/ui/panels/property_panel.h"
 #include "designer/ui/panels/side_panels.h"
 #include "designer/ui/panels/twips_geometry.h"

@@ -7,12 +7,12 @@
 #include <QScrollBar>
 #include <QToolButton>
 
-#include "designer/core/designer_state.h"
-#include "designer/core/held_flag.h"
-#include "designer/core/list_controls.h"
+#include "designer/core/common/held_flag.h"
+#include "designer/core/common/list_controls.h"
+#include "designer/core/common/ports.h"
 #include "designer/core/panels/side_panel_layout.h"
-#include "designer/core/ports.h"
-#include "designer/ui/helper_widgets.h"
+#include "designer/core/state/designer_state.h"
+#include "designer/ui/common/helper_widgets.h"
 #include "designer/ui/panels/side_panels.h"
 #include "designer/ui/panels/twips_geometry.h"
 

@@ -1,8 +1,8 @@
 #include "designer/ui/panels/side_panel_column.h"
 
-#include "designer/core/designer_state.h"
-#include "designer/core/document_pages.h"
+#include "designer/core/document/document_pages.h"
 #include "designer/core/panels/side_panel_layout.h"
+#include "designer/core/state/designer_state.h"
 
 namespace rpt::designer::ui {
 

@@ -7,12 +7,12 @@
 #include <QTableWidget>
 #include <QToolButton>
 
-#include "designer/core/designer_state.h"
-#include "designer/core/list_controls.h"
-#include "designer/core/page_tree_model.h"
+#include "designer/core/common/list_controls.h"
+#include "designer/core/common/ports.h"
 #include "designer/core/panels/page_tree_events.h"
-#include "designer/core/ports.h"
-#include "designer/ui/page_views.h"
+#include "designer/core/panels/page_tree_model.h"
+#include "designer/core/state/designer_state.h"
+#include "designer/ui/panels/page_views.h"
 #include "designer/ui/panels/twips_geometry.h"
 
 namespace rpt::designer::ui {

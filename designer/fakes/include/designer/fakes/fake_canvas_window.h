@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-#include "designer/core/canvas_view.h"
+#include "designer/core/canvas/canvas_view.h"
 
 namespace rpt::designer {
 

@@ -1,8 +1,8 @@
 // Dialog hosts that do nothing, for tests that drive a dialog's model without a main window.
 #pragma once
 
-#include "designer/core/form_info_dialog.h"
-#include "designer/core/options_dialog.h"
+#include "designer/core/dialogs/form_info_dialog.h"
+#include "designer/core/dialogs/options_dialog.h"
 
 namespace rpt::designer {
 

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "designer/core/engine_settings_push.h"
+#include "designer/core/engine/engine_settings_push.h"
 
 namespace rpt::designer {
 

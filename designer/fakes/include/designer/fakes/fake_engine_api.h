@@ -15,7 +15,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "designer/core/engine_api.h"
+#include "designer/core/engine/engine_api.h"
 
 namespace rpt::designer {
 

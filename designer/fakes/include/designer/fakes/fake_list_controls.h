@@ -8,7 +8,7 @@
 
 #include <QStringList>
 
-#include "designer/core/list_controls.h"
+#include "designer/core/common/list_controls.h"
 
 namespace rpt::designer {
 

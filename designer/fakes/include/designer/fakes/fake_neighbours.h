@@ -7,7 +7,7 @@
 
 #include <QStringList>
 
-#include "designer/core/neighbours.h"
+#include "designer/core/common/neighbours.h"
 
 namespace rpt::designer {
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "designer/core/document_pages.h"
+#include "designer/core/document/document_pages.h"
 #include "designer/fakes/fake_neighbours.h"
 
 namespace rpt::designer {

@@ -9,7 +9,7 @@
 
 #include <QStringList>
 
-#include "designer/core/ports.h"
+#include "designer/core/common/ports.h"
 
 namespace rpt::designer {
 

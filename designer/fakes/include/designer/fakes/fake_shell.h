@@ -6,8 +6,8 @@
 #include <deque>
 #include <functional>
 
-#include "designer/core/designer_state.h"
-#include "designer/core/form_files.h"
+#include "designer/core/document/form_files.h"
+#include "designer/core/state/designer_state.h"
 #include "designer/fakes/fake_neighbours.h"
 
 namespace rpt::designer {

@@ -6,7 +6,7 @@
 
 #include <QStringList>
 
-#include "designer/core/ruler_status.h"
+#include "designer/core/canvas/ruler_status.h"
 
 namespace rpt::designer {
 

@@ -2,7 +2,7 @@
 // control is kept.
 #pragma once
 
-#include "designer/core/view_settings.h"
+#include "designer/core/shell/view_settings.h"
 #include "designer/fakes/fake_neighbours.h"
 
 namespace rpt::designer {

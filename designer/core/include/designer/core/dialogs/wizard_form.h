@@ -10,9 +10,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "designer/core/dialogs/label_sample.h"
+#include "designer/core/dialogs/label_sheets.h"
 #include "designer/core/dialogs/wizard_rules.h"
-#include "designer/core/label_sample.h"
-#include "designer/core/label_sheets.h"
 
 namespace rpt::designer {
 

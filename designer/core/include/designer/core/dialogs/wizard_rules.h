@@ -10,9 +10,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "designer/core/label_sheets.h"
-#include "designer/core/paper_values.h"
-#include "designer/core/ports.h"
+#include "designer/core/common/ports.h"
+#include "designer/core/dialogs/label_sheets.h"
+#include "designer/core/dialogs/paper_values.h"
 
 namespace rpt::designer {
 

@@ -13,9 +13,9 @@
 #include <QList>
 #include <QString>
 
-#include "designer/core/list_controls.h"
-#include "designer/core/name_sequence.h"  // kFieldNameBytes
-#include "designer/core/ports.h"
+#include "designer/core/common/list_controls.h"
+#include "designer/core/common/name_sequence.h"  // kFieldNameBytes
+#include "designer/core/common/ports.h"
 
 namespace rpt::designer {
 

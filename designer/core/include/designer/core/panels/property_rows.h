@@ -12,7 +12,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "designer/core/placement.h"
+#include "designer/core/common/placement.h"
 
 namespace rpt::designer {
 

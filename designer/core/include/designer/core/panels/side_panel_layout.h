@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "designer/core/placement.h"
-#include "designer/core/view_settings.h"
+#include "designer/core/common/placement.h"
+#include "designer/core/shell/view_settings.h"
 
 namespace rpt::designer {
 

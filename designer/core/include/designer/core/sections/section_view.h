@@ -15,9 +15,9 @@
 
 #include <QString>
 
-#include "designer/core/canvas_layout.h"  // kScrollBarThickness
-#include "designer/core/canvas_view.h"
-#include "designer/core/ruler_status.h"   // kRulerBackgroundColor
+#include "designer/core/canvas/canvas_layout.h"  // kScrollBarThickness
+#include "designer/core/canvas/canvas_view.h"
+#include "designer/core/canvas/ruler_status.h"   // kRulerBackgroundColor
 #include "designer/core/sections/section_geometry.h"
 
 namespace rpt::designer {

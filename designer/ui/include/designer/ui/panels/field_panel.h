@@ -14,7 +14,7 @@
 #include <QTableWidget>
 
 #include "designer/core/panels/field_lists.h"
-#include "designer/ui/helper_widgets.h"
+#include "designer/ui/common/helper_widgets.h"
 
 class QComboBox;
 class QKeyEvent;

@@ -7,9 +7,9 @@
 
 #include <QSplitter>
 
-#include "designer/core/neighbours.h"
+#include "designer/core/common/neighbours.h"
 #include "designer/core/panels/dialog_dispatch.h"
-#include "designer/ui/dialog_placement.h"
+#include "designer/ui/panels/dialog_placement.h"
 #include "designer/ui/panels/property_editing.h"
 #include "designer/ui/panels/property_panel.h"
 #include "designer/ui/panels/side_panels.h"

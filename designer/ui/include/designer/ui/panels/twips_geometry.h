@@ -3,7 +3,7 @@
 // size reads back exactly what it set.
 #pragma once
 
-#include "designer/core/placement.h"
+#include "designer/core/common/placement.h"
 
 class QWidget;
 
