@@ -74,8 +74,9 @@ endfunction()
 # The headers every test file includes (GoogleTest and the standard library) are parsed once for the
 # whole build: one small program owns the precompiled header and every test program reuses it, so the
 # compile flags of the test programs must stay alike (they differ only in macros these headers never
-# read). Qt asks its users for position-independent code, so every test program compiles so. Qt stays out: some engine headers have members named like Qt's keyword macros and must come
-# before Qt's headers.
+# read). Qt asks its users for position-independent code, so every test program compiles so. Qt stays
+# out: some engine headers have members named like Qt's keyword macros and must come before Qt's
+# headers.
 function(rpt_test_precompiled_headers target)
   if(NOT RPT_PCH)
     return()

@@ -14,6 +14,7 @@
 #include "engine/render/draw_services.h"
 #include "model/formfile.h"
 #include "model/records.h"
+#include "platform/gdi.h"
 
 namespace rpt::engine::render {
 
@@ -28,7 +29,7 @@ constexpr int kPenFailed = 1;
 constexpr int kStockWhiteBrush = 0, kStockFaceBrush = 15;
 constexpr int kSysColorWindow = 5;
 constexpr int kDeviceWidth = 8, kDeviceHeight = 10;  // the device-capability indexes of the pixel extents
-constexpr i32 kLongestSurfaceSide = 32767;           // pixels: no image a context draws into is longer
+using platform::gdi::kLongestSurfaceSide;           // pixels: no screen image a context draws into is longer
 
 i32 clampI32(I64 v) {
     return static_cast<i32>(std::clamp<I64>(v, std::numeric_limits<i32>::min(), std::numeric_limits<i32>::max()));

@@ -32,8 +32,8 @@ using rpt::model::ExtAttrBlock;
 
 namespace gdi = rpt::platform::gdi;
 
-constexpr std::int32_t kMetricBase = 0x10000;   // line widths from here on are 0.01 mm
-constexpr std::int32_t kWide = kMetricBase + 100;  // 1 mm: 5.67 pixels at 144 dpi
+using rpt::model::kLineWidthMetricBase;                  // line widths from here on are 0.01 mm
+constexpr std::int32_t kWide = kLineWidthMetricBase + 100;  // 1 mm: 5.67 pixels at 144 dpi
 constexpr int kPaperW = 11906, kPaperH = 16838;  // A4 in twips
 constexpr int kDpi = 144;
 // Ink pixels of one picture allowed farther than a pixel from the other's ink: outlines agree to
@@ -139,7 +139,7 @@ TEST_F(ShapesRuntimeCheck, TheEngineCanvasMatchesTheRuntimesPageWithinAPixel) {
     };
     const Level levels[] = {{50, 16000}, {200, 16400}};
     for (const Level& l : levels) {
-        LineInfo level{1440, l.y, 4320, 0, kMetricBase + l.mm100, 1, 0, 0xFFFFFF, 0, 0, 0, 0, 0, 0};
+        LineInfo level{1440, l.y, 4320, 0, kLineWidthMetricBase + l.mm100, 1, 0, 0xFFFFFF, 0, 0, 0, 0, 0, 0};
         ASSERT_EQ(zevLinePutInfo(handle, &level, &fx), 0);
     }
     const std::string form = path("shapes.tfm");

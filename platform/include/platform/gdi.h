@@ -78,6 +78,10 @@ enum StockObject : int {
 RPT_PLATFORM_API Handle getStockObject(int index);
 
 // --- Device contexts -----------------------------------------------------------------------
+// The longest side, in pixels, of an image the designer lets a DC draw into on the screen: its
+// surfaces and rulers keep their images within it, and drawing walks no further along an axis.
+inline constexpr int kLongestSurfaceSide = 32767;
+
 // A DC drawing into the caller's image in place. The image must be 32 bits per pixel
 // (RGB32, ARGB32 or ARGB32_Premultiplied); 0 otherwise. dpi: its LOGPIXELSX and Y.
 RPT_PLATFORM_API Handle createImageDC(QImage* image, int dpi = 96);

@@ -121,8 +121,11 @@ TEST(RenderTest, DashedLinesAlternateAtTheDashLengths) {
     ASSERT_GE(runs.size(), 20u);
     for (std::size_t i = 1; i + 1 < runs.size(); ++i) {
         const auto& [colour, length] = runs[i];
-        if (colour == kBlack) { EXPECT_NEAR(length, 30, 2) << "dash " << i; }
-        else EXPECT_NEAR(length, 10, 2) << "gap " << i;
+        if (colour == kBlack) {
+            EXPECT_NEAR(length, 30, 2) << "dash " << i;
+        } else {
+            EXPECT_NEAR(length, 10, 2) << "gap " << i;
+        }
     }
     EXPECT_EQ(runsAlongRow(r, 300, 52, 548).size(), 1u) << "a solid line has no gaps";
     EXPECT_EQ(r.pixel(300, 296), kBlack) << "a 9-pixel-wide pen";

@@ -31,7 +31,8 @@ bool isCheckTool(const QString& id) {
 
 // The drawing tools: the check entries of the 描画 menu, of which one at most shows pressed.
 bool isDrawingTool(const QString& id) {
-    return isCheckTool(id) && findTool(id.toStdString())->menu == "ID_Main5";
+    const ToolDef* def = findTool(id.toStdString());
+    return def && def->kind == ToolKind::Check && def->menu == "ID_Main5";
 }
 
 std::optional<QString> strictUtf8(const QByteArray& bytes) {

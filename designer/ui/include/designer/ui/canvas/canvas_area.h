@@ -20,6 +20,7 @@
 #include <QWidget>
 
 #include "designer/core/canvas/canvas_view.h"
+#include "platform/gdi.h"
 
 class QLabel;
 
@@ -33,7 +34,7 @@ using ImageBinder = std::function<std::int32_t(QImage*)>;
 // bounded memory: each side at most kLargestRetainedSide pixels and the whole at most
 // kLargestRetainedPixels; the largest paper at the largest zoom fits well within both. A larger
 // widget keeps the image's size from its top left corner and shows white beyond it.
-inline constexpr int kLargestRetainedSide = 32767;
+inline constexpr int kLargestRetainedSide = platform::gdi::kLongestSurfaceSide;
 inline constexpr qint64 kLargestRetainedPixels = qint64{1} << 27;
 // The image size a retained widget of `size` keeps.
 QSize retainedImageSize(QSize size);
